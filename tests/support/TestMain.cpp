@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "uPause.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,10 +74,12 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ui::setDialogs(&testsupport::dialogs());
     platform::setSleeper(&testsupport::sleeper());
+    SetPauseFunction([](int ms) { testsupport::sleeper().sleepMs(ms); });
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::DialogListener);
     const int rc = RUN_ALL_TESTS();
     ui::setDialogs(nullptr);
     platform::setSleeper(nullptr);
+    SetPauseFunction(nullptr);
     testsupport::g_home = nullptr;
     return rc;
 }
