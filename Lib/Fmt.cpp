@@ -11,17 +11,17 @@
 namespace {
 
 struct Spec {
-    bool left = false;     // "-": pad on the right
-    bool zeros = false;    // "0": pad numbers with zeros
+    bool left = false;  // "-": pad on the right
+    bool zeros = false; // "0": pad numbers with zeros
     int width = 0;
-    int precision = -1;    // -1: none given
+    int precision = -1; // -1: none given
     QChar type;
 };
 
 struct IntArg {
     bool negative = false;
     quint64 magnitude = 0;
-    bool narrow = false;   // a 32-bit (or smaller) type: a negative value's pattern is 32 bits wide
+    bool narrow = false; // a 32-bit (or smaller) type: a negative value's pattern is 32 bits wide
 };
 
 bool isSignedInt(int id) {
@@ -102,8 +102,8 @@ std::pair<QString, QString> fixedText(double value, int precision, bool group) {
     if (std::isnan(value)) return {QString(), QStringLiteral("NAN")};
     if (std::isinf(value)) return {value < 0 ? QStringLiteral("-") : QString(), QStringLiteral("INF")};
     QString body = QString::number(std::fabs(value), 'f', qBound(0, precision, 18));
-    const bool negative =
-        value < 0 && std::any_of(body.cbegin(), body.cend(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
+    const bool negative = value < 0 && std::any_of(body.cbegin(), body.cend(),
+                                                   [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
     const QLocale locale;
     QString intPart = body, fracPart;
     const int dot = body.indexOf(QLatin1Char('.'));
@@ -165,8 +165,15 @@ std::optional<QString> convert(const Spec& s, const QVariant& v) {
 
 bool knownType(QChar c) {
     switch (c.toLower().unicode()) {
-    case 's': case 'd': case 'u': case 'x': case 'f': case 'n': return true;
-    default: return false;
+    case 's':
+    case 'd':
+    case 'u':
+    case 'x':
+    case 'f':
+    case 'n':
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -21,8 +21,12 @@ qint64 memoryInUse() {
     const struct mallinfo2 mi = mallinfo2();
     return qint64(mi.uordblks + mi.hblkhd);
 }
-QString exeVersionText() { return QStringLiteral(RV_VERSION_TEXT); }
-QString programFilesFolder() { return QStringLiteral("/usr/local/"); }
+QString exeVersionText() {
+    return QStringLiteral(RV_VERSION_TEXT);
+}
+QString programFilesFolder() {
+    return QStringLiteral("/usr/local/");
+}
 
 constexpr int kMaxLevelsPerCall = 22;
 constexpr int kOpenPauseMs = 100;
@@ -43,14 +47,17 @@ LogState& state() {
     return s;
 }
 
-QDateTime nowLocked(const LogState& s) { return s.now ? s.now() : QDateTime::currentDateTime(); }
+QDateTime nowLocked(const LogState& s) {
+    return s.now ? s.now() : QDateTime::currentDateTime();
+}
 
 bool logSwitchOnCommandLine() {
     if (!QCoreApplication::instance()) return false;
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString a = args[i].toLower();
-        if (a == QLatin1String("/log") || a == QLatin1String("-log") || a == QLatin1String("--log")) return true;
+        if (a == QLatin1String("/log") || a == QLatin1String("-log") || a == QLatin1String("--log"))
+            return true;
     }
     return false;
 }
@@ -166,7 +173,9 @@ LogScope::LogScope(const QString& startText, QString endText) : m_endText(std::m
     Log(startText, 1);
 }
 
-LogScope::~LogScope() { Log(m_endText, -1); }
+LogScope::~LogScope() {
+    Log(m_endText, -1);
+}
 
 QString LogFileName() {
     LogState& s = state();

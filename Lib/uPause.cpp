@@ -12,8 +12,12 @@ std::function<void(int)>& pauseFunction() {
 
 void PauseMs(int ms) {
     if (ms <= 0) return;
-    if (const auto& f = pauseFunction()) f(ms);
-    else QThread::msleep(static_cast<unsigned long>(ms));
+    if (const auto& f = pauseFunction())
+        f(ms);
+    else
+        QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-void SetPauseFunction(std::function<void(int)> pause) { pauseFunction() = std::move(pause); }
+void SetPauseFunction(std::function<void(int)> pause) {
+    pauseFunction() = std::move(pause);
+}

@@ -38,7 +38,8 @@ protected:
     }
     // Matches the whole log against lines given as regular expressions (CR LF after each).
     void expectLines(const QStringList& patterns) {
-        const QString re = QStringLiteral("\\A") + patterns.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\\z");
+        const QString re =
+            QStringLiteral("\\A") + patterns.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\\z");
         EXPECT_TRUE(QRegularExpression(re).match(logText()).hasMatch()) << logText().toStdString();
     }
 
@@ -78,8 +79,9 @@ TEST_F(LoggingTest, SecondRunOfTheSameDayKeepsTheLogAfterAnEmptyLine) {
     now = kStart.addSecs(600);
     EXPECT_FALSE(InitLogging(iniPath(), true, true));
     Log(QStringLiteral("second run"));
-    expectLines({QStringLiteral("260305 14:07:09\\.123 Logging Initialized.*"), QStringLiteral("\\S+ first run.*"),
-                 QString(), QStringLiteral("260305 14:17:09\\.123 Logging Initialized.*"),
+    expectLines({QStringLiteral("260305 14:07:09\\.123 Logging Initialized.*"),
+                 QStringLiteral("\\S+ first run.*"), QString(),
+                 QStringLiteral("260305 14:17:09\\.123 Logging Initialized.*"),
                  QStringLiteral("260305 14:17:09\\.123 second run") + kMem});
 }
 
@@ -94,7 +96,7 @@ TEST_F(LoggingTest, LogOfAnEarlierDayIsDeletedAtStart) {
 TEST_F(LoggingTest, NestedStepsIndentTwoDashesPerLevel) {
     InitLogging(iniPath(), true, false);
     const QStringList out = {
-        Log(QStringLiteral("open"), 1), Log(QStringLiteral("inner")), Log(QStringLiteral("deeper"), 2),
+        Log(QStringLiteral("open"), 1), Log(QStringLiteral("inner")),    Log(QStringLiteral("deeper"), 2),
         Log(QStringLiteral("deepest")), Log(QStringLiteral("back"), -2), Log(QStringLiteral("close"), -1),
         Log(QStringLiteral("top"), -5), // never below no indent
     };
@@ -141,12 +143,14 @@ TEST_F(LoggingTest, UnwritableLogLosesTheLineQuietly) {
 }
 
 TEST_F(LoggingTest, UnfitLocationsAreRefused) {
-    for (const QString& base : {QStringLiteral("/x.ini"), QStringLiteral("/usr/local/share/rookvale/x.ini")}) {
+    for (const QString& base :
+         {QStringLiteral("/x.ini"), QStringLiteral("/usr/local/share/rookvale/x.ini")}) {
         try {
             InitLogging(base, true, false);
             ADD_FAILURE() << base.toStdString();
         } catch (const ELogging& e) {
-            EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(QStringLiteral("Invalid log file location - /")));
+            EXPECT_TRUE(
+                QString::fromStdString(e.what()).startsWith(QStringLiteral("Invalid log file location - /")));
         }
         EXPECT_EQ(Log(QStringLiteral("a")), QString());
     }
