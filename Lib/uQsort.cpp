@@ -1,6 +1,10 @@
 // Sorting helpers for grids: the packed row sort order tQSort, quicksorts of integer arrays, bisection search.
 #include "uQsort.h"
 
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
 #include <bit>
 
 int BitsNeeded(uint32_t value)
@@ -80,4 +84,83 @@ int IntArrayLowerBound(const tIntArray &a, int32_t key)
         else hi = mid;
     }
     return lo;
+}
+
+namespace {
+
+void logLine(const QString &line)
+{
+    qWarning("%s", qPrintable(line));
+}
+
+} // namespace
+
+tQSort::tQSort(int /*column*/, int defaultDirection, int rowCount)
+    : m_defaultDirection(defaultDirection < 0 ? -1 : 1)
+{
+    SetCount(rowCount);
+}
+
+void tQSort::SetCount(int rowCount)
+{
+    // Beyond 2^30 - 1 rows no key bit would be left.
+    rowCount = std::clamp(rowCount, 0, (1 << 30) - 1);
+    if (rowCount != m_count || m_entries.size() != static_cast<size_t>(rowCount)) {
+        m_count = rowCount;
+        m_bits = BitsNeeded(static_cast<uint32_t>(rowCount));
+        m_multiplier = static_cast<int>(1u << m_bits);
+        m_mask = m_multiplier - 1;
+        // Room left for the key in a signed 32-bit entry.
+        m_maxKey = static_cast<int>((uint32_t{1} << (31 - m_bits)) - 1);
+        m_entries.assign(static_cast<size_t>(rowCount), 0);
+    }
+    Reset();
+}
+
+void tQSort::Reset()
+{
+    for (int i = 0; i < m_count; ++i)
+        m_entries[i] = m_defaultDirection < 0 ? m_count - i : i + 1;
+    m_direction = m_defaultDirection;
+    m_sortedColumn = -1;
+}
+
+void tQSort::setdata(int position, int key)
+{
+    if (position < 1 || position > m_count) {
+        logLine(QStringLiteral("Qsort.setdata index (%1) was out of bounds, Value=%2").arg(position).arg(key));
+        return;
+    }
+    // Clamping keeps a too-large key sorting last rather than wrapping round to the front.
+    key = std::clamp(key, MinKey(), m_maxKey);
+    m_entries[position - 1] = static_cast<int32_t>(static_cast<uint32_t>(key) * static_cast<uint32_t>(m_multiplier)
+                                                   | static_cast<uint32_t>(position));
+}
+
+int tQSort::getitem(int position) const
+{
+    if (position < 1 || position > m_count) {
+        logLine(QStringLiteral("Qsort.getitem index was out of bounds (%1)").arg(position));
+        return 0;
+    }
+    return m_entries[position - 1] & m_mask;
+}
+
+int tQSort::getdata(int position) const
+{
+    if (position < 1 || position > m_count) {
+        logLine(QStringLiteral("Qsort.getdata index was out of bounds (%1)").arg(position));
+        return 0;
+    }
+    // An arithmetic shift gives negative keys back too.
+    return m_entries[position - 1] >> m_bits;
+}
+
+void tQSort::Sort(int column, int direction)
+{
+    if (direction == 0)
+        direction = column == m_sortedColumn ? -m_direction : m_defaultDirection;
+    m_direction = direction < 0 ? -1 : 1;
+    m_sortedColumn = column;
+    SortIntArray(m_entries, 0, m_count - 1, m_direction > 0);
 }

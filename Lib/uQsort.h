@@ -8,6 +8,47 @@ using tIntArray = std::vector<int32_t>;
 using tCardinalArray = std::vector<uint32_t>;
 using tCardArray = std::vector<uint32_t>;
 
+// The sort order of a grid's rows by one column. Each entry packs key × 2^b + row (b = BitsNeeded(row count),
+// rows from 1), so one plain integer sort orders by key and breaks ties by row: equal keys keep row order,
+// reversed when sorting descending. Keys outside the packable range are clamped to its ends.
+class tQSort
+{
+public:
+    // The column is not taken as sorted: the order starts unsorted. A default direction of 0 means 1.
+    tQSort(int column, int defaultDirection, int rowCount);
+
+    void SetCount(int rowCount);
+    void Reset();
+    void SetSortColumn(int column) { m_sortedColumn = column; }
+
+    // Positions count from 1. Out of range: a log line, and 0 returned or nothing stored.
+    void setdata(int position, int key);
+    int getitem(int position) const;
+    int getdata(int position) const;
+
+    // Direction 1 ascending, -1 descending; 0 reverses the current direction when the column is the one
+    // sorted last, and takes the default direction otherwise.
+    void Sort(int column, int direction);
+
+    int Count() const { return m_count; }
+    int SortedColumn() const { return m_sortedColumn; }
+    int Direction() const { return m_direction; }
+    int DefaultDirection() const { return m_defaultDirection; }
+    int MaxKey() const { return m_maxKey; }
+    int MinKey() const { return -m_maxKey - 1; }
+
+private:
+    tIntArray m_entries;
+    int m_count = 0;
+    int m_bits = 1;
+    int m_multiplier = 2;
+    int m_mask = 1;
+    int m_maxKey = 0;
+    int m_sortedColumn = -1;
+    int m_defaultDirection = 1;
+    int m_direction = 1;
+};
+
 // The position of the highest set bit plus 1; 1 for 0.
 int BitsNeeded(uint32_t value);
 
