@@ -1,0 +1,347 @@
+// A small XML document: lenient parser, fixed-layout writer and the node operations the link store needs.
+#include "uXML.h"
+
+#include "TarqUtils.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+bool isBlankOrControl(QChar c) { return c.unicode() <= ' '; }
+
+int lineOf(const QString& text, qsizetype pos) { return int(text.left(pos).count(QLatin1Char('\n'))) + 1; }
+
+} // namespace
+
+tXmlNode* tXmlNode::ChildAt(int k) const {
+    if (k < 0) return nullptr;
+    tXmlNode* child = FFirstChild;
+    while (child && k-- > 0) child = child->FNext;
+    return child;
+}
+
+tXmlNode* tXmlFile::NewNode(const QString& name, const QString& text) {
+    tXmlNode& node = FNodes.emplace_back();
+    node.FName = name;
+    node.FText = text;
+    node.FOwner = this;
+    return &node;
+}
+
+tXmlNode* tXmlFile::AddNode(tXmlNode* parent, const QString& name, const QString& text) {
+    if (!FAllowDuplicates && parent) {
+        if (tXmlNode* existing = FindChild(parent, name, text)) return existing;
+    }
+    tXmlNode* node = NewNode(name, text);
+    FModified = true;
+    if (!parent) {
+        FRoot = node;
+        return node;
+    }
+    node->FParent = parent;
+    if (parent->FLastChild)
+        parent->FLastChild->FNext = node;
+    else
+        parent->FFirstChild = node;
+    parent->FLastChild = node;
+    ++parent->FChildCount;
+    return node;
+}
+
+tXmlNode* tXmlFile::FindChild(const tXmlNode* parent, const QString& name, const QString& text) const {
+    if (!parent) return nullptr;
+    for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext) {
+        if (child->FName != name) continue;
+        if (text.isEmpty() || child->FText.compare(text, Qt::CaseInsensitive) == 0) return child;
+    }
+    return nullptr;
+}
+
+tXmlNode* tXmlFile::FindChildByName(const tXmlNode* parent, const QString& name) const {
+    return FindChild(parent, name, QString());
+}
+
+void tXmlFile::SetChildText(tXmlNode* node, const QString& name, const QString& text) {
+    if (!node) return;
+    tXmlNode* target = node->FName == name ? node : FindChildByName(node, name);
+    if (target)
+        SetNodeText(target, text);
+    else
+        AddNode(node, name, text);
+}
+
+void tXmlFile::SetNodeText(tXmlNode* node, const QString& text) {
+    if (!node) return;
+    const QString stored = text.isEmpty() ? QStringLiteral(" ") : text;
+    if (node->FText == stored) return;
+    node->FText = stored;
+    FModified = true;
+}
+
+void tXmlFile::RemoveNode(tXmlNode* node) {
+    if (!node) return;
+    if (node == FRoot) {
+        FRoot = nullptr;
+        FModified = true;
+        return;
+    }
+    tXmlNode* parent = node->FParent;
+    if (!parent) return;
+    tXmlNode* previous = nullptr;
+    for (tXmlNode* child = parent->FFirstChild; child; previous = child, child = child->FNext) {
+        if (child != node) continue;
+        (previous ? previous->FNext : parent->FFirstChild) = node->FNext;
+        if (parent->FLastChild == node) parent->FLastChild = previous;
+        --parent->FChildCount;
+        node->FNext = nullptr;
+        node->FParent = nullptr;
+        FModified = true;
+        return;
+    }
+}
+
+void tXmlFile::ReorderChildren(tXmlNode* parent, const QList<tXmlNode*>& order) {
+    if (!parent) return;
+    QList<tXmlNode*> children;
+    for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext) children.append(child);
+    QList<tXmlNode*> arranged;
+    for (tXmlNode* node : order) {
+        if (children.contains(node) && !arranged.contains(node)) arranged.append(node);
+    }
+    for (tXmlNode* child : children) {
+        if (!arranged.contains(child)) arranged.append(child);
+    }
+    if (arranged == children) return;
+    parent->FFirstChild = arranged.isEmpty() ? nullptr : arranged.first();
+    parent->FLastChild = arranged.isEmpty() ? nullptr : arranged.last();
+    for (qsizetype i = 0; i < arranged.size(); ++i)
+        arranged[i]->FNext = i + 1 < arranged.size() ? arranged[i + 1] : nullptr;
+    FModified = true;
+}
+
+void tXmlFile::AddAttribute(tXmlNode* node, const QString& name, const QString& value) {
+    if (!node) return;
+    for (tXmlAttribute& attribute : node->FAttributes) {
+        if (attribute.Name == name) {
+            if (attribute.Value != value) {
+                attribute.Value = value;
+                FModified = true;
+            }
+            return;
+        }
+    }
+    node->FAttributes.append({name, value});
+    FModified = true;
+}
+
+QString tXmlFile::GetAttribute(const tXmlNode* node, const QString& name) const {
+    if (!node) return QString();
+    for (const tXmlAttribute& attribute : node->FAttributes) {
+        if (attribute.Name == name) return attribute.Value;
+    }
+    return QString();
+}
+
+void tXmlFile::SetAttribute(tXmlNode* node, const QString& name, const QString& value) {
+    if (value.isEmpty())
+        RemoveAttribute(node, name);
+    else
+        AddAttribute(node, name, value);
+}
+
+void tXmlFile::RemoveAttribute(tXmlNode* node, const QString& name) {
+    if (!node) return;
+    const auto removed = node->FAttributes.removeIf([&](const tXmlAttribute& a) { return a.Name == name; });
+    if (removed) FModified = true;
+}
+
+void tXmlFile::AddComment(tXmlNode* node, const QString& text) {
+    if (!node) return;
+    node->FComments.append(text);
+    FModified = true;
+}
+
+void tXmlFile::Clear() {
+    FRoot = nullptr;
+    FNodes.clear();
+    FModified = false;
+    FErrorText.clear();
+}
+
+// The accepted subset: elements with attributes (name="value", or an unquoted value ending at the next
+// blank), text content, comments and self-closing elements. Texts are taken as they stand (no entities),
+// a text ends at the next "<" and loses its trailing blanks and line breaks. An end tag that does not match
+// the open element is ignored; parsing ends when the root closes. Prologs and other "<!...>" / "<?...?>"
+// declarations are skipped rather than taken as elements.
+bool tXmlFile::LoadFromText(const QString& text) {
+    Clear();
+    QString problem;
+    qsizetype problemAt = 0;
+    auto damaged = [&](const QString& what, qsizetype at) {
+        if (problem.isEmpty()) {
+            problem = what;
+            problemAt = at;
+        }
+    };
+    if (text.contains(QChar(0))) damaged(QStringLiteral("it holds binary data"), text.indexOf(QChar(0)));
+
+    tXmlNode* current = nullptr;
+    bool rootClosed = false;
+    int depth = 0;
+    qsizetype pos = 0;
+    while (!rootClosed) {
+        const qsizetype lt = text.indexOf(QLatin1Char('<'), pos);
+        if (lt < 0) break;
+        if (text.mid(lt + 1, 3) == QLatin1String("!--")) {
+            const qsizetype end = text.indexOf(QLatin1String("-->"), lt + 4);
+            if (end < 0) {
+                damaged(QStringLiteral("a comment is not closed"), lt);
+                break;
+            }
+            if (current) AddComment(current, text.mid(lt + 4, end - lt - 4));
+            pos = end + 3;
+            continue;
+        }
+        const qsizetype gt = text.indexOf(QLatin1Char('>'), lt + 1);
+        if (gt < 0) {
+            damaged(QStringLiteral("a tag is not closed"), lt);
+            break;
+        }
+        QString tag = text.mid(lt + 1, gt - lt - 1);
+        pos = gt + 1;
+        if (tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!'))) continue;
+
+        if (tag.startsWith(QLatin1Char('/'))) {
+            if (current && tag.mid(1).trimmed() == current->FName) {
+                if (current == FRoot) rootClosed = true;
+                current = current->FParent;
+                --depth;
+            }
+            continue;
+        }
+
+        while (!tag.isEmpty() && isBlankOrControl(tag.back())) tag.chop(1);
+        const bool selfClosing = tag.endsWith(QLatin1Char('/'));
+        if (selfClosing) tag.chop(1);
+        qsizetype nameEnd = 0;
+        while (nameEnd < tag.size() && !isBlankOrControl(tag[nameEnd]) && tag[nameEnd] != QLatin1Char('<') &&
+               tag[nameEnd] != QLatin1Char('/'))
+            ++nameEnd;
+        const QString name = tag.left(nameEnd);
+        if (name.isEmpty()) {
+            damaged(QStringLiteral("a tag has no name"), lt);
+            continue;
+        }
+        if (depth >= MaxDepth) {
+            damaged(QStringLiteral("elements are nested too deeply"), lt);
+            break;
+        }
+
+        qsizetype textEnd = text.indexOf(QLatin1Char('<'), pos);
+        if (textEnd < 0) textEnd = text.size();
+        while (textEnd > pos && (text[textEnd - 1] == QLatin1Char('\r') || text[textEnd - 1] == QLatin1Char('\n') ||
+                                 text[textEnd - 1] == QLatin1Char(' ')))
+            --textEnd;
+        tXmlNode* node = AddNode(current, name, text.mid(pos, textEnd - pos));
+
+        const QString rest = tag.mid(nameEnd);
+        qsizetype i = 0;
+        while (true) {
+            const qsizetype eq = rest.indexOf(QLatin1Char('='), i);
+            if (eq < 0) break;
+            qsizetype nameStop = eq;
+            while (nameStop > i && isBlankOrControl(rest[nameStop - 1])) --nameStop;
+            qsizetype nameStart = nameStop;
+            while (nameStart > i && !isBlankOrControl(rest[nameStart - 1])) --nameStart;
+            qsizetype v = eq + 1;
+            while (v < rest.size() && isBlankOrControl(rest[v])) ++v;
+            QString value;
+            if (v < rest.size() && rest[v] == QLatin1Char('"')) {
+                qsizetype quote = rest.indexOf(QLatin1Char('"'), v + 1);
+                if (quote < 0) {
+                    damaged(QStringLiteral("an attribute value is not closed"), lt);
+                    quote = rest.size();
+                }
+                value = rest.mid(v + 1, quote - v - 1);
+                i = quote + 1;
+            } else {
+                qsizetype w = v;
+                while (w < rest.size() && !isBlankOrControl(rest[w])) ++w;
+                value = rest.mid(v, w - v);
+                i = w;
+            }
+            const QString attributeName = rest.mid(nameStart, nameStop - nameStart);
+            if (!attributeName.isEmpty()) AddAttribute(node, attributeName, value);
+        }
+
+        if (selfClosing) {
+            if (node == FRoot) rootClosed = true;
+            current = node->FParent;
+        } else {
+            current = node;
+            ++depth;
+        }
+    }
+    if (!text.trimmed().isEmpty()) {
+        if (!FRoot)
+            damaged(QStringLiteral("it holds no element"), 0);
+        else if (!rootClosed)
+            damaged(QStringLiteral("it ends before its last element is closed"), text.size());
+    }
+    FModified = false;
+    if (!problem.isEmpty())
+        FErrorText = QStringLiteral("The XML text is damaged at line %1: %2.").arg(lineOf(text, problemAt)).arg(problem);
+    return problem.isEmpty();
+}
+
+bool tXmlFile::LoadFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Clear();
+        FErrorText = QStringLiteral("The file %1 cannot be read.").arg(fileName);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder cp1252("windows-1252");
+        text = cp1252.isValid() ? QString(cp1252.decode(bytes)) : QString::fromLatin1(bytes);
+    }
+    if (LoadFromText(text)) return true;
+    FErrorText = QStringLiteral("The file %1 is damaged: %2").arg(fileName, FErrorText);
+    return false;
+}
+
+void tXmlFile::WriteNode(QString& out, const tXmlNode* node, int depth) const {
+    const QString indent(2 * depth, QLatin1Char(' '));
+    if (depth > 0) out += kLineBreak;
+    out += indent + QLatin1Char('<') + node->FName;
+    const QString separator =
+        node->FAttributes.size() > 1 ? kLineBreak + QString(2 * depth + 2, QLatin1Char(' ')) : QStringLiteral(" ");
+    for (const tXmlAttribute& attribute : node->FAttributes)
+        out += QStringLiteral("%1%2=\"%3\"").arg(separator, attribute.Name, attribute.Value);
+    out += QLatin1Char('>') + node->FText;
+    for (const tXmlNode* child = node->FFirstChild; child; child = child->FNext) WriteNode(out, child, depth + 1);
+    if (node->FFirstChild || node->FAttributes.size() > 1) out += kLineBreak + indent;
+    out += QStringLiteral("</") + node->FName + QLatin1Char('>');
+}
+
+QString tXmlFile::SaveToText() const {
+    QString out;
+    if (FRoot) WriteNode(out, FRoot, 0);
+    return out;
+}
+
+bool tXmlFile::SaveToFile(const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(SaveToText().toUtf8());
+    if (!file.commit()) return false;
+    FModified = false;
+    return true;
+}
