@@ -82,10 +82,10 @@ public:
     void RemoveAttribute(tXmlNode* node, const QString& name);
     void AddComment(tXmlNode* node, const QString& text);
 
-    void Clear();
+    virtual void Clear();
     // Parses the text (see the .cpp for the accepted subset). Malformed input is taken as far as it goes;
     // false, with ErrorText() saying what is wrong, when the text is damaged.
-    bool LoadFromText(const QString& text);
+    virtual bool LoadFromText(const QString& text);
     // Reads the whole file and parses it; false with ErrorText() when it cannot be read or is damaged.
     bool LoadFromFile(const QString& fileName);
     QString SaveToText() const;
