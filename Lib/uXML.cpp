@@ -3,9 +3,7 @@
 
 #include "TarqUtils.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include <QFileInfo>
 
 namespace {
 
@@ -299,20 +297,13 @@ bool tXmlFile::LoadFromText(const QString& text) {
 }
 
 bool tXmlFile::LoadFromFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QFileInfo info(fileName);
+    if (!info.isFile() || !info.isReadable()) {
         Clear();
         FErrorText = QStringLiteral("The file %1 cannot be read.").arg(fileName);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder cp1252("windows-1252");
-        text = cp1252.isValid() ? QString(cp1252.decode(bytes)) : QString::fromLatin1(bytes);
-    }
-    if (LoadFromText(text)) return true;
+    if (LoadFromText(LoadFileString(fileName))) return true;
     FErrorText = QStringLiteral("The file %1 is damaged: %2").arg(fileName, FErrorText);
     return false;
 }
@@ -338,10 +329,7 @@ QString tXmlFile::SaveToText() const {
 }
 
 bool tXmlFile::SaveToFile(const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(SaveToText().toUtf8());
-    if (!file.commit()) return false;
+    if (!Savestring(fileName, SaveToText())) return false;
     FModified = false;
     return true;
 }
