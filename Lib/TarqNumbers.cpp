@@ -429,5 +429,7 @@ int CompareNumericStrings(const QString& a, const QString& b, bool foldCase) {
 }
 
 int CompareCellTexts(const QString& a, const QString& b) {
-    return CompareNumericStrings(StripTags(a), StripTags(b), false);
+    // Most cells hold no markup: compare them without building stripped copies.
+    auto plain = [](const QString& s) { return s.contains(u'<') || s.contains(u'>') ? StripTags(s) : s; };
+    return CompareNumericStrings(plain(a), plain(b), false);
 }
