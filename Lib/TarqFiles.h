@@ -53,6 +53,15 @@ qint64 FileSize64(const QString& fileName);
 // The file's last-write time; a null date-time when the file is missing.
 QDateTime FileDateTime(const QString& fileName);
 
+// ---- URLs ---------------------------------------------------------------------------------------------
+
+// Scheme and host: the URL up to the first "/" after "//" (without "//": up to the first "/").
+QString UrlSiteRoot(const QString& url);
+// The last path segment, query removed and a final "/" ignored: "host/dir/file.exe?x=1" gives "file.exe".
+QString UrlFileName(const QString& url);
+// The URL with a trailing "/" (unchanged when empty or already ending with one).
+QString UrlWithSlash(const QString& url);
+
 // ---- Whole files --------------------------------------------------------------------------------------
 
 // The whole file; empty when it is missing or cannot be read.
@@ -67,8 +76,47 @@ bool Savestring(const QString& fileName, const QByteArray& data);
 // The same for text, written as UTF-8.
 bool Savestring(const QString& fileName, const QString& text);
 
+// How OpenFileStreamChecked opens a file.
+enum class tFileOpenMode {
+    Create,    // created anew (an existing file is emptied); a failure raises EFCreateError
+    Read,      // existing file, read only
+    Write,     // existing file, write only, from the start, not emptied
+    ReadWrite, // existing file, read and write, from the start
+    Append     // existing file, write only, every write at the end
+};
+// Create: the new file (raises on failure). Other modes: none when the file is missing or cannot be
+// opened so; otherwise, after a probe open and a pause of 100 ms, the opened file (none if that fails).
+std::unique_ptr<QFile> OpenFileStreamChecked(const QString& fileName, tFileOpenMode mode);
+
 // ---- Shell --------------------------------------------------------------------------------------------
 
+// Moves the file or folder to the trash without asking; true on success.
+bool RecycleFile(const QString& path);
+// Deletes a file or folder (with its contents) without asking, or moves it to the trash; true on success.
+bool ShellDeleteFile(const QString& path, bool toRecycleBin);
+
+// A shortcut's details, read from a desktop entry (.desktop file).
+struct TShellLink {
+    QString Arguments;        // the Exec arguments after the program, each quoted when it needs it
+    QString Path;             // the program (Type=Application) or the URL (Type=Link)
+    QString WorkingDirectory; // Path=
+    QString Description;      // Comment=
+    QString IconLocation;     // Icon=
+    int ShowCmd = 0;          // no such setting on Linux: always 0
+    int IconIndex = 0;        // no such setting on Linux: always 0
+    int HotKey = 0;           // no such setting on Linux: always 0
+};
+// The program a shortcut starts: for a ".pif" file the text at byte 36 (at most 63 characters, up to
+// the first NUL); for a desktop entry its program (or URL) as written; empty on any failure.
+QString ShortcutTarget(const QString& fileName);
+// Reads a desktop entry into link, the program resolved to a full path through PATH when written bare;
+// true when the entry was read and its program (or URL) found.
+bool ReadShellLink(const QString& fileName, TShellLink& link);
+// Empties the link's fields.
+void ClearShellLink(TShellLink& link);
+// Starts the file: an executable file runs with the arguments; any other file opens with its
+// associated program (the arguments are then not passed). True when started.
+bool ShellExecuteFile(const QString& file, const QStringList& arguments = {}, const QString& workingFolder = {});
 // An information message with the application's title as caption, through the installed handler.
 void InfoMessage(const QString& text);
 // Installs the handler that shows information messages (caption, text); the user interface installs
@@ -77,6 +125,24 @@ void SetInfoMessageHandler(std::function<void(const QString& caption, const QStr
 
 // ---- Programs and processes ---------------------------------------------------------------------------
 
+// Runs the program with the arguments (never through a shell), waits until it ends and returns its exit
+// code; 128 + the signal number when a signal ended it; -1 when it does not start.
+int RunAndWait(const QString& program, const QStringList& arguments = {}, const QString& workingFolder = {});
+// Whether a running process's program file name equals the name's file part, ignoring case.
+bool ProcessRunning(const QString& programFileName);
+// Whether a running process's program file name equals any of the names, ignoring case.
+bool AnyProcessRunning(const QStringList& programFileNames);
+// True when this is a 32-bit program on a 64-bit system.
+bool IsWow64();
+// The single-instance name of a program path: lower case, " " to "-", ":" to "~", "\" and "/" to "_".
+QString InstanceMutexName(const QString& path);
+// Whether the path lies inside the maker's program-menu tree: it names the menu program "mwmenu", or it
+// holds a folder "/mw/" whose parent folder holds "mwmenu" or "mwmenu.exe" (case ignored).
+bool InMenuFolder(const QString& path);
+// 0: a Shift key is down; 1: an Alt key; 2: a Ctrl key; other values: false.
+bool ModifierKeyDown(int which);
+// Installs the query of the keyboard's modifier state; the user interface installs one.
+void SetModifierKeyQuery(std::function<Qt::KeyboardModifiers()> query);
 // The bytes the program holds from the memory allocator.
 qint64 MemoryInUse();
 

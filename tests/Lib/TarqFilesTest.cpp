@@ -1,14 +1,18 @@
 // Tests of the file, folder, shell and process routines, in the test's temporary home.
 #include "TarqUtils.h"
 #include "TestEnv.h"
+#include "uPause.h"
 #include "rvversion.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -237,4 +241,261 @@ TEST(TarqFiles, VersionTexts) {
     }
     EXPECT_EQ(FileVersionText(other), QStringLiteral("date: 3/7/24"));
     EXPECT_EQ(FileVersionText(tmp.filePath("missing")), QString());
+}
+
+TEST(TarqFiles, UrlParts) {
+    const struct {
+        const char* url;
+        const char* root;
+        const char* file;
+        const char* withSlash;
+    } cases[] = {
+        {"https://example.org/dir/file.exe?x=1", "https://example.org", "file.exe", "https://example.org/dir/file.exe?x=1/"},
+        {"host/dir/", "host", "dir", "host/dir/"},
+        {"host/dir/file.exe?x=1", "host", "file.exe", "host/dir/file.exe?x=1/"},
+        {"ftp://example.org", "ftp://example.org", "example.org", "ftp://example.org/"},
+        {"?q/a", "?q", "a", "?q/a/"}, // a "?" in first place starts no query
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(UrlSiteRoot(c.url), c.root);
+        EXPECT_EQ(UrlFileName(c.url), c.file);
+        EXPECT_EQ(UrlWithSlash(c.url), c.withSlash);
+    }
+}
+
+TEST(TarqFiles, OpenFileStreamCheckedProbesPausesAndKeepsContent) {
+    QTemporaryDir tmp;
+    std::vector<int> pauses;
+    SetPauseFunction([&](int ms) { pauses.push_back(ms); });
+    const QString path = tmp.filePath("data.bin");
+    writeFile(path, "12345");
+
+    auto write = OpenFileStreamChecked(path, tFileOpenMode::Write);
+    ASSERT_TRUE(write);
+    write->write("AB");
+    write.reset();
+    EXPECT_EQ(LoadFileBytes(path), QByteArray("AB345")); // opened for writing, not emptied
+    auto append = OpenFileStreamChecked(path, tFileOpenMode::Append);
+    ASSERT_TRUE(append);
+    append->write("!");
+    append.reset();
+    auto read = OpenFileStreamChecked(path, tFileOpenMode::Read);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->readAll(), QByteArray("AB345!"));
+    EXPECT_EQ(pauses, (std::vector<int>{100, 100, 100}));
+
+    pauses.clear();
+    EXPECT_FALSE(OpenFileStreamChecked(tmp.filePath("missing"), tFileOpenMode::ReadWrite));
+    EXPECT_FALSE(OpenFileStreamChecked(tmp.path(), tFileOpenMode::Write)); // a folder
+    EXPECT_FALSE(OpenFileStreamChecked(tmp.path(), tFileOpenMode::Read));
+    EXPECT_TRUE(pauses.empty());
+
+    auto created = OpenFileStreamChecked(path, tFileOpenMode::Create);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->size(), 0);
+    EXPECT_THROW(OpenFileStreamChecked(path + "/child", tFileOpenMode::Create), EFCreateError);
+    EXPECT_TRUE(pauses.empty());
+    SetPauseFunction(nullptr);
+}
+
+TEST(TarqFiles, RunAndWaitPassesArgumentsWithoutAShell) {
+    QTemporaryDir tmp;
+    const QString script = tmp.filePath("echo args.sh"), out = tmp.filePath("args.txt");
+    writeFile(script, "#!/bin/sh\nout=\"$1\"; shift\npwd > \"$out\"\nprintf '%s\\n' \"$@\" >> \"$out\"\nexit 7\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QStringList args = {"two words", "say \"hi\"", "it's", "$(touch pwned)", "a;b|c&d", "`id`", "*", ""};
+    EXPECT_EQ(RunAndWait(script, QStringList{out} + args, tmp.path()), 7);
+    const QStringList lines = QString::fromUtf8(LoadFileBytes(out)).split('\n');
+    EXPECT_EQ(lines.first(), QFileInfo(tmp.path()).canonicalFilePath());
+    EXPECT_EQ(lines.mid(1, args.size()), args);
+    EXPECT_FALSE(QFile::exists(tmp.filePath("pwned")));
+    EXPECT_FALSE(QFile::exists("pwned"));
+
+    writeFile(script, "#!/bin/sh\nkill -TERM $$\n");
+    EXPECT_EQ(RunAndWait(script), 128 + SIGTERM);
+    EXPECT_EQ(RunAndWait(tmp.filePath("no such program")), -1);
+    EXPECT_EQ(RunAndWait(tmp.filePath("args.txt")), -1); // not executable
+}
+
+TEST(TarqFiles, ProcessListFindsRunningPrograms) {
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString selfName = QFileInfo(self).fileName();
+    EXPECT_TRUE(ProcessRunning(selfName));
+    EXPECT_TRUE(ProcessRunning(selfName.toUpper()));
+    EXPECT_TRUE(ProcessRunning("/some/other/folder/" + selfName)); // only the file name counts
+    EXPECT_FALSE(ProcessRunning("no-such-program-here"));
+    EXPECT_FALSE(ProcessRunning(""));
+    EXPECT_TRUE(AnyProcessRunning({"no-such-program-here", selfName}));
+    EXPECT_FALSE(AnyProcessRunning({"no-such-program-here", "neither-this"}));
+
+    // A script shows under its own name, not only under its interpreter's.
+    QTemporaryDir tmp;
+    const QString script = tmp.filePath("Waiter-Script");
+    writeFile(script, "#!/bin/sh\nread line\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess child;
+    child.start(script, {});
+    ASSERT_TRUE(child.waitForStarted());
+    EXPECT_TRUE(ProcessRunning("waiter-script"));
+    child.closeWriteChannel();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_FALSE(ProcessRunning("waiter-script"));
+}
+
+TEST(TarqFiles, InstanceNamesAndMenuTree) {
+    EXPECT_EQ(InstanceMutexName("C:\\Program Files\\X.exe"), "c~_program-files_x.exe");
+    EXPECT_EQ(InstanceMutexName("/opt/My Apps/Rookvale"), "_opt_my-apps_rookvale");
+
+    QTemporaryDir tmp;
+    const QString drive = tmp.path() + "/Stick";
+    QDir().mkpath(drive + "/MW/games");
+    EXPECT_FALSE(InMenuFolder(drive + "/MW/rookvale"));
+    writeFile(drive + "/MWMenu.exe", "");
+    EXPECT_TRUE(InMenuFolder(drive + "/MW/rookvale"));
+    EXPECT_TRUE(InMenuFolder(drive + "/mw/games/x.hvh"));
+    EXPECT_FALSE(InMenuFolder(drive + "/rookvale"));
+    EXPECT_FALSE(InMenuFolder(drive + "/MW2/rookvale"));
+    EXPECT_TRUE(InMenuFolder("/anywhere/MWmenu"));
+}
+
+TEST(TarqFiles, ModifierKeysComeFromTheInstalledQuery) {
+    EXPECT_FALSE(ModifierKeyDown(0)); // nothing installed
+    Qt::KeyboardModifiers down = Qt::ShiftModifier | Qt::ControlModifier;
+    SetModifierKeyQuery([&] { return down; });
+    EXPECT_TRUE(ModifierKeyDown(0));
+    EXPECT_FALSE(ModifierKeyDown(1));
+    EXPECT_TRUE(ModifierKeyDown(2));
+    EXPECT_FALSE(ModifierKeyDown(3));
+    EXPECT_FALSE(ModifierKeyDown(-1));
+    down = Qt::AltModifier;
+    EXPECT_TRUE(ModifierKeyDown(1));
+    SetModifierKeyQuery(nullptr);
+}
+
+TEST(TarqFiles, TrashAndDelete) {
+    QTemporaryDir tmp;
+    const QString trash = testsupport::dataHome() + "/Trash";
+    const QString file = tmp.filePath("Old Message.rtf");
+    writeFile(file, "message");
+    EXPECT_TRUE(ShellDeleteFile(file, true));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(LoadFileBytes(trash + "/files/Old Message.rtf"), QByteArray("message"));
+    EXPECT_TRUE(QFile::exists(trash + "/info/Old Message.rtf.trashinfo"));
+
+    writeFile(file, "again");
+    EXPECT_TRUE(RecycleFile(file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(trash + "/files").entryList(QDir::Files).size(), 2); // both kept
+
+    // A folder is deleted with its contents; a link to a folder leaves the folder alone.
+    const QString dir = tmp.filePath("tree"), kept = tmp.filePath("kept");
+    QDir().mkpath(dir + "/sub");
+    writeFile(dir + "/sub/a.txt", "a");
+    QDir().mkpath(kept);
+    writeFile(kept + "/b.txt", "b");
+    ASSERT_TRUE(QFile::link(kept, tmp.filePath("link")));
+    EXPECT_TRUE(ShellDeleteFile(dir, false));
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_TRUE(ShellDeleteFile(tmp.filePath("link"), false));
+    EXPECT_FALSE(QFileInfo(tmp.filePath("link")).isSymLink());
+    EXPECT_TRUE(QFile::exists(kept + "/b.txt"));
+
+    EXPECT_FALSE(ShellDeleteFile(tmp.filePath("missing"), false));
+    EXPECT_FALSE(ShellDeleteFile(tmp.filePath("missing"), true));
+    EXPECT_FALSE(RecycleFile(""));
+}
+
+TEST(TarqFiles, ShortcutsFromDesktopEntries) {
+    const QString desktop = testsupport::homeDir() + "/Desktop";
+    QDir().mkpath(desktop);
+    const QString app = desktop + "/wheel.desktop";
+    writeFile(app,
+              "# made by hand\n[Desktop Entry]\nType=Application\nName=Wheel\nComment=Wheeling\\sprogram\n"
+              "Comment[de]=Anderes\nIcon=wheel\nPath=/srv/wheel\n"
+              "Exec=sh \"/opt/My Wheel/run.sh\" --picks %f \"say \\\\\"hi\\\\\"\" 100%%\n"
+              "[Desktop Action New]\nExec=other\n");
+    EXPECT_EQ(ShortcutTarget(app), "sh");
+
+    TShellLink link;
+    link.HotKey = 5;
+    ASSERT_TRUE(ReadShellLink(app, link));
+    EXPECT_EQ(link.Path, QStandardPaths::findExecutable("sh"));
+    EXPECT_EQ(link.Arguments, "\"/opt/My Wheel/run.sh\" --picks \"say \\\"hi\\\"\" 100%");
+    EXPECT_EQ(link.WorkingDirectory, "/srv/wheel");
+    EXPECT_EQ(link.Description, "Wheeling program");
+    EXPECT_EQ(link.IconLocation, "wheel");
+    EXPECT_EQ(link.HotKey, 0);
+
+    const QString web = desktop + "/site.desktop";
+    writeFile(web, "[Desktop Entry]\nType=Link\nURL=https://example.org/\n");
+    EXPECT_EQ(ShortcutTarget(web), "https://example.org/");
+    ASSERT_TRUE(ReadShellLink(web, link));
+    EXPECT_EQ(link.Path, "https://example.org/");
+
+    const QString gone = desktop + "/gone.desktop";
+    writeFile(gone, "[Desktop Entry]\nType=Application\nExec=/no/such/program --x\n");
+    EXPECT_EQ(ShortcutTarget(gone), "/no/such/program"); // as written
+    EXPECT_FALSE(ReadShellLink(gone, link));              // but it does not resolve
+    EXPECT_TRUE(link.Path.isEmpty());
+
+    const QString notEntry = desktop + "/notes.txt";
+    writeFile(notEntry, "Exec=sh\n");
+    EXPECT_EQ(ShortcutTarget(notEntry), QString());
+    EXPECT_FALSE(ReadShellLink(notEntry, link));
+    EXPECT_EQ(ShortcutTarget(desktop + "/missing.desktop"), QString());
+
+    QByteArray pif(36, 'x');
+    pif += QByteArray("C:\\GAMES\\WHEEL.EXE") + QByteArray(10, '\0') + "tail";
+    writeFile(desktop + "/OLD.PIF", pif);
+    EXPECT_EQ(ShortcutTarget(desktop + "/OLD.PIF"), "C:\\GAMES\\WHEEL.EXE");
+    writeFile(desktop + "/long.pif", QByteArray(36, 'x') + QByteArray(100, 'p'));
+    EXPECT_EQ(ShortcutTarget(desktop + "/long.pif"), QString(63, 'p'));
+}
+
+namespace {
+
+// Waits for a file that a started program writes; programs started detached end on their own.
+QByteArray waitForFile(const QString& path) {
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        if (QFileInfo(path).size() > 0) {
+            QThread::msleep(50);
+            return LoadFileBytes(path);
+        }
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(TarqFiles, ShellExecuteRunsProgramsAndOpensOtherFiles) {
+    QTemporaryDir tmp;
+    const QString program = tmp.filePath("installer"), out = tmp.filePath("out.txt");
+    writeFile(program, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(ShellExecuteFile(program, {out, "/dir=\"My Folder\""}));
+    EXPECT_EQ(waitForFile(out), QByteArray(out.toUtf8() + "|/dir=\"My Folder\"|"));
+
+    // Anything else goes to the desktop's opener, here a stand-in first on PATH.
+    const QString bin = tmp.filePath("bin"), opened = tmp.filePath("opened.txt");
+    QDir().mkpath(bin);
+    writeFile(bin + "/xdg-open", ("#!/bin/sh\nprintf '%s|' \"$@\" > '" + opened + ".tmp'; mv '" + opened +
+                                  ".tmp' '" + opened + "'\n").toUtf8());
+    QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":" + savedPath);
+    const QString text = tmp.filePath("export file.txt");
+    writeFile(text, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(text, QFile::ReadOwner | QFile::WriteOwner); // not executable: opened, not run
+    const bool started = ShellExecuteFile(text, {"ignored"});
+    qputenv("PATH", savedPath);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(waitForFile(opened), QByteArray(text.toUtf8() + "|"));
+
+    EXPECT_FALSE(ShellExecuteFile(tmp.filePath("missing")));
+    EXPECT_FALSE(ShellExecuteFile(""));
 }
