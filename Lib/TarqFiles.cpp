@@ -60,13 +60,18 @@ QString SpecialFolderPath(int folderId) {
     }
 }
 
-QString ProgramFilesFolder() { return FolderWithBackslash(SpecialFolderPath(sfProgramFiles)); }
+QString ProgramFilesFolder() {
+    return FolderWithBackslash(SpecialFolderPath(sfProgramFiles));
+}
 
-QString CommonDocumentsFolder() { return FolderWithBackslash(SpecialFolderPath(sfCommonDocuments)); }
+QString CommonDocumentsFolder() {
+    return FolderWithBackslash(SpecialFolderPath(sfCommonDocuments));
+}
 
 QString NoTrailingBackslash(const QString& path) {
     qsizetype n = path.size();
-    while (n > 0 && path[n - 1] == kSep) --n;
+    while (n > 0 && path[n - 1] == kSep)
+        --n;
     // Stripping the root's "/" would turn it into the current directory.
     if (n == 0 && !path.isEmpty()) return QString(kSep);
     return path.left(n);
@@ -219,11 +224,15 @@ bool Savestring(const QString& fileName, const QByteArray& data) {
         file.cancelWriting();
     }
     if (code == 0) code = int(file.error());
-    InfoMessage(QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2").arg(fileName).arg(code));
+    InfoMessage(QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2")
+                    .arg(fileName)
+                    .arg(code));
     return false;
 }
 
-bool Savestring(const QString& fileName, const QString& text) { return Savestring(fileName, text.toUtf8()); }
+bool Savestring(const QString& fileName, const QString& text) {
+    return Savestring(fileName, text.toUtf8());
+}
 
 namespace {
 
@@ -257,8 +266,9 @@ std::unique_ptr<QFile> OpenFileStreamChecked(const QString& fileName, tFileOpenM
     auto file = std::make_unique<QFile>(fileName);
     if (mode == tFileOpenMode::Create) {
         if (fileName.isEmpty() || !file->open(QIODevice::ReadWrite | QIODevice::Truncate))
-            throw EFCreateError(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file->errorString()).toStdString());
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                                    .arg(fileName, file->errorString())
+                                    .toStdString());
         return file;
     }
     if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return nullptr;
@@ -407,12 +417,13 @@ bool ReadShellLink(const QString& fileName, TShellLink& link) {
     if (keys.value(QStringLiteral("Type")) != QLatin1String("Link")) {
         // Resolve the program: a bare name through PATH, a path must name an existing file.
         const QString found = target.contains(kSep) ? (QFileInfo(target).isFile() ? target : QString())
-                                                   : QStandardPaths::findExecutable(target);
+                                                    : QStandardPaths::findExecutable(target);
         if (found.isEmpty()) return false;
         target = found;
     }
     QStringList quoted;
-    for (const QString& a : arguments) quoted << quotedWord(a);
+    for (const QString& a : arguments)
+        quoted << quotedWord(a);
     link.Arguments = quoted.join(QLatin1Char(' '));
     link.Path = target;
     link.WorkingDirectory = keys.value(QStringLiteral("Path"));
@@ -421,7 +432,9 @@ bool ReadShellLink(const QString& fileName, TShellLink& link) {
     return true;
 }
 
-void ClearShellLink(TShellLink& link) { link = TShellLink(); }
+void ClearShellLink(TShellLink& link) {
+    link = TShellLink();
+}
 
 namespace {
 
@@ -431,7 +444,9 @@ bool isRunnable(const QFileInfo& info) {
     QFile f(info.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray head = f.read(4);
-    return head == "\x7f" "ELF" || head.startsWith("#!");
+    return head == "\x7f"
+                   "ELF" ||
+           head.startsWith("#!");
 }
 
 } // namespace
@@ -515,7 +530,9 @@ QSet<QString> runningProgramNames() {
 
 } // namespace
 
-bool ProcessRunning(const QString& programFileName) { return AnyProcessRunning({programFileName}); }
+bool ProcessRunning(const QString& programFileName) {
+    return AnyProcessRunning({programFileName});
+}
 
 bool AnyProcessRunning(const QStringList& programFileNames) {
     const QSet<QString> running = runningProgramNames();
@@ -549,7 +566,8 @@ bool InMenuFolder(const QString& path) {
     const qsizetype mw = path.indexOf(QLatin1String("/mw/"), 0, Qt::CaseInsensitive);
     if (mw < 0) return false;
     const QString holder = path.left(mw + 1);
-    return FolderHasMatch(holder, QStringLiteral("mwmenu")) || FolderHasMatch(holder, QStringLiteral("mwmenu.exe"));
+    return FolderHasMatch(holder, QStringLiteral("mwmenu")) ||
+           FolderHasMatch(holder, QStringLiteral("mwmenu.exe"));
 }
 
 bool ModifierKeyDown(int which) {
@@ -558,7 +576,9 @@ bool ModifierKeyDown(int which) {
     return modifierQuery()().testFlag(keys[which]);
 }
 
-void SetModifierKeyQuery(std::function<Qt::KeyboardModifiers()> query) { modifierQuery() = std::move(query); }
+void SetModifierKeyQuery(std::function<Qt::KeyboardModifiers()> query) {
+    modifierQuery() = std::move(query);
+}
 
 qint64 MemoryInUse() {
     const struct mallinfo2 info = mallinfo2();
@@ -578,4 +598,6 @@ QString ExeVersionText() {
     return QStringLiteral("%1.%2.%3.0").arg(RV_VERSION_MAJOR).arg(RV_VERSION_MINOR).arg(RV_VERSION_PATCH);
 }
 
-int ExeVersionNumber() { return RV_VERSION_MAJOR * 100 + RV_VERSION_MINOR * 10; }
+int ExeVersionNumber() {
+    return RV_VERSION_MAJOR * 100 + RV_VERSION_MINOR * 10;
+}

@@ -116,7 +116,8 @@ bool ReadShellLink(const QString& fileName, TShellLink& link);
 void ClearShellLink(TShellLink& link);
 // Starts the file: an executable file runs with the arguments; any other file opens with its
 // associated program (the arguments are then not passed). True when started.
-bool ShellExecuteFile(const QString& file, const QStringList& arguments = {}, const QString& workingFolder = {});
+bool ShellExecuteFile(const QString& file, const QStringList& arguments = {},
+                      const QString& workingFolder = {});
 // An information message with the application's title as caption, through the installed handler.
 void InfoMessage(const QString& text);
 // Installs the handler that shows information messages (caption, text); the user interface installs

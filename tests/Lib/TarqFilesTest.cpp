@@ -1,8 +1,8 @@
 // Tests of the file, folder, shell and process routines, in the test's temporary home.
 #include "TarqUtils.h"
 #include "TestEnv.h"
-#include "uPause.h"
 #include "rvversion.h"
+#include "uPause.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -100,7 +100,8 @@ TEST(TarqFiles, PathForDisplayShortensKnownFolders) {
         {"/elsewhere" + docs + "a.hvh", ("/elsewhere" + docs + "a.hvh").toLower()}, // only a leading folder
         {"/Other/File.TXT", "/other/file.txt"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PathForDisplay(c.in), c.out) << c.in.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(PathForDisplay(c.in), c.out) << c.in.toStdString();
 }
 
 TEST(TarqFiles, MasksSizesAndDates) {
@@ -209,8 +210,9 @@ TEST(TarqFiles, SavestringFailedWriteKeepsOldFileAndReports) {
     EXPECT_EQ(LoadFileBytes(path), old);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"keep.txt"});
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(messages.texts[0],
-              QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2").arg(path).arg(EFBIG));
+    EXPECT_EQ(
+        messages.texts[0],
+        QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2").arg(path).arg(EFBIG));
 }
 
 TEST(TarqFiles, MemoryInUseFollowsAllocations) {
@@ -226,7 +228,8 @@ TEST(TarqFiles, MemoryInUseFollowsAllocations) {
 }
 
 TEST(TarqFiles, VersionTexts) {
-    const QString own = QStringLiteral("%1.%2.%3.0").arg(RV_VERSION_MAJOR).arg(RV_VERSION_MINOR).arg(RV_VERSION_PATCH);
+    const QString own =
+        QStringLiteral("%1.%2.%3.0").arg(RV_VERSION_MAJOR).arg(RV_VERSION_MINOR).arg(RV_VERSION_PATCH);
     EXPECT_EQ(ExeVersionText(), own);
     EXPECT_EQ(FileVersionText(QCoreApplication::applicationFilePath()), own);
     EXPECT_EQ(ExeVersionNumber(), RV_VERSION_MAJOR * 100 + RV_VERSION_MINOR * 10);
@@ -237,7 +240,8 @@ TEST(TarqFiles, VersionTexts) {
     {
         QFile f(other);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 3, 7), QTime(10, 0)), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime(QDate(2024, 3, 7), QTime(10, 0)), QFileDevice::FileModificationTime));
     }
     EXPECT_EQ(FileVersionText(other), QStringLiteral("date: 3/7/24"));
     EXPECT_EQ(FileVersionText(tmp.filePath("missing")), QString());
@@ -250,7 +254,8 @@ TEST(TarqFiles, UrlParts) {
         const char* file;
         const char* withSlash;
     } cases[] = {
-        {"https://example.org/dir/file.exe?x=1", "https://example.org", "file.exe", "https://example.org/dir/file.exe?x=1/"},
+        {"https://example.org/dir/file.exe?x=1", "https://example.org", "file.exe",
+         "https://example.org/dir/file.exe?x=1/"},
         {"host/dir/", "host", "dir", "host/dir/"},
         {"host/dir/file.exe?x=1", "host", "file.exe", "host/dir/file.exe?x=1/"},
         {"ftp://example.org", "ftp://example.org", "example.org", "ftp://example.org/"},
@@ -303,10 +308,12 @@ TEST(TarqFiles, OpenFileStreamCheckedProbesPausesAndKeepsContent) {
 TEST(TarqFiles, RunAndWaitPassesArgumentsWithoutAShell) {
     QTemporaryDir tmp;
     const QString script = tmp.filePath("echo args.sh"), out = tmp.filePath("args.txt");
-    writeFile(script, "#!/bin/sh\nout=\"$1\"; shift\npwd > \"$out\"\nprintf '%s\\n' \"$@\" >> \"$out\"\nexit 7\n");
+    writeFile(script,
+              "#!/bin/sh\nout=\"$1\"; shift\npwd > \"$out\"\nprintf '%s\\n' \"$@\" >> \"$out\"\nexit 7\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    const QStringList args = {"two words", "say \"hi\"", "it's", "$(touch pwned)", "a;b|c&d", "`id`", "*", ""};
+    const QStringList args = {"two words", "say \"hi\"", "it's", "$(touch pwned)",
+                              "a;b|c&d",   "`id`",       "*",    ""};
     EXPECT_EQ(RunAndWait(script, QStringList{out} + args, tmp.path()), 7);
     const QStringList lines = QString::fromUtf8(LoadFileBytes(out)).split('\n');
     EXPECT_EQ(lines.first(), QFileInfo(tmp.path()).canonicalFilePath());
@@ -438,7 +445,7 @@ TEST(TarqFiles, ShortcutsFromDesktopEntries) {
     const QString gone = desktop + "/gone.desktop";
     writeFile(gone, "[Desktop Entry]\nType=Application\nExec=/no/such/program --x\n");
     EXPECT_EQ(ShortcutTarget(gone), "/no/such/program"); // as written
-    EXPECT_FALSE(ReadShellLink(gone, link));              // but it does not resolve
+    EXPECT_FALSE(ReadShellLink(gone, link));             // but it does not resolve
     EXPECT_TRUE(link.Path.isEmpty());
 
     const QString notEntry = desktop + "/notes.txt";
@@ -484,7 +491,8 @@ TEST(TarqFiles, ShellExecuteRunsProgramsAndOpensOtherFiles) {
     const QString bin = tmp.filePath("bin"), opened = tmp.filePath("opened.txt");
     QDir().mkpath(bin);
     writeFile(bin + "/xdg-open", ("#!/bin/sh\nprintf '%s|' \"$@\" > '" + opened + ".tmp'; mv '" + opened +
-                                  ".tmp' '" + opened + "'\n").toUtf8());
+                                  ".tmp' '" + opened + "'\n")
+                                     .toUtf8());
     QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", bin.toLocal8Bit() + ":" + savedPath);
