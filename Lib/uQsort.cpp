@@ -1,8 +1,7 @@
 // Sorting helpers for grids: the packed row sort order tQSort, quicksorts of integer arrays, bisection search.
 #include "uQsort.h"
 
-#include <QString>
-#include <QtGlobal>
+#include "uLogging.h"
 
 #include <algorithm>
 #include <bit>
@@ -86,15 +85,6 @@ int IntArrayLowerBound(const tIntArray &a, int32_t key)
     return lo;
 }
 
-namespace {
-
-void logLine(const QString &line)
-{
-    qWarning("%s", qPrintable(line));
-}
-
-} // namespace
-
 tQSort::tQSort(int /*column*/, int defaultDirection, int rowCount)
     : m_defaultDirection(defaultDirection < 0 ? -1 : 1)
 {
@@ -128,7 +118,7 @@ void tQSort::Reset()
 void tQSort::setdata(int position, int key)
 {
     if (position < 1 || position > m_count) {
-        logLine(QStringLiteral("Qsort.setdata index (%1) was out of bounds, Value=%2").arg(position).arg(key));
+        LogFmt(QStringLiteral("Qsort.setdata index (%d) was out of bounds, Value=%d"), {position, key});
         return;
     }
     // Clamping keeps a too-large key sorting last rather than wrapping round to the front.
@@ -140,7 +130,7 @@ void tQSort::setdata(int position, int key)
 int tQSort::getitem(int position) const
 {
     if (position < 1 || position > m_count) {
-        logLine(QStringLiteral("Qsort.getitem index was out of bounds (%1)").arg(position));
+        LogFmt(QStringLiteral("Qsort.getitem index was out of bounds (%d)"), {position});
         return 0;
     }
     return m_entries[position - 1] & m_mask;
@@ -149,7 +139,7 @@ int tQSort::getitem(int position) const
 int tQSort::getdata(int position) const
 {
     if (position < 1 || position > m_count) {
-        logLine(QStringLiteral("Qsort.getdata index was out of bounds (%1)").arg(position));
+        LogFmt(QStringLiteral("Qsort.getdata index was out of bounds (%d)"), {position});
         return 0;
     }
     // An arithmetic shift gives negative keys back too.

@@ -1,5 +1,8 @@
 // Tests of the sort helpers: bit widths, integer-array quicksorts, lower-bound search, the packed row order.
+#include "uLogging.h"
 #include "uQsort.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,9 @@ TEST(tQSort, KeysAtAndBeyondThePackableRange)
 
 TEST(tQSort, PositionsOutOfRangeReturnZeroAndStoreNothing)
 {
+    QTemporaryDir dir;
+    ResetLogging();
+    ASSERT_TRUE(InitLogging(dir.filePath(QStringLiteral("q.ini")), true, false));
     tQSort q = filled({5, 6});
     for (int bad : {0, -1, 3}) {
         q.setdata(bad, 1);
@@ -162,4 +168,12 @@ TEST(tQSort, PositionsOutOfRangeReturnZeroAndStoreNothing)
     tQSort empty(0, 1, 0);
     empty.Sort(0, 1);
     EXPECT_EQ(empty.getitem(1), 0);
+
+    QFile log(LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    ResetLogging();
+    for (const char *line : {"Qsort.setdata index (-1) was out of bounds, Value=1",
+                             "Qsort.getitem index was out of bounds (3)", "Qsort.getdata index was out of bounds (0)"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 }
