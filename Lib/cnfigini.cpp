@@ -2,6 +2,7 @@
 #include "cnfigini.h"
 
 #include "Fmt.h"
+#include "TarqUtils.h"
 #include "uLogging.h"
 #include "uStrAccess.h"
 
@@ -33,6 +34,7 @@ QString oneLine(QString s) {
 }
 
 // Writes the text beside the file and renames it over the file, so a failure leaves the old file whole.
+// A failure goes to the log, not to a message box: the ini is written at shut-down too.
 bool saveAtomically(const QString& fileName, const QString& text) {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly)) return false;
@@ -42,28 +44,6 @@ bool saveAtomically(const QString& fileName, const QString& text) {
         return false;
     }
     return f.commit();
-}
-
-// Stand-ins for the lenient number routines of the library.
-std::int32_t looseInteger(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] != u'-' && !text[i].isDigit() && text[i] != u',')
-        ++i;
-    int sign = 1;
-    if (i < text.size() && text[i] == u'-') {
-        sign = -1;
-        ++i;
-    }
-    quint64 v = 0;
-    for (; i < text.size() && (text[i].isDigit() || text[i] == u','); ++i)
-        if (text[i].isDigit()) v = v * 10 + quint64(text[i].digitValue());
-    return std::int32_t(v & 0x7FFFFFFF) * sign;
-}
-std::int32_t nextInteger(QString& text, QChar delimiter) {
-    const qsizetype at = text.indexOf(delimiter);
-    const std::int32_t v = looseInteger(at < 0 ? QStringView(text) : QStringView(text).left(at));
-    text = at < 0 ? QString() : text.mid(at + 1);
-    return v;
 }
 
 // The strict font form: the name before the first ",", then three numbers each after a ",".
@@ -95,12 +75,12 @@ tFontSetting parseFontStrict(const QString& text, bool cutName) {
 tFontSetting parseFontLoose(const QString& text) {
     tFontSetting f;
     QString rest = text;
-    const qsizetype at = rest.indexOf(u',');
-    f.Name = (at < 0 ? rest : rest.left(at)).trimmed().left(kFontNameMax);
-    rest = at < 0 ? QString() : rest.mid(at + 1);
-    f.Size = nextInteger(rest, u',');
-    f.Style = quint8(nextInteger(rest, u','));
-    f.Color = looseInteger(rest);
+    QString name;
+    SplitFirst(rest, QStringLiteral(","), name);
+    f.Name = name.trimmed().left(kFontNameMax);
+    f.Size = NextInteger(rest, QStringLiteral(","));
+    f.Style = quint8(NextInteger(rest, QStringLiteral(",")));
+    f.Color = ParseLooseInteger(rest);
     return f;
 }
 
@@ -186,7 +166,8 @@ void RepairIniFile(const QString& fileName) {
 
 tConfig::tConfig(const QString& fileName) : m_fileName(fileName) {
     RepairIniFile(m_fileName);
-    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    QString folder = QFileInfo(m_fileName).absolutePath();
+    EnsureFolder(folder);
     load();
     m_dropDefaults = true;
 }

@@ -2,6 +2,7 @@
 #include "uLogging.h"
 
 #include "Fmt.h"
+#include "TarqUtils.h"
 #include "uPause.h"
 
 #include <QCoreApplication>
@@ -9,24 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
-#include <malloc.h>
 #include <mutex>
 
-#include "rvversion.h"
-
 namespace {
-
-// Stand-ins until the file routines of the library offer them.
-qint64 memoryInUse() {
-    const struct mallinfo2 mi = mallinfo2();
-    return qint64(mi.uordblks + mi.hblkhd);
-}
-QString exeVersionText() {
-    return QStringLiteral(RV_VERSION_TEXT);
-}
-QString programFilesFolder() {
-    return QStringLiteral("/usr/local/");
-}
 
 constexpr int kMaxLevelsPerCall = 22;
 constexpr int kOpenPauseMs = 100;
@@ -95,7 +81,7 @@ QString writeLocked(LogState& s, const QString& text, int delta) {
             bytes = "\r\n";
         } else {
             const QString line = timeField(s, nowLocked(s)) + s.indent + text +
-                                 Fmt(QStringLiteral("[Mem: %.0n]"), {memoryInUse()}) + QStringLiteral("\r\n");
+                                 Fmt(QStringLiteral("[Mem: %.0n]"), {MemoryInUse()}) + QStringLiteral("\r\n");
             bytes = line.toUtf8();
         }
         if (appendLine(s, bytes)) out = s.indent + text;
@@ -120,16 +106,17 @@ bool InitLogging(const QString& baseName, bool force, bool absoluteTimes) {
     s.on = force || logSwitchOnCommandLine();
     s.start = nowLocked(s);
     s.indent.clear();
-    s.build = exeVersionText();
+    s.build = ExeVersionText();
 
     const QString folderSlash = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    const QString programFiles = programFilesFolder();
+    const QString programFiles = ProgramFilesFolder();
     if (base.isEmpty() || folderSlash.size() < 4 ||
         (!programFiles.isEmpty() && folderSlash.startsWith(programFiles))) {
         s.on = false;
         throw ELogging(QStringLiteral("Invalid log file location - %1").arg(folderSlash).toStdString());
     }
-    QDir().mkpath(folder);
+    QString ensured = folder;
+    EnsureFolder(ensured);
 
     if (s.on && existed) {
         const QDate fileDay = QFileInfo(s.fileName).lastModified().date();

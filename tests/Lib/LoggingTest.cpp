@@ -1,5 +1,6 @@
 // Tests of the log: the exact line format, runs of one day and of an earlier day, nesting, and failures.
 #include "FakeClock.h"
+#include "TarqUtils.h"
 #include "uLogging.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@ namespace {
 
 const QDateTime kStart(QDate(2026, 3, 5), QTime(14, 7, 9, 123));
 const QString kMem = QStringLiteral("\\[Mem: \\d{1,3}(,\\d{3})*\\]");
+const QString kFirstLine = QStringLiteral("260305 14:07:09\\.123 Logging Initialized\\. Build ") +
+                           QRegularExpression::escape(ExeVersionText()) + kMem;
 
 class LoggingTest : public ::testing::Test {
 protected:
@@ -57,8 +60,7 @@ TEST_F(LoggingTest, FirstRunWritesTheExactLineFormat) {
     now = kStart.addSecs(25 * 3600);
     Log(QStringLiteral("next day"));
     EXPECT_EQ(Log(QString()), QString());
-    expectLines({QStringLiteral("260305 14:07:09\\.123 Logging Initialized\\. Build 1\\.0\\.0") + kMem,
-                 QStringLiteral("01:02:03\\.004 Open %d%% of it") + kMem,
+    expectLines({kFirstLine, QStringLiteral("01:02:03\\.004 Open %d%% of it") + kMem,
                  QStringLiteral("01:02:03\\.004 Loaded a\\.hvh: 12 drawings") + kMem,
                  QStringLiteral("01:00:00\\.000 next day") + kMem, QString()});
 }
@@ -90,7 +92,7 @@ TEST_F(LoggingTest, LogOfAnEarlierDayIsDeletedAtStart) {
     Log(QStringLiteral("yesterday's run"));
     setLogDay(kStart.addDays(-1));
     EXPECT_FALSE(InitLogging(iniPath(), true, false));
-    expectLines({QStringLiteral("260305 14:07:09\\.123 Logging Initialized\\. Build 1\\.0\\.0") + kMem});
+    expectLines({kFirstLine});
 }
 
 TEST_F(LoggingTest, NestedStepsIndentTwoDashesPerLevel) {
@@ -144,7 +146,7 @@ TEST_F(LoggingTest, UnwritableLogLosesTheLineQuietly) {
 
 TEST_F(LoggingTest, UnfitLocationsAreRefused) {
     for (const QString& base :
-         {QStringLiteral("/x.ini"), QStringLiteral("/usr/local/share/rookvale/x.ini")}) {
+         {QStringLiteral("/x.ini"), ProgramFilesFolder() + QStringLiteral("share/rookvale/x.ini")}) {
         try {
             InitLogging(base, true, false);
             ADD_FAILURE() << base.toStdString();
