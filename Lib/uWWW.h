@@ -1,0 +1,121 @@
+// File access on a web server over HTTPS or on an FTP server over TLS, with progress and cancel.
+// Failures never raise: they show as an empty content, -1, 0, an invalid date or false, and the caller
+// words the message.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// Called after every block of a transfer with (file name, bytes done, bytes in all, in/out cancel);
+// setting cancel stops the transfer, which then fails.
+using tProgressCallback = std::function<void(const QString& name, qint64 done, qint64 total, bool& cancel)>;
+
+class tAbstractWebAccess {
+public:
+    // server: the host (with ":port" when not the standard one). A non-empty user selects FTP mode;
+    // FTP always runs over TLS (explicit, required), so the password never crosses the network in clear.
+    tAbstractWebAccess(const QString& server, const QString& user, const QString& password);
+    virtual ~tAbstractWebAccess();
+    tAbstractWebAccess(const tAbstractWebAccess&) = delete;
+    tAbstractWebAccess& operator=(const tAbstractWebAccess&) = delete;
+
+    // FTP delete; true on success.
+    virtual bool DeleteFile(const QString& name);
+    // -1 here; the size of the remote file in the derived classes.
+    virtual qint64 GetFileSize(const QString& name);
+    // The FTP current folder (at most 260 characters); empty on failure.
+    virtual QString GetCurrentDir();
+    // Empty content here; the whole remote file in the derived classes.
+    virtual void GetFile(const QString& name, QByteArray& content);
+    // FTP write in blocks of 1024 bytes with progress; false when empty, refused, cut short or cancelled.
+    virtual bool PutFile(const QByteArray& content, const QString& remoteName);
+    // FTP change of folder (absolute, or relative to the current one); true on success.
+    virtual bool SetCurrentDir(const QString& folder);
+    // Invalid here; the last-modified time (UTC) over HTTPS.
+    virtual QDateTime GetFileDate(const QString& name);
+    // false here; whether the status is 200 over HTTPS.
+    virtual bool FileExists(const QString& name);
+
+    // Opens what the mode needs once (in FTP mode: logs in); every operation starts with it.
+    bool Connect();
+    // The body is an HTML page that says "not found" (a server's stand-in for a missing file).
+    static bool IsNotFoundPage(const QByteArray& body);
+
+    void SetProgressCallback(tProgressCallback callback) { m_progress = std::move(callback); }
+    void SetAsciiTransfer(bool ascii) { m_ascii = ascii; }
+    bool AsciiTransfer() const { return m_ascii; }
+    bool FtpMode() const { return m_ftpMode; }
+    QString AgentName() const { return m_agent; }
+    QString Server() const { return m_server; }
+    QString UserName() const { return m_user; }
+    // Trust the CA certificates of this PEM file in place of the system's; checking stays on.
+    void SetCAFile(const QString& path) { m_caFile = path; }
+    QString CAFile() const { return m_caFile; }
+
+    // The largest content accepted; a longer announced length fails at once, so a hostile length
+    // cannot make the program reserve memory for it.
+    static constexpr qint64 kMaxContentBytes = qint64(1) << 30;
+    static constexpr int kBlockSize = 1024;
+
+protected:
+    struct Transfer;
+    // Resets the handle for one request to url with the common options of the mode.
+    void prepare(const QString& url);
+    // Runs the prepared request; for downloads fills content, reporting blocks to the callback.
+    bool perform(Transfer& t);
+    long responseCode() const;
+    QString lastError() const;
+    void* handle() const { return m_curl; }
+
+    // FTP helpers: an absolute, normalised path from a name; its URL; the folder check.
+    QString ftpPath(const QString& name) const;
+    QString ftpUrl(const QString& absPath, bool folder) const;
+    bool ftpReady();
+
+private:
+    QString m_server;
+    QString m_user;
+    QString m_password;
+    QString m_agent;
+    QString m_caFile;
+    QString m_curDir;
+    bool m_ftpMode = false;
+    bool m_ftpOpen = false;
+    bool m_ascii = false;
+    void* m_curl = nullptr;
+    char* m_errorBuffer = nullptr;
+    tProgressCallback m_progress;
+};
+
+class tftpAccess : public tAbstractWebAccess {
+public:
+    using tAbstractWebAccess::tAbstractWebAccess;
+    // Size of the remote file, -1 on failure.
+    qint64 GetFileSize(const QString& name) override;
+    // The whole remote file; empty on failure or cancel.
+    void GetFile(const QString& name, QByteArray& content) override;
+};
+
+// Addresses are host and path; "https://" is put in front unless they begin with it. Only HTTPS is
+// spoken, redirects included, and certificates are always checked.
+class thttpAccess : public tAbstractWebAccess {
+public:
+    using tAbstractWebAccess::tAbstractWebAccess;
+    // The announced length when the status is 200; 0 otherwise.
+    qint64 GetFileSize(const QString& name) override;
+    // The body only with status 200, an announced length and all of it received; else empty.
+    void GetFile(const QString& name, QByteArray& content) override;
+    QDateTime GetFileDate(const QString& name) override;
+    bool FileExists(const QString& name) override;
+
+    // The address with "https://" in front unless it begins with it.
+    static QString FullUrl(const QString& name);
+    // The text after the last "/" of the address, cut before any "?".
+    static QString DisplayName(const QString& name);
+
+private:
+    // One request without body and without cache; false on any error.
+    bool head(const QString& name, long& status, qint64& length, QDateTime& date);
+};
