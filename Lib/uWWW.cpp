@@ -1,6 +1,8 @@
 // Web access over libcurl: HTTPS reads with certificate checks, FTP over TLS, transfers in 1024-byte blocks.
 #include "uWWW.h"
 
+#include "uLogging.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -10,20 +12,11 @@
 #include <curl/curl.h>
 #include <mutex>
 
-#if __has_include("uLogging.h")
-#include "uLogging.h"
-#define RV_HAVE_LOGGING 1
-#endif
 
 namespace {
 
-void note(const QString& line) {
-#ifdef RV_HAVE_LOGGING
-    Log(line);
-#else
-    Q_UNUSED(line);
-#endif
-}
+// Failures go to the log; texts logged here never hold the password (it only reaches libcurl's options).
+void note(const QString& line) { Log(line); }
 
 // Reserved up front at most; the rest grows only with bytes that actually arrive.
 constexpr qint64 kReserveCap = qint64(16) << 20;
@@ -152,7 +145,6 @@ void tAbstractWebAccess::prepare(const QString& url) {
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_USERAGENT, m_agent.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    if (qEnvironmentVariableIsSet("RV_CURL_VERBOSE")) curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     // A transfer that stalls for a minute ends (the caller then sees no content).
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);

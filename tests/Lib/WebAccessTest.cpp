@@ -1,6 +1,7 @@
 // Web access against a local HTTPS server and a local FTP-over-TLS server.
 #include "LocalServers.h"
 #include "TestEnv.h"
+#include "uLogging.h"
 #include "uWWW.h"
 
 #include <QCoreApplication>
@@ -301,6 +302,8 @@ TEST_F(FtpsAccess, RefusedEmptyOrCancelledWritesReportFalse) {
 }
 
 TEST_F(FtpsAccess, LoginNeedsTheRightPasswordATrustedCertificateAndTls) {
+    QTemporaryDir logDir;
+    InitLogging(logDir.filePath("ftp"), true, false);
     tftpAccess wrong(server->hostPort(), kUser, "wrong");
     wrong.SetCAFile(testPki().caFile);
     EXPECT_TRUE(wrong.GetCurrentDir().isEmpty());
@@ -317,6 +320,13 @@ TEST_F(FtpsAccess, LoginNeedsTheRightPasswordATrustedCertificateAndTls) {
     clear.SetCAFile(testPki().caFile);
     EXPECT_TRUE(clear.GetCurrentDir().isEmpty());
     EXPECT_EQ(clear.GetFileSize("data.bin"), -1);
+
+    // The failures are logged, the passwords never.
+    const QByteArray log = readFile(LogFileName());
+    ResetLogging();
+    EXPECT_TRUE(log.contains("FTP login"));
+    EXPECT_FALSE(log.contains("wrong"));
+    EXPECT_FALSE(log.contains(kPassword));
 }
 
 } // namespace
