@@ -6,7 +6,6 @@
 #include "uLogging.h"
 #include "uStrAccess.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
@@ -437,8 +436,9 @@ std::optional<tFormBounds> tConfig::RestoreCurrentFormBounds(const QString& key)
 
 void tConfig::setCurrentValue(const QString& key, const QString& value, bool isDefault) {
     SectionOpen();
-    if (isDefault)
-        DropDefault(m_currentSection, key);
+    // With dropping off, a default value is written: leaving the old value would read back wrongly.
+    if (isDefault && m_dropDefaults)
+        DeleteKey(m_currentSection, key);
     else
         WriteString(m_currentSection, key, value);
     m_modified = true;
@@ -482,8 +482,10 @@ void tConfig::SetCurrentBool(const QString& key, bool value, bool def) {
 }
 
 void tConfig::SetFloat(const QString& section, const QString& key, double value, double def) {
-    if (std::isnan(value) || value == def) {
+    if (std::isnan(value)) {
         DropDefault(section, key);
+    } else if (value == def && m_dropDefaults) {
+        DeleteKey(section, key);
     } else {
         // Rounding to 6 decimals keeps noise digits out of the file; beyond 1e15 there are none to drop.
         const double rounded = std::fabs(value) < 1e15 ? std::round(value * 1e6) / 1e6 : value;

@@ -154,9 +154,14 @@ TEST_F(IniTest, SettersDropDefaultsAndTheFileIsWrittenOnlyWhenModified) {
         c.SetString(QStringLiteral("Gone"), QStringLiteral("Blank"), QString(), QStringLiteral("x"));
         EXPECT_TRUE(c.ValueExists(QStringLiteral("gone"), QStringLiteral("blank"))); // in memory until close
         EXPECT_EQ(c.CurrentSection(), QStringLiteral("Gone"));
+        c.SetDropDefaults(false); // a default is then written, never left at the old value
+        c.SetInteger(QStringLiteral("Keep"), QStringLiteral("n"), 5, 0);
+        c.SetInteger(QStringLiteral("Keep"), QStringLiteral("n"), 0, 0);
+        c.SetFloat(QStringLiteral("Keep"), QStringLiteral("f"), 2.5, 2.5);
     }
     EXPECT_EQ(readAll(path()),
-              QByteArray("[Main]\r\nName=bo\r\n\r\n[Opts]\r\nFlag=1\r\nBig=5000000000\r\n\r\n"));
+              QByteArray("[Main]\r\nName=bo\r\n\r\n[Opts]\r\nFlag=1\r\nBig=5000000000\r\n\r\n"
+                         "[Keep]\r\nn=0\r\nf=2.5\r\n\r\n"));
 }
 
 TEST_F(IniTest, CurrentSectionSettersNeedAnOpenSection) {
