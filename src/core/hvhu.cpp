@@ -1,0 +1,631 @@
+// tHvh: loading, saving, the modified state, the game description and single drawings.
+#include "hvhu.h"
+
+#include "CoreMessage.h"
+#include "uLogging.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+constexpr int kNotesLine = 39;
+
+// Read-only when the owner may not write it, when we may not, or when nothing can be learnt of it.
+bool fileIsReadOnly(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists()) return true;
+    return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+qint64 fileDateOf(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+}
+
+QString twoDigitGroups(const std::uint8_t* numbers, int n) {
+    QString text;
+    text.reserve(n * 3);
+    for (int p = 0; p < n; ++p) {
+        if (p) text += QLatin1Char('-');
+        text += QStringLiteral("%1").arg(int(numbers[p]), 2, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+} // namespace
+
+tHvh::tHvh() = default;
+
+tHvh::~tHvh() { Clear(); }
+
+void tHvh::Clear() {
+    m_records.clear();
+    m_records.shrink_to_fit();
+    m_count = 0;
+    ZeroHeader(m_header);
+    ZeroHeader(m_savedHeader);
+    m_fileName.clear();
+    m_loaded = false;
+    m_temporary = false;
+    m_zeroBased = false;
+    m_savedChecksum = -1;
+}
+
+void tHvh::ClearForNew() {
+    Clear();
+    m_new = true;
+}
+
+void tHvh::setCount(int count) {
+    m_count = count;
+    m_header.setDword(hvhoff::Count, std::uint32_t(count));
+}
+
+bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64 imageDate) {
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return false;
+    if (m_loaded || !m_records.empty()) Clear();
+    m_new = false;
+    m_fileName = fileName;
+    m_kind = HistoryKindOf(fileName);
+    ZeroHeader(m_header);
+
+    QFile file(fileName);
+    if (image && image->size() > kHvhHeaderSize) {
+        std::memcpy(m_header.data(), image->constData(), kHvhHeaderSize);
+        m_fileDate = imageDate;
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        CoreMessage(QStringLiteral("Error"),
+                    QStringLiteral("Unable to Open file %1 (Error %2).").arg(fileName).arg(error),
+                    tCoreMessageKind::Warning);
+    } else {
+        if (file.read(reinterpret_cast<char*>(m_header.data()), kHvhHeaderSize) != kHvhHeaderSize)
+            ZeroHeader(m_header);
+        m_fileDate = fileDateOf(fileName);
+    }
+
+    if (!HeaderHasSignature(m_header)) {
+        m_fileDate = 0;
+        Clear();
+        return false;
+    }
+    // A record shape the format does not allow cannot be read safely.
+    if (NumbersPlusBonus() > kMaxNumbersPerDrawing) {
+        CoreMessage(QStringLiteral("Error"),
+                    QStringLiteral("The file %1 is not a valid history file: it claims %2 main and %3 bonus "
+                                   "numbers per drawing.")
+                        .arg(fileName)
+                        .arg(NumbersPerDrawing())
+                        .arg(BonusPerDrawing()),
+                    tCoreMessageKind::Warning);
+        m_fileDate = 0;
+        Clear();
+        return false;
+    }
+    const std::uint8_t storedKind = m_header[hvhoff::Kind];
+    if (storedKind == 2) m_header.setDword(hvhoff::Count, m_header.dword(hvhoff::Count) & 0x7FFF);
+    // The block's size as the file's own kind describes it, so a renamed file still reads whole.
+    const std::uint32_t dataSize = HeaderDataSize(m_header);
+    m_header[hvhoff::Kind] = std::uint8_t(m_kind);
+    m_count = int(std::min<std::uint32_t>(HeaderDrawingCount(m_header), 0x7FFFFFFF));
+    m_loaded = true;
+    m_readOnly = fileIsReadOnly(fileName);
+
+    SetBonusMode(BonusPerDrawing() == 0 ? bmNoBonus : HasSeparateBonusPool() ? bmLeftOut : bmIncluded);
+
+    bool anyWeight = false;
+    for (int k = 1; k <= 8; ++k) anyWeight = anyWeight || PickWeight(k) != 0;
+    if (!anyWeight)
+        for (int k = 1; k <= 8; ++k) SetPickWeight(k, 1);
+
+    readRecords(file, image, dataSize);
+
+    // The stored range, against the drawings actually read.
+    const auto stored = std::int16_t(m_header.word(hvhoff::Range));
+    if (stored < 0) {
+        const int n = std::min(-int(stored), m_count);
+        m_lastN = -n;
+        m_rangeFirst = std::max(1, m_count - n + 1);
+    } else {
+        m_rangeFirst = stored == 0 ? 1 : stored;
+        m_header.setWord(hvhoff::Range, std::uint16_t(m_rangeFirst));
+        m_lastN = 0;
+    }
+    m_rangeLast = m_count;
+    RecomputeRangeLimits();
+
+    m_savedHeader = m_header;
+    m_savedChecksum = m_records.empty() ? 0 : BlockChecksum(m_records.data(), std::int64_t(m_records.size()));
+    return true;
+}
+
+void tHvh::readRecords(QFile& file, const QByteArray* image, std::uint32_t dataSize) {
+    if (!m_records.empty()) return;
+    if (dataSize == 0) {
+        setCount(0);
+        ClearPicks();
+        return;
+    }
+    const std::uint8_t* block = nullptr;
+    std::int64_t got = 0;
+    QByteArray buffer;
+    if (image && image->size() >= qsizetype(kHvhHeaderSize) + qsizetype(dataSize)) {
+        block = reinterpret_cast<const std::uint8_t*>(image->constData()) + kHvhHeaderSize;
+        got = dataSize;
+    } else {
+        if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+            // One read of the whole block; the picks record that older files carry after it is not needed.
+            buffer.resize(qsizetype(dataSize));
+            if (file.seek(kHvhHeaderSize)) got = std::max<qint64>(0, file.read(buffer.data(), dataSize));
+        }
+        block = reinterpret_cast<const std::uint8_t*>(buffer.constData());
+    }
+    file.close();
+    ClearPicks();
+
+    if (m_header[hvhoff::Kind] == 2) m_count &= 0xFFFF;
+    const int claimed = m_count;
+    const int whole = DrawingsInBlock(m_header, got, claimed);
+    const int rs = RecordSize();
+    m_records.assign(std::size_t(whole) * std::size_t(rs), 0);
+    const int read = whole > 0 ? DecodeRecordBlock(m_header, block, got, m_records.data(), whole) : 0;
+    setCount(read);
+    m_zeroBased = flag(hvhflag::ZeroBased);
+
+    if (read < claimed) {
+        // Saving this would write the loss over the real file: keep what could be read, but read-only.
+        m_readOnly = true;
+        Log(QStringLiteral("Damaged history %1: %2 of %3 drawings read").arg(m_fileName).arg(read).arg(claimed));
+        CoreMessage(QStringLiteral("Error"),
+                    QStringLiteral("The history file %1 is damaged: only %2 of its %3 drawings could be read. "
+                                   "It is opened read-only so that saving cannot overwrite it.")
+                        .arg(m_fileName)
+                        .arg(read)
+                        .arg(claimed),
+                    tCoreMessageKind::Warning);
+    }
+    dropIncompleteTail();
+}
+
+void tHvh::dropIncompleteTail() {
+    const int rs = RecordSize();
+    const int n = NumbersPerDrawing();
+    int count = m_count;
+    while (count > 0) {
+        const std::uint8_t* rec = m_records.data() + std::size_t(count - 1) * rs + hvhrec::Numbers;
+        if (std::find(rec, rec + n, std::uint8_t(0)) == rec + n) break;
+        --count;
+    }
+    if (count != m_count) {
+        m_records.resize(std::size_t(count) * rs);
+        setCount(count);
+    }
+}
+
+int tHvh::sameDateAsLast() const {
+    if (m_count == 0) return 0;
+    const tPackedDate last = DrawingPackedDate(m_count);
+    int same = 0;
+    for (int i = m_count; i >= 1 && DrawingPackedDate(i) == last; --i) ++same;
+    return same;
+}
+
+bool tHvh::SaveToFile() {
+    if (m_readOnly || m_temporary || !m_loaded) return false;
+    if (m_kind == 0) m_kind = 2;
+    m_header[0] = 'H';
+    m_header[1] = 'V';
+    m_header[2] = 'H';
+    m_header[hvhoff::Kind] = std::uint8_t(m_kind);
+
+    if (m_count > 0) {
+        dropIncompleteTail();
+        TrimToMaxDrawings();
+        SortDrawings();
+    }
+    if (m_count > 0) {
+        const tPackedDate first = DrawingPackedDate(1);
+        m_header.setWord(hvhoff::FirstDate, first);
+        SetStructurePackedStart(m_header, 0, first);
+        if (m_lastN > 0) m_header.setWord(hvhoff::Range, std::uint16_t(-m_lastN));
+    }
+    // Loading reads a stored 0 as 1 and writes the 1 back; writing it now keeps a re-save identical.
+    if (m_header.word(hvhoff::Range) == 0) m_header.setWord(hvhoff::Range, 1);
+    SetHeaderDataSize(m_header, 0);
+    SetHeaderChecksum(m_header, 0);
+    m_header[hvhoff::Mode] = 0;
+
+    tRecordBlock block;
+    if (m_count > 0) {
+        m_header.setWord(hvhoff::LastDate, DrawingPackedDate(m_count));
+        m_header[hvhoff::SameDateCount] = std::uint8_t(std::min(sameDateAsLast(), 255));
+        block = EncodeRecordBlock(m_kind, m_header, m_records.data(), m_count);
+        m_header[hvhoff::Mode] = block.mode;
+        SetHeaderDataSize(m_header, std::uint32_t(block.bytes.size()));
+        SetHeaderChecksum(m_header, m_kind == 3 ? Crc32(block.bytes.constData(), block.bytes.size())
+                                                : Crc16(block.bytes.constData(), block.bytes.size()));
+    }
+    setCount(m_count);
+
+    if (!writeFile(block.bytes)) {
+        SetModified(true);
+        return false;
+    }
+    m_fileDate = fileDateOf(m_fileName);
+    SetModified(false);
+    if (m_count < m_rangeLast) SetRangeEnd(m_count);
+    return true;
+}
+
+bool tHvh::writeFile(const QByteArray& block) {
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log(QStringLiteral("Cannot create %1: %2").arg(m_fileName, file.errorString()));
+        return false;
+    }
+    const bool written =
+        file.write(reinterpret_cast<const char*>(m_header.data()), kHvhHeaderSize) == kHvhHeaderSize &&
+        file.write(block) == block.size();
+    if (!written || !file.commit()) {
+        Log(QStringLiteral("Cannot write %1: %2").arg(m_fileName, file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool tHvh::SaveCopyAsEzh(const QString& target, bool overwrite) const {
+    if (m_kind != 2 || !IsEzhFile(target) || (!overwrite && QFileInfo::exists(target))) return false;
+    tHvh copy;
+    copy.m_header = m_header;
+    copy.m_kind = 3;
+    copy.m_fileName = target;
+    copy.m_readOnly = false;
+    copy.m_temporary = false;
+    copy.m_loaded = true;
+    copy.m_records = m_records;
+    copy.m_count = m_count;
+    return copy.SaveToFile();
+}
+
+bool tHvh::SaveCopyAsHvh(const QString& target) const {
+    if (m_kind != 3 || !target.toLower().contains(QLatin1String(".hvh"))) return false;
+    tHvh copy;
+    copy.m_header = m_header;
+    copy.m_kind = 2;
+    copy.m_fileName = target;
+    copy.m_readOnly = false;
+    copy.m_temporary = false;
+    copy.m_loaded = true;
+    copy.m_records = m_records;
+    copy.m_count = m_count;
+    return copy.SaveToFile();
+}
+
+void tHvh::Assign(const tHvh& other) {
+    if (&other == this) return;
+    m_header = other.m_header;
+    m_zeroBased = flag(hvhflag::ZeroBased);
+    ReplaceRecords(other.m_records.data(), std::int64_t(other.m_count) * other.RecordSize());
+}
+
+QString tHvh::BareFileName() const { return QFileInfo(m_fileName).completeBaseName().toLower(); }
+
+void tHvh::SetTemporary(bool temporary) {
+    m_temporary = temporary;
+    if (temporary) m_readOnly = true;
+}
+
+bool tHvh::IsModified() const {
+    if (!m_loaded) return false;
+    if (m_header != m_savedHeader) return true;
+    if (m_records.empty()) return false;
+    return std::int64_t(BlockChecksum(m_records.data(), std::int64_t(m_records.size()))) != m_savedChecksum;
+}
+
+void tHvh::SetModified(bool modified) {
+    if (modified) {
+        m_savedHeader.setDword(hvhoff::Count, 0xFFFF);
+        m_savedChecksum = -1;
+    } else {
+        m_savedChecksum = m_records.empty() ? 0 : BlockChecksum(m_records.data(), std::int64_t(m_records.size()));
+        m_savedHeader = m_header;
+    }
+}
+
+std::uint32_t tHvh::BlockChecksum(const std::uint8_t* bytes, std::int64_t length) const {
+    return m_header[hvhoff::Kind] < 3 ? Crc16(bytes, length) : Crc32(bytes, length);
+}
+
+void tHvh::setFlag(std::uint8_t bit, bool on) {
+    m_header[hvhoff::Flags] = std::uint8_t(on ? (m_header[hvhoff::Flags] | bit) : (m_header[hvhoff::Flags] & ~bit));
+}
+
+void tHvh::setOption(std::uint8_t bit, bool on) {
+    m_header[hvhoff::Options] =
+        std::uint8_t(on ? (m_header[hvhoff::Options] | bit) : (m_header[hvhoff::Options] & ~bit));
+}
+
+QString tHvh::GameName() const { return HeaderText(m_header, hvhoff::GameName, 29); }
+
+void tHvh::SetGameName(const QString& name) { SetHeaderText(m_header, hvhoff::GameName, 29, name); }
+
+QString tHvh::BonusCaption() const {
+    const QString caption = HeaderText(m_header, hvhoff::BonusCaption, 30);
+    if (!caption.isEmpty()) return caption;
+    return HasSeparateBonusPool() ? QStringLiteral("Powerball") : QStringLiteral("Bonus");
+}
+
+void tHvh::SetBonusCaption(const QString& caption) { SetHeaderText(m_header, hvhoff::BonusCaption, 30, caption); }
+
+QString tHvh::Notes() const {
+    return (HeaderText(m_header, hvhoff::Notes1, kNotesLine) + QLatin1Char(' ') +
+            HeaderText(m_header, hvhoff::Notes2, kNotesLine))
+        .trimmed();
+}
+
+void tHvh::SetNotes(const QString& text) {
+    QString first = text, second;
+    if (text.size() >= kNotesLine + 1) {
+        const qsizetype blank = text.left(kNotesLine).lastIndexOf(QLatin1Char(' '));
+        if (blank >= 0) {
+            first = text.left(blank);
+            second = text.mid(blank + 1);
+        } else {
+            first = text.left(kNotesLine);
+            second = text.mid(kNotesLine + 1);
+        }
+    }
+    SetHeaderText(m_header, hvhoff::Notes1, kNotesLine, first);
+    SetHeaderText(m_header, hvhoff::Notes2, kNotesLine, second);
+}
+
+int tHvh::DrawTagKind() const {
+    if (!flag(hvhflag::BallsetsUsed)) return 0;
+    return flag(hvhflag::BallsetLetters) ? 2 : 1;
+}
+
+void tHvh::SetDrawTagKind(int kind) {
+    setFlag(hvhflag::BallsetsUsed, kind == 1 || kind == 2);
+    setFlag(hvhflag::BallsetLetters, kind == 2);
+}
+
+void tHvh::SetZeroBased(bool on) {
+    m_zeroBased = on;
+    setFlag(hvhflag::ZeroBased, on);
+}
+
+int tHvh::PickWeight(int k) const { return k >= 1 && k <= 8 ? m_header[hvhoff::PickWeights + k - 1] : 0; }
+
+void tHvh::SetPickWeight(int k, int weight) {
+    if (k >= 1 && k <= 8) m_header[hvhoff::PickWeights + k - 1] = std::uint8_t(weight);
+}
+
+QDate tHvh::FirstDate() const {
+    const tPackedDate first = m_header.word(hvhoff::FirstDate);
+    return first == 0 ? QDate::currentDate() : PackedToDate(first);
+}
+
+QDate tHvh::LastDate() const { return PackedToDate(m_header.word(hvhoff::LastDate)); }
+
+void tHvh::SetFirstDate(const QDate& date) {
+    m_header.setWord(hvhoff::FirstDate, DateToPacked(date));
+    if (m_header.word(hvhoff::LastDate) == 0) m_header.setWord(hvhoff::LastDate, DateToPacked(date));
+}
+
+std::uint8_t* tHvh::DrawingRecord(int i) {
+    return const_cast<std::uint8_t*>(static_cast<const tHvh*>(this)->DrawingRecord(i));
+}
+
+const std::uint8_t* tHvh::DrawingRecord(int i) const {
+    if (m_records.empty() || m_count == 0) return nullptr;
+    std::size_t index = 0;
+    if (unsigned(i) > unsigned(m_count)) index = std::size_t(m_count - 1);
+    else if (i > 0) index = std::size_t(i - 1);
+    return m_records.data() + index * std::size_t(RecordSize());
+}
+
+tPackedDate tHvh::DrawingPackedDate(int i) const {
+    if (!m_loaded || m_count == 0 || unsigned(i) > unsigned(m_count)) return 0;
+    return hvhrec::date(DrawingRecord(i));
+}
+
+QDate tHvh::DrawingDate(int i) const {
+    const std::uint8_t* rec = DrawingRecord(std::clamp(i, 1, std::max(m_count, 1)));
+    if (!rec || hvhrec::date(rec) == 0) return FirstDate();
+    return PackedToDate(hvhrec::date(rec));
+}
+
+void tHvh::SetDrawingDate(int i, const QDate& date) {
+    std::uint8_t* rec = DrawingRecord(i);
+    if (!rec) return;
+    const tPackedDate packed = DateToPacked(date);
+    if (hvhrec::date(rec) == packed) return;
+    hvhrec::setDate(rec, packed);
+    const std::size_t index = std::size_t(rec - m_records.data()) / std::size_t(RecordSize());
+    if (index == 0) m_header.setWord(hvhoff::FirstDate, packed);
+    if (index + 1 == std::size_t(m_count)) m_header.setWord(hvhoff::LastDate, packed);
+    SetModified(true);
+}
+
+QString tHvh::DrawingDateText(int i) const { return QLocale().toString(DrawingDate(i), QLocale::ShortFormat); }
+
+QString tHvh::DrawingNumbersText(int i) const {
+    const std::uint8_t* rec = DrawingRecord(i);
+    return rec ? twoDigitGroups(rec + hvhrec::Numbers, NumbersPerDrawing()) : QString();
+}
+
+QString tHvh::DrawingBonusText(int i) const {
+    const std::uint8_t* rec = DrawingRecord(i);
+    if (!rec || BonusPerDrawing() == 0) return QString();
+    return twoDigitGroups(rec + hvhrec::Numbers + NumbersPerDrawing(), BonusPerDrawing());
+}
+
+QString tHvh::BallsetText(int value) const {
+    switch (DrawTagKind()) {
+    case 1: return QString::number(value);
+    case 2: return value >= 1 && value <= 26 ? QString(QChar('A' + value - 1)) : QString();
+    default: return QString();
+    }
+}
+
+QString tHvh::DrawingBallsetText(int i) const {
+    const std::uint8_t* rec = DrawingRecord(i);
+    if (!rec || rec[hvhrec::Ballset] == 0) return QString();
+    return BallsetText(rec[hvhrec::Ballset]);
+}
+
+int tHvh::BonusNumberShown(int i, int k) const {
+    const std::uint8_t* rec = DrawingRecord(i);
+    if (!rec || k < 1 || k > m_bonusInUse || k > BonusPerDrawing()) return 0;
+    const int stored = rec[hvhrec::Numbers + NumbersPerDrawing() + k - 1];
+    return StructureBonusFromZero(StructureIndexOf(i)) ? stored - 1 : stored;
+}
+
+void tHvh::SetRangeEnd(int last) {
+    m_rangeLast = last;
+    if (m_lastN != 0) m_rangeFirst = std::max(1, last - std::abs(m_lastN) + 1);
+    RecomputeRangeLimits();
+}
+
+void tHvh::RecomputeRangeLimits() {
+    const std::uint8_t* firstRec = DrawingRecord(m_rangeFirst);
+    const std::uint8_t* lastRec = DrawingRecord(m_rangeLast);
+    const tPackedDate firstDate = firstRec ? hvhrec::date(firstRec) : 0;
+    const tPackedDate lastDate = lastRec ? hvhrec::date(lastRec) : 0;
+    const int structures = StructureCount(m_header);
+    int k0 = 0;
+    for (int k = 0; k < structures; ++k)
+        if (StructurePackedStart(m_header, k) <= firstDate) k0 = k;
+    const bool separatePool = HasSeparateBonusPool();
+    m_rangeMainMax = StructureHighest(m_header, k0);
+    m_rangeBonusMax = separatePool ? StructureBonusHighest(k0) : 0;
+    for (int k = k0 + 1; k < structures; ++k) {
+        if (StructurePackedStart(m_header, k) > lastDate) continue;
+        m_rangeMainMax = std::max(m_rangeMainMax, StructureHighest(m_header, k));
+        if (separatePool) m_rangeBonusMax = std::max(m_rangeBonusMax, StructureBonusHighest(k));
+    }
+}
+
+void tHvh::SetBonusMode(tBonusMode mode) {
+    m_bonusMode = mode;
+    const int n = NumbersPerDrawing(), b = BonusPerDrawing();
+    switch (mode) {
+    case bmIncluded: m_firstPos = 1, m_lastPos = n + b, m_bonusInUse = b; break;
+    case bmBonusOnly: m_firstPos = n + 1, m_lastPos = n + b, m_bonusInUse = b; break;
+    default: m_firstPos = 1, m_lastPos = n, m_bonusInUse = 0; break;
+    }
+}
+
+int tHvh::StructureIndexOf(int i) const {
+    tPackedDate date = 0;
+    if (const std::uint8_t* rec = DrawingRecord(i)) date = hvhrec::date(rec);
+    if (date == 0 && m_count > 0) date = hvhrec::date(DrawingRecord(m_count));
+    int index = 0;
+    for (int k = 0; k < StructureCount(m_header); ++k)
+        if (StructurePackedStart(m_header, k) <= date) index = k;
+    return index;
+}
+
+int tHvh::StructureBonusHighest(int k) const {
+    if (!m_loaded || k < 0 || k >= kMaxStructures) return 0;
+    return m_header[hvhoff::BonusPools + k] & 0x7F;
+}
+
+bool tHvh::StructureBonusFromZero(int k) const {
+    if (k < 0 || k >= kMaxStructures || !HasSeparateBonusPool()) return false;
+    return (m_header[hvhoff::BonusPools + k] & 0x80) != 0;
+}
+
+void tHvh::DeleteStructureBonus(int k) {
+    if (k < 0 || k >= kMaxStructures) return;
+    std::memmove(m_header.data() + hvhoff::BonusPools + k, m_header.data() + hvhoff::BonusPools + k + 1,
+                 std::size_t(kMaxStructures - 1 - k));
+    m_header[hvhoff::BonusPools + kMaxStructures - 1] = 0;
+}
+
+int tHvh::MaxDrawings() const {
+    const int rs = RecordSize();
+    if (rs < 1) return 0;
+    if (m_kind == 3) return std::min<int>(0x7FFFFFFF / rs - 3, int(kMaxKind3DataSize / std::uint32_t(rs)));
+    return 65520 / rs - 3;
+}
+
+void tHvh::TrimToMaxDrawings() {
+    const int max = MaxDrawings();
+    if (m_count <= max) return;
+    const std::size_t rs = std::size_t(RecordSize());
+    std::memmove(m_records.data(), m_records.data() + std::size_t(m_count - max) * rs, std::size_t(max) * rs);
+    m_records.resize(std::size_t(max) * rs);
+    setCount(max);
+    if (m_rangeLast > max) SetRangeEnd(max);
+}
+
+void tHvh::SortDrawings() {
+    const std::size_t rs = std::size_t(RecordSize());
+    auto key = [&](int index) {
+        const std::uint8_t* rec = m_records.data() + std::size_t(index) * rs;
+        return (std::uint32_t(hvhrec::date(rec)) << 8) | rec[hvhrec::Ballset];
+    };
+    bool ordered = true;
+    for (int i = 1; i < m_count && ordered; ++i) ordered = key(i) >= key(i - 1);
+    if (ordered) return;
+    std::vector<int> order(static_cast<std::size_t>(m_count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+    std::vector<std::uint8_t> sorted(m_records.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        std::memcpy(sorted.data() + i * rs, m_records.data() + std::size_t(order[i]) * rs, rs);
+    m_records.swap(sorted);
+    m_header.setWord(hvhoff::FirstDate, hvhrec::date(m_records.data()));
+}
+
+void tHvh::ReplaceRecords(const std::uint8_t* records, std::int64_t length) {
+    const int rs = RecordSize();
+    const std::int64_t whole = rs > 0 ? std::max<std::int64_t>(length, 0) / rs : 0;
+    m_records.assign(records, records + whole * rs);
+    setCount(int(whole));
+    std::memset(m_savedHeader.data(), 0, 10);
+    if (m_count > 0) {
+        const tPackedDate first = hvhrec::date(DrawingRecord(1));
+        const tPackedDate last = hvhrec::date(DrawingRecord(m_count));
+        while (StructureCount(m_header) >= 2 &&
+               StructurePackedStart(m_header, StructureCount(m_header) - 1) > last) {
+            const int k = StructureCount(m_header) - 1;
+            DeleteStructure(m_header, k);
+            DeleteStructureBonus(k);
+        }
+        if (StructureCount(m_header) >= 2 && StructurePackedStart(m_header, 1) < first)
+            SetStructurePackedStart(m_header, 1, first);
+        m_header.setWord(hvhoff::FirstDate, first);
+        m_header.setWord(hvhoff::LastDate, last);
+        m_header[hvhoff::SameDateCount] = std::uint8_t(std::min(sameDateAsLast(), 255));
+    }
+    m_loaded = true;
+    m_rangeFirst = 1;
+    m_lastN = 0;
+    m_rangeLast = m_count;
+    RecomputeRangeLimits();
+}
+
+void tHvh::ClearPicks() {
+    m_picks.fill(0);
+    m_ranking.fill(0);
+    m_rankingRangeStart = 0;
+}
+
+void tHvh::RankNumbers(const tPicksRecord& record) {
+    m_picks = record;
+    m_ranking.fill(0);
+    m_rankingRangeStart = m_rangeFirst;
+    if ((record[0] | (record[1] << 8)) == 0) return;
+    // A record that holds picks is ranked by the hit and skip statistics of the range.
+}

@@ -1,0 +1,205 @@
+// tHvh: one history file in memory — its header, its drawing records and the working state every
+// analysis reads (active range, bonus mode, picks and ranking).
+#pragma once
+
+#include "hvhfile.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QByteArray;
+class QFile;
+
+using tPicksRecord = std::array<std::uint8_t, kPicksRecordSize>;
+// Byte 0: how many numbers are ranked; bytes 1..100: the numbers, best first.
+using tRanking = std::array<std::uint8_t, 101>;
+
+// Which positions of a drawing the queries read.
+enum tBonusMode : std::uint8_t {
+    bmNoBonus = 0,   // the game has no bonus numbers: 1..N
+    bmIncluded = 1,  // 1..N+B
+    bmLeftOut = 2,   // 1..N
+    bmBonusOnly = 3, // N+1..N+B
+};
+
+class tHvh {
+public:
+    tHvh();
+    ~tHvh();
+    tHvh(const tHvh&) = delete;
+    tHvh& operator=(const tHvh&) = delete;
+
+    // --- Lifecycle and files ---
+    // Empties records and header; keeps the kind to write, the read-only flag, range, bonus mode and picks.
+    void Clear();
+    void ClearForNew();
+    bool IsNew() const { return m_new; }
+    // Loads the file; image, when given, is the whole file already in memory with its file date.
+    bool LoadFromFile(const QString& fileName, const QByteArray* image = nullptr, qint64 imageDate = 0);
+    // Writes the history to its path, atomically; true when written. Read-only, temporary or unloaded
+    // histories are not written (false). On failure the history stays modified.
+    bool SaveToFile();
+    bool SaveCopyAsEzh(const QString& target, bool overwrite) const;
+    bool SaveCopyAsHvh(const QString& target) const;
+    // Takes the other history's header and drawings.
+    void Assign(const tHvh& other);
+
+    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+    const QString& FileName() const { return m_fileName; }
+    void SetFileKind(int kind) { m_kind = kind; }
+    int FileKind() const { return m_kind; }
+    bool IsEzhKind() const { return m_kind == 3; }
+    QString BareFileName() const;
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetTemporary(bool temporary);
+    bool IsTemporary() const { return m_temporary; }
+    void SetLoaded(bool loaded) { m_loaded = loaded; }
+    bool IsLoaded() const { return m_loaded; }
+    bool IsModified() const;
+    void SetModified(bool modified);
+    // The 16-bit checksum for a header kind below 3, else the 32-bit one.
+    std::uint32_t BlockChecksum(const std::uint8_t* bytes, std::int64_t length) const;
+    // The file's modification time (seconds since the epoch) at the last load or save.
+    qint64 FileDate() const { return m_fileDate; }
+
+    tHvhHeader& Header() { return m_header; }
+    const tHvhHeader& Header() const { return m_header; }
+
+    // --- Game description ---
+    QString GameName() const;
+    void SetGameName(const QString& name);
+    int BetSize() const { return m_header[hvhoff::BetSize]; }
+    void SetBetSize(int size) { m_header[hvhoff::BetSize] = std::uint8_t(size); }
+    int NumbersPerDrawing() const { return m_header[hvhoff::NumbersPerDrawing]; }
+    int BonusPerDrawing() const { return m_header[hvhoff::BonusPerDrawing]; }
+    int NumbersPlusBonus() const { return NumbersPerDrawing() + BonusPerDrawing(); }
+    int RecordSize() const { return NumbersPlusBonus() + 3; }
+    QString BonusCaption() const;
+    void SetBonusCaption(const QString& caption);
+    QString Notes() const;
+    void SetNotes(const QString& text);
+    // 0 no ballsets, 1 numeric, 2 letters.
+    int DrawTagKind() const;
+    void SetDrawTagKind(int kind);
+    bool AutosortDrawings() const { return flag(hvhflag::AutosortDrawings); }
+    void SetAutosortDrawings(bool on) { setFlag(hvhflag::AutosortDrawings, on); }
+    bool AutosortBonus() const { return flag(hvhflag::AutosortBonus); }
+    void SetAutosortBonus(bool on) { setFlag(hvhflag::AutosortBonus, on); }
+    bool HasSeparateBonusPool() const { return BonusPerDrawing() > 0 && flag(hvhflag::PowerballType); }
+    void SetPowerballType(bool on) { setFlag(hvhflag::PowerballType, on && BonusPerDrawing() > 0); }
+    int LowestNumber() const { return m_zeroBased ? 0 : 1; }
+    void SetZeroBased(bool on);
+    bool IsFarEast() const { return option(hvhflag::OptFarEast); }
+    void SetFarEast(bool on) { setOption(hvhflag::OptFarEast, on); }
+    bool IsDead() const { return option(hvhflag::OptDead); }
+    void SetDead(bool on) { setOption(hvhflag::OptDead, on); }
+    bool BallsetsRandom() const { return option(hvhflag::OptBallsetsRandom); }
+    void SetBallsetsRandom(bool on) { setOption(hvhflag::OptBallsetsRandom, on); }
+    // k is 1..8.
+    int PickWeight(int k) const;
+    void SetPickWeight(int k, int weight);
+    // Today when the header has no first date.
+    QDate FirstDate() const;
+    QDate LastDate() const;
+    void SetFirstDate(const QDate& date);
+
+    // --- Drawings (numbered from 1) ---
+    int DrawingCount() const { return m_count; }
+    // The record of drawing i: above the count (or negative) the last, 0 the first; nullptr when empty.
+    std::uint8_t* DrawingRecord(int i);
+    const std::uint8_t* DrawingRecord(int i) const;
+    // 0 when not loaded, empty, or i above the count.
+    tPackedDate DrawingPackedDate(int i) const;
+    QDate DrawingDate(int i) const;
+    static tPackedDate PackDate(const QDate& date) { return DateToPacked(date); }
+    void SetDrawingDate(int i, const QDate& date);
+    QString DrawingDateText(int i) const;
+    QString DrawingNumbersText(int i) const;
+    QString DrawingBonusText(int i) const;
+    QString BallsetText(int value) const;
+    QString DrawingBallsetText(int i) const;
+    // k-th bonus number of drawing i as the user sees it (a pool starting at 0 is stored one higher).
+    int BonusNumberShown(int i, int k) const;
+    const std::vector<std::uint8_t>& Records() const { return m_records; }
+
+    // --- Active range, bonus mode and structures ---
+    int RangeFirst() const { return m_rangeFirst; }
+    int RangeLast() const { return m_rangeLast; }
+    // 0 when off; otherwise the range is the last |LastN()| drawings up to RangeLast().
+    int LastN() const { return m_lastN; }
+    void SetRangeEnd(int last);
+    void RecomputeRangeLimits();
+    int RangeMainMax() const { return m_rangeMainMax; }
+    int RangeBonusMax() const { return m_rangeBonusMax; }
+    tBonusMode BonusMode() const { return m_bonusMode; }
+    void SetBonusMode(tBonusMode mode);
+    // The positions in use (1-based, inclusive) and the bonus numbers among them.
+    int FirstPositionInUse() const { return m_firstPos; }
+    int LastPositionInUse() const { return m_lastPos; }
+    int BonusInUse() const { return m_bonusInUse; }
+    // The structure covering drawing i: the last one starting on or before its date (0 when none).
+    int StructureIndexOf(int i) const;
+    int StructureBonusHighest(int k) const;
+    bool StructureBonusFromZero(int k) const;
+    // Removes the bonus byte of structure k, moving the later ones down.
+    void DeleteStructureBonus(int k);
+
+    // --- Capacity, order and replacing ---
+    int MaxDrawings() const;
+    void TrimToMaxDrawings();
+    // Sorts by date, then ballset, when some drawing is out of that order.
+    void SortDrawings();
+    // Takes a copy of the records (an incomplete last record is cut off) as the history's drawings.
+    void ReplaceRecords(const std::uint8_t* records, std::int64_t length);
+
+    // --- Picks and ranking ---
+    void ClearPicks();
+    void RankNumbers(const tPicksRecord& record);
+    const tPicksRecord& Picks() const { return m_picks; }
+    const tRanking& Ranking() const { return m_ranking; }
+    int RankingRangeStart() const { return m_rankingRangeStart; }
+
+private:
+    bool flag(std::uint8_t bit) const { return (m_header[hvhoff::Flags] & bit) != 0; }
+    void setFlag(std::uint8_t bit, bool on);
+    bool option(std::uint8_t bit) const { return (m_header[hvhoff::Options] & bit) != 0; }
+    void setOption(std::uint8_t bit, bool on);
+    void setCount(int count);
+    void readRecords(QFile& file, const QByteArray* image, std::uint32_t dataSize);
+    void dropIncompleteTail();
+    int sameDateAsLast() const;
+    bool writeFile(const QByteArray& block);
+
+    tHvhHeader m_header;
+    tHvhHeader m_savedHeader;
+    std::vector<std::uint8_t> m_records;
+    int m_count = 0;
+    int m_kind = 0;
+    QString m_fileName;
+    qint64 m_fileDate = 0;
+    bool m_loaded = false;
+    bool m_new = false;
+    bool m_readOnly = true;
+    bool m_temporary = false;
+    bool m_zeroBased = false;
+    // Checksum of the records when last loaded or saved; -1: nothing saved.
+    std::int64_t m_savedChecksum = -1;
+
+    int m_rangeFirst = 1;
+    int m_rangeLast = 0;
+    int m_lastN = 0;
+    int m_rangeMainMax = 0;
+    int m_rangeBonusMax = 0;
+    tBonusMode m_bonusMode = bmNoBonus;
+    int m_firstPos = 1;
+    int m_lastPos = 0;
+    int m_bonusInUse = 0;
+
+    tPicksRecord m_picks{};
+    tRanking m_ranking{};
+    int m_rankingRangeStart = 0;
+};

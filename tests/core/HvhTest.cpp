@@ -1,0 +1,324 @@
+// Tests of tHvh: loading, saving, the modified state, the game description and single drawings.
+#include "CoreMessage.h"
+#include "HistoryFixture.h"
+#include "hvhu.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fixture::Draw;
+using fixture::Game;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class HvhTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCoreMessageHandler([this](const QString& caption, const QString& text, tCoreMessageKind) {
+            messages.push_back(caption + QStringLiteral("|") + text);
+        });
+    }
+    void TearDown() override { SetCoreMessageHandler({}); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Saves a built history and answers the file's bytes.
+    QByteArray saved(const QString& name, const Game& game, const std::vector<Draw>& draws) {
+        tHvh h;
+        fixture::build(h, path(name), game, draws);
+        EXPECT_TRUE(h.SaveToFile());
+        return readAll(path(name));
+    }
+
+    QTemporaryDir dir;
+    std::vector<QString> messages;
+};
+
+TEST_F(HvhTest, EveryLayoutRoundTripsAndResavesByteForByte) {
+    struct Case { const char* name; Game game; std::vector<Draw> draws; int mode; };
+    const Game lotto{6, 0, 49, 0};
+    const Game pb{5, 1, 69, hvhflag::PowerballType};
+    const Game keno{20, 0, 80, hvhflag::AutosortDrawings};
+    const Game tagged{5, 0, 39, hvhflag::BallsetsUsed};
+    auto withBallsets = fixture::series(tagged, 60, QDate(2022, 1, 1), 1);
+    for (std::size_t i = 0; i < withBallsets.size(); ++i) withBallsets[i].ballset = 1 + int(i % 12);
+    auto sparse = fixture::series(lotto, 30, QDate(2010, 1, 1), 7);
+    sparse[20].date = sparse[19].date.addDays(200);
+    for (std::size_t i = 21; i < sparse.size(); ++i) sparse[i].date = sparse[i - 1].date.addDays(7);
+    const Case cases[] = {
+        {"fixed.hvh", lotto, fixture::series(lotto, 200, QDate(2014, 1, 4), 3), 6},
+        {"bonus.hvh", pb, fixture::series(pb, 100, QDate(2016, 1, 2), 3), 7},
+        {"keno.hvh", keno, fixture::series(keno, 300, QDate(2020, 3, 1), 1), 64 + 1},
+        {"tagged.hvh", tagged, withBallsets, 128 + 6},
+        {"raw.hvh", lotto, sparse, 0},
+        {"lotto.ezh", lotto, fixture::series(lotto, 200, QDate(2014, 1, 4), 3), 0},
+        {"empty.hvh", lotto, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tHvh original;
+        fixture::build(original, path(QString::fromLatin1(c.name)), c.game, c.draws);
+        ASSERT_TRUE(original.SaveToFile());
+        EXPECT_FALSE(original.IsModified());
+        const QByteArray bytes = readAll(original.FileName());
+
+        tHvh loaded;
+        ASSERT_TRUE(loaded.LoadFromFile(original.FileName()));
+        EXPECT_EQ(loaded.Header()[hvhoff::Mode], c.mode);
+        EXPECT_EQ(loaded.Header(), original.Header());
+        EXPECT_EQ(loaded.Records(), original.Records());
+        EXPECT_EQ(loaded.DrawingCount(), int(c.draws.size()));
+        EXPECT_FALSE(loaded.IsModified());
+        ASSERT_TRUE(loaded.SaveToFile());
+        EXPECT_EQ(readAll(original.FileName()), bytes);
+        const std::uint32_t checksum = HeaderChecksum(loaded.Header());
+        const QByteArray block = bytes.mid(kHvhHeaderSize);
+        EXPECT_EQ(checksum, loaded.IsEzhKind() ? Crc32(block.constData(), block.size())
+                                               : Crc16(block.constData(), block.size()));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HvhTest, LoadsTheStoredRangeAndWeights) {
+    const Game lotto{6, 0, 49, 0};
+    QByteArray bytes = saved(QStringLiteral("r.hvh"), lotto, fixture::series(lotto, 20, QDate(2020, 1, 4), 7));
+    struct Case { std::int16_t stored; int first, lastN; std::int16_t fieldAfter; };
+    const Case cases[] = {{-30, 1, -20, -30}, {-5, 16, -5, -5}, {0, 1, 0, 1}, {7, 7, 0, 7}};
+    for (const Case& c : cases) {
+        bytes[hvhoff::Range] = char(std::uint16_t(c.stored) & 0xFF);
+        bytes[hvhoff::Range + 1] = char(std::uint16_t(c.stored) >> 8);
+        for (int k = 0; k < 8; ++k) bytes[hvhoff::PickWeights + k] = 0;
+        writeAll(path(QStringLiteral("r.hvh")), bytes);
+        tHvh h;
+        ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("r.hvh"))));
+        EXPECT_EQ(h.RangeFirst(), c.first) << c.stored;
+        EXPECT_EQ(h.RangeLast(), 20) << c.stored;
+        EXPECT_EQ(h.LastN(), c.lastN) << c.stored;
+        EXPECT_EQ(std::int16_t(h.Header().word(hvhoff::Range)), c.fieldAfter) << c.stored;
+        for (int k = 1; k <= 8; ++k) EXPECT_EQ(h.PickWeight(k), 1);
+        EXPECT_FALSE(h.IsModified()) << c.stored;
+    }
+}
+
+TEST_F(HvhTest, HandMadeHeadersAndBlocks) {
+    // Kind 2 count read as 15 bits; a zero data size holds no drawings; trailing incomplete drawings go.
+    const Game lotto{6, 0, 49, 0};
+    auto draws = fixture::series(lotto, 10, QDate(2020, 1, 4), 7);
+    draws[9].numbers[3] = 0;
+    draws[8].numbers[0] = 0;
+    QByteArray bytes = saved(QStringLiteral("h.hvh"), lotto, draws);
+    {
+        tHvh h;
+        ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("h.hvh"))));
+        EXPECT_EQ(h.DrawingCount(), 8);
+        ASSERT_TRUE(h.SaveToFile());
+        EXPECT_EQ(readAll(path(QStringLiteral("h.hvh")))[hvhoff::Count], 8);
+    }
+    bytes = readAll(path(QStringLiteral("h.hvh")));
+    bytes[hvhoff::Count + 2] = 1; // count $10008, kind byte 2
+    bytes[hvhoff::Count + 1] = char(0x80);
+    writeAll(path(QStringLiteral("c.hvh")), bytes);
+    tHvh h;
+    ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("c.hvh"))));
+    EXPECT_EQ(h.DrawingCount(), 8);
+
+    QByteArray empty = bytes.left(kHvhHeaderSize);
+    empty[hvhoff::DataSize] = 0;
+    empty[hvhoff::DataSize + 1] = 0;
+    writeAll(path(QStringLiteral("e.hvh")), empty);
+    ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("e.hvh"))));
+    EXPECT_EQ(h.DrawingCount(), 0);
+    EXPECT_EQ(h.DrawingRecord(1), nullptr);
+
+    writeAll(path(QStringLiteral("x.hvh")), QByteArray("HVX") + QByteArray(300, '\0'));
+    EXPECT_FALSE(h.LoadFromFile(path(QStringLiteral("x.hvh"))));
+    EXPECT_FALSE(h.IsLoaded());
+    writeAll(path(QStringLiteral("s.hvh")), QByteArray("HVH\x02", 4));
+    EXPECT_FALSE(h.LoadFromFile(path(QStringLiteral("s.hvh"))));
+    EXPECT_FALSE(h.LoadFromFile(path(QStringLiteral("missing.hvh"))));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HvhTest, DamagedFileIsReadOnlyAndNeverOverwritten) {
+    const Game lotto{6, 0, 49, 0};
+    const QByteArray bytes = saved(QStringLiteral("d.ezh"), lotto, fixture::series(lotto, 50, QDate(2020, 1, 4), 7));
+    const QByteArray cut = bytes.left(kHvhHeaderSize + 20 * 9 + 4);
+    writeAll(path(QStringLiteral("d.ezh")), cut);
+    tHvh h;
+    ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("d.ezh"))));
+    EXPECT_EQ(h.DrawingCount(), 20);
+    EXPECT_TRUE(h.IsReadOnly());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("20 of its 50"))) << messages[0].toStdString();
+    EXPECT_FALSE(h.SaveToFile());
+    EXPECT_EQ(readAll(path(QStringLiteral("d.ezh"))), cut);
+
+    // Hostile headers: impossible shapes are refused, huge counts read only what the block holds.
+    messages.clear();
+    QByteArray wide = bytes;
+    wide[hvhoff::NumbersPerDrawing] = 20;
+    wide[hvhoff::BonusPerDrawing] = 6;
+    writeAll(path(QStringLiteral("w.ezh")), wide);
+    EXPECT_FALSE(h.LoadFromFile(path(QStringLiteral("w.ezh"))));
+    EXPECT_EQ(messages.size(), 1u);
+    QByteArray huge = bytes;
+    for (int k = 0; k < 4; ++k) huge[hvhoff::Count + k] = char(0x7F);
+    huge[hvhoff::Structures] = char(200);
+    writeAll(path(QStringLiteral("u.ezh")), huge);
+    ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("u.ezh"))));
+    EXPECT_EQ(h.DrawingCount(), 50);
+    EXPECT_TRUE(h.IsReadOnly());
+}
+
+TEST_F(HvhTest, KindTwoKeepsTheNewestDrawingsItCanHold) {
+    const Game lotto{6, 0, 49, 0};
+    const auto draws = fixture::series(lotto, 20000, QDate(1960, 1, 1), 1);
+    tHvh h;
+    fixture::build(h, path(QStringLiteral("big.hvh")), lotto, draws);
+    ASSERT_TRUE(h.SaveToFile());
+    EXPECT_EQ(h.DrawingCount(), 7277);
+    EXPECT_EQ(h.DrawingDate(1), draws[20000 - 7277].date);
+    EXPECT_EQ(h.RangeLast(), 7277);
+    tHvh back;
+    ASSERT_TRUE(back.LoadFromFile(h.FileName()));
+    EXPECT_EQ(back.DrawingCount(), 7277);
+    EXPECT_EQ(back.FirstDate(), draws[20000 - 7277].date);
+    EXPECT_EQ(StructureStartDate(back.Header(), 0), draws[20000 - 7277].date);
+    EXPECT_EQ(back.LastDate(), draws.back().date);
+}
+
+TEST_F(HvhTest, SavingSortsAndMovesTheFirstStructure) {
+    const Game lotto{6, 0, 49, 0};
+    auto draws = fixture::series(lotto, 6, QDate(2020, 1, 4), 7);
+    std::swap(draws[2], draws[4]);
+    tHvh h;
+    fixture::build(h, path(QStringLiteral("o.hvh")), lotto, draws);
+    SetStructureStartDate(h.Header(), 0, QDate(2019, 6, 1));
+    ASSERT_TRUE(h.SaveToFile());
+    for (int i = 2; i <= 6; ++i) EXPECT_LT(h.DrawingPackedDate(i - 1), h.DrawingPackedDate(i));
+    EXPECT_EQ(StructureStartDate(h.Header(), 0), QDate(2020, 1, 4));
+}
+
+TEST_F(HvhTest, FailedSaveKeepsTheHistoryModified) {
+    const Game lotto{6, 0, 49, 0};
+    tHvh h;
+    fixture::build(h, path(QStringLiteral("f.hvh")), lotto, fixture::series(lotto, 5, QDate(2020, 1, 4), 7));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("f.hvh"))); // a folder where the file should go
+    EXPECT_FALSE(h.SaveToFile());
+    EXPECT_TRUE(h.IsModified());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("f.hvh"))).isDir());
+}
+
+TEST_F(HvhTest, CopiesToTheOtherKind) {
+    const Game lotto{6, 0, 49, 0};
+    const auto draws = fixture::series(lotto, 8000, QDate(1980, 1, 1), 1);
+    tHvh ezh;
+    fixture::build(ezh, path(QStringLiteral("g.ezh")), lotto, draws);
+    ASSERT_TRUE(ezh.SaveToFile());
+    EXPECT_FALSE(ezh.SaveCopyAsEzh(path(QStringLiteral("g2.ezh")), true)); // only from kind 2
+    EXPECT_FALSE(ezh.SaveCopyAsHvh(path(QStringLiteral("g.txt"))));
+    ASSERT_TRUE(ezh.SaveCopyAsHvh(path(QStringLiteral("g.hvh"))));
+    EXPECT_EQ(ezh.DrawingCount(), 8000); // the source keeps everything
+
+    tHvh hvh;
+    ASSERT_TRUE(hvh.LoadFromFile(path(QStringLiteral("g.hvh"))));
+    EXPECT_EQ(hvh.DrawingCount(), 7277);
+    EXPECT_FALSE(hvh.SaveCopyAsEzh(path(QStringLiteral("g.ezh")), false)); // exists, no overwrite
+    EXPECT_EQ(readAll(path(QStringLiteral("g.ezh"))).size(), kHvhHeaderSize + 8000 * 9);
+    ASSERT_TRUE(hvh.SaveCopyAsEzh(path(QStringLiteral("g.ezh")), true));
+    tHvh again;
+    ASSERT_TRUE(again.LoadFromFile(path(QStringLiteral("g.ezh"))));
+    EXPECT_EQ(again.Records(), hvh.Records());
+
+    tHvh assigned;
+    assigned.Assign(hvh);
+    EXPECT_EQ(assigned.DrawingCount(), 7277);
+    EXPECT_EQ(assigned.Records(), hvh.Records());
+    EXPECT_EQ(assigned.RangeLast(), 7277);
+}
+
+TEST_F(HvhTest, ModifiedStateFollowsHeaderAndRecords) {
+    const Game lotto{6, 0, 49, 0};
+    tHvh h;
+    fixture::build(h, path(QStringLiteral("m.hvh")), lotto, fixture::series(lotto, 5, QDate(2020, 1, 4), 7));
+    ASSERT_TRUE(h.SaveToFile());
+    ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("m.hvh"))));
+    EXPECT_FALSE(h.IsModified());
+    h.SetDrawingDate(3, h.DrawingDate(3));
+    EXPECT_FALSE(h.IsModified());
+    h.DrawingRecord(4)[hvhrec::Numbers + 2] ^= 1;
+    EXPECT_TRUE(h.IsModified());
+    h.DrawingRecord(4)[hvhrec::Numbers + 2] ^= 1;
+    EXPECT_FALSE(h.IsModified());
+    h.SetGameName(QStringLiteral("Other"));
+    EXPECT_TRUE(h.IsModified());
+    h.SetModified(false);
+    EXPECT_FALSE(h.IsModified());
+    h.SetModified(true);
+    EXPECT_TRUE(h.IsModified());
+    h.SetDrawingDate(5, QDate(2020, 3, 1));
+    EXPECT_EQ(h.LastDate(), QDate(2020, 3, 1));
+    h.SetDrawingDate(0, QDate(2019, 12, 28));
+    EXPECT_EQ(h.FirstDate(), QDate(2019, 12, 28));
+}
+
+TEST_F(HvhTest, GameDescription) {
+    tHvh h;
+    fixture::build(h, path(QStringLiteral("g.hvh")), Game{5, 1, 69, 0}, {{QDate(2024, 3, 15), {3, 17, 22, 31, 40, 9}, 4}});
+    EXPECT_EQ(h.BonusCaption(), QStringLiteral("Bonus"));
+    h.SetPowerballType(true);
+    EXPECT_TRUE(h.HasSeparateBonusPool());
+    EXPECT_EQ(h.BonusCaption(), QStringLiteral("Powerball"));
+    h.SetBonusCaption(QStringLiteral("Mega Ball"));
+    EXPECT_EQ(h.BonusCaption(), QStringLiteral("Mega Ball"));
+
+    struct Tag { int set, kind; const char* shown; };
+    const Tag tags[] = {{1, 1, "4"}, {2, 2, "D"}, {0, 0, ""}, {7, 0, ""}};
+    for (const Tag& t : tags) {
+        h.SetDrawTagKind(t.set);
+        EXPECT_EQ(h.DrawTagKind(), t.kind);
+        EXPECT_EQ(h.DrawingBallsetText(1), QString::fromLatin1(t.shown));
+    }
+    h.SetDrawTagKind(1);
+    EXPECT_EQ(h.BallsetText(0), QStringLiteral("0"));
+
+    EXPECT_EQ(h.DrawingNumbersText(1), QStringLiteral("03-17-22-31-40"));
+    EXPECT_EQ(h.DrawingBonusText(1), QStringLiteral("09"));
+    EXPECT_EQ(h.DrawingDateText(1), QStringLiteral("3/15/24"));
+    h.SetBonusMode(bmIncluded);
+    EXPECT_EQ(h.BonusNumberShown(1, 1), 9);
+    h.Header()[hvhoff::BonusPools] = 0x80 | 26; // the pool of structure 0 starts at 0
+    EXPECT_EQ(h.BonusNumberShown(1, 1), 8);
+    EXPECT_EQ(h.BonusNumberShown(1, 2), 0);
+
+    EXPECT_EQ(h.PickWeight(0), 0);
+    EXPECT_EQ(h.PickWeight(9), 0);
+    h.SetPickWeight(9, 5);
+    EXPECT_EQ(h.Header()[hvhoff::PickWeights + 7], 1);
+
+    const QString noBlanks = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx"); // 50
+    h.SetNotes(noBlanks);
+    EXPECT_EQ(h.Notes(), noBlanks.left(39) + QLatin1Char(' ') + noBlanks.mid(40));
+    h.SetNotes(QStringLiteral("Drawn on Wednesdays and Saturdays at 10:59 pm Eastern"));
+    EXPECT_EQ(HeaderText(h.Header(), hvhoff::Notes1, 39), QStringLiteral("Drawn on Wednesdays and Saturdays at"));
+    EXPECT_EQ(HeaderText(h.Header(), hvhoff::Notes2, 39), QStringLiteral("10:59 pm Eastern"));
+    h.SetNotes(QStringLiteral("Short"));
+    EXPECT_EQ(h.Notes(), QStringLiteral("Short"));
+
+    EXPECT_EQ(h.DrawingRecord(-1), h.DrawingRecord(1)); // one drawing: last and first agree
+    EXPECT_EQ(h.DrawingPackedDate(2), 0);
+}
+
+} // namespace
