@@ -2,6 +2,7 @@
 #include "TarqText.h"
 
 #include "TarqNumbers.h"
+#include "cnfigini.h"
 
 #include <QStringList>
 #include <array>
@@ -341,6 +342,32 @@ QString ColorToName(TColor color) {
     for (const NamedColor& c : kColors)
         if (c.value == color) return QString::fromLatin1(c.name);
     return u'$' + QStringLiteral("%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+// --- Fonts ---
+
+QString FontRecordText(const tFontSetting& record) {
+    QString style;
+    if (record.Style & fsBold) style += QStringLiteral(" Bold");
+    if (record.Style & fsItalic) style += QStringLiteral(" Italic");
+    return QStringLiteral("%1 %2 pt%3 %4")
+        .arg(record.Name, QString::number(record.Size), style, ColorToName(static_cast<TColor>(record.Color)));
+}
+
+void FontFromRecord(const tFontSetting& record, tFontData& font) {
+    font.name = record.Name;
+    font.size = record.Size;
+    font.style = record.Style;
+    font.color = static_cast<TColor>(record.Color);
+}
+
+tFontSetting FontToRecord(const tFontData& font) {
+    tFontSetting record;
+    record.Name = ProperCase(font.name).left(50);
+    record.Size = font.size;
+    record.Style = font.style;
+    record.Color = static_cast<std::int32_t>(font.color);
+    return record;
 }
 
 // --- Geometry given as numbers ---

@@ -13,6 +13,18 @@ using tArrayOfByte = std::vector<std::uint8_t>;
 // A Windows colour value: $00BBGGRR (low byte red).
 using TColor = std::uint32_t;
 
+struct tFontSetting; // the ini layer's font record (cnfigini.h)
+
+// A font as plain data, which the widgets layer turns into a QFont and a text colour. Style bits as in
+// tFontSetting (fsBold, fsItalic, fsUnderline, fsStrikeOut).
+struct tFontData {
+    QString name;
+    std::int32_t size = 0; // points
+    std::uint8_t style = 0;
+    TColor color = 0;
+    bool operator==(const tFontData&) const = default;
+};
+
 // --- Choosing: the first value when the condition holds, else the second ---
 
 inline QString IifString(bool condition, const QString& a, const QString& b) { return condition ? a : b; }
@@ -115,6 +127,14 @@ QString BitMaskToText(std::uint32_t mask);
 TColor ColorFromName(const QString& name);
 // The colour's name in mixed case, or "$" and 8 hexadecimal digits.
 QString ColorToName(TColor color);
+
+// --- Fonts ---
+
+// "name size pt[ Bold][ Italic] colour", e.g. "Arial 10 pt Bold Italic Red".
+QString FontRecordText(const tFontSetting& record);
+void FontFromRecord(const tFontSetting& record, tFontData& font);
+// The font's record: the name in ProperCase cut to 50 characters, the size, the style and the colour.
+tFontSetting FontToRecord(const tFontData& font);
 
 // --- Geometry given as numbers ---
 

@@ -1,5 +1,6 @@
 // Text pieces, fields, tags, searching, word wrap, number lists and colour names.
 #include "TarqUtils.h"
+#include "cnfigini.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,27 @@ TEST(Text, ColourNames) {
     EXPECT_EQ(ColorFromName(S("$abc")), 0xABCu);
     EXPECT_EQ(ColorFromName(S("Mauve")), 0u);
     EXPECT_EQ(ColorFromName(QString()), 0u);
+}
+
+TEST(Text, FontRecords) {
+    tFontSetting record{S("Arial"), 10, fsBold | fsItalic, 0x0000FF};
+    EXPECT_EQ(FontRecordText(record), S("Arial 10 pt Bold Italic Red"));
+    record.Style = fsItalic | fsUnderline;
+    record.Color = 0x123456;
+    EXPECT_EQ(FontRecordText(record), S("Arial 10 pt Italic $00123456"));
+    record.Style = fsBold;
+    EXPECT_EQ(FontRecordText(record), S("Arial 10 pt Bold $00123456"));
+
+    tFontData font;
+    FontFromRecord(record, font);
+    EXPECT_EQ(font, (tFontData{S("Arial"), 10, fsBold, 0x123456}));
+
+    font.name = S("COURIER NEW ") + QString(60, u'x');
+    const tFontSetting back = FontToRecord(font);
+    EXPECT_EQ(back.Name, S("Courier New X") + QString(37, u'x'));
+    EXPECT_EQ(back.Size, 10);
+    EXPECT_EQ(back.Style, fsBold);
+    EXPECT_EQ(back.Color, 0x123456);
 }
 
 TEST(Text, NumericGeometry) {
