@@ -13,11 +13,17 @@
 
 namespace {
 
-QChar firstChar(const QString& s) { return s.isEmpty() ? QChar() : s.at(0); }
+QChar firstChar(const QString& s) {
+    return s.isEmpty() ? QChar() : s.at(0);
+}
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
-int digitValue(QChar c) { return c.unicode() - '0'; }
+int digitValue(QChar c) {
+    return c.unicode() - '0';
+}
 
 int hexValue(QChar c) {
     const char16_t u = c.unicode();
@@ -30,7 +36,8 @@ int hexValue(QChar c) {
 // Checked 64-bit accumulation of one more decimal digit.
 std::int64_t appendDigit(std::int64_t acc, int digit) {
     std::int64_t r;
-    if (__builtin_mul_overflow(acc, std::int64_t{10}, &r) || __builtin_add_overflow(r, std::int64_t{digit}, &r))
+    if (__builtin_mul_overflow(acc, std::int64_t{10}, &r) ||
+        __builtin_add_overflow(r, std::int64_t{digit}, &r))
         throw IntegerOverflowError();
     return r;
 }
@@ -48,7 +55,8 @@ struct Decimal {
 };
 
 void dropTrailingZeros(Decimal& d) {
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
 }
 
 Decimal toDecimal(double v) {
@@ -77,7 +85,8 @@ void roundDigits(Decimal& d, int count) {
     d.digits.resize(static_cast<size_t>(count));
     if (up) {
         int i = count - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
+            d.digits[static_cast<size_t>(i--)] = '0';
         if (i < 0) {
             d.digits.insert(d.digits.begin(), '1');
             ++d.exponent;
@@ -94,7 +103,8 @@ double roundHalfAway(double v, int decimals) {
     if (d.digits.empty()) return 0.0;
     roundDigits(d, d.exponent + decimals);
     if (d.digits.empty()) return 0.0;
-    const std::string s = std::string(d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent);
+    const std::string s =
+        std::string(d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent);
     return std::strtod(s.c_str(), nullptr);
 }
 
@@ -117,7 +127,8 @@ struct NumberRun {
 
 NumberRun readRun(const QString& s, qsizetype& i, QChar thousands, QChar decimal) {
     const qsizetype n = s.size();
-    if (i + 1 < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char(' ')) && isDigit(s.at(i + 1))) ++i;
+    if (i + 1 < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char(' ')) && isDigit(s.at(i + 1)))
+        ++i;
     NumberRun r;
     int sign = 1;
     bool inFraction = false;
@@ -149,21 +160,30 @@ NumberRun readRun(const QString& s, qsizetype& i, QChar thousands, QChar decimal
     return r;
 }
 
-template <class T> int signOf(T v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+template <class T> int signOf(T v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 } // namespace
 
-QChar LocaleThousandSeparator() { return firstChar(QLocale().groupSeparator()); }
-QChar LocaleDecimalSeparator() { return firstChar(QLocale().decimalPoint()); }
+QChar LocaleThousandSeparator() {
+    return firstChar(QLocale().groupSeparator());
+}
+QChar LocaleDecimalSeparator() {
+    return firstChar(QLocale().decimalPoint());
+}
 
 // --- Formatting ---
 
-QString FormatInteger(std::int32_t value) { return FormatIntegerEx(value, 0); }
+QString FormatInteger(std::int32_t value) {
+    return FormatIntegerEx(value, 0);
+}
 
 QString FormatIntegerEx(std::int32_t value, std::uint32_t flags) {
     const int width = static_cast<int>(flags & fiWidthMask);
     if (value == 0 && (flags & fiZeroAsDash)) return QString(std::max(0, width - 2), QLatin1Char(' ')) + u'-';
-    if (value == 0 && (flags & fiZeroAsNo)) return QString(std::max(0, width - 1), QLatin1Char(' ')) + QStringLiteral("NO");
+    if (value == 0 && (flags & fiZeroAsNo))
+        return QString(std::max(0, width - 1), QLatin1Char(' ')) + QStringLiteral("NO");
 
     const bool negative = value < 0;
     QString digits = QString::number(std::abs(static_cast<std::int64_t>(value)));
@@ -201,18 +221,21 @@ QString FloatText(std::uint32_t flags, int decimals, double value) {
     } else {
         QString whole;
         for (int k = 0; k < d.exponent; ++k)
-            whole += QLatin1Char(k < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(k)] : '0');
+            whole +=
+                QLatin1Char(k < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(k)] : '0');
         if (whole.isEmpty()) whole = QStringLiteral("0");
         text = groupDigits(whole, locale.groupSeparator());
         if (decimals > 0) {
             text += decimalPoint;
             for (int k = 0; k < decimals; ++k) {
                 const int idx = d.exponent + k;
-                text += QLatin1Char(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)]
-                                                                                        : '0');
+                text += QLatin1Char(idx >= 0 && idx < static_cast<int>(d.digits.size())
+                                        ? d.digits[static_cast<size_t>(idx)]
+                                        : '0');
             }
             if (flags & ftStripZeros) {
-                while (text.endsWith(u'0')) text.chop(1);
+                while (text.endsWith(u'0'))
+                    text.chop(1);
                 if (text.endsWith(decimalPoint)) text.chop(decimalPoint.size());
             }
         }
@@ -227,39 +250,53 @@ QString PercentText(double total, std::uint32_t flags, int decimals, double valu
     return FloatText(flags, decimals, roundHalfAway(value * 100.0 / total, std::clamp(decimals, 0, 18)));
 }
 
-double SafeDivide(double x, double y) { return y == 0 ? 0.0 : x / y; }
+double SafeDivide(double x, double y) {
+    return y == 0 ? 0.0 : x / y;
+}
 
 QString SignedIntText(std::int32_t value) {
     return value > 0 ? u'+' + QString::number(value) : QString::number(value);
 }
 
-QString IntOrDash(std::int32_t value) { return value == 0 ? QStringLiteral("-") : QString::number(value); }
+QString IntOrDash(std::int32_t value) {
+    return value == 0 ? QStringLiteral("-") : QString::number(value);
+}
 
 QString TwoDigitText(std::int32_t n) {
     const std::int64_t m = std::abs(static_cast<std::int64_t>(n));
-    return QString(QChar(u'0' + static_cast<char16_t>(m / 10 % 10))) + QChar(u'0' + static_cast<char16_t>(m % 10));
+    return QString(QChar(u'0' + static_cast<char16_t>(m / 10 % 10))) +
+           QChar(u'0' + static_cast<char16_t>(m % 10));
 }
 
 QString OrdinalText(std::int32_t n) {
     const char* suffix = "th";
     if (n >= 0 && !(n % 100 >= 11 && n % 100 <= 13)) {
         switch (n % 10) {
-        case 1: suffix = "st"; break;
-        case 2: suffix = "nd"; break;
-        case 3: suffix = "rd"; break;
-        default: break;
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        default:
+            break;
         }
     }
     return QString::number(n) + QLatin1String(suffix);
 }
 
 QString NumberWord(std::int32_t n) {
-    static const char* const words[] = {"No", "One", "Two", "Three", "Four", "Five",
-                                        "Six", "Seven", "Eight", "Nine", "Ten"};
+    static const char* const words[] = {"No",  "One",   "Two",   "Three", "Four", "Five",
+                                        "Six", "Seven", "Eight", "Nine",  "Ten"};
     return n >= 0 && n <= 10 ? QString::fromLatin1(words[n]) : QString();
 }
 
-QString PluralS(std::int32_t n) { return n == 1 ? QString() : QStringLiteral("s"); }
+QString PluralS(std::int32_t n) {
+    return n == 1 ? QString() : QStringLiteral("s");
+}
 
 QString SingularOrPlural(std::int32_t n, const QString& singular, const QString& plural) {
     return n == 1 ? singular : plural;
@@ -267,13 +304,16 @@ QString SingularOrPlural(std::int32_t n, const QString& singular, const QString&
 
 // --- Parsing ---
 
-std::int32_t ParseLooseInteger(const QString& text) { return ParseLooseIntegerPChar(text); }
+std::int32_t ParseLooseInteger(const QString& text) {
+    return ParseLooseIntegerPChar(text);
+}
 
 std::int32_t ParseLooseIntegerPChar(QStringView text) {
     const QChar thousands = LocaleThousandSeparator();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n && text[i] != u'-' && !isDigit(text[i]) && text[i] != thousands) ++i;
+    while (i < n && text[i] != u'-' && !isDigit(text[i]) && text[i] != thousands)
+        ++i;
     int sign = 1;
     if (i < n && text[i] == u'-') {
         sign = -1;
@@ -288,7 +328,8 @@ std::int32_t ParseLooseIntegerPChar(QStringView text) {
 std::int32_t ReadDigits(QStringView text, qsizetype& pos) {
     if (pos < 0) return 0;
     std::int64_t acc = 0;
-    for (; pos < text.size() && isDigit(text[pos]); ++pos) acc = checked32(appendDigit(acc, digitValue(text[pos])));
+    for (; pos < text.size() && isDigit(text[pos]); ++pos)
+        acc = checked32(appendDigit(acc, digitValue(text[pos])));
     return static_cast<std::int32_t>(acc);
 }
 
@@ -302,14 +343,18 @@ double ParseLooseFloat(const QString& text) {
     const QChar decimal = LocaleDecimalSeparator();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n && text.at(i) != u'-' && !isDigit(text.at(i))) ++i;
+    while (i < n && text.at(i) != u'-' && !isDigit(text.at(i)))
+        ++i;
     QString kept;
     if (i < n && text.at(i) == u'-') kept += text.at(i++);
     for (; i < n; ++i) {
         const QChar c = text.at(i);
-        if (isDigit(c)) kept += c;
-        else if (c == decimal) kept += u'.';
-        else if (c != thousands) break;
+        if (isDigit(c))
+            kept += c;
+        else if (c == decimal)
+            kept += u'.';
+        else if (c != thousands)
+            break;
     }
     const double v = kept.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
@@ -362,14 +407,17 @@ std::int32_t VersionValue(const QString& text) {
 
 // --- Tests and small integer routines ---
 
-bool IsDecimalDigit(QChar c) { return isDigit(c); }
+bool IsDecimalDigit(QChar c) {
+    return isDigit(c);
+}
 
 bool IsLetter(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
 bool IsHexText(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return isDigit(c) || (c >= u'A' && c <= u'F'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return isDigit(c) || (c >= u'A' && c <= u'F'); });
 }
 
 bool IsAllDigits(const QString& text) {
@@ -382,7 +430,9 @@ bool StartsWithDigit(const QString& text) {
     return false;
 }
 
-bool Between(std::int32_t x, std::int32_t low, std::int32_t high) { return low <= x && x <= high; }
+bool Between(std::int32_t x, std::int32_t low, std::int32_t high) {
+    return low <= x && x <= high;
+}
 
 std::int32_t ClampInt(std::int32_t x, std::int32_t low, std::int32_t high) {
     return x < low ? low : (x > high ? high : x);
@@ -392,11 +442,17 @@ std::uint32_t ClampCardinal(std::uint32_t x, std::uint32_t low, std::uint32_t hi
     return x < low ? low : (x > high ? high : x);
 }
 
-std::uint16_t LowWord(std::uint32_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+std::uint16_t LowWord(std::uint32_t value) {
+    return static_cast<std::uint16_t>(value & 0xFFFF);
+}
 
-std::int16_t HighWord(std::uint32_t value) { return static_cast<std::int16_t>(value >> 16); }
+std::int16_t HighWord(std::uint32_t value) {
+    return static_cast<std::int16_t>(value >> 16);
+}
 
-std::uint32_t JoinWords(std::uint32_t high, std::uint32_t low) { return (high << 16) | (low & 0xFFFF); }
+std::uint32_t JoinWords(std::uint32_t high, std::uint32_t low) {
+    return (high << 16) | (low & 0xFFFF);
+}
 
 // --- Comparison ---
 
@@ -413,12 +469,14 @@ int CompareNumericStrings(const QString& a, const QString& b, bool foldCase) {
         const NumberRun rb = readRun(b, j, thousands, decimal);
         if (ra.whole != rb.whole) result = ra.whole < rb.whole ? -1 : 1;
         if (result == 0)
-            result = signOf(static_cast<__int128>(ra.fraction) * rb.scale - static_cast<__int128>(rb.fraction) * ra.scale);
+            result = signOf(static_cast<__int128>(ra.fraction) * rb.scale -
+                            static_cast<__int128>(rb.fraction) * ra.scale);
         if (result == 0) {
             const QChar ca = i < na ? a.at(i) : QChar();
             const QChar cb = j < nb ? b.at(j) : QChar();
             result = signOf(int(ca.unicode()) - int(cb.unicode()));
-            if (result != 0 && foldCase) result = signOf(int(ca.toUpper().unicode()) - int(cb.toUpper().unicode()));
+            if (result != 0 && foldCase)
+                result = signOf(int(ca.toUpper().unicode()) - int(cb.toUpper().unicode()));
         }
         if (i < na) ++i;
         if (j < nb) ++j;

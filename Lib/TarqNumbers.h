@@ -1,4 +1,5 @@
-// Number texts for grids, labels and reports, loose number parsing, and natural-order comparison of cell texts.
+// Number texts for grids, labels and reports, loose number parsing, and natural-order comparison of cell
+// texts.
 #pragma once
 
 #include <QString>
@@ -20,9 +21,9 @@ public:
 
 // Flags of FormatIntegerEx: the low 9 bits hold a width (0 = none).
 constexpr std::uint32_t fiWidthMask = 0x1FF;
-constexpr std::uint32_t fiThousands = 0x4000;  // thousand separators of the locale
-constexpr std::uint32_t fiZeroFill = 0x8000;   // pad to the width with "0" instead of blanks
-constexpr std::uint32_t fiZeroAsNo = 0x10000;  // 0 shows as "NO", right-aligned to width + 1
+constexpr std::uint32_t fiThousands = 0x4000;   // thousand separators of the locale
+constexpr std::uint32_t fiZeroFill = 0x8000;    // pad to the width with "0" instead of blanks
+constexpr std::uint32_t fiZeroAsNo = 0x10000;   // 0 shows as "NO", right-aligned to width + 1
 constexpr std::uint32_t fiZeroAsDash = 0x20000; // 0 shows as "-", right-aligned to width - 1; wins over "NO"
 
 // Flags of FloatText and PercentText. Any flag word of $200 or more also selects 18 significant digits,

@@ -9,12 +9,20 @@
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
-bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n' || c == QChar(u'\0'); }
+bool isLineEnd(QChar c) {
+    return c == u'\r' || c == u'\n' || c == QChar(u'\0');
+}
 
-QChar openOf(const QString& pair) { return pair.isEmpty() ? QChar() : pair.at(0); }
-QChar closeOf(const QString& pair) { return pair.size() > 1 ? pair.at(1) : openOf(pair); }
+QChar openOf(const QString& pair) {
+    return pair.isEmpty() ? QChar() : pair.at(0);
+}
+QChar closeOf(const QString& pair) {
+    return pair.size() > 1 ? pair.at(1) : openOf(pair);
+}
 
 // Start and end (exclusive) of the part BracketedText and CutBetween take; false unless it holds a character.
 bool bracketSpan(const QString& text, const QString& pair, qsizetype& from, qsizetype& to) {
@@ -34,11 +42,11 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 20> kColors{{
-    {"Black", 0x000000},  {"Maroon", 0x000080},    {"Red", 0x0000FF},     {"Green", 0x008000},
-    {"Olive", 0x008080},  {"Lime", 0x00FF00},      {"Yellow", 0x00FFFF},  {"Navy", 0x800000},
-    {"Purple", 0x800080}, {"Teal", 0x808000},      {"Gray", 0x808080},    {"MedGray", 0xA4A0A0},
+    {"Black", 0x000000},  {"Maroon", 0x000080},     {"Red", 0x0000FF},     {"Green", 0x008000},
+    {"Olive", 0x008080},  {"Lime", 0x00FF00},       {"Yellow", 0x00FFFF},  {"Navy", 0x800000},
+    {"Purple", 0x800080}, {"Teal", 0x808000},       {"Gray", 0x808080},    {"MedGray", 0xA4A0A0},
     {"Silver", 0xC0C0C0}, {"MoneyGreen", 0xC0DCC0}, {"SkyBlue", 0xF0CAA6}, {"Cream", 0xF0FBFF},
-    {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF},   {"Aqua", 0xFFFF00},    {"White", 0xFFFFFF},
+    {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF},    {"Aqua", 0xFFFF00},    {"White", 0xFFFFFF},
 }};
 
 } // namespace
@@ -84,7 +92,9 @@ QString Unquote(const QString& text) {
     return close < 0 ? t.mid(open + 1) : t.mid(open + 1, close - open - 1);
 }
 
-QString Blanks(int n) { return QString(qMax(0, n), u' '); }
+QString Blanks(int n) {
+    return QString(qMax(0, n), u' ');
+}
 
 void TrimAtNul(QString& text) {
     const qsizetype i = text.indexOf(QChar(u'\0'));
@@ -97,7 +107,8 @@ void EnsureTrailingChar(QChar c, QString& text) {
 
 qsizetype LineEndOf(QStringView text, qsizetype pos) {
     qsizetype i = qMax<qsizetype>(0, pos);
-    while (i < text.size() && !isLineEnd(text[i])) ++i;
+    while (i < text.size() && !isLineEnd(text[i]))
+        ++i;
     return i;
 }
 
@@ -157,7 +168,8 @@ qsizetype indexOfAny(const QString& text, const QString& chars, qsizetype from =
     return -1;
 }
 qsizetype skipBlanks(const QString& text, qsizetype i) {
-    while (i < text.size() && text.at(i) == u' ') ++i;
+    while (i < text.size() && text.at(i) == u' ')
+        ++i;
     return i;
 }
 } // namespace
@@ -177,8 +189,10 @@ void NextToken(QString& text, const QString& delimiters, QString& token) {
 std::int32_t NextInteger(QString& text, const QString& delimiters) {
     const qsizetype d = indexOfAny(text, delimiters);
     const QString head = d < 0 ? text : text.left(d);
-    if (d < 0) text.clear();
-    else text.remove(0, d + 1);
+    if (d < 0)
+        text.clear();
+    else
+        text.remove(0, d + 1);
     return ParseLooseInteger(head);
 }
 
@@ -189,7 +203,9 @@ int PosOut(const QString& search, const QString& text, int& pos) {
 
 // --- Searching and replacing ---
 
-int LastPos(const QString& search, const QString& text) { return FindLast(search, text); }
+int LastPos(const QString& search, const QString& text) {
+    return FindLast(search, text);
+}
 
 int FindLast(const QString& search, const QString& text) {
     if (search.isEmpty() || search.size() > text.size()) return 0;
@@ -203,7 +219,8 @@ int FindLastNoCase(const QString& search, const QString& text, int& endPos, int 
     const int found = [&] {
         if (search.isEmpty()) return 0;
         for (int p = endPos - static_cast<int>(search.size()) + 1; p >= startPos; --p)
-            if (QStringView(text).mid(p - 1, search.size()).compare(search, Qt::CaseInsensitive) == 0) return p;
+            if (QStringView(text).mid(p - 1, search.size()).compare(search, Qt::CaseInsensitive) == 0)
+                return p;
         return 0;
     }();
     endPos = found;
@@ -236,9 +253,12 @@ QString StripTags(const QString& text) {
     out.reserve(text.size());
     int level = 0;
     for (const QChar c : text) {
-        if (c == u'<') ++level;
-        else if (c == u'>') --level;
-        else if (level == 0) out += c;
+        if (c == u'<')
+            ++level;
+        else if (c == u'>')
+            --level;
+        else if (level == 0)
+            out += c;
     }
     return out;
 }
@@ -259,7 +279,8 @@ QString WrapToWidth(const std::function<int(const QString&)>& textWidth, const Q
             // Split a word too wide for a line of its own: each piece keeps at least one character.
             while (word.size() > 1 && textWidth(word) > width) {
                 qsizetype fit = word.size() - 1;
-                while (fit > 1 && textWidth(word.left(fit)) > width) --fit;
+                while (fit > 1 && textWidth(word.left(fit)) > width)
+                    --fit;
                 lines << word.left(fit);
                 word.remove(0, fit);
             }
@@ -283,7 +304,8 @@ QString WrapToWidth(const std::function<int(const QString&)>& textWidth, const Q
 QString IntArrayToText(const tIntArray& values) {
     QStringList parts;
     parts.reserve(static_cast<qsizetype>(values.size()));
-    for (const std::int32_t v : values) parts << QString::number(v);
+    for (const std::int32_t v : values)
+        parts << QString::number(v);
     return parts.join(u',');
 }
 
@@ -292,7 +314,8 @@ tIntArray TextToIntArray(const QString& text) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        while (i < n && text.at(i) != u'-' && !isDigit(text.at(i))) ++i;
+        while (i < n && text.at(i) != u'-' && !isDigit(text.at(i)))
+            ++i;
         const bool negative = i < n && text.at(i) == u'-';
         if (negative) ++i;
         std::int64_t v = 0;
@@ -351,7 +374,8 @@ QString FontRecordText(const tFontSetting& record) {
     if (record.Style & fsBold) style += QStringLiteral(" Bold");
     if (record.Style & fsItalic) style += QStringLiteral(" Italic");
     return QStringLiteral("%1 %2 pt%3 %4")
-        .arg(record.Name, QString::number(record.Size), style, ColorToName(static_cast<TColor>(record.Color)));
+        .arg(record.Name, QString::number(record.Size), style,
+             ColorToName(static_cast<TColor>(record.Color)));
 }
 
 void FontFromRecord(const tFontSetting& record, tFontData& font) {

@@ -1,4 +1,5 @@
-// Small text routines (pieces, fields, tokens, searching, tags, word wrap), number lists, colour names and fonts.
+// Small text routines (pieces, fields, tokens, searching, tags, word wrap), number lists, colour names and
+// fonts.
 #pragma once
 
 #include <QString>
@@ -27,13 +28,27 @@ struct tFontData {
 
 // --- Choosing: the first value when the condition holds, else the second ---
 
-inline QString IifString(bool condition, const QString& a, const QString& b) { return condition ? a : b; }
-inline QChar IifChar(bool condition, QChar a, QChar b) { return condition ? a : b; }
-inline std::uint8_t IifByte(bool condition, std::uint8_t a, std::uint8_t b) { return condition ? a : b; }
-inline std::int32_t IifInt(bool condition, std::int32_t a, std::int32_t b) { return condition ? a : b; }
-template <class T> T IifOrdinal(bool condition, T a, T b) { return condition ? a : b; }
-template <class T> T* IifObject(bool condition, T* a, T* b) { return condition ? a : b; }
-inline QString TextIf(bool condition, const QString& text) { return condition ? text : QString(); }
+inline QString IifString(bool condition, const QString& a, const QString& b) {
+    return condition ? a : b;
+}
+inline QChar IifChar(bool condition, QChar a, QChar b) {
+    return condition ? a : b;
+}
+inline std::uint8_t IifByte(bool condition, std::uint8_t a, std::uint8_t b) {
+    return condition ? a : b;
+}
+inline std::int32_t IifInt(bool condition, std::int32_t a, std::int32_t b) {
+    return condition ? a : b;
+}
+template <class T> T IifOrdinal(bool condition, T a, T b) {
+    return condition ? a : b;
+}
+template <class T> T* IifObject(bool condition, T* a, T* b) {
+    return condition ? a : b;
+}
+inline QString TextIf(bool condition, const QString& text) {
+    return condition ? text : QString();
+}
 
 // --- Pieces of text ---
 // A delimiter pair is a text whose first character opens and whose second closes; a pair of one character

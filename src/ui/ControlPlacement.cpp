@@ -6,7 +6,9 @@
 namespace ui {
 
 namespace {
-void moveLeft(QWidget* control, int left) { control->move(left, control->y()); }
+void moveLeft(QWidget* control, int left) {
+    control->move(left, control->y());
+}
 } // namespace
 
 void PlaceBeside(QWidget* control, const QWidget* other, int gap) {
@@ -16,14 +18,16 @@ void PlaceBeside(QWidget* control, const QWidget* other, int gap) {
 
 void PlaceFromEdge(QWidget* control, bool fromLeft, int margin) {
     if (!control) return;
-    if (fromLeft) moveLeft(control, margin);
+    if (fromLeft)
+        moveLeft(control, margin);
     else if (const QWidget* parent = control->parentWidget())
         moveLeft(control, parent->contentsRect().width() - control->width() - margin);
 }
 
 void CentreInParent(QWidget* control) {
     if (!control) return;
-    if (const QWidget* parent = control->parentWidget()) moveLeft(control, (parent->width() - control->width()) / 2);
+    if (const QWidget* parent = control->parentWidget())
+        moveLeft(control, (parent->width() - control->width()) / 2);
 }
 
 } // namespace ui

@@ -20,8 +20,10 @@ protected:
         QString s = QString::fromUtf8(enText);
         if (QLocale().decimalPoint() == QStringLiteral(",")) {
             for (QChar& c : s) {
-                if (c == u',') c = u'.';
-                else if (c == u'.') c = u',';
+                if (c == u',')
+                    c = u'.';
+                else if (c == u'.')
+                    c = u',';
             }
         }
         return s;
@@ -69,7 +71,8 @@ TEST_P(NumbersInLocale, FormatIntegerExFlags) {
         {INT32_MIN, fiThousands, "-2,147,483,648"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatIntegerEx(c.value, c.flags), loc(c.expected)) << c.value << " flags " << Qt::hex << c.flags;
+        EXPECT_EQ(FormatIntegerEx(c.value, c.flags), loc(c.expected))
+            << c.value << " flags " << Qt::hex << c.flags;
     EXPECT_EQ(FormatIntegerEx(12, 511 | fiZeroAsNo), QString(509, u' ') + QStringLiteral("12"));
     EXPECT_EQ(FormatInteger(-2147483647 - 1), QStringLiteral("-2147483648"));
 }
@@ -111,7 +114,7 @@ TEST_P(NumbersInLocale, FloatTextPrecisionAndFlags) {
 }
 
 TEST_P(NumbersInLocale, PercentTextRoundsHalfAwayFromZero) {
-    EXPECT_EQ(PercentText(8, 0x200, 0, 1), loc("13"));   // 12.5 %
+    EXPECT_EQ(PercentText(8, 0x200, 0, 1), loc("13")); // 12.5 %
     EXPECT_EQ(PercentText(8, 0x200, 1, -1), loc("-12.5"));
     EXPECT_EQ(PercentText(3, ftPercentSign, 2, 1), loc("33.33%"));
     EXPECT_EQ(PercentText(0, 0x200, 2, 5), loc("0.00"));
@@ -135,10 +138,11 @@ TEST_P(NumbersInLocale, ParseLooseInteger) {
         {",12", 12},
         {"2147483647", 2147483647},
         {"-2147483647", -2147483647},
-        {"2147483648", 0},   // only the low 31 bits stay
+        {"2147483648", 0}, // only the low 31 bits stay
         {"4294967297", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseLooseInteger(loc(c.text)), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseLooseInteger(loc(c.text)), c.expected) << c.text;
     EXPECT_THROW(ParseLooseInteger(QStringLiteral("99999999999999999999")), IntegerOverflowError);
     EXPECT_EQ(ParseLooseIntegerPChar(QStringView(u"a7b9").mid(2)), 9);
 }
@@ -160,9 +164,10 @@ TEST_P(NumbersInLocale, ParseLooseFloat) {
         {"1.5E3", 1500},
         {"  2.5E-1 ", 0.25},
         {"E", 0},
-        {"e5", 5},  // a lower-case e is no exponent mark
+        {"e5", 5}, // a lower-case e is no exponent mark
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseLooseFloat(loc(c.text)), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ParseLooseFloat(loc(c.text)), c.expected) << c.text;
 }
 
 TEST_P(NumbersInLocale, CompareCellTextsNaturalOrder) {
@@ -215,10 +220,11 @@ TEST(Numbers, SmallTexts) {
         std::int32_t n;
         const char* ordinal;
     };
-    const Case cases[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},   {11, "11th"},
-                          {12, "12th"},   {13, "13th"},   {21, "21st"},   {111, "111th"}, {112, "112th"},
-                          {123, "123rd"}, {0, "0th"},     {-1, "-1th"},   {-22, "-22th"}};
-    for (const Case& c : cases) EXPECT_EQ(OrdinalText(c.n), QString::fromLatin1(c.ordinal)) << c.n;
+    const Case cases[] = {{1, "1st"},     {2, "2nd"},   {3, "3rd"},   {4, "4th"},     {11, "11th"},
+                          {12, "12th"},   {13, "13th"}, {21, "21st"}, {111, "111th"}, {112, "112th"},
+                          {123, "123rd"}, {0, "0th"},   {-1, "-1th"}, {-22, "-22th"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(OrdinalText(c.n), QString::fromLatin1(c.ordinal)) << c.n;
 
     EXPECT_EQ(TwoDigitText(7), QStringLiteral("07"));
     EXPECT_EQ(TwoDigitText(99), QStringLiteral("99"));

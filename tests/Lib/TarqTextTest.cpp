@@ -6,7 +6,9 @@
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 TEST(Text, PiecesAndDelimiters) {
     EXPECT_EQ(TextAfterLast(S("c:\\data\\lotto.hvh"), u'\\'), S("lotto.hvh"));
@@ -26,7 +28,7 @@ TEST(Text, PiecesAndDelimiters) {
         {"a(bc", "()", "bc", ""},
         {"a()d", "()", "", ""},
         {"abc", "()", "", ""},
-        {"x)y(z)", "()", "z", ""},  // the whole text's first ")" stands before the "("
+        {"x)y(z)", "()", "z", ""}, // the whole text's first ")" stands before the "("
         {"say 'hi' now", "'", "hi", "hi' now"},
         {"'", "'", "", ""},
     };
@@ -67,10 +69,11 @@ TEST(Text, FieldsAndTokens) {
         const char* field;
     };
     const Case lines[] = {
-        {"a;b;c", 1, "a"},  {"a;b;c", 2, "b"},   {"a;b;c", 5, "c"},
-        {"a;b;c\r\nd;e", 3, "c"}, {"a;b\nc;d", 4, "b"}, {";x", 1, ""}, {"", 2, ""},
+        {"a;b;c", 1, "a"},    {"a;b;c", 2, "b"}, {"a;b;c", 5, "c"}, {"a;b;c\r\nd;e", 3, "c"},
+        {"a;b\nc;d", 4, "b"}, {";x", 1, ""},     {"", 2, ""},
     };
-    for (const Case& c : lines) EXPECT_EQ(FieldOfLine(QString::fromUtf8(c.line), u';', c.n), S(c.field)) << c.line << c.n;
+    for (const Case& c : lines)
+        EXPECT_EQ(FieldOfLine(QString::fromUtf8(c.line), u';', c.n), S(c.field)) << c.line << c.n;
 
     const Case quoted[] = {
         {"1,\"Smith, John\",3", 2, "Smith, John"},
@@ -80,7 +83,8 @@ TEST(Text, FieldsAndTokens) {
         {"1,,3", 2, ""},
         {"\"unclosed,rest", 1, "unclosed,rest"},
     };
-    for (const Case& c : quoted) EXPECT_EQ(QuotedField(S(c.line), u',', c.n), S(c.field)) << c.line << c.n;
+    for (const Case& c : quoted)
+        EXPECT_EQ(QuotedField(S(c.line), u',', c.n), S(c.field)) << c.line << c.n;
 
     QString text = S("alpha, beta,gamma");
     QString head;
@@ -119,12 +123,12 @@ TEST(Text, SearchingBackwards) {
     EXPECT_EQ(LastPos(S("q"), S("ab")), 0);
     EXPECT_EQ(FindLast(S("b"), S("abxab")), 5);
 
-    int end = 0;  // out of range: the whole text
+    int end = 0; // out of range: the whole text
     EXPECT_EQ(FindLastNoCase(S("AB"), S("abxab"), end, 0), 4);
     EXPECT_EQ(end, 4);
     end = 5;
     EXPECT_EQ(FindLastNoCase(S("ab"), S("abxaB"), end, 1), 4);
-    end = 4;  // the occurrence at 4 would end at 5
+    end = 4; // the occurrence at 4 would end at 5
     EXPECT_EQ(FindLastNoCase(S("ab"), S("abxab"), end, 1), 1);
     end = 5;
     EXPECT_EQ(FindLastNoCase(S("ab"), S("abxab"), end, 2), 4);
@@ -141,12 +145,10 @@ TEST(Text, ReplaceAllTextContinuesAfterEachReplacement) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a\"b\"c", "\"", "|", "a|b|c"},
-        {"a|b", "|", "||", "a||b"},      // the replacement holds the searched text
-        {"aab", "ab", "b", "ab"},        // a new occurrence made by a replacement stays
-        {"xxxx", "xx", "x", "xx"},
-        {"abc", "", "-", "abc"},
-        {"", "a", "b", ""},
+        {"a\"b\"c", "\"", "|", "a|b|c"}, {"a|b", "|", "||", "a||b"}, // the replacement holds the searched
+                                                                     // text
+        {"aab", "ab", "b", "ab"}, // a new occurrence made by a replacement stays
+        {"xxxx", "xx", "x", "xx"},       {"abc", "", "-", "abc"},    {"", "a", "b", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReplaceAllText(S(c.text), S(c.search), S(c.replacement)), S(c.expected)) << c.text;
@@ -162,18 +164,17 @@ TEST(Text, ProperCaseAndStripTags) {
         {"NEW YORK", "New York"}, {"mc-donald", "Mc-donald"}, {"o'neil", "O'Neil"},
         {"ab0cd", "Ab0Cd"},       {"ab9cd", "Ab9cd"},         {"", ""},
     };
-    for (const Case& c : proper) EXPECT_EQ(ProperCase(S(c.in)), S(c.out)) << c.in;
+    for (const Case& c : proper)
+        EXPECT_EQ(ProperCase(S(c.in)), S(c.out)) << c.in;
 
     const Case tags[] = {
-        {"<b>10</b>", "10"},
-        {"a<font face=\"x\">b</font>c", "abc"},
-        {"a<<b>x>c", "ac"},
-        {"1<br>2", "12"},
-        {"a>b<c", "ac"},     // a stray ">" hides up to the next "<"
-        {"a<b", "a"},
-        {"plain", "plain"},
+        {"<b>10</b>", "10"}, {"a<font face=\"x\">b</font>c", "abc"},
+        {"a<<b>x>c", "ac"},  {"1<br>2", "12"},
+        {"a>b<c", "ac"}, // a stray ">" hides up to the next "<"
+        {"a<b", "a"},        {"plain", "plain"},
     };
-    for (const Case& c : tags) EXPECT_EQ(StripTags(S(c.in)), S(c.out)) << c.in;
+    for (const Case& c : tags)
+        EXPECT_EQ(StripTags(S(c.in)), S(c.out)) << c.in;
 }
 
 TEST(Text, WrapToWidth) {
@@ -193,7 +194,8 @@ TEST(Text, WrapToWidth) {
         {"", 55, ""},
         {"abc", 5, "a\nb\nc"},
     };
-    for (const Case& c : cases) EXPECT_EQ(WrapToWidth(width, S(c.text), c.width), S(c.expected)) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapToWidth(width, S(c.text), c.width), S(c.expected)) << c.text;
 }
 
 TEST(Text, NumberLists) {
@@ -202,15 +204,11 @@ TEST(Text, NumberLists) {
         tIntArray values;
     };
     const Case cases[] = {
-        {"1,2,3", {1, 2, 3}},
-        {"1,2,", {1, 2, 0}},
-        {"-4", {-4}},
-        {"", {}},
-        {"7 - 8", {7, 0, 8}},
-        {" 12-13", {12, -13}},
-        {"-2147483648", {INT32_MIN}},
+        {"1,2,3", {1, 2, 3}},  {"1,2,", {1, 2, 0}},          {"-4", {-4}}, {"", {}}, {"7 - 8", {7, 0, 8}},
+        {" 12-13", {12, -13}}, {"-2147483648", {INT32_MIN}},
     };
-    for (const Case& c : cases) EXPECT_EQ(TextToIntArray(S(c.text)), c.values) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToIntArray(S(c.text)), c.values) << c.text;
     EXPECT_THROW(TextToIntArray(S("2147483648")), IntegerOverflowError);
     EXPECT_THROW(TextToIntArray(S("1,99999999999999999999999")), IntegerOverflowError);
 
@@ -220,7 +218,8 @@ TEST(Text, NumberLists) {
 
     EXPECT_EQ(TextToByteArray(S("1-22 333,x4")), (tArrayOfByte{1, 22, 33, 3, 4}));
     QString many;
-    for (int i = 0; i < 300; ++i) many += S("7,");
+    for (int i = 0; i < 300; ++i)
+        many += S("7,");
     EXPECT_EQ(TextToByteArray(many).size(), 255u);
 
     EXPECT_EQ(BitMaskToText(0x80000005u), S("1,3,32"));
@@ -232,8 +231,8 @@ TEST(Text, ColourNames) {
         const char* name;
         TColor color;
     };
-    const Case named[] = {{"Teal", 0x808000},    {"MedGray", 0xA4A0A0}, {"SkyBlue", 0xF0CAA6},
-                          {"Red", 0x0000FF},     {"Black", 0},          {"White", 0xFFFFFF},
+    const Case named[] = {{"Teal", 0x808000},       {"MedGray", 0xA4A0A0}, {"SkyBlue", 0xF0CAA6},
+                          {"Red", 0x0000FF},        {"Black", 0},          {"White", 0xFFFFFF},
                           {"MoneyGreen", 0xC0DCC0}, {"Cream", 0xF0FBFF}};
     for (const Case& c : named) {
         EXPECT_EQ(ColorToName(c.color), S(c.name));

@@ -23,7 +23,7 @@ TEST(ControlPlacement, BesideEdgesAndCentre) {
     EXPECT_EQ(control.x(), 8);
     ui::PlaceFromEdge(&control, false, 8);
     EXPECT_EQ(control.x(), 262);
-    parent.setContentsMargins(0, 0, 20, 0);  // the client area is narrower than the parent
+    parent.setContentsMargins(0, 0, 20, 0); // the client area is narrower than the parent
     ui::PlaceFromEdge(&control, false, 8);
     EXPECT_EQ(control.x(), 242);
 
