@@ -1,6 +1,9 @@
 // Checksums, packed dates, day numbers and byte-block routines of the utility library.
 #include "TarqDates.h"
 
+#include "TarqNumbers.h"
+#include "TarqText.h"
+
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
@@ -170,6 +173,18 @@ int ParseDateLoose(const QString& input) {
     }
     const QDate date(year, month, day);
     return date.isValid() ? DateToDayNumber(date) : 0;
+}
+
+double ParseSlashDate(const QString& input) {
+    if (input.size() <= 7) return 0;
+    QString text = input;
+    const QString slash = QStringLiteral("/");
+    const int month = NextInteger(text, slash);
+    const int day = NextInteger(text, slash);
+    int year = ParseLooseInteger(text);
+    if (year >= 1 && year <= 99) year += 2000;
+    const QDate date(year, month, day);
+    return date.isValid() ? double(DateToDayNumber(date)) : 0.0;
 }
 
 int CompareBytes(const void* a, const void* b, int length) {

@@ -38,6 +38,9 @@ QString LongDateText(int dayNumber);
 // A typed date read in the locale's short date order; any non-digit separates the parts when the text
 // holds no locale date separator. 0 when the text is no date.
 int ParseDateLoose(const QString& text);
+// month/day/year of more than 7 characters as a date-time value (whole days); a year 1..99 means
+// 2001..2099. 0 for a shorter text or an impossible date.
+double ParseSlashDate(const QString& text);
 
 // --- Byte blocks ---
 

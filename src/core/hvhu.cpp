@@ -2,6 +2,7 @@
 #include "hvhu.h"
 
 #include "CoreMessage.h"
+#include "TarqNumbers.h"
 #include "uLogging.h"
 
 #include <QByteArray>
@@ -481,6 +482,21 @@ QString tHvh::DrawingBallsetText(int i) const {
     const std::uint8_t* rec = DrawingRecord(i);
     if (!rec || rec[hvhrec::Ballset] == 0) return QString();
     return BallsetText(rec[hvhrec::Ballset]);
+}
+
+void tHvh::SetBallsetText(int i, const QString& text) {
+    std::uint8_t* rec = DrawingRecord(i);
+    if (!rec) return;
+    int value = 0;
+    if (DrawTagKind() == 1) {
+        value = ParseLooseInteger(text);
+    } else if (DrawTagKind() == 2 && !text.isEmpty()) {
+        value = int(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ").indexOf(text.toUpper())) + 1;
+    }
+    const auto stored = std::uint8_t(std::clamp(value, 0, 255));
+    if (rec[hvhrec::Ballset] == stored) return;
+    rec[hvhrec::Ballset] = stored;
+    SetModified(true);
 }
 
 int tHvh::BonusNumberShown(int i, int k) const {

@@ -122,6 +122,8 @@ public:
     QString DrawingBonusText(int i) const;
     QString BallsetText(int value) const;
     QString DrawingBallsetText(int i) const;
+    // Numeric ballsets read loosely, letters "A".."Z" as 1..26; without ballsets 0.
+    void SetBallsetText(int i, const QString& text);
     // k-th bonus number of drawing i as the user sees it (a pool starting at 0 is stored one higher).
     int BonusNumberShown(int i, int k) const;
     const std::vector<std::uint8_t>& Records() const { return m_records; }

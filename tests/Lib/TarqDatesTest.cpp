@@ -85,6 +85,15 @@ TEST(TarqDatesText, LongDateAndLooseParsing) {
     EXPECT_EQ(ParseDateLoose(QStringLiteral("abc")), 0);
     EXPECT_EQ(ParseDateLoose(QString()), 0);
 
+    struct Slash { const char* text; QDate expected; };
+    const Slash slashes[] = {{"3/5/24", QDate()},          {"03/05/24", QDate(2024, 3, 5)},
+                             {"12/31/1999", QDate(1999, 12, 31)}, {"02/30/2024", QDate()},
+                             {"11/2/2099x", QDate(2099, 11, 2)}};
+    for (const Slash& s : slashes) {
+        const double value = ParseSlashDate(QString::fromLatin1(s.text));
+        EXPECT_EQ(value, s.expected.isValid() ? double(DateToDayNumber(s.expected)) : 0.0) << s.text;
+    }
+
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); // yyyy/MM/dd
     EXPECT_EQ(DayNumberToDate(ParseDateLoose(QStringLiteral("2024.03.15"))), QDate(2024, 3, 15));

@@ -293,6 +293,14 @@ TEST_F(HvhTest, GameDescription) {
     }
     h.SetDrawTagKind(1);
     EXPECT_EQ(h.BallsetText(0), QStringLiteral("0"));
+    struct SetTag { int kind; const char* text; int stored; };
+    const SetTag setTags[] = {{1, "Set #1,2", 12}, {1, "", 0}, {2, "c", 3}, {2, "?", 0}, {0, "7", 0}};
+    for (const SetTag& t : setTags) {
+        h.SetDrawTagKind(t.kind);
+        h.SetBallsetText(1, QString::fromLatin1(t.text));
+        EXPECT_EQ(h.DrawingRecord(1)[hvhrec::Ballset], t.stored) << t.text;
+    }
+    h.SetDrawTagKind(1);
 
     EXPECT_EQ(h.DrawingNumbersText(1), QStringLiteral("03-17-22-31-40"));
     EXPECT_EQ(h.DrawingBonusText(1), QStringLiteral("09"));
