@@ -561,6 +561,18 @@ bool tHvh::StructureBonusFromZero(int k) const {
     return (m_header[hvhoff::BonusPools + k] & 0x80) != 0;
 }
 
+void tHvh::SetStructureBonusHighest(int k, int highest) {
+    if (k < 0 || k >= kMaxStructures) return;
+    std::uint8_t& byte = m_header[hvhoff::BonusPools + k];
+    byte = std::uint8_t((byte & 0x80) | (highest & 0x7F));
+}
+
+void tHvh::SetStructureBonusFromZero(int k, bool fromZero) {
+    if (k < 0 || k >= kMaxStructures) return;
+    std::uint8_t& byte = m_header[hvhoff::BonusPools + k];
+    byte = std::uint8_t(fromZero ? (byte | 0x80) : (byte & 0x7F));
+}
+
 void tHvh::DeleteStructureBonus(int k) {
     if (k < 0 || k >= kMaxStructures) return;
     std::memmove(m_header.data() + hvhoff::BonusPools + k, m_header.data() + hvhoff::BonusPools + k + 1,

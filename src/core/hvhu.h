@@ -147,6 +147,9 @@ public:
     int StructureIndexOf(int i) const;
     int StructureBonusHighest(int k) const;
     bool StructureBonusFromZero(int k) const;
+    // k is 0..9; each keeps the other part of the bonus byte.
+    void SetStructureBonusHighest(int k, int highest);
+    void SetStructureBonusFromZero(int k, bool fromZero);
     // Removes the bonus byte of structure k, moving the later ones down.
     void DeleteStructureBonus(int k);
 
