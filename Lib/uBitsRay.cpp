@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 int tNumberSet128::Count() const
@@ -102,28 +103,60 @@ int HighestSetBit(int n, const tNumberSet128 &set)
     return -1;
 }
 
+namespace {
+
+using u128 = unsigned __int128;
+static_assert(std::endian::native == std::endian::little, "the set's words are read as one 128-bit value");
+
+u128 toBits(const tNumberSet128 &set)
+{
+    u128 x;
+    std::memcpy(&x, set.w.data(), sizeof x);
+    return x;
+}
+
+void fromBits(tNumberSet128 &set, u128 x)
+{
+    std::memcpy(set.w.data(), &x, sizeof x);
+}
+
+int highestBit(u128 x)
+{
+    const auto hi = static_cast<uint64_t>(x >> 64);
+    if (hi != 0) return 127 - std::countl_zero(hi);
+    const auto lo = static_cast<uint64_t>(x);
+    return lo != 0 ? 63 - std::countl_zero(lo) : -1;
+}
+
+u128 lowBits(int count)
+{
+    return count >= 128 ? ~u128{0} : (u128{1} << count) - 1;
+}
+
+} // namespace
+
 int NextCombination(tNumberSet128 &set, int n, int k)
 {
+    // One step costs a few operations on the whole 128-bit mask; the charts walk millions of them.
     n = std::min(n, 128);
-    const int h = HighestSetBit(n, set);
+    u128 x = toBits(set);
+    const int h = highestBit(x);
     if (h < 0 || h >= n) return -1;
     if (h + 1 < n) {
-        set.Exclude(h);
-        set.Include(h + 1);
+        fromBits(set, x + (u128{1} << h)); // bit h moves up to the free bit h + 1
         return h + 1;
     }
     // The top position is taken: clear the run of positions at the top and rebuild it, one longer, right
     // above the next lower position, which gives way.
-    int run = 0;
-    for (int p = n - 1; p >= 0 && set.Has(p); --p) {
-        set.Exclude(p);
-        ++run;
-    }
+    const int run = n - 1 - highestBit(~x & lowBits(n));
+    x &= lowBits(n - run);
+    fromBits(set, x);
     if (run == k) return -1;
-    const int g = HighestSetBit(n, set);
+    const int g = highestBit(x);
     if (g < 0) return -1;
-    set.Exclude(g);
-    for (int p = g + 1; p <= g + 1 + run; ++p) set.Include(p);
+    x &= ~(u128{1} << g);
+    x |= lowBits(run + 1) << (g + 1);
+    fromBits(set, x);
     return g + 1 + run;
 }
 
@@ -299,11 +332,14 @@ int tBitRay::Next()
 
 void tBitRay::MapToSet(std::span<const uint8_t> values, tNumberSet128 &set) const
 {
-    set.Clear();
+    std::array<uint32_t, 4> out{};
     for (int i = 0; i < 4; ++i) {
         for (uint32_t word = m_combination.w[i]; word != 0; word &= word - 1) {
             const size_t p = static_cast<size_t>(i * 32 + std::countr_zero(word));
-            if (p < values.size()) set.Include(values[p]);
+            if (p >= values.size()) continue;
+            const unsigned v = values[p];
+            if (v < 128) out[v >> 5] |= 1u << (v & 31);
         }
     }
+    set.w = out;
 }
