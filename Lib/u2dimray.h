@@ -5,14 +5,12 @@
 #include <stdexcept>
 #include <vector>
 
-class EVar2DimError : public std::runtime_error
-{
+class EVar2DimError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class tVar2Dim
-{
+class tVar2Dim {
 public:
     tVar2Dim(int columns, int rows);
 

@@ -1,4 +1,5 @@
-// Sorting helpers for grids: the packed row sort order tQSort, quicksorts of integer arrays, bisection search.
+// Sorting helpers for grids: the packed row sort order tQSort, quicksorts of integer arrays, bisection
+// search.
 #include "uQsort.h"
 
 #include "uLogging.h"
@@ -6,28 +7,29 @@
 #include <algorithm>
 #include <bit>
 
-int BitsNeeded(uint32_t value)
-{
+int BitsNeeded(uint32_t value) {
     return value == 0 ? 1 : std::bit_width(value);
 }
 
 namespace {
 
 // Recursive quicksort, middle element as pivot, Hoare partition.
-template <typename T>
-void quickSort(T *a, int lo, int hi, bool ascending)
-{
+template <typename T> void quickSort(T* a, int lo, int hi, bool ascending) {
     while (lo < hi) {
         const T pivot = a[lo + (hi - lo) / 2];
         int i = lo;
         int j = hi;
         while (i <= j) {
             if (ascending) {
-                while (a[i] < pivot) ++i;
-                while (pivot < a[j]) --j;
+                while (a[i] < pivot)
+                    ++i;
+                while (pivot < a[j])
+                    --j;
             } else {
-                while (pivot < a[i]) ++i;
-                while (a[j] < pivot) --j;
+                while (pivot < a[i])
+                    ++i;
+                while (a[j] < pivot)
+                    --j;
             }
             if (i <= j) {
                 const T t = a[i];
@@ -48,9 +50,7 @@ void quickSort(T *a, int lo, int hi, bool ascending)
     }
 }
 
-template <typename T>
-void sortRange(std::vector<T> &a, int first, int last, bool ascending)
-{
+template <typename T> void sortRange(std::vector<T>& a, int first, int last, bool ascending) {
     if (first < 0) first = 0;
     if (last >= static_cast<int>(a.size())) last = static_cast<int>(a.size()) - 1;
     if (first < last) quickSort(a.data(), first, last, ascending);
@@ -58,41 +58,37 @@ void sortRange(std::vector<T> &a, int first, int last, bool ascending)
 
 } // namespace
 
-void SortIntArray(tIntArray &a, int first, int last, bool ascending)
-{
+void SortIntArray(tIntArray& a, int first, int last, bool ascending) {
     sortRange(a, first, last, ascending);
 }
 
-void SortCardinalArray(tCardinalArray &a, int first, int last, bool ascending)
-{
+void SortCardinalArray(tCardinalArray& a, int first, int last, bool ascending) {
     sortRange(a, first, last, ascending);
 }
 
-void SortCardArray(tCardArray &a, int first, int last, bool ascending)
-{
+void SortCardArray(tCardArray& a, int first, int last, bool ascending) {
     sortRange(a, first, last, ascending);
 }
 
-int IntArrayLowerBound(const tIntArray &a, int32_t key)
-{
+int IntArrayLowerBound(const tIntArray& a, int32_t key) {
     int lo = 0;
     int hi = static_cast<int>(a.size());
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (a[mid] < key) lo = mid + 1;
-        else hi = mid;
+        if (a[mid] < key)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }
 
 tQSort::tQSort(int /*column*/, int defaultDirection, int rowCount)
-    : m_defaultDirection(defaultDirection < 0 ? -1 : 1)
-{
+    : m_defaultDirection(defaultDirection < 0 ? -1 : 1) {
     SetCount(rowCount);
 }
 
-void tQSort::SetCount(int rowCount)
-{
+void tQSort::SetCount(int rowCount) {
     // Beyond 2^30 - 1 rows no key bit would be left.
     rowCount = std::clamp(rowCount, 0, (1 << 30) - 1);
     if (rowCount != m_count || m_entries.size() != static_cast<size_t>(rowCount)) {
@@ -107,28 +103,25 @@ void tQSort::SetCount(int rowCount)
     Reset();
 }
 
-void tQSort::Reset()
-{
+void tQSort::Reset() {
     for (int i = 0; i < m_count; ++i)
         m_entries[i] = m_defaultDirection < 0 ? m_count - i : i + 1;
     m_direction = m_defaultDirection;
     m_sortedColumn = -1;
 }
 
-void tQSort::setdata(int position, int key)
-{
+void tQSort::setdata(int position, int key) {
     if (position < 1 || position > m_count) {
         LogFmt(QStringLiteral("Qsort.setdata index (%d) was out of bounds, Value=%d"), {position, key});
         return;
     }
     // Clamping keeps a too-large key sorting last rather than wrapping round to the front.
     key = std::clamp(key, MinKey(), m_maxKey);
-    m_entries[position - 1] = static_cast<int32_t>(static_cast<uint32_t>(key) * static_cast<uint32_t>(m_multiplier)
-                                                   | static_cast<uint32_t>(position));
+    m_entries[position - 1] = static_cast<int32_t>(
+        static_cast<uint32_t>(key) * static_cast<uint32_t>(m_multiplier) | static_cast<uint32_t>(position));
 }
 
-int tQSort::getitem(int position) const
-{
+int tQSort::getitem(int position) const {
     if (position < 1 || position > m_count) {
         LogFmt(QStringLiteral("Qsort.getitem index was out of bounds (%d)"), {position});
         return 0;
@@ -136,8 +129,7 @@ int tQSort::getitem(int position) const
     return m_entries[position - 1] & m_mask;
 }
 
-int tQSort::getdata(int position) const
-{
+int tQSort::getdata(int position) const {
     if (position < 1 || position > m_count) {
         LogFmt(QStringLiteral("Qsort.getdata index was out of bounds (%d)"), {position});
         return 0;
@@ -146,10 +138,8 @@ int tQSort::getdata(int position) const
     return m_entries[position - 1] >> m_bits;
 }
 
-void tQSort::Sort(int column, int direction)
-{
-    if (direction == 0)
-        direction = column == m_sortedColumn ? -m_direction : m_defaultDirection;
+void tQSort::Sort(int column, int direction) {
+    if (direction == 0) direction = column == m_sortedColumn ? -m_direction : m_defaultDirection;
     m_direction = direction < 0 ? -1 : 1;
     m_sortedColumn = column;
     SortIntArray(m_entries, 0, m_count - 1, m_direction > 0);

@@ -1,4 +1,5 @@
-// Sorting helpers for grids: the packed row sort order tQSort, quicksorts of integer arrays, bisection search.
+// Sorting helpers for grids: the packed row sort order tQSort, quicksorts of integer arrays, bisection
+// search.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,7 @@ using tCardArray = std::vector<uint32_t>;
 // The sort order of a grid's rows by one column. Each entry packs key × 2^b + row (b = BitsNeeded(row count),
 // rows from 1), so one plain integer sort orders by key and breaks ties by row: equal keys keep row order,
 // reversed when sorting descending. Keys outside the packable range are clamped to its ends.
-class tQSort
-{
+class tQSort {
 public:
     // The column is not taken as sorted: the order starts unsorted. A default direction of 0 means 1.
     tQSort(int column, int defaultDirection, int rowCount);
@@ -53,9 +53,9 @@ private:
 int BitsNeeded(uint32_t value);
 
 // Quicksort of a[first..last] (both included). An empty or out-of-range span is left alone.
-void SortIntArray(tIntArray &a, int first, int last, bool ascending);
-void SortCardinalArray(tCardinalArray &a, int first, int last, bool ascending);
-void SortCardArray(tCardArray &a, int first, int last, bool ascending);
+void SortIntArray(tIntArray& a, int first, int last, bool ascending);
+void SortCardinalArray(tCardinalArray& a, int first, int last, bool ascending);
+void SortCardArray(tCardArray& a, int first, int last, bool ascending);
 
 // First index of an ascending array whose value is not below key; a.size() when all are below.
-int IntArrayLowerBound(const tIntArray &a, int32_t key);
+int IntArrayLowerBound(const tIntArray& a, int32_t key);

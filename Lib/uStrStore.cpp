@@ -7,33 +7,29 @@
 namespace {
 
 // Trims control characters and blanks at both ends, as the stored keys have always been compared.
-QStringView trimmedView(const QString &text)
-{
+QStringView trimmedView(const QString& text) {
     QStringView v(text);
-    while (!v.isEmpty() && v.front().unicode() <= 0x20) v = v.mid(1);
-    while (!v.isEmpty() && v.back().unicode() <= 0x20) v.chop(1);
+    while (!v.isEmpty() && v.front().unicode() <= 0x20)
+        v = v.mid(1);
+    while (!v.isEmpty() && v.back().unicode() <= 0x20)
+        v.chop(1);
     return v;
 }
 
 } // namespace
 
 tStrStore::tStrStore(int blockSize, int indexGrowth)
-    : m_blockChars(std::max(blockSize, 1024) / 2)
-    , m_indexGrowth(std::max(indexGrowth, 1))
-{
-}
+    : m_blockChars(std::max(blockSize, 1024) / 2), m_indexGrowth(std::max(indexGrowth, 1)) {}
 
-void tStrStore::SetSorted(bool sorted)
-{
+void tStrStore::SetSorted(bool sorted) {
     m_sortedOption = sorted;
     m_indexSorted = false;
 }
 
-void tStrStore::EndUpdate()
-{
+void tStrStore::EndUpdate() {
     if (m_sortedOption) {
         if (m_items.size() > 1) {
-            std::stable_sort(m_items.begin(), m_items.end(), [this](const Item &a, const Item &b) {
+            std::stable_sort(m_items.begin(), m_items.end(), [this](const Item& a, const Item& b) {
                 const int c = itemView(a).compare(itemView(b), Qt::CaseInsensitive);
                 return c != 0 ? c < 0 : a.tag < b.tag;
             });
@@ -43,10 +39,9 @@ void tStrStore::EndUpdate()
     m_appendMode = false;
 }
 
-const char16_t *tStrStore::storeText(QStringView text)
-{
+const char16_t* tStrStore::storeText(QStringView text) {
     const int need = static_cast<int>(text.size()) + 1;
-    char16_t *dest;
+    char16_t* dest;
     if (need > m_blockChars) {
         // A text longer than a block gets a block of its own; the current block keeps filling.
         m_blocks.push_back(std::make_unique<char16_t[]>(static_cast<size_t>(need)));
@@ -69,8 +64,7 @@ const char16_t *tStrStore::storeText(QStringView text)
     return dest;
 }
 
-QString tStrStore::Add(const QString &text, int32_t tag)
-{
+QString tStrStore::Add(const QString& text, int32_t tag) {
     const QStringView t = trimmedView(text);
     if (tag != 0) m_hasTags = true;
 
@@ -80,20 +74,20 @@ QString tStrStore::Add(const QString &text, int32_t tag)
         if (m_ignoreDuplicates && m_found) return QString();
     }
 
-    const char16_t *stored = storeText(t);
-    if (m_items.size() == m_items.capacity()) m_items.reserve(m_items.size() + static_cast<size_t>(m_indexGrowth));
+    const char16_t* stored = storeText(t);
+    if (m_items.size() == m_items.capacity())
+        m_items.reserve(m_items.size() + static_cast<size_t>(m_indexGrowth));
     m_items.insert(m_items.begin() + position, Item{stored, static_cast<int>(t.size()), tag});
     return t.toString();
 }
 
-int tStrStore::Find(const QString &text, int32_t tag)
-{
+int tStrStore::Find(const QString& text, int32_t tag) {
     m_found = false;
     if (m_items.empty()) return 0;
     if (m_appendMode) return Count();
 
     const QStringView t = trimmedView(text);
-    auto keyMatches = [&](const Item &item) {
+    auto keyMatches = [&](const Item& item) {
         QStringView key = itemView(item);
         for (qsizetype i = 0; i < key.size(); ++i) {
             const QChar c = key[i];
@@ -120,37 +114,35 @@ int tStrStore::Find(const QString &text, int32_t tag)
     int hi = Count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        const Item &item = m_items[mid];
+        const Item& item = m_items[mid];
         const int c = itemView(item).left(t.size()).compare(t, Qt::CaseInsensitive);
         const bool below = c < 0 || (c == 0 && tag != 0 && item.tag < tag);
-        if (below) lo = mid + 1;
-        else hi = mid;
+        if (below)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     m_found = lo < Count() && keyMatches(m_items[lo]);
     return lo;
 }
 
-void tStrStore::checkIndex(int index) const
-{
+void tStrStore::checkIndex(int index) const {
     if (index < 0 || index >= Count()) throw EStrStoreError("StrStore.GetItem index out of bounds");
 }
 
-QString tStrStore::GetItem(int index) const
-{
+QString tStrStore::GetItem(int index) const {
     checkIndex(index);
     return itemView(m_items[index]).toString();
 }
 
-QString tStrStore::ItemText(int index) const
-{
+QString tStrStore::ItemText(int index) const {
     checkIndex(index);
     QString s = GetItem(index);
     if (m_hasTags) s += u'|' + QString::number(m_items[index].tag);
     return s;
 }
 
-QString tStrStore::AsText(bool reversed) const
-{
+QString tStrStore::AsText(bool reversed) const {
     QString out;
     for (int i = 0; i < Count(); ++i) {
         out += ItemText(reversed ? Count() - 1 - i : i);
@@ -159,8 +151,7 @@ QString tStrStore::AsText(bool reversed) const
     return out;
 }
 
-void tStrStore::Clear()
-{
+void tStrStore::Clear() {
     m_blocks.clear();
     m_items.clear();
     m_items.shrink_to_fit();

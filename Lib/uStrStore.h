@@ -8,20 +8,18 @@
 #include <stdexcept>
 #include <vector>
 
-class EStrStoreError : public std::runtime_error
-{
+class EStrStoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class tStrStore
-{
+class tStrStore {
 public:
     // Block sizes below 1024 bytes become 1024; the index grows by indexGrowth items when full.
     tStrStore(int blockSize, int indexGrowth);
 
-    tStrStore(const tStrStore &) = delete;
-    tStrStore &operator=(const tStrStore &) = delete;
+    tStrStore(const tStrStore&) = delete;
+    tStrStore& operator=(const tStrStore&) = delete;
 
     // Turning sorting on or off leaves the index unsorted until the next EndUpdate.
     void SetSorted(bool sorted);
@@ -34,12 +32,12 @@ public:
 
     // Stores the trimmed text at its sorted place (or at the end while appending or unsorted). Returns the
     // stored text, or an empty text when the text was already there and duplicates are ignored.
-    QString Add(const QString &text, int32_t tag = 0);
+    QString Add(const QString& text, int32_t tag = 0);
 
     // The index position of the first item not below the trimmed text (compared without case over the
     // text's length, then by tag when the tag is not 0). Found() tells whether that item's key - its text
     // before "=", CR or LF - is the text, with the same tag when a tag is given.
-    int Find(const QString &text, int32_t tag = 0);
+    int Find(const QString& text, int32_t tag = 0);
     bool Found() const { return m_found; }
 
     // Throws EStrStoreError for an index outside 0 .. Count() - 1.
@@ -57,21 +55,20 @@ public:
     int64_t BytesAllocated() const { return m_bytesAllocated; }
 
 private:
-    struct Item
-    {
-        const char16_t *text;
+    struct Item {
+        const char16_t* text;
         int length;
         int32_t tag;
     };
 
-    QStringView itemView(const Item &item) const { return QStringView(item.text, item.length); }
-    const char16_t *storeText(QStringView text);
+    QStringView itemView(const Item& item) const { return QStringView(item.text, item.length); }
+    const char16_t* storeText(QStringView text);
     void checkIndex(int index) const;
 
     int m_blockChars;
     int m_indexGrowth;
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    char16_t *m_current = nullptr;
+    char16_t* m_current = nullptr;
     int m_freeChars = 0;
     int64_t m_bytesStored = 0;
     int64_t m_bytesAllocated = 0;

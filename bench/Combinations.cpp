@@ -12,31 +12,32 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
-void *operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
-void reportPerCombination(benchmark::State &state, int64_t perIteration, long allocations)
-{
+void reportPerCombination(benchmark::State& state, int64_t perIteration, long allocations) {
     state.SetItemsProcessed(state.iterations() * perIteration);
     // Time per combination, shown in seconds with a unit prefix.
-    state.counters["per_comb"] = benchmark::Counter(static_cast<double>(perIteration),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_comb"] =
+        benchmark::Counter(static_cast<double>(perIteration),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_comb"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * perIteration);
 }
 
 // Every k-set of n positions, the current combination first, then Next until -1.
-void BM_WalkPositions(benchmark::State &state)
-{
+void BM_WalkPositions(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
     int64_t visited = 0;
@@ -45,7 +46,8 @@ void BM_WalkPositions(benchmark::State &state)
         const long before = g_allocations.load(std::memory_order_relaxed);
         tBitRay ray(k, n);
         visited = 1;
-        while (ray.Next() >= 0) ++visited;
+        while (ray.Next() >= 0)
+            ++visited;
         benchmark::DoNotOptimize(ray.Combination());
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         if (visited != ray.Count()) state.SkipWithError("visited count differs from C(n, k)");
@@ -55,12 +57,13 @@ void BM_WalkPositions(benchmark::State &state)
 BENCHMARK(BM_WalkPositions)->Args({6, 49})->Unit(benchmark::kMillisecond);
 
 // As above, each combination also mapped to lottery numbers 1..49 and tested against a drawing.
-void BM_WalkAndMap6of49(benchmark::State &state)
-{
+void BM_WalkAndMap6of49(benchmark::State& state) {
     uint8_t values[49];
-    for (int i = 0; i < 49; ++i) values[i] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 49; ++i)
+        values[i] = static_cast<uint8_t>(i + 1);
     tNumberSet128 drawing;
-    for (int n : {3, 11, 19, 27, 35, 43}) drawing.Include(n);
+    for (int n : {3, 11, 19, 27, 35, 43})
+        drawing.Include(n);
     int64_t visited = 0;
     long allocations = 0;
     for (auto _ : state) {
@@ -82,11 +85,11 @@ void BM_WalkAndMap6of49(benchmark::State &state)
 BENCHMARK(BM_WalkAndMap6of49)->Unit(benchmark::kMillisecond);
 
 // The pairs (k = 2) or triads (k = 3) of one 25-number drawing out of 1..80, mapped back to its numbers.
-void BM_SubsetsOfDrawing(benchmark::State &state)
-{
+void BM_SubsetsOfDrawing(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     tNumberSet128 drawing;
-    for (int i = 0; i < 25; ++i) drawing.Include(1 + (i * 37) % 80);
+    for (int i = 0; i < 25; ++i)
+        drawing.Include(1 + (i * 37) % 80);
     tSetBytes numbers;
     const int count = SetToBytes(drawing, numbers);
     int64_t visited = 0;

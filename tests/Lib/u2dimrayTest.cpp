@@ -5,29 +5,29 @@
 
 namespace {
 
-std::vector<uint32_t> shownColumn(const tVar2Dim &t, int column)
-{
+std::vector<uint32_t> shownColumn(const tVar2Dim& t, int column) {
     std::vector<uint32_t> v;
-    for (int p = 0; p < t.RowCount(); ++p) v.push_back(t.SortedCell(column, p));
+    for (int p = 0; p < t.RowCount(); ++p)
+        v.push_back(t.SortedCell(column, p));
     return v;
 }
 
-std::vector<int> shownRows(const tVar2Dim &t)
-{
+std::vector<int> shownRows(const tVar2Dim& t) {
     std::vector<int> v;
-    for (int p = 0; p < t.RowCount(); ++p) v.push_back(t.SortedRow(p));
+    for (int p = 0; p < t.RowCount(); ++p)
+        v.push_back(t.SortedRow(p));
     return v;
 }
 
 } // namespace
 
-TEST(tVar2Dim, SortByColumnDirectionRules)
-{
+TEST(tVar2Dim, SortByColumnDirectionRules) {
     tVar2Dim t(2, 3);
     t.SetCell(1, 0, 5);
     t.SetCell(1, 1, 7);
     t.SetCell(1, 2, 5);
-    for (int r = 0; r < 3; ++r) t.SetCell(0, r, 10 - r);
+    for (int r = 0; r < 3; ++r)
+        t.SetCell(0, r, 10 - r);
 
     t.SortByColumn(1); // a new column: descending, equal values in reversed row order
     EXPECT_EQ(t.SortDirection(), -1);
@@ -51,12 +51,12 @@ TEST(tVar2Dim, SortByColumnDirectionRules)
     EXPECT_EQ(t.Cell(1, 1), 0u);
 }
 
-TEST(tVar2Dim, SortsManyRowsAndLargeValues)
-{
+TEST(tVar2Dim, SortsManyRowsAndLargeValues) {
     // More than 256 rows and values far above 2^24 still come out in value order, ties by row.
     const int rows = 600;
     tVar2Dim t(1, rows);
-    for (int r = 0; r < rows; ++r) t.SetCell(0, r, static_cast<uint32_t>(r % 7) * 0x20000000u + static_cast<uint32_t>(r % 3));
+    for (int r = 0; r < rows; ++r)
+        t.SetCell(0, r, static_cast<uint32_t>(r % 7) * 0x20000000u + static_cast<uint32_t>(r % 3));
     t.Sort();
     for (int p = 1; p < rows; ++p) {
         const int a = t.SortedRow(p - 1), b = t.SortedRow(p);
@@ -64,11 +64,11 @@ TEST(tVar2Dim, SortsManyRowsAndLargeValues)
     }
     std::vector<int> seen = shownRows(t);
     std::sort(seen.begin(), seen.end());
-    for (int r = 0; r < rows; ++r) ASSERT_EQ(seen[r], r);
+    for (int r = 0; r < rows; ++r)
+        ASSERT_EQ(seen[r], r);
 }
 
-TEST(tVar2Dim, IncrementAndRowMarks)
-{
+TEST(tVar2Dim, IncrementAndRowMarks) {
     tVar2Dim t(3, 2);
     EXPECT_EQ(t.Increment(2, 1), 1u);
     EXPECT_EQ(t.Increment(2, 1), 2u);
@@ -80,20 +80,22 @@ TEST(tVar2Dim, IncrementAndRowMarks)
     EXPECT_EQ(t.RowMark(0), 2u);
 }
 
-TEST(tVar2Dim, OutOfBoundsAccessThrowsWithTheValues)
-{
+TEST(tVar2Dim, OutOfBoundsAccessThrowsWithTheValues) {
     tVar2Dim t(3, 2);
-    const struct { int column, row; const char *message; } cases[] = {
+    const struct {
+        int column, row;
+        const char* message;
+    } cases[] = {
         {3, 0, "u2dimray.tVar2Dim: Column out of bounds (3) colcount=3."},
         {-1, 0, "u2dimray.tVar2Dim: Column out of bounds (-1) colcount=3."},
         {0, 2, "u2dimray.tVar2Dim: Row out of bounds (2) rowcount=2."},
         {0, -1, "u2dimray.tVar2Dim: Row out of bounds (-1) rowcount=2."},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         try {
             t.Increment(c.column, c.row);
             ADD_FAILURE() << "no error for " << c.column << "," << c.row;
-        } catch (const EVar2DimError &e) {
+        } catch (const EVar2DimError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }

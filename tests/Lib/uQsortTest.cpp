@@ -1,6 +1,6 @@
 // Tests of the sort helpers: bit widths, integer-array quicksorts, lower-bound search, the packed row order.
-#include "uLogging.h"
 #include "uQsort.h"
+#include "uLogging.h"
 
 #include <QTemporaryDir>
 
@@ -10,23 +10,27 @@
 #include <limits>
 #include <random>
 
-TEST(BitsNeeded, HighestBitPlusOne)
-{
-    const struct { uint32_t v; int bits; } cases[] = {
+TEST(BitsNeeded, HighestBitPlusOne) {
+    const struct {
+        uint32_t v;
+        int bits;
+    } cases[] = {
         {0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {255, 8}, {256, 9}, {0x7FFFFFFF, 31}, {0x80000000u, 32},
     };
-    for (const auto &c : cases) EXPECT_EQ(BitsNeeded(c.v), c.bits) << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(BitsNeeded(c.v), c.bits) << c.v;
 }
 
 namespace {
 
 template <typename Vec>
-void expectSortedLikeStd(Vec a, int first, int last, bool ascending, void (*sortFn)(Vec &, int, int, bool))
-{
+void expectSortedLikeStd(Vec a, int first, int last, bool ascending, void (*sortFn)(Vec&, int, int, bool)) {
     Vec expected = a;
     if (first < last) {
-        if (ascending) std::sort(expected.begin() + first, expected.begin() + last + 1);
-        else std::sort(expected.begin() + first, expected.begin() + last + 1, std::greater<>());
+        if (ascending)
+            std::sort(expected.begin() + first, expected.begin() + last + 1);
+        else
+            std::sort(expected.begin() + first, expected.begin() + last + 1, std::greater<>());
     }
     sortFn(a, first, last, ascending);
     EXPECT_EQ(a, expected) << "first=" << first << " last=" << last << " asc=" << ascending;
@@ -34,8 +38,7 @@ void expectSortedLikeStd(Vec a, int first, int last, bool ascending, void (*sort
 
 } // namespace
 
-TEST(IntArraySorts, MatchStdSortOnRangesAndDirections)
-{
+TEST(IntArraySorts, MatchStdSortOnRangesAndDirections) {
     std::mt19937 rng(7);
     for (int size : {0, 1, 2, 3, 17, 500}) {
         tIntArray ints(size);
@@ -55,8 +58,7 @@ TEST(IntArraySorts, MatchStdSortOnRangesAndDirections)
     }
 }
 
-TEST(IntArraySorts, OutOfRangeBoundsAreClampedNotOverrun)
-{
+TEST(IntArraySorts, OutOfRangeBoundsAreClampedNotOverrun) {
     tIntArray a{3, 1, 2};
     SortIntArray(a, -5, 10, true);
     EXPECT_EQ(a, (tIntArray{1, 2, 3}));
@@ -64,36 +66,38 @@ TEST(IntArraySorts, OutOfRangeBoundsAreClampedNotOverrun)
     EXPECT_EQ(a, (tIntArray{1, 2, 3}));
 }
 
-TEST(IntArrayLowerBound, FirstNotBelowKey)
-{
+TEST(IntArrayLowerBound, FirstNotBelowKey) {
     const tIntArray a{-3, 1, 1, 4, 9};
-    const struct { int32_t key; int index; } cases[] = {
+    const struct {
+        int32_t key;
+        int index;
+    } cases[] = {
         {-10, 0}, {-3, 0}, {0, 1}, {1, 1}, {2, 3}, {9, 4}, {10, 5},
     };
-    for (const auto &c : cases) EXPECT_EQ(IntArrayLowerBound(a, c.key), c.index) << c.key;
+    for (const auto& c : cases)
+        EXPECT_EQ(IntArrayLowerBound(a, c.key), c.index) << c.key;
     EXPECT_EQ(IntArrayLowerBound({}, 5), 0);
 }
 
 namespace {
 
-std::vector<int> rowsOf(const tQSort &q)
-{
+std::vector<int> rowsOf(const tQSort& q) {
     std::vector<int> rows;
-    for (int p = 1; p <= q.Count(); ++p) rows.push_back(q.getitem(p));
+    for (int p = 1; p <= q.Count(); ++p)
+        rows.push_back(q.getitem(p));
     return rows;
 }
 
-tQSort filled(const std::vector<int> &keys, int defaultDirection = 1)
-{
+tQSort filled(const std::vector<int>& keys, int defaultDirection = 1) {
     tQSort q(0, defaultDirection, static_cast<int>(keys.size()));
-    for (size_t i = 0; i < keys.size(); ++i) q.setdata(static_cast<int>(i) + 1, keys[i]);
+    for (size_t i = 0; i < keys.size(); ++i)
+        q.setdata(static_cast<int>(i) + 1, keys[i]);
     return q;
 }
 
 } // namespace
 
-TEST(tQSort, EqualKeysKeepRowOrderReversedWhenDescending)
-{
+TEST(tQSort, EqualKeysKeepRowOrderReversedWhenDescending) {
     tQSort q = filled({3, 1, 3, 0, 2});
     q.Sort(2, 1);
     EXPECT_EQ(rowsOf(q), (std::vector<int>{4, 2, 5, 1, 3}));
@@ -106,8 +110,7 @@ TEST(tQSort, EqualKeysKeepRowOrderReversedWhenDescending)
     EXPECT_EQ(rowsOf(q), (std::vector<int>{4, 2, 5, 1, 3}));
 }
 
-TEST(tQSort, DirectionZeroOnAnotherColumnTakesTheDefault)
-{
+TEST(tQSort, DirectionZeroOnAnotherColumnTakesTheDefault) {
     for (int def : {1, -1}) {
         tQSort q = filled({2, 2, 1}, def);
         q.Sort(0, -def);
@@ -118,8 +121,7 @@ TEST(tQSort, DirectionZeroOnAnotherColumnTakesTheDefault)
     }
 }
 
-TEST(tQSort, ResetAndSetCount)
-{
+TEST(tQSort, ResetAndSetCount) {
     tQSort q(4, 0, 3);
     EXPECT_EQ(q.DefaultDirection(), 1);
     EXPECT_EQ(rowsOf(q), (std::vector<int>{1, 2, 3}));
@@ -137,8 +139,7 @@ TEST(tQSort, ResetAndSetCount)
     EXPECT_EQ(d.getdata(9), 1000);
 }
 
-TEST(tQSort, KeysAtAndBeyondThePackableRange)
-{
+TEST(tQSort, KeysAtAndBeyondThePackableRange) {
     tQSort q = filled({0, 0, 0});
     const int maxKey = q.MaxKey();
     EXPECT_EQ(maxKey, (1 << 29) - 1); // 3 rows take 2 bits
@@ -152,8 +153,7 @@ TEST(tQSort, KeysAtAndBeyondThePackableRange)
     EXPECT_EQ(q.getdata(3), maxKey);
 }
 
-TEST(tQSort, PositionsOutOfRangeReturnZeroAndStoreNothing)
-{
+TEST(tQSort, PositionsOutOfRangeReturnZeroAndStoreNothing) {
     QTemporaryDir dir;
     ResetLogging();
     ASSERT_TRUE(InitLogging(dir.filePath(QStringLiteral("q.ini")), true, false));
@@ -173,7 +173,8 @@ TEST(tQSort, PositionsOutOfRangeReturnZeroAndStoreNothing)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     ResetLogging();
-    for (const char *line : {"Qsort.setdata index (-1) was out of bounds, Value=1",
-                             "Qsort.getitem index was out of bounds (3)", "Qsort.getdata index was out of bounds (0)"})
+    for (const char* line :
+         {"Qsort.setdata index (-1) was out of bounds, Value=1", "Qsort.getitem index was out of bounds (3)",
+          "Qsort.getdata index was out of bounds (0)"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 }
