@@ -9,16 +9,21 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-bool isBlankOrControl(QChar c) { return c.unicode() <= ' '; }
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= ' ';
+}
 
-int lineOf(const QString& text, qsizetype pos) { return int(text.left(pos).count(QLatin1Char('\n'))) + 1; }
+int lineOf(const QString& text, qsizetype pos) {
+    return int(text.left(pos).count(QLatin1Char('\n'))) + 1;
+}
 
 } // namespace
 
 tXmlNode* tXmlNode::ChildAt(int k) const {
     if (k < 0) return nullptr;
     tXmlNode* child = FFirstChild;
-    while (child && k-- > 0) child = child->FNext;
+    while (child && k-- > 0)
+        child = child->FNext;
     return child;
 }
 
@@ -105,7 +110,8 @@ void tXmlFile::RemoveNode(tXmlNode* node) {
 void tXmlFile::ReorderChildren(tXmlNode* parent, const QList<tXmlNode*>& order) {
     if (!parent) return;
     QList<tXmlNode*> children;
-    for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext) children.append(child);
+    for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext)
+        children.append(child);
     QList<tXmlNode*> arranged;
     for (tXmlNode* node : order) {
         if (children.contains(node) && !arranged.contains(node)) arranged.append(node);
@@ -222,7 +228,8 @@ bool tXmlFile::LoadFromText(const QString& text) {
             continue;
         }
 
-        while (!tag.isEmpty() && isBlankOrControl(tag.back())) tag.chop(1);
+        while (!tag.isEmpty() && isBlankOrControl(tag.back()))
+            tag.chop(1);
         const bool selfClosing = tag.endsWith(QLatin1Char('/'));
         if (selfClosing) tag.chop(1);
         qsizetype nameEnd = 0;
@@ -241,8 +248,9 @@ bool tXmlFile::LoadFromText(const QString& text) {
 
         qsizetype textEnd = text.indexOf(QLatin1Char('<'), pos);
         if (textEnd < 0) textEnd = text.size();
-        while (textEnd > pos && (text[textEnd - 1] == QLatin1Char('\r') || text[textEnd - 1] == QLatin1Char('\n') ||
-                                 text[textEnd - 1] == QLatin1Char(' ')))
+        while (textEnd > pos &&
+               (text[textEnd - 1] == QLatin1Char('\r') || text[textEnd - 1] == QLatin1Char('\n') ||
+                text[textEnd - 1] == QLatin1Char(' ')))
             --textEnd;
         tXmlNode* node = AddNode(current, name, text.mid(pos, textEnd - pos));
 
@@ -252,11 +260,14 @@ bool tXmlFile::LoadFromText(const QString& text) {
             const qsizetype eq = rest.indexOf(QLatin1Char('='), i);
             if (eq < 0) break;
             qsizetype nameStop = eq;
-            while (nameStop > i && isBlankOrControl(rest[nameStop - 1])) --nameStop;
+            while (nameStop > i && isBlankOrControl(rest[nameStop - 1]))
+                --nameStop;
             qsizetype nameStart = nameStop;
-            while (nameStart > i && !isBlankOrControl(rest[nameStart - 1])) --nameStart;
+            while (nameStart > i && !isBlankOrControl(rest[nameStart - 1]))
+                --nameStart;
             qsizetype v = eq + 1;
-            while (v < rest.size() && isBlankOrControl(rest[v])) ++v;
+            while (v < rest.size() && isBlankOrControl(rest[v]))
+                ++v;
             QString value;
             if (v < rest.size() && rest[v] == QLatin1Char('"')) {
                 qsizetype quote = rest.indexOf(QLatin1Char('"'), v + 1);
@@ -268,7 +279,8 @@ bool tXmlFile::LoadFromText(const QString& text) {
                 i = quote + 1;
             } else {
                 qsizetype w = v;
-                while (w < rest.size() && !isBlankOrControl(rest[w])) ++w;
+                while (w < rest.size() && !isBlankOrControl(rest[w]))
+                    ++w;
                 value = rest.mid(v, w - v);
                 i = w;
             }
@@ -292,7 +304,9 @@ bool tXmlFile::LoadFromText(const QString& text) {
     }
     FModified = false;
     if (!problem.isEmpty())
-        FErrorText = QStringLiteral("The XML text is damaged at line %1: %2.").arg(lineOf(text, problemAt)).arg(problem);
+        FErrorText = QStringLiteral("The XML text is damaged at line %1: %2.")
+                         .arg(lineOf(text, problemAt))
+                         .arg(problem);
     return problem.isEmpty();
 }
 
@@ -312,12 +326,14 @@ void tXmlFile::WriteNode(QString& out, const tXmlNode* node, int depth) const {
     const QString indent(2 * depth, QLatin1Char(' '));
     if (depth > 0) out += kLineBreak;
     out += indent + QLatin1Char('<') + node->FName;
-    const QString separator =
-        node->FAttributes.size() > 1 ? kLineBreak + QString(2 * depth + 2, QLatin1Char(' ')) : QStringLiteral(" ");
+    const QString separator = node->FAttributes.size() > 1
+                                  ? kLineBreak + QString(2 * depth + 2, QLatin1Char(' '))
+                                  : QStringLiteral(" ");
     for (const tXmlAttribute& attribute : node->FAttributes)
         out += QStringLiteral("%1%2=\"%3\"").arg(separator, attribute.Name, attribute.Value);
     out += QLatin1Char('>') + node->FText;
-    for (const tXmlNode* child = node->FFirstChild; child; child = child->FNext) WriteNode(out, child, depth + 1);
+    for (const tXmlNode* child = node->FFirstChild; child; child = child->FNext)
+        WriteNode(out, child, depth + 1);
     if (node->FFirstChild || node->FAttributes.size() > 1) out += kLineBreak + indent;
     out += QStringLiteral("</") + node->FName + QLatin1Char('>');
 }

@@ -21,7 +21,9 @@ bool StorableText(const QString& text) {
     return true;
 }
 
-bool StorableValue(const QString& value) { return StorableText(value) && !value.contains(QLatin1Char('"')); }
+bool StorableValue(const QString& value) {
+    return StorableText(value) && !value.contains(QLatin1Char('"'));
+}
 
 } // namespace
 
@@ -58,12 +60,14 @@ void THvhInfo::BuildIndex() {
             if (child->Name() == kFile) FIndex.append(child);
         }
     }
-    std::stable_sort(FIndex.begin(), FIndex.end(), [](const tXmlNode* a, const tXmlNode* b) { return a->Text() < b->Text(); });
+    std::stable_sort(FIndex.begin(), FIndex.end(),
+                     [](const tXmlNode* a, const tXmlNode* b) { return a->Text() < b->Text(); });
 }
 
 qsizetype THvhInfo::Bisect(const QString& name) const {
-    const auto it = std::lower_bound(FIndex.begin(), FIndex.end(), name,
-                                     [](const tXmlNode* node, const QString& key) { return node->Text() < key; });
+    const auto it =
+        std::lower_bound(FIndex.begin(), FIndex.end(), name,
+                         [](const tXmlNode* node, const QString& key) { return node->Text() < key; });
     return it - FIndex.begin();
 }
 
@@ -93,7 +97,9 @@ void THvhInfo::AddLink(const QString& name, const QString& url) {
     if (tXmlNode* file = AddFile(name)) AddNode(file, kLink, link);
 }
 
-tXmlNode* THvhInfo::LinkNode(const tXmlNode* element, int k) const { return element ? element->ChildAt(k) : nullptr; }
+tXmlNode* THvhInfo::LinkNode(const tXmlNode* element, int k) const {
+    return element ? element->ChildAt(k) : nullptr;
+}
 
 QString THvhInfo::LinkAt(const QString& name, int k) {
     const tXmlNode* link = LinkNode(FindFile(name), k);
@@ -144,7 +150,9 @@ QString THvhInfo::WebLinkFor(const QString& name) {
     return QString();
 }
 
-QString THvhInfo::GetBrowser(const tXmlNode* element) const { return GetAttribute(element, kBrowser); }
+QString THvhInfo::GetBrowser(const tXmlNode* element) const {
+    return GetAttribute(element, kBrowser);
+}
 
 void THvhInfo::SetBrowser(tXmlNode* element, const QString& browser) {
     if (!StorableValue(browser)) return;
@@ -164,7 +172,8 @@ void THvhInfo::ImportLinkList(const QString& text) {
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         qsizetype blank = 0;
-        while (blank < line.size() && line[blank] != QLatin1Char(' ') && line[blank] != QLatin1Char('\t')) ++blank;
+        while (blank < line.size() && line[blank] != QLatin1Char(' ') && line[blank] != QLatin1Char('\t'))
+            ++blank;
         if (blank == 0 || blank == line.size()) continue;
         AddLink(line.left(blank).toLower(), line.mid(blank));
     }
@@ -184,7 +193,9 @@ bool THvhInfo::Save() {
     return SaveToFile(FFileName);
 }
 
-void THvhInfo::BeginBatch() { ++FBatch; }
+void THvhInfo::BeginBatch() {
+    ++FBatch;
+}
 
 void THvhInfo::EndBatch() {
     if (FBatch > 0) --FBatch;

@@ -67,7 +67,7 @@ private:
 
     QString FFileName;
     QString FLoadError;
-    bool FKeepDamaged = false;  // the file was damaged when loaded: copy it aside before overwriting it
+    bool FKeepDamaged = false; // the file was damaged when loaded: copy it aside before overwriting it
     QList<tXmlNode*> FIndex;
     tXmlNode* FCurrent = nullptr;
     int FBatch = 0;

@@ -65,7 +65,9 @@ QString DefaultPath() {
     return FindInFolder(CommonDocumentsFolder() + kSharedFolder, kFileName);
 }
 
-bool LessIgnoringCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+bool LessIgnoringCase(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
 
 bool IsCode(const QString& code) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
@@ -75,7 +77,7 @@ bool IsCode(const QString& code) {
 struct ParsedLines {
     QStringList lines;
     int badCount = 0;
-    int firstBad = 0;  // 1-based line number
+    int firstBad = 0; // 1-based line number
 };
 
 ParsedLines ParseLines(const QString& text) {
@@ -94,13 +96,19 @@ ParsedLines ParseLines(const QString& text) {
     return parsed;
 }
 
-QString CodeOf(const QString& line) { return line.left(line.indexOf(QLatin1Char('='))); }
+QString CodeOf(const QString& line) {
+    return line.left(line.indexOf(QLatin1Char('=')));
+}
 
 } // namespace
 
-void SetAbbrevChangedAnnouncer(std::function<bool()> f) { announcer() = std::move(f); }
+void SetAbbrevChangedAnnouncer(std::function<bool()> f) {
+    announcer() = std::move(f);
+}
 
-void SetAbbrevProgramFolder(const QString& folder) { programFolderSetting() = folder; }
+void SetAbbrevProgramFolder(const QString& folder) {
+    programFolderSetting() = folder;
+}
 
 QString AbbrevProgramFolder() {
     if (!programFolderSetting().isEmpty()) return programFolderSetting();
@@ -119,7 +127,8 @@ QString LocateAbbrevFile() {
         const QString menu = FindInFolder(MenuFolder(programFolder), kFileName);
         const qint64 menuSize = SizeOf(menu);
         if (sharedSize >= 0 && menuSize < sharedSize && CopyOver(shared, menu)) {
-            LogFmt(QStringLiteral("Abbrev copied from %s to %s"), {PathForDisplay(shared), PathForDisplay(menu)});
+            LogFmt(QStringLiteral("Abbrev copied from %s to %s"),
+                   {PathForDisplay(shared), PathForDisplay(menu)});
             chosen = menu;
         } else if (SizeOf(menu) > kUsableMenuCopy) {
             chosen = menu;
@@ -136,8 +145,9 @@ QString LocateAbbrevFile() {
 }
 
 bool tStateAbbrev::HasTableShape(const QString& line) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]{1,8}=[^;\\x00-\\x1f]*[^;\\s][^;\\x00-\\x1f]*"
-                                                      "(;[A-Za-z0-9,]*)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z0-9]{1,8}=[^;\\x00-\\x1f]*[^;\\s][^;\\x00-\\x1f]*"
+                       "(;[A-Za-z0-9,]*)?$"));
     return re.match(line).hasMatch();
 }
 
@@ -152,7 +162,9 @@ tStateAbbrev::tStateAbbrev() {
     }
 }
 
-tStateAbbrev::~tStateAbbrev() { Log(QStringLiteral("tStateAbbrev.destroy")); }
+tStateAbbrev::~tStateAbbrev() {
+    Log(QStringLiteral("tStateAbbrev.destroy"));
+}
 
 // Lines without the table's shape are left out and reported; the file as it was is kept aside when the
 // table is next written, so nothing in it is lost.
@@ -181,7 +193,8 @@ void tStateAbbrev::Reload() {
 bool tStateAbbrev::ReplaceAll(const QString& text) {
     const ParsedLines parsed = ParseLines(text);
     if (parsed.badCount > 0) {
-        LogFmt(QStringLiteral("Abbrev text not used: %d line(s) are not of the form code=Name."), {parsed.badCount});
+        LogFmt(QStringLiteral("Abbrev text not used: %d line(s) are not of the form code=Name."),
+               {parsed.badCount});
         return false;
     }
     if (parsed.lines.isEmpty()) {
@@ -205,7 +218,8 @@ int tStateAbbrev::IndexOfCode(const QString& code) const {
 QString tStateAbbrev::NameOf(const QString& code) const {
     const int i = IndexOfCode(code);
     if (i < 0)
-        return QStringLiteral(".No %1 for %2").arg(code.size() == 3 ? QStringLiteral("country") : QStringLiteral("state"), code);
+        return QStringLiteral(".No %1 for %2")
+            .arg(code.size() == 3 ? QStringLiteral("country") : QStringLiteral("state"), code);
     const QString& line = FLines[i];
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     const qsizetype semi = line.indexOf(QLatin1Char(';'), eq);
@@ -221,13 +235,15 @@ QString tStateAbbrev::SharedList(const QString& key) const {
 
 QString tStateAbbrev::NamesText() const {
     QString text;
-    for (const QString& line : FLines) text += NameOf(CodeOf(line)) + QStringLiteral("\r\n");
+    for (const QString& line : FLines)
+        text += NameOf(CodeOf(line)) + QStringLiteral("\r\n");
     return text;
 }
 
 QString tStateAbbrev::CodesText() const {
     QString text;
-    for (const QString& line : FLines) text += CodeOf(line) + QStringLiteral("\r\n");
+    for (const QString& line : FLines)
+        text += CodeOf(line) + QStringLiteral("\r\n");
     return text;
 }
 
@@ -238,7 +254,8 @@ QString tStateAbbrev::AvailableStatesText(const QString& key) const {
     for (qsizetype i = 1; i < FLines.size(); ++i) {
         const QString code = CodeOf(FLines[i]);
         const QString name = NameOf(code);
-        if (name.contains(QLatin1String("multi-"), Qt::CaseInsensitive) || shared.contains(code.toLower())) continue;
+        if (name.contains(QLatin1String("multi-"), Qt::CaseInsensitive) || shared.contains(code.toLower()))
+            continue;
         text += name + QStringLiteral(" (") + code.toUpper() + QStringLiteral(")\r\n");
     }
     return text;
@@ -255,7 +272,8 @@ void tStateAbbrev::SetSharedCodes(int index, const QStringList& codes) {
     const qsizetype semi = line.indexOf(QLatin1Char(';'));
     if (semi >= 0) line.truncate(semi);
     line += QLatin1Char(';');
-    for (const QString& code : codes) line += code + QLatin1Char(',');
+    for (const QString& code : codes)
+        line += code + QLatin1Char(',');
 }
 
 void tStateAbbrev::Insert(const QString& line) {
@@ -312,7 +330,8 @@ void tStateAbbrev::RemoveShared(const QString& key, const QString& codes) {
     if (i < 0) return;
     QStringList list = SharedCodes(i);
     qsizetype removed = 0;
-    for (const QString& item : codes.split(QLatin1Char(','))) removed += list.removeAll(item.trimmed().toLower());
+    for (const QString& item : codes.split(QLatin1Char(',')))
+        removed += list.removeAll(item.trimmed().toLower());
     if (removed == 0) return;
     SetSharedCodes(i, list);
     Save();
@@ -344,13 +363,15 @@ bool tStateAbbrev::Save() {
         const QString aside = FFileName + QStringLiteral(".damaged");
         QFile::remove(aside);
         if (!QFile::copy(FFileName, aside)) {
-            LogFmt(QStringLiteral("Abbrev file not written: its damaged copy cannot be kept aside as %s"), {aside});
+            LogFmt(QStringLiteral("Abbrev file not written: its damaged copy cannot be kept aside as %s"),
+                   {aside});
             return false;
         }
         FKeepDamaged = false;
     }
     QString text;
-    for (const QString& line : FLines) text += line + QStringLiteral("\r\n");
+    for (const QString& line : FLines)
+        text += line + QStringLiteral("\r\n");
     bool written = false;
     for (int attempt = 1; attempt <= kSaveAttempts && !written; ++attempt) {
         if (attempt > 1) PauseMs(kRetryPauseMs);
@@ -362,6 +383,7 @@ bool tStateAbbrev::Save() {
     }
     PauseMs(kAnnouncePauseMs);
     if (announcer() && !announcer()())
-        LogFmt(QStringLiteral("%s not announced: no session bus"), {QString::fromLatin1(AbbrevChangedMessage)});
+        LogFmt(QStringLiteral("%s not announced: no session bus"),
+               {QString::fromLatin1(AbbrevChangedMessage)});
     return true;
 }

@@ -86,5 +86,5 @@ private:
     QStringList FLines;
     bool FUpdating = false;
     int FPending = 0;
-    bool FKeepDamaged = false;  // the file was damaged when loaded: copy it aside before overwriting it
+    bool FKeepDamaged = false; // the file was damaged when loaded: copy it aside before overwriting it
 };

@@ -11,8 +11,8 @@ bool announce(const QString& messageName, const QDBusConnection& connection) {
         qInfo("Announcement %s skipped: no session bus", qUtf8Printable(messageName));
         return false;
     }
-    QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(kAnnouncePath), QLatin1String(kAnnounceInterface),
-                                                     QLatin1String(kAnnounceSignal));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QLatin1String(kAnnouncePath), QLatin1String(kAnnounceInterface), QLatin1String(kAnnounceSignal));
     signal << messageName << connection.baseService();
     return connection.send(signal);
 }
@@ -24,9 +24,10 @@ AnnouncementListener::AnnouncementListener(const QDBusConnection& connection, QO
     : QObject(parent), m_connection(connection) {
     // QtDBus connects by slot signature only; the signature "ss" keeps out signals of another shape.
     if (m_connection.isConnected())
-        m_listening = m_connection.connect(QString(), QLatin1String(kAnnouncePath), QLatin1String(kAnnounceInterface),
-                                           QLatin1String(kAnnounceSignal), QStringLiteral("ss"), this,
-                                           SLOT(onAnnounced(QString, QString, QDBusMessage)));
+        m_listening =
+            m_connection.connect(QString(), QLatin1String(kAnnouncePath), QLatin1String(kAnnounceInterface),
+                                 QLatin1String(kAnnounceSignal), QStringLiteral("ss"), this,
+                                 SLOT(onAnnounced(QString, QString, QDBusMessage)));
 }
 
 AnnouncementListener::~AnnouncementListener() {
@@ -36,7 +37,8 @@ AnnouncementListener::~AnnouncementListener() {
                                 SLOT(onAnnounced(QString, QString, QDBusMessage)));
 }
 
-void AnnouncementListener::onAnnounced(const QString& messageName, const QString& sender, const QDBusMessage& message) {
+void AnnouncementListener::onAnnounced(const QString& messageName, const QString& sender,
+                                       const QDBusMessage& message) {
     // The bus stamps every message with its sender's unique name, which a program cannot forge.
     if (message.service() == m_connection.baseService()) return;
     emit announced(messageName, sender);

@@ -6,7 +6,9 @@
 
 namespace {
 
-QString crlf(QString text) { return text.replace(QLatin1String("\n"), QLatin1String("\r\n")); }
+QString crlf(QString text) {
+    return text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+}
 
 TEST(XmlFile, WritesTheFixedLayoutAndReadsItBackUnchanged) {
     tXmlFile doc;
@@ -19,17 +21,16 @@ TEST(XmlFile, WritesTheFixedLayoutAndReadsItBackUnchanged) {
     tXmlNode* two = doc.AddNode(root, "file", "ny");
     doc.AddAttribute(two, "a", "1");
     doc.AddAttribute(two, "b", "two words");
-    const QString expected = crlf(
-        "<hvhinfo browser=\"firefox\">\n"
-        "  <file>fl6of53\n"
-        "    <link>https://a.example/fl</link>\n"
-        "    <link browser=\"chromium\">https://b.example/x?y=1</link>\n"
-        "  </file>\n"
-        "  <file\n"
-        "    a=\"1\"\n"
-        "    b=\"two words\">ny\n"
-        "  </file>\n"
-        "</hvhinfo>");
+    const QString expected = crlf("<hvhinfo browser=\"firefox\">\n"
+                                  "  <file>fl6of53\n"
+                                  "    <link>https://a.example/fl</link>\n"
+                                  "    <link browser=\"chromium\">https://b.example/x?y=1</link>\n"
+                                  "  </file>\n"
+                                  "  <file\n"
+                                  "    a=\"1\"\n"
+                                  "    b=\"two words\">ny\n"
+                                  "  </file>\n"
+                                  "</hvhinfo>");
     EXPECT_EQ(doc.SaveToText(), expected);
 
     tXmlFile again;
@@ -59,7 +60,8 @@ TEST(XmlFile, ParsesTheLenientSubset) {
     };
     for (const Case& c : cases) {
         tXmlFile doc;
-        EXPECT_TRUE(doc.LoadFromText(QString::fromUtf8(c.input))) << c.what << ": " << doc.ErrorText().toStdString();
+        EXPECT_TRUE(doc.LoadFromText(QString::fromUtf8(c.input)))
+            << c.what << ": " << doc.ErrorText().toStdString();
         EXPECT_EQ(doc.SaveToText(), crlf(QString::fromUtf8(c.written))) << c.what;
     }
     tXmlFile doc;
@@ -72,10 +74,11 @@ TEST(XmlFile, DamagedTextIsReportedAndKeptAsFarAsItGoes) {
         const char* what;
         QString input;
         int line;
-        int elements;  // elements kept below the root
+        int elements; // elements kept below the root
     };
     QString deep;
-    for (int i = 0; i < 100000; ++i) deep += QStringLiteral("<d>");
+    for (int i = 0; i < 100000; ++i)
+        deep += QStringLiteral("<d>");
     const Case cases[] = {
         {"tag not closed", "<a>\n<b>x</b>\n<c", 3, 1},
         {"truncated document", "<a>\n<b>x</b>\n<b>y", 3, 2},
@@ -87,10 +90,10 @@ TEST(XmlFile, DamagedTextIsReportedAndKeptAsFarAsItGoes) {
     for (const Case& c : cases) {
         tXmlFile doc;
         EXPECT_FALSE(doc.LoadFromText(c.input)) << c.what;
-        EXPECT_TRUE(doc.ErrorText().contains(QStringLiteral("line %1:").arg(c.line))) << c.what << ": "
-                                                                                     << doc.ErrorText().toStdString();
+        EXPECT_TRUE(doc.ErrorText().contains(QStringLiteral("line %1:").arg(c.line)))
+            << c.what << ": " << doc.ErrorText().toStdString();
         EXPECT_EQ(doc.Root() ? doc.Root()->ChildCount() : 0, c.elements) << c.what;
-        doc.SaveToText();  // whatever was kept can be written
+        doc.SaveToText(); // whatever was kept can be written
     }
 }
 
@@ -127,9 +130,10 @@ TEST(XmlFile, NodeAndAttributeEdits) {
 TEST(XmlFile, FileRoundTripIsByteExact) {
     QTemporaryDir dir;
     const QString path = dir.filePath("links.xml");
-    const QByteArray bytes = QStringLiteral("<hvhinfo>\r\n  <file>m\u00fcnchen\r\n    <link>https://x/\u00e9</link>\r\n"
-                                            "  </file>\r\n</hvhinfo>")
-                                 .toUtf8();
+    const QByteArray bytes =
+        QStringLiteral("<hvhinfo>\r\n  <file>m\u00fcnchen\r\n    <link>https://x/\u00e9</link>\r\n"
+                       "  </file>\r\n</hvhinfo>")
+            .toUtf8();
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -6,7 +6,9 @@
 
 namespace {
 
-QString crlf(QString text) { return text.replace(QLatin1String("\n"), QLatin1String("\r\n")); }
+QString crlf(QString text) {
+    return text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -19,20 +21,19 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-const QString kStore = crlf(
-    "<hvhinfo browser=\"firefox\">\n"
-    "  <file>fl0536\n"
-    "    <link>https://fl.example/fantasy</link>\n"
-    "  </file>\n"
-    "  <file>fl6of53\n"
-    "    <link>https://fl.example/lotto</link>\n"
-    "    <link browser=\"chromium\">https://fl.example/lotto/history</link>\n"
-    "  </file>\n"
-    "  <file browser=\"epiphany\">nykeno</file>\n"
-    "  <file>nylotto\n"
-    "    <link>https://ny.example/</link>\n"
-    "  </file>\n"
-    "</hvhinfo>");
+const QString kStore = crlf("<hvhinfo browser=\"firefox\">\n"
+                            "  <file>fl0536\n"
+                            "    <link>https://fl.example/fantasy</link>\n"
+                            "  </file>\n"
+                            "  <file>fl6of53\n"
+                            "    <link>https://fl.example/lotto</link>\n"
+                            "    <link browser=\"chromium\">https://fl.example/lotto/history</link>\n"
+                            "  </file>\n"
+                            "  <file browser=\"epiphany\">nykeno</file>\n"
+                            "  <file>nylotto\n"
+                            "    <link>https://ny.example/</link>\n"
+                            "  </file>\n"
+                            "</hvhinfo>");
 
 class HvhInfoTest : public ::testing::Test {
 protected:
@@ -60,7 +61,8 @@ TEST_F(HvhInfoTest, FileRoundTripsByteExactAndSavesInNameOrder) {
     ASSERT_TRUE(info.Save());
     THvhInfo reread(path);
     QStringList order;
-    for (const tXmlNode* f = reread.Root()->FirstChild(); f; f = f->Next()) order << f->Text();
+    for (const tXmlNode* f = reread.Root()->FirstChild(); f; f = f->Next())
+        order << f->Text();
     EXPECT_EQ(order, QStringList({"az0642", "fl0536", "fl6of53", "nykeno", "nylotto", "zz"}));
 }
 
@@ -82,7 +84,8 @@ TEST_F(HvhInfoTest, LinksOfAHistory) {
     info.AddLink("fl6of53", "HTTPS://fl.example/THIRD");
     EXPECT_EQ(info.LinkCount("fl6of53"), 3) << "a second link with the same URL adds nothing";
     info.SetLinkAt("fl6of53", 0, "");
-    EXPECT_EQ(info.LinkAt("fl6of53", 0), "https://fl.example/lotto/history") << "an empty URL removes the link";
+    EXPECT_EQ(info.LinkAt("fl6of53", 0), "https://fl.example/lotto/history")
+        << "an empty URL removes the link";
     EXPECT_EQ(info.LinkCount("fl6of53"), 2);
 
     info.SetLinkAt("ga0542", 0, "https://ga.example/");
@@ -101,16 +104,16 @@ TEST_F(HvhInfoTest, WebLinkFallsBackToTheFirstHistoryOfTheSameStem) {
     struct Case {
         const char* name;
         const char* expected;
-        bool kept;  // the borrowed link is stored under the asked name
+        bool kept; // the borrowed link is stored under the asked name
     };
     const Case cases[] = {
-        {"fl6of53", "https://fl.example/lotto", false},       // its own first link
-        {"fl0649", "https://fl.example/fantasy", true},        // stem before the first "0"
-        {"nykeno8", "https://ny.example/", true},              // no "0": before "keno"; nykeno has no link
-        {"fl1of6", "https://fl.example/fantasy", true},        // neither: before the first "1"
-        {"tx0540", "", false},                                 // no history of that stem
-        {"abc", "", false},                                    // no stem at all borrows nothing
-        {"0123", "", false},                                   // an empty stem borrows nothing
+        {"fl6of53", "https://fl.example/lotto", false}, // its own first link
+        {"fl0649", "https://fl.example/fantasy", true}, // stem before the first "0"
+        {"nykeno8", "https://ny.example/", true},       // no "0": before "keno"; nykeno has no link
+        {"fl1of6", "https://fl.example/fantasy", true}, // neither: before the first "1"
+        {"tx0540", "", false},                          // no history of that stem
+        {"abc", "", false},                             // no stem at all borrows nothing
+        {"0123", "", false},                            // an empty stem borrows nothing
     };
     for (const Case& c : cases) {
         THvhInfo info(path);

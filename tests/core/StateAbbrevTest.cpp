@@ -25,7 +25,8 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 
 QByteArray lines(std::initializer_list<const char*> list) {
     QByteArray out;
-    for (const char* l : list) out += QByteArray(l) + "\r\n";
+    for (const char* l : list)
+        out += QByteArray(l) + "\r\n";
     return out;
 }
 
@@ -57,7 +58,7 @@ protected:
 TEST_F(StateAbbrevTest, LocatesTheSharedCopyAndBringsInALargerShippedOne) {
     const struct {
         const char* what;
-        int shippedSize;  // -1: none
+        int shippedSize; // -1: none
         int sharedSize;
         bool copied;
     } cases[] = {
@@ -88,10 +89,10 @@ TEST_F(StateAbbrevTest, InsideTheMenuTreeUsesTheTreesCopy) {
     SetAbbrevProgramFolder(tree + "progs/rookvale");
     const struct {
         const char* what;
-        int menuSize;  // -1: none
+        int menuSize; // -1: none
         int sharedSize;
         bool chosen;
-        char content;  // first byte of the tree's copy afterwards
+        char content; // first byte of the tree's copy afterwards
     } cases[] = {
         {"small tree copy, larger shared copy", 80, 500, true, 's'},
         {"large tree copy, no shared copy", 2048, -1, true, 'm'},
@@ -125,9 +126,14 @@ TEST_F(StateAbbrevTest, Queries) {
     const struct {
         const char* code;
         const char* name;
-    } names[] = {{"fl", "Florida"}, {"FL", "Florida"}, {"mm", "Multi-State Example Game"},
-                 {"xyz", ".No country for xyz"}, {"zz", ".No state for zz"}, {"", ".No state for "}};
-    for (const auto& n : names) EXPECT_EQ(table.NameOf(n.code), n.name) << n.code;
+    } names[] = {{"fl", "Florida"},
+                 {"FL", "Florida"},
+                 {"mm", "Multi-State Example Game"},
+                 {"xyz", ".No country for xyz"},
+                 {"zz", ".No state for zz"},
+                 {"", ".No state for "}};
+    for (const auto& n : names)
+        EXPECT_EQ(table.NameOf(n.code), n.name) << n.code;
     EXPECT_TRUE(table.HasEntry("SPN"));
     EXPECT_FALSE(table.HasEntry("xyz"));
     EXPECT_EQ(table.SharedList("mm"), "ny,");
@@ -136,8 +142,9 @@ TEST_F(StateAbbrevTest, Queries) {
     EXPECT_TRUE(table.NamesText().contains("\r\nMulti-State Example Game\r\n"));
     EXPECT_TRUE(table.CodesText().startsWith("ak\r\nfl\r\nfla\r\n"));
     // From the second line on, without multi-state entries and codes already shared ("la" is not "fla").
-    EXPECT_EQ(table.AvailableStatesText("mm"), "Florida (FL)\r\nFlatland (FLA)\r\nGeorgia (GA)\r\nLouisiana (LA)\r\n"
-                                               "Spain (SPN)\r\n");
+    EXPECT_EQ(table.AvailableStatesText("mm"),
+              "Florida (FL)\r\nFlatland (FLA)\r\nGeorgia (GA)\r\nLouisiana (LA)\r\n"
+              "Spain (SPN)\r\n");
 }
 
 TEST_F(StateAbbrevTest, EditsAreWrittenSortedAndAnnounced) {
@@ -155,9 +162,9 @@ TEST_F(StateAbbrevTest, EditsAreWrittenSortedAndAnnounced) {
     EXPECT_TRUE(table.SetEntry("Co", "COLORADO"));
     table.DeleteEntry("AK");
     EXPECT_EQ(announced, 6);
-    EXPECT_EQ(readAll(sharedFile()), lines({"co=Colorado", "fl=Florida;ny,", "fla=Flatland", "ga=Georgia",
-                                             "la=Louisiana", "mm=Multi-state Big Game;fl,ga,", "ny=New York",
-                                             "spn=Spain"}));
+    EXPECT_EQ(readAll(sharedFile()),
+              lines({"co=Colorado", "fl=Florida;ny,", "fla=Flatland", "ga=Georgia", "la=Louisiana",
+                     "mm=Multi-state Big Game;fl,ga,", "ny=New York", "spn=Spain"}));
     EXPECT_EQ(testsupport::sleeper().totalMs(), 6 * 100) << "each announcement follows a pause";
 
     // Changes that cannot be stored, or change nothing, write nothing.
@@ -186,7 +193,8 @@ TEST_F(StateAbbrevTest, ABatchWritesOnceAndReloadDropsIt) {
     EXPECT_EQ(table.PendingSaves(), 3);
     table.SetUpdating(false);
     EXPECT_EQ(announced, 1);
-    EXPECT_TRUE(readAll(sharedFile()).contains("mm=Multi-State Example Game;ny,tx,\r\nny=New York\r\nspn=Spain\r\ntx=Texas"));
+    EXPECT_TRUE(readAll(sharedFile())
+                    .contains("mm=Multi-State Example Game;ny,tx,\r\nny=New York\r\nspn=Spain\r\ntx=Texas"));
 
     table.SetUpdating(true);
     table.SetEntry("ut", "Utah");
@@ -217,7 +225,8 @@ TEST_F(StateAbbrevTest, DownloadedTextReplacesTheTableOnlyWhenItHasItsShape) {
     EXPECT_EQ(announced, 0);
 
     ASSERT_TRUE(table.ReplaceAll("ny=New York\nFL=Florida\n\naz=Arizona;\nmm=Multi-State X;az,fl,\n"));
-    EXPECT_EQ(readAll(sharedFile()), lines({"az=Arizona;", "FL=Florida", "mm=Multi-State X;az,fl,", "ny=New York"}));
+    EXPECT_EQ(readAll(sharedFile()),
+              lines({"az=Arizona;", "FL=Florida", "mm=Multi-State X;az,fl,", "ny=New York"}));
     EXPECT_EQ(announced, 1);
 }
 
@@ -234,7 +243,7 @@ TEST_F(StateAbbrevTest, DamagedFileIsReportedAndKeptAside) {
 }
 
 TEST_F(StateAbbrevTest, AFileThatCannotBeWrittenIsRetriedAndNotAnnounced) {
-    QDir().mkpath(sharedFile());  // a folder where the file should be
+    QDir().mkpath(sharedFile()); // a folder where the file should be
     tStateAbbrev table;
     EXPECT_EQ(table.Count(), 0);
     table.SetEntry("fl", "Florida");
@@ -251,7 +260,8 @@ TEST_F(StateAbbrevTest, TheShippedTableIsSound) {
     EXPECT_GE(table.Count(), 55);
     EXPECT_EQ(table.NameOf("fl"), "Florida");
     EXPECT_EQ(table.NameOf("spn"), "Spain");
-    EXPECT_EQ(readAll(sharedFile()), readAll(testsupport::buildDataPath("abbrev.dat"))) << "brought into place";
+    EXPECT_EQ(readAll(sharedFile()), readAll(testsupport::buildDataPath("abbrev.dat")))
+        << "brought into place";
     for (const QString& line : table.Lines()) {
         EXPECT_EQ(line.left(line.indexOf('=')), line.left(line.indexOf('=')).toLower()) << line.toStdString();
         EXPECT_TRUE(table.NameOf(line.left(line.indexOf('='))).front().isUpper()) << line.toStdString();

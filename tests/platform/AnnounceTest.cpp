@@ -18,18 +18,21 @@ using Received = QList<QPair<QString, QString>>;
 
 void record(platform::AnnouncementListener& listener, Received& into) {
     QObject::connect(&listener, &platform::AnnouncementListener::announced,
-                     [&into](const QString& name, const QString& sender) { into.append({name, sender}); });
+                     [&into](const QString& name, const QString& sender) {
+                         into.append({name, sender});
+                     });
 }
 
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
 TEST(Announce, WithoutABusNothingIsSent) {
-    const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/rv-bus"),
-                                                               QStringLiteral("rv-no-bus"));
+    const QDBusConnection none = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/rv-bus"), QStringLiteral("rv-no-bus"));
     ASSERT_FALSE(none.isConnected());
     EXPECT_FALSE(platform::announce(kFirst, none));
     platform::AnnouncementListener listener(none);
