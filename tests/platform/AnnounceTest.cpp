@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
