@@ -31,7 +31,13 @@ void setClock(Clock* c) { g_clock = c; }
 Sleeper& sleeper() { return g_sleeper ? *g_sleeper : g_realSleeper; }
 void setSleeper(Sleeper* s) { g_sleeper = s; }
 
-QString LocaleInfo::shortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }
+static QString g_shortDateFormat;
+
+QString LocaleInfo::shortDateFormat() {
+    return g_shortDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : g_shortDateFormat;
+}
+
+void LocaleInfo::setShortDateFormat(const QString& format) { g_shortDateFormat = format; }
 
 QChar LocaleInfo::dateSeparator() {
     // The first character of the short format that is not a date letter.

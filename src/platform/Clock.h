@@ -37,6 +37,8 @@ inline void sleepMs(int ms) { sleeper().sleepMs(ms); }
 struct LocaleInfo {
     // The short date format in Qt's notation (e.g. "M/d/yy").
     static QString shortDateFormat();
+    // Replaces the locale's short date format for the whole program; an empty text returns to the locale's.
+    static void setShortDateFormat(const QString& format);
     static QChar dateSeparator();
     static QChar decimalSeparator();
     static QChar thousandSeparator();

@@ -1,0 +1,144 @@
+// The environment part of the settings object: the program ini in memory, the program's folders, the
+// shared ini, the current history object and the services created at start.
+#pragma once
+
+#include "cnfigini.h"
+#include "uHvcommon.h"
+
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QWidget;
+class tHvh;
+class tStateAbbrev;
+class ThvVers;
+
+// Where the program ini lies, decided from where the program runs:
+// 0 installed (or at a root folder), 1 inside the portable tree, 4 a folder holding histories, 5 any other.
+int InstallLayout();
+// Full path of the program ini for the caller's sub folder.
+QString ProgramIniPath(const QString& subFolder);
+
+// Short date format (Qt notation) with two-digit months and days, as every date of the program shows.
+QString NormaliseShortDateFormat(const QString& format);
+
+// Where crash reports go and which files they carry; the crash handler reads it.
+struct tCrashReportSetup {
+    QString Folder;
+    QStringList Attachments;
+};
+const tCrashReportSetup& CrashReportSetup();
+
+class TBaseData : public tConfig {
+public:
+    TBaseData(const QString& iniPath, QWidget* mainForm, const QString& productId);
+    ~TBaseData() override;
+    TBaseData(const TBaseData&) = delete;
+    TBaseData& operator=(const TBaseData&) = delete;
+
+    // Opens a history file as the current one.
+    virtual bool SelectHistory(const QString& file);
+
+    void RestoreMainFormPlacement();
+    // Makes sure the program ini is written when the settings object is freed.
+    void MarkForSave() { SetModified(true); }
+
+    QString GetIniFolder() const { return IniFolder; }
+    tHvh* CurrentHistory() const;
+    QString CurrentHistoryBaseName() const;
+    static QString ProgramVersion();
+    bool NewVersionDetected() const { return NewVersion; }
+    bool ShowSplash();
+    tStateAbbrev* StateAbbreviations();
+
+    // History folders and kind; filled in by the current-history work, plain forms until then.
+    QString GetHvhDir();
+    QString GetEzhDir();
+    QString DefaultEzhDir() const;
+    bool UseEzhFiles();
+    void SetUseEzhFiles(bool on);
+    bool OpenUpdate();
+
+    // Program ini keys of the main section.
+    void SetProgramDir(const QString& folder);
+    void SetProgWasDir(const QString& folder);
+    void SetProgMoved(qint64 day);
+    bool CheckNews();
+    void SetCheckNews(bool on);
+    bool CheckVersion();
+    void SetCheckVersion(bool on);
+    int HintDuration();
+    void SetHintDuration(int ms);
+    int HintPause();
+    void SetHintPause(int ms);
+    bool ShowHints();
+    void SetShowHints(bool on);
+    void SetShowSplash(bool on);
+    void SetLastNotice(int day);
+    qint64 AbbrevDate();
+    void SetAbbrevDate(qint64 day);
+    QString SavedPrinterId();
+
+    // Wheeling programs.
+    void SetWheelExe(const QString& path);
+    void SetFilterWheelExe(const QString& path);
+    QString DefaultWheelFolder();
+    QString DefaultFilterWheelFolder();
+
+    // Whether program paths may be taken from the program ini: it lies in a folder only this user can write.
+    bool IniIsPrivate() const { return fIniPrivate; }
+
+    bool NoSplash = false;
+    QWidget* MainForm = nullptr;
+    QString IniFolder;
+    bool FirstRun = false;
+    qint64 LastUpgradeDay = 0;
+    QString MainSection;
+    bool NewVersion = false;
+    std::unique_ptr<ThvVers> Versions;
+    QString ProductId;
+    QString DownloadNote;
+    QString VersionsAddress;
+    bool fAlertAvailable = false;
+    QString UpgradeBuild;
+    QString ProgramFilesDir;
+    QString CommonDocsDir;
+    std::unique_ptr<tStateAbbrev> StateAbbrev;
+    std::unique_ptr<tHvh> CurrentHvh;
+    QString ExeName;
+    QString ExePath;
+    QString NoticeText;
+    bool Wow64 = false;
+    int LastNotice = 0;
+    bool ShowOneNrFiles = false;
+    QString FilterWheelExe;
+    QString WheelExe;
+    QString EzhDir;
+    QString DefaultEzhFolder;
+    bool fOpenUpdate = false;
+    QString HistoryFolder;
+    QString HistoryExt;
+    QString ExeFolder;
+    QString ProgWasDir;
+    qint64 ProgMoved = 0;
+    QString fUpdaterPath;
+    std::unique_ptr<tHvcommon> SharedIni;
+    QString HelpFile;
+    bool UnderProgramFiles = false;
+    bool Portable = false;
+    QString HvhDir;
+
+protected:
+    // Start-up services whose full forms come with their own work.
+    void InitHistory();
+    void InitHints();
+    void InitHelp();
+    QString GetHvrAzazada();
+
+private:
+    void ConfigureCrashReport();
+    QString ReadProgramPath(const QString& key, const QString& def);
+
+    bool fIniPrivate = false;
+};

@@ -1,0 +1,163 @@
+// The settings object: the program's own settings on top of its environment, and the one global instance.
+#pragma once
+
+#include "uBaseData.h"
+
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The chart registry as the settings object sees it; the chart work provides the real one through
+// SetChartSetFactory, so this layer needs nothing of the chart forms.
+class tChartSetBase {
+public:
+    virtual ~tChartSetBase() = default;
+    virtual void CloseAll() = 0;
+    virtual void RecalcAll() = 0;
+};
+void SetChartSetFactory(std::function<std::unique_ptr<tChartSetBase>()> factory);
+
+// The look of a grid as its section stores it; the grid applies it.
+struct tGridSettings {
+    tFontSetting Font;
+    tFontSetting FixedFont;
+    std::uint32_t Color = 0;
+    std::uint32_t FixedColor = 0;
+    std::uint32_t FixedColorTo = 0;
+    std::uint32_t LineColor = 0;
+    bool Bands = true;
+    std::uint32_t BandsColor1 = 0;
+    std::uint32_t BandsColor2 = 0;
+    std::uint32_t SelectionColor = 0;
+    std::uint32_t SelectionColorTo = 0;
+    std::uint32_t SelectionTextColor = 0;
+};
+
+// The main window's default bounds as edges.
+struct tMainBounds {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const tMainBounds&) const = default;
+};
+
+class tConfigData : public TBaseData {
+public:
+    tConfigData(const QString& iniPath, QWidget* mainForm);
+    ~tConfigData() override;
+
+    bool SelectHistory(const QString& file) override;
+    void SetBatchMode(bool on) { BatchMode = on; }
+    void CloseAllCharts();
+    void RefreshCharts();
+
+    // Main section.
+    bool CheckHvhUpdates();
+    void SetCheckHvhUpdates(bool on);
+    QString GetExportDir();
+    void SetExportDir(const QString& folder);
+    static QString DefaultExportDir();
+    bool BonusDefault();
+    void SetBonusDefault(bool on);
+    void SetShowQindlePicks(bool on);
+    void SetScaleChart4(bool on) { ScaleChart4 = on; }
+    void SetClassicMenu(bool on);
+    bool FormFitsGrid();
+    void SetFormFitsGrid(bool on);
+    bool MainGridBands();
+    void SetMainGridBands(bool on);
+    bool ShowDay();
+    void SetShowDay(bool on);
+    bool ShowSums();
+    void SetShowSums(bool on);
+    bool ShowOddEven();
+    void SetShowOddEven(bool on);
+    bool ShowLowHigh();
+    void SetShowLowHigh(bool on);
+    bool ShowInL5();
+    void SetShowInL5(bool on);
+    bool ShowInL10();
+    void SetShowInL10(bool on);
+    bool ShowSd();
+    void SetShowSd(bool on);
+    bool ShowUg();
+    void SetShowUg(bool on);
+    bool ShowPeekAhead();
+    void SetShowPeekAhead(bool on);
+    bool ShowSorted();
+    void SetShowSorted(bool on);
+    bool OpenUpdateHvh();
+    void SetOpenUpdateHvh(bool on);
+    bool CloseReplaceHvh();
+    void SetCloseReplaceHvh(bool on);
+    bool CloseUpdateHvh();
+    void SetCloseUpdateHvh(bool on);
+    bool CloseUpdateEzh();
+    void SetCloseUpdateEzh(bool on);
+    // All 0 when not stored.
+    tMainBounds GetDefaultMainBounds();
+    void SetDefaultMainBounds(const tMainBounds& bounds);
+
+    // Section of the current history.
+    void SetL5Draws(int n);
+    void SetL10Draws(int n);
+    bool HideBonus();
+    QString GetAutoFilter();
+    void SetAutoFilter(const QString& text);
+    int GetRangeStep();
+    void SetRangeStep(int step);
+    QPoint GetDefaultChartSize();
+    void SetDefaultChartSize(const QPoint& size);
+    QString GetTestNumbers();
+    void SetTestNumbers(const QString& text);
+
+    // Grid sections.
+    tGridSettings LoadGridSettings(const QString& section);
+    void SaveGridSettings(const QString& section, const tGridSettings& grid);
+    QString GetExportRules(const QString& section);
+    void SetExportRules(const QString& section, const QString& rules);
+    bool GridBands(const QString& section);
+    void SetGridBands(const QString& section, bool on);
+
+    // Services whose full forms come with their own work.
+    QString InstalledBrowsers();
+    void InitHvhLinks();
+    QString UpdaterPath() { return GetHvrAzazada(); }
+
+    QString FoundWheelExe;
+    std::unique_ptr<tChartSetBase> Charts;
+    std::uint32_t InactiveBand1 = 0;
+    std::uint32_t InactiveBand2 = 0;
+    bool BonusDefaultOn = true;
+    bool BatchMode = false;
+    QString Browsers;
+    bool ShowQindlePicks = true;
+    bool fHideBonus = false;
+    bool HideGridBands = false;
+    std::uint32_t PickRowColor = 0;
+    std::uint32_t PickRowColor2 = 0;
+    bool ScaleChart4 = true;
+    bool fOpenUpdateHvh = false;
+    bool fCloseUpdateEzh = false;
+    int TwinCount = 0;
+    bool fCloseReplaceHvh = false;
+    bool fCloseUpdateHvh = false;
+    int OpenCount = 0;
+    bool ClassicMenu = false;
+    int L5Draws = 5;
+    int L10Draws = 10;
+    bool WheelsReady = false;
+
+private:
+    QString HistorySection() const;
+    QString TestNumbersKey() const;
+};
+
+// The one settings object, or nullptr before CreateConfigData and after SaveConfig.
+tConfigData* ConfigData();
+void CreateConfigData(const QString& iniPath, QWidget* mainForm);
+// The shut-down step: stores what is kept only in fields, frees the settings object (which writes the
+// program ini) and clears the global reference.
+void SaveConfig();
