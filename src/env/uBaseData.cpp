@@ -32,18 +32,6 @@ tCrashReportSetup& crashSetup() {
     return setup;
 }
 
-// A switch is an argument that begins with "-", or with "/" when it names no existing file.
-bool hasSwitch(const QString& name) {
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool isSwitch = a.startsWith(QLatin1Char('-')) ||
-                              (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a));
-        if (isSwitch && a.mid(1).compare(name, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
-}
-
 // Steps that come before the ini file is opened by the base class.
 QString logOpening(const QString& iniPath) {
     Log(QStringLiteral("BaseData opening"), 1);
@@ -74,6 +62,16 @@ bool isSizeable(const QWidget* w) {
 } // namespace
 
 const tCrashReportSetup& CrashReportSetup() { return crashSetup(); }
+
+bool HasCommandLineSwitch(const QStringList& args, const QString& name) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool isSwitch = a.startsWith(QLatin1Char('-')) ||
+                              (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a));
+        if (isSwitch && a.mid(1).compare(name, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
 
 int InstallLayout() {
     const env::tProgramPlace place = env::ProgramPlace();
@@ -133,7 +131,7 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
     UnderProgramFiles = env::PathUnder(ExePath, ProgramFilesDir);
     ExeName = QFileInfo(ExePath).completeBaseName().toLower();
     IniFolder = env::ExeFolderOf(QFileInfo(iniPath).absoluteFilePath());
-    NoSplash = hasSwitch(QStringLiteral("ns"));
+    NoSplash = HasCommandLineSwitch(QCoreApplication::arguments(), QStringLiteral("ns"));
     fIniPrivate = onlyUserCanWrite(QFileInfo(iniPath).absoluteFilePath());
 
     ConfigureCrashReport();

@@ -20,6 +20,10 @@ int InstallLayout();
 // Full path of the program ini for the caller's sub folder.
 QString ProgramIniPath(const QString& subFolder);
 
+// Whether the command line (program first) holds the switch: an argument "-name", or "/name" when no file
+// of that path exists, so an absolute path is never taken for a switch. Compared without regard to case.
+bool HasCommandLineSwitch(const QStringList& args, const QString& name);
+
 // Short date format (Qt notation) with two-digit months and days, as every date of the program shows.
 QString NormaliseShortDateFormat(const QString& format);
 

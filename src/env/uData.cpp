@@ -291,7 +291,7 @@ void tConfigData::SetDefaultChartSize(const QPoint& size) {
 
 QString tConfigData::TestNumbersKey() const {
     const tHvh* h = CurrentHvh.get();
-    return h->IsPowerballType() && h->BonusMode() == 3 ? QStringLiteral("test_pbnrs") : QStringLiteral("test_nrs");
+    return h->HasSeparateBonusPool() && h->BonusMode() == 3 ? QStringLiteral("test_pbnrs") : QStringLiteral("test_nrs");
 }
 
 QString tConfigData::GetTestNumbers() {

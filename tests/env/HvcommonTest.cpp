@@ -1,0 +1,196 @@
+// The shared ini file: found and made afresh at each access, its main section kept, other sections tidied.
+#include "EnvFixture.h"
+#include "FakeClock.h"
+#include "TarqDates.h"
+#include "uHvcommon.h"
+
+#include <functional>
+
+using envtest::readAll;
+using envtest::touch;
+
+namespace {
+
+const QDate kToday(2026, 1, 15);
+
+class HvcommonTest : public envtest::InstallTree {
+protected:
+    testsupport::ScopedFakeClock clock{QDateTime(kToday, QTime(12, 0))};
+    int today() const { return DateToDayNumber(kToday); }
+    // A shared file that needs no renewal, so opening it changes nothing.
+    void writeShared(const QByteArray& rest) {
+        touch(sharedIniPath(), "[hvcommon]\r\nlastrun=" + QByteArray::number(today()) + "\r\n" + rest);
+    }
+};
+
+TEST_F(HvcommonTest, TwoObjectsSeeEachOthersWritesAtOnce) {
+    tHvcommon a(false);
+    tHvcommon b(false);
+    a.WritePicks(QStringLiteral("fl0653"), QStringLiteral("5,9,12"));
+    EXPECT_EQ(b.ReadPicks(QStringLiteral("fl0653")), QStringLiteral("5,9,12"));
+    b.SetLastState(QStringLiteral("CA|north"));
+    EXPECT_EQ(a.LastState(), QStringLiteral("north"));
+    b.WriteFavorites(QStringLiteral("fl0653;tx0554"));
+    EXPECT_EQ(a.ReadFavorites(), QStringLiteral("fl0653;tx0554"));
+    a.DeletePicks(QStringLiteral("fl0653"));
+    EXPECT_EQ(b.ReadPicks(QStringLiteral("fl0653")), QString());
+
+    // Another program's change, made behind both objects' backs, is seen by the next read.
+    QByteArray text = readAll(sharedIniPath());
+    text.replace("laststate=north", "laststate=south");
+    touch(sharedIniPath(), text);
+    EXPECT_EQ(b.LastState(), QStringLiteral("south"));
+}
+
+TEST_F(HvcommonTest, MainSectionKeepsKeysOtherSectionsDropDefaults) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        std::function<void(tHvcommon&)> act;
+        QByteArray after; // empty: unchanged
+    };
+    const QByteArray main = "[hvcommon]\r\nlastrun=" + QByteArray::number(today()) + "\r\n";
+    const Case cases[] = {
+        {"main: writing the default leaves the old value", main + "lasthistory=fl0653\r\n",
+         [](tHvcommon& h) { h.WriteString(QStringLiteral("hvcommon"), QStringLiteral("lasthistory"), QString()); }, {}},
+        {"main: reading the default keeps the key", main + "open_update=0\r\n",
+         [](tHvcommon& h) { EXPECT_FALSE(h.OpenUpdate()); }, {}},
+        {"main: reading an empty value keeps the key", main + "laststate=\r\n",
+         [](tHvcommon& h) { EXPECT_EQ(h.LastState(), QString()); }, {}},
+        {"main: DeleteKey does nothing", main + "favorites=a\r\n",
+         [](tHvcommon& h) { h.DeleteKey(QStringLiteral("HVCOMMON"), QStringLiteral("favorites")); }, {}},
+        {"history: reading default weights deletes key and empty section",
+         main + "[fl0653]\r\nweights=1,1,1,1,1,1,1\r\n",
+         [](tHvcommon& h) { EXPECT_EQ(h.ReadWeights(QStringLiteral("fl0653")), QStringLiteral("1,1,1,1,1,1,1")); },
+         main},
+        {"history: reading an empty value deletes only that key",
+         main + "[fl0653]\r\nhvhrange=\r\nscoreboard=1,2\r\n",
+         [](tHvcommon& h) { h.ReadString(QStringLiteral("fl0653"), QStringLiteral("hvhrange"), QString()); },
+         main + "[fl0653]\r\nscoreboard=1,2\r\n"},
+        {"history: writing default weights deletes them", main + "[tx0554]\r\nweights=2,1,1,1,1,1,1\r\n",
+         [](tHvcommon& h) { h.WriteWeights(QStringLiteral("tx0554"), QStringLiteral("1,1,1,1,1,1,1")); }, main},
+        {"history: other weights are written", main,
+         [](tHvcommon& h) { h.WriteWeights(QStringLiteral("tx0554"), QStringLiteral("3,1,1,1,1,1,1")); },
+         main + "\r\n[tx0554]\r\nweights=3,1,1,1,1,1,1\r\n"},
+        {"history: empty picks delete the key", main + "[tx0554]\r\nscoreboard=4\r\n",
+         [](tHvcommon& h) { h.WritePicks(QStringLiteral("TX0554"), QString()); }, main},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Folders are set so that opening the file adds nothing of its own.
+        const QByteArray folders = "hvhdir=" + (dataDir + "halvern/mw/").toUtf8() + "\r\n";
+        QByteArray before = c.before;
+        before.insert(main.size(), folders);
+        touch(sharedIniPath(), before);
+        {
+            tHvcommon h(false);
+            c.act(h);
+        }
+        QByteArray expected = c.after.isEmpty() ? before : c.after;
+        if (!c.after.isEmpty()) expected.insert(main.size(), folders);
+        EXPECT_EQ(readAll(sharedIniPath()), expected);
+    }
+}
+
+TEST_F(HvcommonTest, FileIsFoundWithoutRegardToCase) {
+    const QString upper = dataDir + QStringLiteral("halvern/HVCommon.ini");
+    touch(upper, "[HVCOMMON]\r\nlastrun=" + QByteArray::number(today()) + "\r\nLastHistory=Tx0554\r\n");
+    tHvcommon h(false);
+    EXPECT_EQ(h.LastHistory(), QStringLiteral("Tx0554"));
+    EXPECT_EQ(h.IniPath(), upper);
+    EXPECT_EQ(QDir(dataDir + QStringLiteral("halvern")).entryList(QDir::Files), QStringList{QStringLiteral("HVCommon.ini")});
+}
+
+TEST_F(HvcommonTest, NewFileRecordsItsCreationAndFirstUse) {
+    { tHvcommon h(true); }
+    const QString text = QString::fromUtf8(readAll(sharedIniPath()));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[hvcommon]\r\ncreated=%1\r\n").arg(today()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("usedby=1\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("lastrun=%1\r\n").arg(today())));
+    EXPECT_TRUE(text.contains(QStringLiteral("hvhdir=") + dataDir + QStringLiteral("halvern/mw/\r\n")));
+
+    { tHvcommon again(true); }
+    EXPECT_TRUE(QString::fromUtf8(readAll(sharedIniPath())).contains(QStringLiteral("usedby=2\r\n")));
+}
+
+TEST_F(HvcommonTest, LastRunOlderThanThirtyDaysIsRenewedAndTheFileTidied) {
+    for (int age : {30, 31}) {
+        SCOPED_TRACE(age);
+        const QByteArray stale = QByteArray::number(today() - age);
+        touch(sharedIniPath(), "[hvcommon]\r\nlastrun=" + stale + "\r\nlasthistory=\r\n"
+                               "[fl0653]\r\nhvhrange=\r\n[tx0554]\r\nscoreboard=1,2\r\nhvhrange=\r\n");
+        {
+            tHvcommon h(false);
+            EXPECT_EQ(h.CleanupDue, age > 30);
+            EXPECT_EQ(h.LastRunDay, age > 30 ? today() : today() - age);
+        }
+        const QString text = QString::fromUtf8(readAll(sharedIniPath()));
+        EXPECT_EQ(text.contains(QStringLiteral("[fl0653]")), age <= 30);
+        EXPECT_TRUE(text.contains(QStringLiteral("scoreboard=1,2")));
+        EXPECT_EQ(text.contains(QStringLiteral("lasthistory=")), age <= 30);
+        EXPECT_EQ(text.contains(QStringLiteral("lastrun=%1").arg(today())), age > 30);
+    }
+}
+
+TEST_F(HvcommonTest, PortableTreeTakesTheCommonCopyOnlyWhenItIsAValidFile) {
+    struct Case {
+        QByteArray common;
+        bool copied;
+    };
+    for (const Case& c : {Case{"[hvcommon]\r\nfavorites=fl0653\r\n", true}, Case{"junk\r\n[hvcommon]\r\n", false}}) {
+        SCOPED_TRACE(c.common.toStdString());
+        QTemporaryDir stick;
+        touch(stick.path() + QStringLiteral("/mwmenu"));
+        placeAt(stick.path() + QStringLiteral("/mw/rookvale"));
+        touch(stick.path() + QStringLiteral("/mw/rookvale"));
+        touch(sharedIniPath(), c.common);
+        tHvcommon h(false);
+        EXPECT_TRUE(h.Portable);
+        EXPECT_EQ(h.IniPath(), stick.path() + QStringLiteral("/mw/hvcommon.ini"));
+        EXPECT_EQ(h.ReadFavorites(), c.copied ? QStringLiteral("fl0653") : QString());
+        EXPECT_EQ(h.GetEzhDir(), stick.path() + QStringLiteral("/mw/ezh/"));
+        EXPECT_EQ(h.GetHvhDir(), stick.path() + QStringLiteral("/mw/"));
+    }
+}
+
+TEST_F(HvcommonTest, LastHistorySetsKindNameAndFolder) {
+    struct Case {
+        QString file;
+        QString useEzh;
+        QString lastHistory;
+        QString folderKey;
+    };
+    const QString games = root + QStringLiteral("Games/");
+    const Case cases[] = {
+        {games + QStringLiteral("ezh/My.Game.ezh"), QStringLiteral("1"), QStringLiteral("my"), QStringLiteral("ezhdir")},
+        {games + QStringLiteral("FL0653.hvh"), QStringLiteral("0"), QStringLiteral("fl0653"), QStringLiteral("hvhdir")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        tHvcommon h(false);
+        h.SetLastHistory(c.file);
+        const env::tProfileIni ini(h.IniPath());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("hvcommon"), QStringLiteral("use_Ezhfiles"), {}), c.useEzh);
+        EXPECT_EQ(h.LastHistory(), c.lastHistory);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("hvcommon"), c.folderKey, {}), QFileInfo(c.file).path() + QLatin1Char('/'));
+    }
+}
+
+TEST_F(HvcommonTest, InvalidEzhFolderFallsBackToTheDefault) {
+    writeShared("ezhdir=/somewhere/else/\r\n");
+    tHvcommon h(false);
+    EXPECT_EQ(h.GetEzhDir(), dataDir + QStringLiteral("halvern/ezh/"));
+    EXPECT_TRUE(QFileInfo(dataDir + QStringLiteral("halvern/ezh")).isDir());
+}
+
+TEST_F(HvcommonTest, UnusableFileGivesDefaultsAndIsLogged) {
+    startLog(root + QStringLiteral("log/rookvale.ini"));
+    touch(dataDir + QStringLiteral("halvern")); // a file where the folder should be
+    tHvcommon h(true);
+    h.WritePicks(QStringLiteral("fl0653"), QStringLiteral("1,2"));
+    EXPECT_EQ(h.ReadPicks(QStringLiteral("fl0653")), QString());
+    EXPECT_EQ(h.ReadWeights(QStringLiteral("fl0653")), QStringLiteral("1,1,1,1,1,1,1"));
+    EXPECT_TRUE(envtest::logTexts(logPath).filter(QStringLiteral("cannot write")).size() == 1);
+}
+
+} // namespace
