@@ -9,8 +9,8 @@ struct tAppHints {
     int FontSize = 13;
     QString FontColorName = QStringLiteral("White");
     QString BackColorName = QStringLiteral("Blue");
-    int Pause = 1000;       // ms before a hint shows
-    int HidePause = 20000;  // ms a hint stays
+    int Pause = 1000;      // ms before a hint shows
+    int HidePause = 20000; // ms a hint stays
 };
 
 inline tAppHints& AppHints() {

@@ -15,11 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +35,8 @@ tCrashReportSetup& crashSetup() {
 QString logOpening(const QString& iniPath) {
     Log(QStringLiteral("BaseData opening"), 1);
     AppHints().Enabled = false;
-    LogFmt(QStringLiteral(":%s"), {PathForDisplay(QCoreApplication::arguments().join(QLatin1Char(' ')).toLower())});
+    LogFmt(QStringLiteral(":%s"),
+           {PathForDisplay(QCoreApplication::arguments().join(QLatin1Char(' ')).toLower())});
     return iniPath;
 }
 
@@ -61,13 +61,15 @@ bool isSizeable(const QWidget* w) {
 
 } // namespace
 
-const tCrashReportSetup& CrashReportSetup() { return crashSetup(); }
+const tCrashReportSetup& CrashReportSetup() {
+    return crashSetup();
+}
 
 bool HasCommandLineSwitch(const QStringList& args, const QString& name) {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
-        const bool isSwitch = a.startsWith(QLatin1Char('-')) ||
-                              (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a));
+        const bool isSwitch =
+            a.startsWith(QLatin1Char('-')) || (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a));
         if (isSwitch && a.mid(1).compare(name, Qt::CaseInsensitive) == 0) return true;
     }
     return false;
@@ -87,14 +89,19 @@ QString ProgramIniPath(const QString& subFolder) {
     const env::tProgramPlace place = env::ProgramPlace();
     const QString name = QFileInfo(place.ExePath).completeBaseName().toLower() + QStringLiteral(".ini");
     QString sub = subFolder;
-    while (sub.endsWith(QLatin1Char('/'))) sub.chop(1);
+    while (sub.endsWith(QLatin1Char('/')))
+        sub.chop(1);
     if (!sub.isEmpty()) sub += QLatin1Char('/');
     const QString exeFolder = env::ExeFolderOf(place.ExePath);
     switch (InstallLayout()) {
-    case 0: return place.CommonDocsDir + QStringLiteral("halvern/") + sub + name;
-    case 1: return env::PortableTreeOf(place.ExePath) + sub + name;
-    case 4: return exeFolder + sub + name;
-    default: return exeFolder + name;
+    case 0:
+        return place.CommonDocsDir + QStringLiteral("halvern/") + sub + name;
+    case 1:
+        return env::PortableTreeOf(place.ExePath) + sub + name;
+    case 4:
+        return exeFolder + sub + name;
+    default:
+        return exeFolder + name;
     }
 }
 
@@ -141,13 +148,15 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
     if (FirstRun) {
         Log(QStringLiteral("First run - ini file initialized."));
         if (MainForm) {
-            const QScreen* screen = MainForm->screen() ? MainForm->screen() : QGuiApplication::primaryScreen();
+            const QScreen* screen =
+                MainForm->screen() ? MainForm->screen() : QGuiApplication::primaryScreen();
             if (screen) {
                 const QRect s = screen->geometry();
                 MainForm->move((s.width() - MainForm->width()) / 2, (s.height() - MainForm->height()) / 2);
             }
         }
-        // Empty keys fix the order of the section's first keys; empty ones are dropped when the file is written.
+        // Empty keys fix the order of the section's first keys; empty ones are dropped when the file is
+        // written.
         for (const char* key : {"lastversion", "programdir", "MainForm"})
             WriteString(MainSection, QString::fromLatin1(key), QString());
     }
@@ -175,7 +184,8 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
     Log(QStringLiteral("InitHints"));
     InitHints();
 
-    platform::LocaleInfo::setShortDateFormat(NormaliseShortDateFormat(platform::LocaleInfo::shortDateFormat()));
+    platform::LocaleInfo::setShortDateFormat(
+        NormaliseShortDateFormat(platform::LocaleInfo::shortDateFormat()));
 
     InitHelp();
 
@@ -218,7 +228,8 @@ TBaseData::~TBaseData() {
     Log(QStringLiteral("BaseData Closing"), 1);
     AppHints().Enabled = false;
     if (isSizeable(MainForm))
-        SaveFormBounds(MainSection, QStringLiteral("MainForm"), {MainForm->geometry(), MainForm->isMaximized()});
+        SaveFormBounds(MainSection, QStringLiteral("MainForm"),
+                       {MainForm->geometry(), MainForm->isMaximized()});
     CurrentHvh.reset();
     StateAbbrev.reset();
     SharedIni.reset();
@@ -272,9 +283,13 @@ tHvh* TBaseData::CurrentHistory() const {
     return CurrentHvh.get();
 }
 
-QString TBaseData::CurrentHistoryBaseName() const { return CurrentHvh ? CurrentHvh->BareFileName() : QString(); }
+QString TBaseData::CurrentHistoryBaseName() const {
+    return CurrentHvh ? CurrentHvh->BareFileName() : QString();
+}
 
-QString TBaseData::ProgramVersion() { return ExeVersionText(); }
+QString TBaseData::ProgramVersion() {
+    return ExeVersionText();
+}
 
 bool TBaseData::ShowSplash() {
     return !NoSplash && GetBool(MainSection, QStringLiteral("ShowSplash"), false);
@@ -288,6 +303,7 @@ tStateAbbrev* TBaseData::StateAbbreviations() {
 
 // ---- History folders: plain forms until the current-history work lands ---------------------------------
 
+// Placeholder: opening a history comes with the current-history work; until then nothing is opened.
 bool TBaseData::SelectHistory(const QString& file) {
     Q_UNUSED(file);
     return false;
@@ -324,11 +340,12 @@ bool TBaseData::OpenUpdate() {
     return fOpenUpdate;
 }
 
+// Placeholder: the reconciliation of the folders with the shared ini comes with the current-history work.
 void TBaseData::InitHistory() {
     LogFmt(QStringLiteral("HistoryDir=[%s], HistoryExt=[%s]"), {PathForDisplay(HistoryFolder), HistoryExt});
 }
 
-// ---- Start-up services: their full forms come with the internet-check and help work -------------------
+// ---- Start-up services --------------------------------------------------------------------------------
 
 void TBaseData::InitHints() {
     const QString name = GetString(MainSection, QStringLiteral("hwfontname"), QString());
@@ -351,6 +368,7 @@ void TBaseData::InitHints() {
     SetHintDuration(GetInteger(MainSection, QStringLiteral("hintduration"), hints.HidePause));
 }
 
+// Placeholder: the help pages and their viewer come with the help work.
 void TBaseData::InitHelp() {
     HelpFile = QFileInfo(ExePath).path() + QLatin1Char('/') + QFileInfo(ExePath).completeBaseName() +
                QStringLiteral(".chm");
@@ -360,6 +378,7 @@ void TBaseData::InitHelp() {
         Log(QStringLiteral("InitHelp: no help file found"));
 }
 
+// Placeholder: the search for the history updater comes with the internet-check work; none is found.
 QString TBaseData::GetHvrAzazada() {
     Log(QStringLiteral("GetHvrAzazada"));
     return QString();
@@ -381,32 +400,48 @@ void TBaseData::SetProgMoved(qint64 day) {
     SetInt64(MainSection, QStringLiteral("progmoved"), day, 0);
 }
 
-bool TBaseData::CheckNews() { return GetBool(MainSection, QStringLiteral("CheckNews"), true); }
-void TBaseData::SetCheckNews(bool on) { SetBool(MainSection, QStringLiteral("CheckNews"), on, !on); }
-bool TBaseData::CheckVersion() { return GetBool(MainSection, QStringLiteral("CheckVersion"), true); }
-void TBaseData::SetCheckVersion(bool on) { SetBool(MainSection, QStringLiteral("CheckVersion"), on, !on); }
-int TBaseData::HintDuration() { return GetInteger(MainSection, QStringLiteral("hintduration"), 20000); }
+bool TBaseData::CheckNews() {
+    return GetBool(MainSection, QStringLiteral("CheckNews"), true);
+}
+void TBaseData::SetCheckNews(bool on) {
+    SetBool(MainSection, QStringLiteral("CheckNews"), on, !on);
+}
+bool TBaseData::CheckVersion() {
+    return GetBool(MainSection, QStringLiteral("CheckVersion"), true);
+}
+void TBaseData::SetCheckVersion(bool on) {
+    SetBool(MainSection, QStringLiteral("CheckVersion"), on, !on);
+}
+int TBaseData::HintDuration() {
+    return GetInteger(MainSection, QStringLiteral("hintduration"), 20000);
+}
 
 void TBaseData::SetHintDuration(int ms) {
     SetInteger(MainSection, QStringLiteral("hintduration"), ms, 20000);
     AppHints().HidePause = ms;
 }
 
-int TBaseData::HintPause() { return GetInteger(MainSection, QStringLiteral("hintpause"), 1000); }
+int TBaseData::HintPause() {
+    return GetInteger(MainSection, QStringLiteral("hintpause"), 1000);
+}
 
 void TBaseData::SetHintPause(int ms) {
     SetInteger(MainSection, QStringLiteral("hintpause"), ms, 1000);
     AppHints().Pause = ms;
 }
 
-bool TBaseData::ShowHints() { return GetBool(MainSection, QStringLiteral("showhints"), true); }
+bool TBaseData::ShowHints() {
+    return GetBool(MainSection, QStringLiteral("showhints"), true);
+}
 
 void TBaseData::SetShowHints(bool on) {
     SetBool(MainSection, QStringLiteral("showhints"), on, true);
     AppHints().Enabled = on;
 }
 
-void TBaseData::SetShowSplash(bool on) { SetBool(MainSection, QStringLiteral("ShowSplash"), on, !on); }
+void TBaseData::SetShowSplash(bool on) {
+    SetBool(MainSection, QStringLiteral("ShowSplash"), on, !on);
+}
 
 void TBaseData::SetLastNotice(int day) {
     LastNotice = day;
@@ -417,21 +452,25 @@ qint64 TBaseData::AbbrevDate() {
     return GetString(MainSection, QStringLiteral("abbrevdate"), QStringLiteral("0")).toLongLong();
 }
 
-void TBaseData::SetAbbrevDate(qint64 day) { SetInt64(MainSection, QStringLiteral("abbrevdate"), day, 0); }
+void TBaseData::SetAbbrevDate(qint64 day) {
+    SetInt64(MainSection, QStringLiteral("abbrevdate"), day, 0);
+}
 
-QString TBaseData::SavedPrinterId() { return GetString(MainSection, QStringLiteral("PrinterID"), QString()); }
+QString TBaseData::SavedPrinterId() {
+    return GetString(MainSection, QStringLiteral("PrinterID"), QString());
+}
 
 // ---- Wheeling programs -------------------------------------------------------------------------------
 
 QString TBaseData::DefaultWheelFolder() {
-    const QString folder = (Portable ? GetHvhDir() : ProgramFilesDir + QStringLiteral("halvern/")) +
-                           QStringLiteral("wzelt/");
+    const QString folder =
+        (Portable ? GetHvhDir() : ProgramFilesDir + QStringLiteral("halvern/")) + QStringLiteral("wzelt/");
     return QFileInfo::exists(folder + QStringLiteral("morwickwz.exe")) ? folder : QString();
 }
 
 QString TBaseData::DefaultFilterWheelFolder() {
-    const QString folder = (Portable ? GetHvhDir() : ProgramFilesDir + QStringLiteral("halvern/")) +
-                           QStringLiteral("rnvk/");
+    const QString folder =
+        (Portable ? GetHvhDir() : ProgramFilesDir + QStringLiteral("halvern/")) + QStringLiteral("rnvk/");
     return QFileInfo::exists(folder + QStringLiteral("morwickrnvk.exe")) ? folder : QString();
 }
 

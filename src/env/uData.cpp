@@ -28,8 +28,12 @@ QString logConfigOpening(const QString& iniPath) {
     return iniPath;
 }
 
-std::uint32_t colorValue(int v) { return static_cast<std::uint32_t>(v); }
-int intValue(std::uint32_t c) { return static_cast<int>(c); }
+std::uint32_t colorValue(int v) {
+    return static_cast<std::uint32_t>(v);
+}
+int intValue(std::uint32_t c) {
+    return static_cast<int>(c);
+}
 
 std::uint32_t systemLightColor() {
     const QColor c = QApplication::palette().color(QPalette::Light);
@@ -52,7 +56,9 @@ void SetChartSetFactory(std::function<std::unique_ptr<tChartSetBase>()> factory)
     chartSetFactory() = std::move(factory);
 }
 
-tConfigData* ConfigData() { return instance().get(); }
+tConfigData* ConfigData() {
+    return instance().get();
+}
 
 void CreateConfigData(const QString& iniPath, QWidget* mainForm) {
     if (instance()) SaveConfig();
@@ -99,7 +105,10 @@ tConfigData::~tConfigData() {
     Charts.reset();
 }
 
-bool tConfigData::SelectHistory(const QString& file) { return TBaseData::SelectHistory(file); }
+// Placeholder: the full open flow (charts, twin file, picks) comes with the current-history work.
+bool tConfigData::SelectHistory(const QString& file) {
+    return TBaseData::SelectHistory(file);
+}
 
 void tConfigData::CloseAllCharts() {
     if (Charts) Charts->CloseAll();
@@ -109,8 +118,12 @@ void tConfigData::RefreshCharts() {
     if (Charts) Charts->RecalcAll();
 }
 
-QString tConfigData::InstalledBrowsers() { return QString(); }
+// Placeholder: the browser list comes with the services work.
+QString tConfigData::InstalledBrowsers() {
+    return QString();
+}
 
+// Placeholder: the per-history link store is opened here once the services work lands.
 void tConfigData::InitHvhLinks() {
     Log(QStringLiteral("InitHvhLinks"), 1);
     Log(QStringLiteral("hvhlinks done"), -1);
@@ -118,19 +131,21 @@ void tConfigData::InitHvhLinks() {
 
 // ---- Main section ---------------------------------------------------------------------------------------
 
-namespace {
-const QString kShowDay = QStringLiteral("showday");
+bool tConfigData::CheckHvhUpdates() {
+    return GetBool(MainSection, QStringLiteral("CheckHvhUpdates"), true);
 }
-
-bool tConfigData::CheckHvhUpdates() { return GetBool(MainSection, QStringLiteral("CheckHvhUpdates"), true); }
-void tConfigData::SetCheckHvhUpdates(bool on) { SetBool(MainSection, QStringLiteral("CheckHvhUpdates"), on, true); }
+void tConfigData::SetCheckHvhUpdates(bool on) {
+    SetBool(MainSection, QStringLiteral("CheckHvhUpdates"), on, true);
+}
 
 QString tConfigData::DefaultExportDir() {
     return FolderWithBackslash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) +
            QStringLiteral("halvern/");
 }
 
-QString tConfigData::GetExportDir() { return GetString(MainSection, QStringLiteral("ExportDir"), DefaultExportDir()); }
+QString tConfigData::GetExportDir() {
+    return GetString(MainSection, QStringLiteral("ExportDir"), DefaultExportDir());
+}
 
 void tConfigData::SetExportDir(const QString& folder) {
     SetString(MainSection, QStringLiteral("ExportDir"), folder, DefaultExportDir());
@@ -156,30 +171,78 @@ void tConfigData::SetClassicMenu(bool on) {
     SetInteger(MainSection, QStringLiteral("clasicmenu"), on ? 1 : 0, on ? 0 : 1);
 }
 
-bool tConfigData::FormFitsGrid() { return GetBool(MainSection, QStringLiteral("formFitsGrid"), true); }
-void tConfigData::SetFormFitsGrid(bool on) { SetBool(MainSection, QStringLiteral("formFitsGrid"), on, true); }
-bool tConfigData::MainGridBands() { return GetBool(MainSection, QStringLiteral("gridbands"), true); }
-void tConfigData::SetMainGridBands(bool on) { SetBool(MainSection, QStringLiteral("gridbands"), on, true); }
-bool tConfigData::ShowDay() { return GetBool(MainSection, kShowDay, true); }
-void tConfigData::SetShowDay(bool on) { SetBool(MainSection, kShowDay, on, true); }
-bool tConfigData::ShowSums() { return GetBool(MainSection, QStringLiteral("showsums"), true); }
-void tConfigData::SetShowSums(bool on) { SetBool(MainSection, QStringLiteral("showsums"), on, true); }
-bool tConfigData::ShowOddEven() { return GetBool(MainSection, QStringLiteral("showoddeven"), true); }
-void tConfigData::SetShowOddEven(bool on) { SetBool(MainSection, QStringLiteral("showoddeven"), on, true); }
-bool tConfigData::ShowLowHigh() { return GetBool(MainSection, QStringLiteral("showlowhigh"), true); }
-void tConfigData::SetShowLowHigh(bool on) { SetBool(MainSection, QStringLiteral("showlowhigh"), on, true); }
-bool tConfigData::ShowInL5() { return GetBool(MainSection, QStringLiteral("showInL5"), true); }
-void tConfigData::SetShowInL5(bool on) { SetBool(MainSection, QStringLiteral("showInL5"), on, true); }
-bool tConfigData::ShowInL10() { return GetBool(MainSection, QStringLiteral("showInL10"), true); }
-void tConfigData::SetShowInL10(bool on) { SetBool(MainSection, QStringLiteral("showInL10"), on, true); }
-bool tConfigData::ShowSd() { return GetBool(MainSection, QStringLiteral("showsd"), true); }
-void tConfigData::SetShowSd(bool on) { SetBool(MainSection, QStringLiteral("showsd"), on, true); }
-bool tConfigData::ShowUg() { return GetBool(MainSection, QStringLiteral("showug"), true); }
-void tConfigData::SetShowUg(bool on) { SetBool(MainSection, QStringLiteral("showug"), on, true); }
-bool tConfigData::ShowPeekAhead() { return GetBool(MainSection, QStringLiteral("showpeekahead"), true); }
-void tConfigData::SetShowPeekAhead(bool on) { SetBool(MainSection, QStringLiteral("showpeekahead"), on, true); }
-bool tConfigData::ShowSorted() { return GetBool(MainSection, QStringLiteral("showsorted"), false); }
-void tConfigData::SetShowSorted(bool on) { SetBool(MainSection, QStringLiteral("showsorted"), on, !on); }
+bool tConfigData::FormFitsGrid() {
+    return GetBool(MainSection, QStringLiteral("formFitsGrid"), true);
+}
+void tConfigData::SetFormFitsGrid(bool on) {
+    SetBool(MainSection, QStringLiteral("formFitsGrid"), on, true);
+}
+bool tConfigData::MainGridBands() {
+    return GetBool(MainSection, QStringLiteral("gridbands"), true);
+}
+void tConfigData::SetMainGridBands(bool on) {
+    SetBool(MainSection, QStringLiteral("gridbands"), on, true);
+}
+bool tConfigData::ShowDay() {
+    return GetBool(MainSection, QStringLiteral("showday"), true);
+}
+void tConfigData::SetShowDay(bool on) {
+    SetBool(MainSection, QStringLiteral("showday"), on, true);
+}
+bool tConfigData::ShowSums() {
+    return GetBool(MainSection, QStringLiteral("showsums"), true);
+}
+void tConfigData::SetShowSums(bool on) {
+    SetBool(MainSection, QStringLiteral("showsums"), on, true);
+}
+bool tConfigData::ShowOddEven() {
+    return GetBool(MainSection, QStringLiteral("showoddeven"), true);
+}
+void tConfigData::SetShowOddEven(bool on) {
+    SetBool(MainSection, QStringLiteral("showoddeven"), on, true);
+}
+bool tConfigData::ShowLowHigh() {
+    return GetBool(MainSection, QStringLiteral("showlowhigh"), true);
+}
+void tConfigData::SetShowLowHigh(bool on) {
+    SetBool(MainSection, QStringLiteral("showlowhigh"), on, true);
+}
+bool tConfigData::ShowInL5() {
+    return GetBool(MainSection, QStringLiteral("showInL5"), true);
+}
+void tConfigData::SetShowInL5(bool on) {
+    SetBool(MainSection, QStringLiteral("showInL5"), on, true);
+}
+bool tConfigData::ShowInL10() {
+    return GetBool(MainSection, QStringLiteral("showInL10"), true);
+}
+void tConfigData::SetShowInL10(bool on) {
+    SetBool(MainSection, QStringLiteral("showInL10"), on, true);
+}
+bool tConfigData::ShowSd() {
+    return GetBool(MainSection, QStringLiteral("showsd"), true);
+}
+void tConfigData::SetShowSd(bool on) {
+    SetBool(MainSection, QStringLiteral("showsd"), on, true);
+}
+bool tConfigData::ShowUg() {
+    return GetBool(MainSection, QStringLiteral("showug"), true);
+}
+void tConfigData::SetShowUg(bool on) {
+    SetBool(MainSection, QStringLiteral("showug"), on, true);
+}
+bool tConfigData::ShowPeekAhead() {
+    return GetBool(MainSection, QStringLiteral("showpeekahead"), true);
+}
+void tConfigData::SetShowPeekAhead(bool on) {
+    SetBool(MainSection, QStringLiteral("showpeekahead"), on, true);
+}
+bool tConfigData::ShowSorted() {
+    return GetBool(MainSection, QStringLiteral("showsorted"), false);
+}
+void tConfigData::SetShowSorted(bool on) {
+    SetBool(MainSection, QStringLiteral("showsorted"), on, !on);
+}
 
 bool tConfigData::OpenUpdateHvh() {
     const QString key = QStringLiteral("open_update_hvh");
@@ -224,7 +287,8 @@ void tConfigData::SetCloseUpdateEzh(bool on) {
 }
 
 tMainBounds tConfigData::GetDefaultMainBounds() {
-    const QStringList parts = GetString(MainSection, QStringLiteral("defmaindim"), QString()).split(QLatin1Char(','));
+    const QStringList parts =
+        GetString(MainSection, QStringLiteral("defmaindim"), QString()).split(QLatin1Char(','));
     tMainBounds b;
     if (parts.size() < 4) return b;
     b.Left = ParseLooseInteger(parts[0]);
@@ -235,15 +299,18 @@ tMainBounds tConfigData::GetDefaultMainBounds() {
 }
 
 void tConfigData::SetDefaultMainBounds(const tMainBounds& b) {
-    const QString text = (b.Left == 0 && b.Right == 0 && b.Bottom == 0)
-                             ? QString()
-                             : QStringLiteral("%1,%2,%3,%4").arg(b.Left).arg(b.Top).arg(b.Right).arg(b.Bottom);
+    const QString text =
+        (b.Left == 0 && b.Right == 0 && b.Bottom == 0)
+            ? QString()
+            : QStringLiteral("%1,%2,%3,%4").arg(b.Left).arg(b.Top).arg(b.Right).arg(b.Bottom);
     SetString(MainSection, QStringLiteral("defmaindim"), text, QString());
 }
 
 // ---- Section of the current history ---------------------------------------------------------------------
 
-QString tConfigData::HistorySection() const { return CurrentHistoryBaseName(); }
+QString tConfigData::HistorySection() const {
+    return CurrentHistoryBaseName();
+}
 
 void tConfigData::SetL5Draws(int n) {
     L5Draws = n;
@@ -260,10 +327,13 @@ bool tConfigData::HideBonus() {
     return fHideBonus;
 }
 
-QString tConfigData::GetAutoFilter() { return GetString(HistorySection(), QStringLiteral("autofilter"), QString()); }
+QString tConfigData::GetAutoFilter() {
+    return GetString(HistorySection(), QStringLiteral("autofilter"), QString());
+}
 
 void tConfigData::SetAutoFilter(const QString& text) {
-    if (!HistorySection().isEmpty()) SetString(HistorySection(), QStringLiteral("autofilter"), text, QString());
+    if (!HistorySection().isEmpty())
+        SetString(HistorySection(), QStringLiteral("autofilter"), text, QString());
 }
 
 int tConfigData::GetRangeStep() {
@@ -277,7 +347,8 @@ void tConfigData::SetRangeStep(int step) {
 }
 
 QPoint tConfigData::GetDefaultChartSize() {
-    const QStringList parts = GetString(HistorySection(), QStringLiteral("defchartdim"), QString()).split(QLatin1Char(','));
+    const QStringList parts =
+        GetString(HistorySection(), QStringLiteral("defchartdim"), QString()).split(QLatin1Char(','));
     if (parts.size() < 2) return {0, 0};
     return {ParseLooseInteger(parts[0]), ParseLooseInteger(parts[1])};
 }
@@ -291,7 +362,8 @@ void tConfigData::SetDefaultChartSize(const QPoint& size) {
 
 QString tConfigData::TestNumbersKey() const {
     const tHvh* h = CurrentHvh.get();
-    return h->HasSeparateBonusPool() && h->BonusMode() == 3 ? QStringLiteral("test_pbnrs") : QStringLiteral("test_nrs");
+    return h->HasSeparateBonusPool() && h->BonusMode() == 3 ? QStringLiteral("test_pbnrs")
+                                                            : QStringLiteral("test_nrs");
 }
 
 QString tConfigData::GetTestNumbers() {
@@ -308,9 +380,10 @@ void tConfigData::SetTestNumbers(const QString& text) {
 
 tGridSettings tConfigData::LoadGridSettings(const QString& section) {
     tGridSettings g;
-    g.Font = ReadFontRecordLoose(section, QStringLiteral("gridfont"), fontSetting(QStringLiteral("Segoe Ui"), 14));
-    g.FixedFont =
-        ReadFontRecordLoose(section, QStringLiteral("gridfixedfont"), fontSetting(QStringLiteral("Segoe Ui"), 11));
+    g.Font =
+        ReadFontRecordLoose(section, QStringLiteral("gridfont"), fontSetting(QStringLiteral("Segoe Ui"), 14));
+    g.FixedFont = ReadFontRecordLoose(section, QStringLiteral("gridfixedfont"),
+                                      fontSetting(QStringLiteral("Segoe Ui"), 11));
     g.Color = colorValue(GetInteger(section, QStringLiteral("gridcolor"), 0xF0FBFF));
     g.FixedColor = colorValue(GetInteger(section, QStringLiteral("gridfixedcolor"), 0xFFFFFF));
     g.FixedColorTo = colorValue(GetInteger(section, QStringLiteral("gridfixedcolorto"), 0xFFB080));
@@ -326,14 +399,16 @@ tGridSettings tConfigData::LoadGridSettings(const QString& section) {
 
 void tConfigData::SaveGridSettings(const QString& section, const tGridSettings& g) {
     SetFontRecord(section, QStringLiteral("gridfont"), g.Font, fontSetting(QStringLiteral("Segoe Ui"), 14));
-    SetFontRecord(section, QStringLiteral("gridfixedfont"), g.FixedFont, fontSetting(QStringLiteral("Segoe Ui"), 11));
+    SetFontRecord(section, QStringLiteral("gridfixedfont"), g.FixedFont,
+                  fontSetting(QStringLiteral("Segoe Ui"), 11));
     SetInteger(section, QStringLiteral("gridcolor"), intValue(g.Color), 0xF0FBFF);
     SetInteger(section, QStringLiteral("gridfixedcolor"), intValue(g.FixedColor), 0xFFFFFF);
     SetInteger(section, QStringLiteral("gridfixedcolorto"), intValue(g.FixedColorTo), 0xFFB080);
     SetInteger(section, QStringLiteral("gridlinecolor"), intValue(g.LineColor), 0xC0C0C0);
     SetBool(section, QStringLiteral("gridbands"), g.Bands, true);
     SetInteger(section, QStringLiteral("gridBandsColor1"), intValue(g.BandsColor1), 0xF0FBFF);
-    SetInteger(section, QStringLiteral("gridBandsColor2"), intValue(g.BandsColor2), intValue(systemLightColor()));
+    SetInteger(section, QStringLiteral("gridBandsColor2"), intValue(g.BandsColor2),
+               intValue(systemLightColor()));
     SetInteger(section, QStringLiteral("gridselectioncolor"), intValue(g.SelectionColor), 0xFFFFFF);
     SetInteger(section, QStringLiteral("gridselectioncolorto"), intValue(g.SelectionColorTo), 0xFF9191);
 }

@@ -14,7 +14,9 @@ namespace {
 const QString kMain = QStringLiteral("hvcommon");
 const QString kFileName = QStringLiteral("hvcommon.ini");
 
-bool isMainSection(const QString& section) { return section.compare(kMain, Qt::CaseInsensitive) == 0; }
+bool isMainSection(const QString& section) {
+    return section.compare(kMain, Qt::CaseInsensitive) == 0;
+}
 
 // The file named kFileName in the folder, matched without regard to case; the plain name when none exists.
 QString findIniIn(const QString& folder) {
@@ -55,7 +57,8 @@ tHvcommon::tHvcommon(bool firstRun) {
     FoundIniPath = IniPath();
     IniFolder = env::ExeFolderOf(FoundIniPath);
 
-    if (firstRun) WriteInteger(kMain, QStringLiteral("usedby"), ReadInteger(kMain, QStringLiteral("usedby"), 0) + 1);
+    if (firstRun)
+        WriteInteger(kMain, QStringLiteral("usedby"), ReadInteger(kMain, QStringLiteral("usedby"), 0) + 1);
     LastRunDay = ReadInteger(kMain, QStringLiteral("lastrun"), 0);
     const qint64 today = env::TodayDayNumber();
     CleanupDue = today - LastRunDay > 30;
@@ -78,7 +81,9 @@ tHvcommon::~tHvcommon() {
     Log(QStringLiteral("Hvcommon is closed"));
 }
 
-QString tHvcommon::CommonIniFolder() const { return fCommonDocsDir + QStringLiteral("halvern/"); }
+QString tHvcommon::CommonIniFolder() const {
+    return fCommonDocsDir + QStringLiteral("halvern/");
+}
 
 QString tHvcommon::IniPath() {
     const QString common = findIniIn(CommonIniFolder());
@@ -102,7 +107,8 @@ QString tHvcommon::IniPath() {
 void tHvcommon::NoteWriteFailure(bool ok) {
     if (ok || fWriteFailureLogged) return;
     fWriteFailureLogged = true;
-    LogFmt(QStringLiteral("hvcommon: cannot write %s - changes to it are lost."), {PathForDisplay(FoundIniPath)});
+    LogFmt(QStringLiteral("hvcommon: cannot write %s - changes to it are lost."),
+           {PathForDisplay(FoundIniPath)});
 }
 
 QString tHvcommon::ReadString(const QString& section, const QString& key, const QString& def) {
@@ -172,7 +178,9 @@ void tHvcommon::SetEzhDir(const QString& folder) {
     EzhDirCache = folder;
 }
 
-QString tHvcommon::DefaultHvhDir() const { return Portable ? TreeFolder : DefaultHvhFolder; }
+QString tHvcommon::DefaultHvhDir() const {
+    return Portable ? TreeFolder : DefaultHvhFolder;
+}
 
 QString tHvcommon::DefaultEzhDir() const {
     if (Portable) return TreeEzhFolder;
@@ -181,13 +189,17 @@ QString tHvcommon::DefaultEzhDir() const {
     return FolderWithBackslash(folder);
 }
 
-bool tHvcommon::UseEzhFiles() { return ReadInteger(kMain, QStringLiteral("use_Ezhfiles"), 0) == 1; }
+bool tHvcommon::UseEzhFiles() {
+    return ReadInteger(kMain, QStringLiteral("use_Ezhfiles"), 0) == 1;
+}
 
 void tHvcommon::SetUseEzhFiles(bool on) {
     WriteString(kMain, QStringLiteral("use_Ezhfiles"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool tHvcommon::OpenUpdate() { return ReadInteger(kMain, QStringLiteral("open_update"), 0) == 1; }
+bool tHvcommon::OpenUpdate() {
+    return ReadInteger(kMain, QStringLiteral("open_update"), 0) == 1;
+}
 
 void tHvcommon::SetOpenUpdate(bool on) {
     WriteString(kMain, QStringLiteral("open_update"), on ? QStringLiteral("1") : QStringLiteral("0"));
@@ -205,7 +217,8 @@ void tHvcommon::SetShowDeadFiles(bool on) {
 
 QString tHvcommon::LastHistory() {
     QString name = ReadString(kMain, QStringLiteral("lasthistory"), QString());
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('.')))
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char('.')))
         name = BareFileName(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return name;
 }
@@ -225,7 +238,9 @@ void tHvcommon::SetLastHistory(const QString& file) {
     }
 }
 
-QString tHvcommon::LastState() { return ReadString(kMain, QStringLiteral("laststate"), QString()); }
+QString tHvcommon::LastState() {
+    return ReadString(kMain, QStringLiteral("laststate"), QString());
+}
 
 void tHvcommon::SetLastState(const QString& state) {
     const qsizetype bar = state.lastIndexOf(QLatin1Char('|'));
@@ -237,9 +252,13 @@ double tHvcommon::LastDate() {
     return text.isEmpty() ? 0 : parseDateTime(text);
 }
 
-QString tHvcommon::ReadFavorites() { return ReadString(kMain, QStringLiteral("favorites"), QString()); }
+QString tHvcommon::ReadFavorites() {
+    return ReadString(kMain, QStringLiteral("favorites"), QString());
+}
 
-void tHvcommon::WriteFavorites(const QString& text) { WriteString(kMain, QStringLiteral("favorites"), text); }
+void tHvcommon::WriteFavorites(const QString& text) {
+    WriteString(kMain, QStringLiteral("favorites"), text);
+}
 
 QString tHvcommon::ReadPicks(const QString& section) {
     return ReadString(section, QStringLiteral("scoreboard"), QString());
@@ -249,7 +268,9 @@ void tHvcommon::WritePicks(const QString& section, const QString& text) {
     WriteString(section, QStringLiteral("scoreboard"), text);
 }
 
-void tHvcommon::DeletePicks(const QString& section) { DeleteKey(section, QStringLiteral("scoreboard")); }
+void tHvcommon::DeletePicks(const QString& section) {
+    DeleteKey(section, QStringLiteral("scoreboard"));
+}
 
 QString tHvcommon::ReadWeights(const QString& section) {
     const QString def = QString::fromLatin1(DefaultWeights);

@@ -33,7 +33,9 @@ QString lineKey(const QString& line) {
     return line.left(eq).trimmed();
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Line range [first, end) of the section's body; first is -1 when the section is missing.
 struct SectionSpan {
@@ -77,7 +79,9 @@ bool sectionHasKeys(const QStringList& lines, const SectionSpan& span) {
 
 } // namespace
 
-bool tProfileIni::Exists() const { return QFile::exists(fPath); }
+bool tProfileIni::Exists() const {
+    return QFile::exists(fPath);
+}
 
 QStringList tProfileIni::ReadLines() const {
     QFile f(fPath);
@@ -129,7 +133,8 @@ bool tProfileIni::WriteString(const QString& section, const QString& key, const 
     } else {
         // After the section's last non-blank line, so a blank line before the next section stays there.
         qsizetype at = span.end;
-        while (at > span.first && lines[at - 1].trimmed().isEmpty()) --at;
+        while (at > span.first && lines[at - 1].trimmed().isEmpty())
+            --at;
         lines.insert(at, line);
     }
     return WriteLines(lines);

@@ -18,7 +18,8 @@ std::optional<tProgramPlace>& installed() {
 }
 
 QString withSlash(QString folder) {
-    while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1) folder.chop(1);
+    while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
+        folder.chop(1);
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
 }
@@ -45,7 +46,9 @@ void SetProgramPlace(const tProgramPlace* place) {
     }
 }
 
-QString ExeFolderOf(const QString& exePath) { return withSlash(QFileInfo(exePath).path()); }
+QString ExeFolderOf(const QString& exePath) {
+    return withSlash(QFileInfo(exePath).path());
+}
 
 QString PortableTreeOf(const QString& exePath) {
     const qsizetype at = exePath.indexOf(QLatin1String("/mw/"), 0, Qt::CaseInsensitive);
@@ -56,6 +59,8 @@ bool PathUnder(const QString& path, const QString& folder) {
     return !folder.isEmpty() && withSlash(path).startsWith(withSlash(folder), Qt::CaseInsensitive);
 }
 
-qint64 TodayDayNumber() { return DateToDayNumber(platform::clock().today()); }
+qint64 TodayDayNumber() {
+    return DateToDayNumber(platform::clock().today());
+}
 
 } // namespace env

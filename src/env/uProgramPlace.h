@@ -7,9 +7,9 @@
 namespace env {
 
 struct tProgramPlace {
-    QString ExePath;          // full path of the program file, case kept
-    QString ProgramFilesDir;  // the install prefix, with one trailing "/"
-    QString CommonDocsDir;    // the data folder ($XDG_DATA_HOME), with one trailing "/"
+    QString ExePath;         // full path of the program file, case kept
+    QString ProgramFilesDir; // the install prefix, with one trailing "/"
+    QString CommonDocsDir;   // the data folder ($XDG_DATA_HOME), with one trailing "/"
 };
 
 // The place in force: the running program's unless a test installed another.

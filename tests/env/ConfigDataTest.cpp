@@ -1,5 +1,7 @@
 // The settings object: its start-up order, the first-run keys, the key defaults and what shut-down writes.
 #include "EnvFixture.h"
+#include "FakeClock.h"
+#include "TarqDates.h"
 #include "uData.h"
 
 #include <QGuiApplication>
@@ -38,7 +40,8 @@ void expectInOrder(const QStringList& log, const QStringList& expected) {
     for (const QString& want : expected) {
         const bool prefix = want.endsWith(QLatin1Char('*'));
         const QString text = prefix ? want.chopped(1) : want;
-        while (at < log.size() && !(prefix ? log[at].startsWith(text) : log[at] == text)) ++at;
+        while (at < log.size() && !(prefix ? log[at].startsWith(text) : log[at] == text))
+            ++at;
         ASSERT_LT(at, log.size()) << "missing in order: " << want.toStdString() << "\nlog:\n"
                                   << log.join(QLatin1Char('\n')).toStdString();
         ++at;
@@ -56,40 +59,42 @@ TEST_F(ConfigDataTest, FirstRunLogsTheStepsInOrderAndWritesTheFirstRunKeys) {
     SaveConfig();
     EXPECT_EQ(ConfigData(), nullptr);
 
-    expectInOrder(envtest::logTexts(logPath), {
-        QStringLiteral("config opening"),
-        QStringLiteral("--BaseData opening"),
-        QStringLiteral("----:*"),
-        QStringLiteral("----Ini file Opened: *"),
-        QStringLiteral("----First run - ini file initialized."),
-        QStringLiteral("----hvcommon opening"),
-        QStringLiteral("------HvCommon.created in *"),
-        QStringLiteral("----HVcommon is Open"),
-        QStringLiteral("----HistoryDir=[*"),
-        QStringLiteral("----InitHints"),
-        QStringLiteral("----InitHelp*"),
-        QStringLiteral("----Wheel Zelt location set to: "),
-        QStringLiteral("----GetHvrAzazada"),
-        QStringLiteral("----Basedata: new version detected-") + TBaseData::ProgramVersion(),
-        QStringLiteral("--BaseData is Open"),
-        QStringLiteral("--InitHvhLinks"),
-        QStringLiteral("--hvhlinks done"),
-        QStringLiteral("--Qindle Picks are NOT hidden."),
-        QStringLiteral("--Retrieved list of installed browsers."),
-        QStringLiteral("config is open."),
-        QStringLiteral("SaveConfig"),
-        QStringLiteral("config closing started"),
-        QStringLiteral("--BaseData Closing"),
-        QStringLiteral("----Hvcommon closing"),
-        QStringLiteral("----Hvcommon is closed"),
-        QStringLiteral("--Basedata Closed"),
-        QStringLiteral("config closed"),
-    });
+    expectInOrder(envtest::logTexts(logPath),
+                  {
+                      QStringLiteral("config opening"),
+                      QStringLiteral("--BaseData opening"),
+                      QStringLiteral("----:*"),
+                      QStringLiteral("----Ini file Opened: *"),
+                      QStringLiteral("----First run - ini file initialized."),
+                      QStringLiteral("----hvcommon opening"),
+                      QStringLiteral("------HvCommon.created in *"),
+                      QStringLiteral("----HVcommon is Open"),
+                      QStringLiteral("----HistoryDir=[*"),
+                      QStringLiteral("----InitHints"),
+                      QStringLiteral("----InitHelp*"),
+                      QStringLiteral("----Wheel Zelt location set to: "),
+                      QStringLiteral("----GetHvrAzazada"),
+                      QStringLiteral("----Basedata: new version detected-") + TBaseData::ProgramVersion(),
+                      QStringLiteral("--BaseData is Open"),
+                      QStringLiteral("--InitHvhLinks"),
+                      QStringLiteral("--hvhlinks done"),
+                      QStringLiteral("--Qindle Picks are NOT hidden."),
+                      QStringLiteral("--Retrieved list of installed browsers."),
+                      QStringLiteral("config is open."),
+                      QStringLiteral("SaveConfig"),
+                      QStringLiteral("config closing started"),
+                      QStringLiteral("--BaseData Closing"),
+                      QStringLiteral("----Hvcommon closing"),
+                      QStringLiteral("----Hvcommon is closed"),
+                      QStringLiteral("--Basedata Closed"),
+                      QStringLiteral("config closed"),
+                  });
 
     // Empty first-run keys are dropped; the section starts with the build and keeps the keys set at start.
-    EXPECT_EQ(iniText(), QStringLiteral("[rookvale]\r\nlastversion=%1\r\nhwfontname=segoui\r\nhwfontsize=13\r\n"
-                                        "hwfontcolor=White\r\nhwhintcolor=Blue\r\nopen_update_hvh=0\r\n\r\n")
-                             .arg(TBaseData::ProgramVersion()));
+    EXPECT_EQ(iniText(),
+              QStringLiteral("[rookvale]\r\nlastversion=%1\r\nhwfontname=segoui\r\nhwfontsize=13\r\n"
+                             "hwfontcolor=White\r\nhwhintcolor=Blue\r\nopen_update_hvh=0\r\n\r\n")
+                  .arg(TBaseData::ProgramVersion()));
 }
 
 TEST_F(ConfigDataTest, LaterRunWithoutChangesKeepsTheFileAsItWas) {
@@ -109,7 +114,8 @@ TEST_F(ConfigDataTest, AStoredVersionOtherThanTheBuildIsReplaced) {
     EXPECT_FALSE(c.FirstRun);
     EXPECT_TRUE(c.NewVersionDetected());
     EXPECT_EQ(c.GetString(c.MainSection, QStringLiteral("lastversion"), {}), TBaseData::ProgramVersion());
-    EXPECT_EQ(c.GetString(c.MainSection, QStringLiteral("hwfontsize"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(c.GetString(c.MainSection, QStringLiteral("hwfontsize"), QStringLiteral("none")),
+              QStringLiteral("none"));
 }
 
 TEST_F(ConfigDataTest, EveryAccessorReturnsItsDefault) {
@@ -127,7 +133,8 @@ TEST_F(ConfigDataTest, EveryAccessorReturnsItsDefault) {
         {"LastNotice", {[](tConfigData& d) { return QVariant(d.LastNotice); }, 0}},
         {"WheelExe", {[](tConfigData& d) { return QVariant(d.WheelExe); }, QString()}},
         {"FilterWheelExe", {[](tConfigData& d) { return QVariant(d.FilterWheelExe); }, QString()}},
-        {"ExportDir", {[](tConfigData& d) { return QVariant(d.GetExportDir()); }, tConfigData::DefaultExportDir()}},
+        {"ExportDir",
+         {[](tConfigData& d) { return QVariant(d.GetExportDir()); }, tConfigData::DefaultExportDir()}},
         {"BonusDefault", {[](tConfigData& d) { return QVariant(d.BonusDefault()); }, true}},
         {"ShowQindlePicks", {[](tConfigData& d) { return QVariant(d.ShowQindlePicks); }, true}},
         {"InactiveBand1", {[](tConfigData& d) { return QVariant(d.InactiveBand1); }, 0xA6A6FFu}},
@@ -153,18 +160,22 @@ TEST_F(ConfigDataTest, EveryAccessorReturnsItsDefault) {
         {"CloseReplaceHvh", {[](tConfigData& d) { return QVariant(d.CloseReplaceHvh()); }, false}},
         {"CloseUpdateHvh", {[](tConfigData& d) { return QVariant(d.CloseUpdateHvh()); }, false}},
         {"CloseUpdateEzh", {[](tConfigData& d) { return QVariant(d.CloseUpdateEzh()); }, false}},
-        {"DefaultMainBounds", {[](tConfigData& d) { return QVariant(d.GetDefaultMainBounds() == tMainBounds{}); }, true}},
+        {"DefaultMainBounds",
+         {[](tConfigData& d) { return QVariant(d.GetDefaultMainBounds() == tMainBounds{}); }, true}},
         {"L5Draws", {[](tConfigData& d) { return QVariant(d.L5Draws); }, 5}},
         {"L10Draws", {[](tConfigData& d) { return QVariant(d.L10Draws); }, 10}},
         {"HideBonus", {[](tConfigData& d) { return QVariant(d.HideBonus()); }, false}},
         {"AutoFilter", {[](tConfigData& d) { return QVariant(d.GetAutoFilter()); }, QString()}},
         {"RangeStep", {[](tConfigData& d) { return QVariant(d.GetRangeStep()); }, 1}},
-        {"DefaultChartSize", {[](tConfigData& d) { return QVariant(d.GetDefaultChartSize()); }, QPoint(0, 0)}},
+        {"DefaultChartSize",
+         {[](tConfigData& d) { return QVariant(d.GetDefaultChartSize()); }, QPoint(0, 0)}},
         {"TestNumbers", {[](tConfigData& d) { return QVariant(d.GetTestNumbers()); }, QString()}},
-        {"ExportRules", {[](tConfigData& d) { return QVariant(d.GetExportRules(QStringLiteral("chart3"))); }, QString()}},
+        {"ExportRules",
+         {[](tConfigData& d) { return QVariant(d.GetExportRules(QStringLiteral("chart3"))); }, QString()}},
         {"GridBands", {[](tConfigData& d) { return QVariant(d.GridBands(QStringLiteral("chart3"))); }, true}},
     };
-    for (const auto& [name, check] : cases) EXPECT_EQ(check.first(c), check.second) << name;
+    for (const auto& [name, check] : cases)
+        EXPECT_EQ(check.first(c), check.second) << name;
 }
 
 TEST_F(ConfigDataTest, GridSectionWithoutKeysGivesTheDefaultLook) {
@@ -192,18 +203,43 @@ TEST_F(ConfigDataTest, SettersDropDefaultsExceptThoseAlwaysWritten) {
         QString stored; // null: the key is absent
     };
     const Case cases[] = {
-        {"hint duration at its default", [](tConfigData& d) { d.SetHintDuration(20000); }, QStringLiteral("hintduration"), {}},
-        {"hint duration changed", [](tConfigData& d) { d.SetHintDuration(15000); }, QStringLiteral("hintduration"), QStringLiteral("15000")},
-        {"check news always written", [](tConfigData& d) { d.SetCheckNews(true); }, QStringLiteral("CheckNews"), QStringLiteral("1")},
-        {"splash always written", [](tConfigData& d) { d.SetShowSplash(false); }, QStringLiteral("ShowSplash"), QStringLiteral("0")},
-        {"sorted always written", [](tConfigData& d) { d.SetShowSorted(false); }, QStringLiteral("showsorted"), QStringLiteral("0")},
-        {"bonus default always written", [](tConfigData& d) { d.SetBonusDefault(true); }, QStringLiteral("bonusdefault"), QStringLiteral("1")},
-        {"classic menu as integer", [](tConfigData& d) { d.SetClassicMenu(false); }, QStringLiteral("clasicmenu"), QStringLiteral("0")},
-        {"show day at its default", [](tConfigData& d) { d.SetShowDay(true); }, QStringLiteral("showday"), {}},
-        {"show day off", [](tConfigData& d) { d.SetShowDay(false); }, QStringLiteral("showday"), QStringLiteral("0")},
-        {"main bounds of zeros", [](tConfigData& d) { d.SetDefaultMainBounds({0, 5, 0, 0}); }, QStringLiteral("defmaindim"), {}},
-        {"main bounds", [](tConfigData& d) { d.SetDefaultMainBounds({1, 2, 803, 604}); }, QStringLiteral("defmaindim"), QStringLiteral("1,2,803,604")},
-        {"export folder at its default", [](tConfigData& d) { d.SetExportDir(tConfigData::DefaultExportDir()); }, QStringLiteral("ExportDir"), {}},
+        {"hint duration at its default",
+         [](tConfigData& d) { d.SetHintDuration(20000); },
+         QStringLiteral("hintduration"),
+         {}},
+        {"hint duration changed", [](tConfigData& d) { d.SetHintDuration(15000); },
+         QStringLiteral("hintduration"), QStringLiteral("15000")},
+        {"check news always written", [](tConfigData& d) { d.SetCheckNews(true); },
+         QStringLiteral("CheckNews"), QStringLiteral("1")},
+        {"splash always written", [](tConfigData& d) { d.SetShowSplash(false); },
+         QStringLiteral("ShowSplash"), QStringLiteral("0")},
+        {"sorted always written", [](tConfigData& d) { d.SetShowSorted(false); },
+         QStringLiteral("showsorted"), QStringLiteral("0")},
+        {"bonus default always written", [](tConfigData& d) { d.SetBonusDefault(true); },
+         QStringLiteral("bonusdefault"), QStringLiteral("1")},
+        {"classic menu as integer", [](tConfigData& d) { d.SetClassicMenu(false); },
+         QStringLiteral("clasicmenu"), QStringLiteral("0")},
+        {"show day at its default",
+         [](tConfigData& d) { d.SetShowDay(true); },
+         QStringLiteral("showday"),
+         {}},
+        {"show day off", [](tConfigData& d) { d.SetShowDay(false); }, QStringLiteral("showday"),
+         QStringLiteral("0")},
+        {"main bounds of zeros",
+         [](tConfigData& d) {
+             d.SetDefaultMainBounds({0, 5, 0, 0});
+         },
+         QStringLiteral("defmaindim"),
+         {}},
+        {"main bounds",
+         [](tConfigData& d) {
+             d.SetDefaultMainBounds({1, 2, 803, 604});
+         },
+         QStringLiteral("defmaindim"), QStringLiteral("1,2,803,604")},
+        {"export folder at its default",
+         [](tConfigData& d) { d.SetExportDir(tConfigData::DefaultExportDir()); },
+         QStringLiteral("ExportDir"),
+         {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -215,7 +251,8 @@ TEST_F(ConfigDataTest, SettersDropDefaultsExceptThoseAlwaysWritten) {
         if (k.stored.isNull())
             EXPECT_FALSE(text.contains(k.key + QLatin1Char('='))) << text.toStdString();
         else
-            EXPECT_TRUE(text.contains(k.key + QLatin1Char('=') + k.stored + QStringLiteral("\r\n"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(k.key + QLatin1Char('=') + k.stored + QStringLiteral("\r\n")))
+                << text.toStdString();
     }
 }
 
@@ -234,10 +271,35 @@ TEST_F(ConfigDataTest, ProgramPathsAreTakenOnlyFromAnIniOthersCannotChange) {
     for (bool shared : {false, true}) {
         SCOPED_TRACE(shared);
         touch(iniPath, QStringLiteral("[rookvale]\r\nwzeltexe=%1\r\n").arg(wheel).toUtf8());
-        QFile::setPermissions(QFileInfo(iniPath).path(), shared ? QFileDevice::Permissions(0x7777) : QFileDevice::Permissions(0x7755));
+        QFile::setPermissions(QFileInfo(iniPath).path(),
+                              shared ? QFileDevice::Permissions(0x7777) : QFileDevice::Permissions(0x7755));
         tConfigData& c = open();
         EXPECT_EQ(c.IniIsPrivate(), !shared);
         EXPECT_EQ(c.WheelExe, shared ? QString() : wheel);
+        SaveConfig();
+    }
+}
+
+TEST_F(ConfigDataTest, PortableTreeNoticesThatTheProgramMoved) {
+    testsupport::ScopedFakeClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    touch(root + QStringLiteral("Stick/mwmenu"));
+    placeAt(QStringLiteral("Stick/mw/rookvale"));
+    iniPath = ProgramIniPath(QStringLiteral("evzelt"));
+    struct Case {
+        QString storedDir;
+        bool moved;
+    };
+    const QString here = root + QStringLiteral("Stick/mw/");
+    for (const Case& k :
+         {Case{QStringLiteral("/media/OLD/mw/"), true}, Case{here.toUpper(), false}, Case{{}, false}}) {
+        SCOPED_TRACE(k.storedDir.toStdString());
+        touch(iniPath, QStringLiteral("[rookvale]\r\nprogramdir=%1\r\n").arg(k.storedDir).toUtf8());
+        tConfigData& c = open();
+        EXPECT_TRUE(c.Portable);
+        EXPECT_EQ(c.GetString(c.MainSection, QStringLiteral("programdir"), {}), here);
+        EXPECT_EQ(c.GetString(c.MainSection, QStringLiteral("progwasdir"), {}),
+                  k.moved ? k.storedDir : QString());
+        EXPECT_EQ(c.ProgMoved, k.moved ? DateToDayNumber(QDate(2026, 3, 2)) : 0);
         SaveConfig();
     }
 }
@@ -262,7 +324,8 @@ TEST_F(ConfigDataTest, MainWindowIsKeptInsideTheWorkArea) {
     };
     const Case cases[] = {
         {QStringLiteral("10,20,%1,500,0").arg(work.width() + 300), QRect(10, 20, work.width(), 500)},
-        {QStringLiteral("10,20,600,%1,0").arg(work.height() + 300), QRect(10, work.top(), 600, work.height())},
+        {QStringLiteral("10,20,600,%1,0").arg(work.height() + 300),
+         QRect(10, work.top(), 600, work.height())},
         {QStringLiteral("-8,-8,640,490,0"), QRect(work.left(), work.top(), 640, 490)},
     };
     for (const Case& k : cases) {

@@ -26,7 +26,8 @@ inline QByteArray readAll(const QString& path) {
 // Lines of the log without their time and memory fields, indent kept.
 inline QStringList logTexts(const QString& logPath) {
     QStringList texts;
-    for (QString line : QString::fromUtf8(readAll(logPath)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+    for (QString line :
+         QString::fromUtf8(readAll(logPath)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         const qsizetype time = line.indexOf(QLatin1Char(' '));
         line = line.mid(time + 1);
         const qsizetype mem = line.lastIndexOf(QStringLiteral("[Mem:"));

@@ -51,24 +51,37 @@ TEST_F(HvcommonTest, MainSectionKeepsKeysOtherSectionsDropDefaults) {
     };
     const QByteArray main = "[hvcommon]\r\nlastrun=" + QByteArray::number(today()) + "\r\n";
     const Case cases[] = {
-        {"main: writing the default leaves the old value", main + "lasthistory=fl0653\r\n",
-         [](tHvcommon& h) { h.WriteString(QStringLiteral("hvcommon"), QStringLiteral("lasthistory"), QString()); }, {}},
-        {"main: reading the default keeps the key", main + "open_update=0\r\n",
-         [](tHvcommon& h) { EXPECT_FALSE(h.OpenUpdate()); }, {}},
-        {"main: reading an empty value keeps the key", main + "laststate=\r\n",
-         [](tHvcommon& h) { EXPECT_EQ(h.LastState(), QString()); }, {}},
-        {"main: DeleteKey does nothing", main + "favorites=a\r\n",
-         [](tHvcommon& h) { h.DeleteKey(QStringLiteral("HVCOMMON"), QStringLiteral("favorites")); }, {}},
+        {"main: writing the default leaves the old value",
+         main + "lasthistory=fl0653\r\n",
+         [](tHvcommon& h) {
+             h.WriteString(QStringLiteral("hvcommon"), QStringLiteral("lasthistory"), QString());
+         },
+         {}},
+        {"main: reading the default keeps the key",
+         main + "open_update=0\r\n",
+         [](tHvcommon& h) { EXPECT_FALSE(h.OpenUpdate()); },
+         {}},
+        {"main: reading an empty value keeps the key",
+         main + "laststate=\r\n",
+         [](tHvcommon& h) { EXPECT_EQ(h.LastState(), QString()); },
+         {}},
+        {"main: DeleteKey does nothing",
+         main + "favorites=a\r\n",
+         [](tHvcommon& h) { h.DeleteKey(QStringLiteral("HVCOMMON"), QStringLiteral("favorites")); },
+         {}},
         {"history: reading default weights deletes key and empty section",
          main + "[fl0653]\r\nweights=1,1,1,1,1,1,1\r\n",
-         [](tHvcommon& h) { EXPECT_EQ(h.ReadWeights(QStringLiteral("fl0653")), QStringLiteral("1,1,1,1,1,1,1")); },
+         [](tHvcommon& h) {
+             EXPECT_EQ(h.ReadWeights(QStringLiteral("fl0653")), QStringLiteral("1,1,1,1,1,1,1"));
+         },
          main},
         {"history: reading an empty value deletes only that key",
          main + "[fl0653]\r\nhvhrange=\r\nscoreboard=1,2\r\n",
          [](tHvcommon& h) { h.ReadString(QStringLiteral("fl0653"), QStringLiteral("hvhrange"), QString()); },
          main + "[fl0653]\r\nscoreboard=1,2\r\n"},
         {"history: writing default weights deletes them", main + "[tx0554]\r\nweights=2,1,1,1,1,1,1\r\n",
-         [](tHvcommon& h) { h.WriteWeights(QStringLiteral("tx0554"), QStringLiteral("1,1,1,1,1,1,1")); }, main},
+         [](tHvcommon& h) { h.WriteWeights(QStringLiteral("tx0554"), QStringLiteral("1,1,1,1,1,1,1")); },
+         main},
         {"history: other weights are written", main,
          [](tHvcommon& h) { h.WriteWeights(QStringLiteral("tx0554"), QStringLiteral("3,1,1,1,1,1,1")); },
          main + "\r\n[tx0554]\r\nweights=3,1,1,1,1,1,1\r\n"},
@@ -98,13 +111,15 @@ TEST_F(HvcommonTest, FileIsFoundWithoutRegardToCase) {
     tHvcommon h(false);
     EXPECT_EQ(h.LastHistory(), QStringLiteral("Tx0554"));
     EXPECT_EQ(h.IniPath(), upper);
-    EXPECT_EQ(QDir(dataDir + QStringLiteral("halvern")).entryList(QDir::Files), QStringList{QStringLiteral("HVCommon.ini")});
+    EXPECT_EQ(QDir(dataDir + QStringLiteral("halvern")).entryList(QDir::Files),
+              QStringList{QStringLiteral("HVCommon.ini")});
 }
 
 TEST_F(HvcommonTest, NewFileRecordsItsCreationAndFirstUse) {
     { tHvcommon h(true); }
     const QString text = QString::fromUtf8(readAll(sharedIniPath()));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("[hvcommon]\r\ncreated=%1\r\n").arg(today()))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[hvcommon]\r\ncreated=%1\r\n").arg(today())))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("usedby=1\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("lastrun=%1\r\n").arg(today())));
     EXPECT_TRUE(text.contains(QStringLiteral("hvhdir=") + dataDir + QStringLiteral("halvern/mw/\r\n")));
@@ -117,8 +132,9 @@ TEST_F(HvcommonTest, LastRunOlderThanThirtyDaysIsRenewedAndTheFileTidied) {
     for (int age : {30, 31}) {
         SCOPED_TRACE(age);
         const QByteArray stale = QByteArray::number(today() - age);
-        touch(sharedIniPath(), "[hvcommon]\r\nlastrun=" + stale + "\r\nlasthistory=\r\n"
-                               "[fl0653]\r\nhvhrange=\r\n[tx0554]\r\nscoreboard=1,2\r\nhvhrange=\r\n");
+        touch(sharedIniPath(), "[hvcommon]\r\nlastrun=" + stale +
+                                   "\r\nlasthistory=\r\n"
+                                   "[fl0653]\r\nhvhrange=\r\n[tx0554]\r\nscoreboard=1,2\r\nhvhrange=\r\n");
         {
             tHvcommon h(false);
             EXPECT_EQ(h.CleanupDue, age > 30);
@@ -137,7 +153,8 @@ TEST_F(HvcommonTest, PortableTreeTakesTheCommonCopyOnlyWhenItIsAValidFile) {
         QByteArray common;
         bool copied;
     };
-    for (const Case& c : {Case{"[hvcommon]\r\nfavorites=fl0653\r\n", true}, Case{"junk\r\n[hvcommon]\r\n", false}}) {
+    for (const Case& c :
+         {Case{"[hvcommon]\r\nfavorites=fl0653\r\n", true}, Case{"junk\r\n[hvcommon]\r\n", false}}) {
         SCOPED_TRACE(c.common.toStdString());
         QTemporaryDir stick;
         touch(stick.path() + QStringLiteral("/mwmenu"));
@@ -162,8 +179,10 @@ TEST_F(HvcommonTest, LastHistorySetsKindNameAndFolder) {
     };
     const QString games = root + QStringLiteral("Games/");
     const Case cases[] = {
-        {games + QStringLiteral("ezh/My.Game.ezh"), QStringLiteral("1"), QStringLiteral("my"), QStringLiteral("ezhdir")},
-        {games + QStringLiteral("FL0653.hvh"), QStringLiteral("0"), QStringLiteral("fl0653"), QStringLiteral("hvhdir")},
+        {games + QStringLiteral("ezh/My.Game.ezh"), QStringLiteral("1"), QStringLiteral("my"),
+         QStringLiteral("ezhdir")},
+        {games + QStringLiteral("FL0653.hvh"), QStringLiteral("0"), QStringLiteral("fl0653"),
+         QStringLiteral("hvhdir")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -172,7 +191,8 @@ TEST_F(HvcommonTest, LastHistorySetsKindNameAndFolder) {
         const env::tProfileIni ini(h.IniPath());
         EXPECT_EQ(ini.ReadString(QStringLiteral("hvcommon"), QStringLiteral("use_Ezhfiles"), {}), c.useEzh);
         EXPECT_EQ(h.LastHistory(), c.lastHistory);
-        EXPECT_EQ(ini.ReadString(QStringLiteral("hvcommon"), c.folderKey, {}), QFileInfo(c.file).path() + QLatin1Char('/'));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("hvcommon"), c.folderKey, {}),
+                  QFileInfo(c.file).path() + QLatin1Char('/'));
     }
 }
 

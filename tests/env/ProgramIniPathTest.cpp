@@ -11,23 +11,37 @@ class ProgramIniPathTest : public envtest::InstallTree {};
 TEST_F(ProgramIniPathTest, EachLayoutHasItsFolder) {
     struct Case {
         const char* name;
-        QString exeRel;          // below root, or absolute
-        QStringList extraFiles;  // below root
+        QString exeRel;         // below root, or absolute
+        QStringList extraFiles; // below root
         int layout;
-        QString iniRel;          // below root
+        QString iniRel; // below root
     };
     const Case cases[] = {
-        {"installed below the prefix", QStringLiteral("prefix/bin/Rookvale"), {}, 0,
+        {"installed below the prefix",
+         QStringLiteral("prefix/bin/Rookvale"),
+         {},
+         0,
          QStringLiteral("data/halvern/evzelt/rookvale.ini")},
-        {"portable tree keeps its case", QStringLiteral("Stick/MW/bin/rookvale"), {QStringLiteral("Stick/mwmenu")}, 1,
+        {"portable tree keeps its case",
+         QStringLiteral("Stick/MW/bin/rookvale"),
+         {QStringLiteral("Stick/mwmenu")},
+         1,
          QStringLiteral("Stick/MW/evzelt/rookvale.ini")},
-        {"folder with two histories", QStringLiteral("Games/rookvale"),
-         {QStringLiteral("Games/fl0653.hvh"), QStringLiteral("Games/tx0554.HVH")}, 4,
+        {"folder with two histories",
+         QStringLiteral("Games/rookvale"),
+         {QStringLiteral("Games/fl0653.hvh"), QStringLiteral("Games/tx0554.HVH")},
+         4,
          QStringLiteral("Games/evzelt/rookvale.ini")},
-        {"folder with one history", QStringLiteral("Games/rookvale"), {QStringLiteral("Games/fl0653.hvh")}, 5,
+        {"folder with one history",
+         QStringLiteral("Games/rookvale"),
+         {QStringLiteral("Games/fl0653.hvh")},
+         5,
          QStringLiteral("Games/rookvale.ini")},
         {"build tree", QStringLiteral("build/src/rookvale"), {}, 5, QStringLiteral("build/src/rookvale.ini")},
-        {"mw folder without the menu program", QStringLiteral("x/mw/rookvale"), {}, 5,
+        {"mw folder without the menu program",
+         QStringLiteral("x/mw/rookvale"),
+         {},
+         5,
          QStringLiteral("x/mw/rookvale.ini")},
     };
     for (const Case& c : cases) {
@@ -35,7 +49,8 @@ TEST_F(ProgramIniPathTest, EachLayoutHasItsFolder) {
         QTemporaryDir tree;
         root = tree.path() + QLatin1Char('/');
         dataDir = root + QStringLiteral("data/");
-        for (const QString& f : c.extraFiles) touch(root + f);
+        for (const QString& f : c.extraFiles)
+            touch(root + f);
         placeAt(c.exeRel);
         EXPECT_EQ(InstallLayout(), c.layout);
         EXPECT_EQ(ProgramIniPath(QStringLiteral("evzelt")), root + c.iniRel);
@@ -46,7 +61,8 @@ TEST_F(ProgramIniPathTest, EachLayoutHasItsFolder) {
 TEST_F(ProgramIniPathTest, ProgramAtARootFolderCountsAsInstalled) {
     placeAt(QStringLiteral("/q/rookvale"));
     EXPECT_EQ(InstallLayout(), 0);
-    EXPECT_EQ(ProgramIniPath(QStringLiteral("evzelt")), dataDir + QStringLiteral("halvern/evzelt/rookvale.ini"));
+    EXPECT_EQ(ProgramIniPath(QStringLiteral("evzelt")),
+              dataDir + QStringLiteral("halvern/evzelt/rookvale.ini"));
 }
 
 TEST(CommandLineSwitchTest, AbsolutePathsAreNeverSwitches) {
@@ -77,7 +93,8 @@ TEST(ShortDateFormatTest, MonthsAndDaysGetTwoDigits) {
         {QStringLiteral("d.M.yy"), QStringLiteral("dd.MM.yy")},
         {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd")},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(NormaliseShortDateFormat(in), out) << in.toStdString();
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(NormaliseShortDateFormat(in), out) << in.toStdString();
 }
 
 } // namespace
