@@ -11,6 +11,18 @@
 #include <cstring>
 #include <limits>
 
+namespace {
+
+// Bits per byte value: cheaper than a library call where the processor's own count is not assumed.
+constexpr std::array<uint8_t, 256> kBitsInByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (int i = 1; i < 256; ++i)
+        t[i] = static_cast<uint8_t>((i & 1) + t[i >> 1]);
+    return t;
+}();
+
+} // namespace
+
 int tNumberSet128::Count() const {
     return BitCount32(w[0]) + BitCount32(w[1]) + BitCount32(w[2]) + BitCount32(w[3]);
 }
@@ -29,7 +41,7 @@ bool tNumberSet13::IsEmpty() const {
 int tNumberSet13::Count() const {
     int c = 0;
     for (uint8_t x : b)
-        c += std::popcount(x);
+        c += kBitsInByte[x];
     return c;
 }
 
@@ -85,7 +97,8 @@ int SetToBytes(const tNumberSet128& set, tSetBytes& bytes) {
 }
 
 int BitCount32(uint32_t word) {
-    return std::popcount(word);
+    return kBitsInByte[word & 0xFF] + kBitsInByte[word >> 8 & 0xFF] + kBitsInByte[word >> 16 & 0xFF] +
+           kBitsInByte[word >> 24];
 }
 
 int HighestSetBit(int n, const tNumberSet128& set) {
