@@ -216,8 +216,15 @@ int64_t CombinationsRounded(int n, int k) {
 int64_t CombinationsGuarded(int n, int k) {
     if (n < k || k <= 0) return 1;
     int64_t r;
-    if (!exactBinomial(n, k, r)) throw EIntOverflow();
-    return r;
+    if (exactBinomial(n, k, r)) return r;
+    // Too large for 64 bits. A product beyond even the real range counts as a failed computation (0);
+    // anything smaller is an overflow the caller must hear of.
+    long double a = 1;
+    for (; k > 0; --n, --k) {
+        a = a / k * n;
+        if (!std::isfinite(a)) return 0;
+    }
+    throw EIntOverflow();
 }
 
 int TriangularNumber(int n) {

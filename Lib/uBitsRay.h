@@ -109,8 +109,8 @@ void BuildBinomialTable();
 int64_t Binomial(int n, int k);
 // C(n, k) as a real product, rounded; 0 when n < k. Values beyond the 64-bit range give the largest one.
 int64_t CombinationsRounded(int n, int k);
-// C(n, k) computed exactly; 1 when n < k or k <= 0. Throws EIntOverflow when it exceeds the signed 64-bit
-// range.
+// C(n, k) computed exactly; 1 when n < k or k <= 0. Beyond the signed 64-bit range it throws EIntOverflow,
+// except for values too large even for a real number, which give 0.
 int64_t CombinationsGuarded(int n, int k);
 
 // n (n + 1) / 2; throws EIntOverflow when n (n + 1) does not fit 32 bits.

@@ -43,7 +43,7 @@ private:
     int m_bits = 1;
     int m_multiplier = 2;
     int m_mask = 1;
-    int m_maxKey = 0;
+    int m_maxKey = (1 << 30) - 1;
     int m_sortedColumn = -1;
     int m_defaultDirection = 1;
     int m_direction = 1;
