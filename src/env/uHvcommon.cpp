@@ -179,7 +179,11 @@ void tHvcommon::SetEzhDir(const QString& folder) {
 }
 
 QString tHvcommon::DefaultHvhDir() const {
-    return Portable ? TreeFolder : DefaultHvhFolder;
+    if (Portable) return TreeFolder;
+    // Made when missing, as the ".ezh" one is, so the default can always become the current folder.
+    QString folder = DefaultHvhFolder;
+    EnsureFolder(folder);
+    return DefaultHvhFolder;
 }
 
 QString tHvcommon::DefaultEzhDir() const {

@@ -46,6 +46,7 @@ public:
     void SetLastHistory(const QString& file);
     QString LastState();
     void SetLastState(const QString& state);
+    // Days since 30 December 1899 with the time as a fraction; a date-time text is also understood.
     double LastDate();
     QString ReadFavorites();
     void WriteFavorites(const QString& text);

@@ -123,6 +123,7 @@ TEST_F(HvcommonTest, NewFileRecordsItsCreationAndFirstUse) {
     EXPECT_TRUE(text.contains(QStringLiteral("usedby=1\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("lastrun=%1\r\n").arg(today())));
     EXPECT_TRUE(text.contains(QStringLiteral("hvhdir=") + dataDir + QStringLiteral("halvern/mw/\r\n")));
+    EXPECT_TRUE(QFileInfo(dataDir + QStringLiteral("halvern/mw")).isDir());
 
     { tHvcommon again(true); }
     EXPECT_TRUE(QString::fromUtf8(readAll(sharedIniPath())).contains(QStringLiteral("usedby=2\r\n")));
@@ -201,6 +202,19 @@ TEST_F(HvcommonTest, InvalidEzhFolderFallsBackToTheDefault) {
     tHvcommon h(false);
     EXPECT_EQ(h.GetEzhDir(), dataDir + QStringLiteral("halvern/ezh/"));
     EXPECT_TRUE(QFileInfo(dataDir + QStringLiteral("halvern/ezh")).isDir());
+}
+
+TEST_F(HvcommonTest, LastDateReadsNumbersAndDateTexts) {
+    const std::pair<QByteArray, double> cases[] = {
+        {"", 0},     {"46037.5", 46037.5}, {"2026-01-15T12:00:00", 46037.5}, {"1/15/2026 12:00:00", 46037.5},
+        {"soon", 0},
+    };
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        writeShared("lastdate=" + stored + "\r\n");
+        tHvcommon h(false);
+        EXPECT_DOUBLE_EQ(h.LastDate(), expected);
+    }
 }
 
 TEST_F(HvcommonTest, UnusableFileGivesDefaultsAndIsLogged) {
