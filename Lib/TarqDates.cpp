@@ -13,28 +13,26 @@
 
 namespace {
 
-constexpr std::uint8_t reverseBits(std::uint8_t b) {
-    std::uint8_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        if (b & (1u << i)) r |= std::uint8_t(0x80u >> i);
-    return r;
-}
-
-// Feeding a byte's bits lowest first into a left-shifting register is the usual MSB-first CRC over the
-// bit-reversed byte, so one table step per byte serves.
-struct Crc16Tables {
+// Feeding each byte lowest bit first into a left-shifting register with $1021 is, mirrored, the
+// right-shifting register with $8408 fed the usual way: one table step per byte, and the result mirrored.
+struct Crc16Table {
     std::array<std::uint16_t, 256> step{};
-    std::array<std::uint8_t, 256> rev{};
-    constexpr Crc16Tables() {
+    constexpr Crc16Table() {
         for (int i = 0; i < 256; ++i) {
-            std::uint16_t r = std::uint16_t(i << 8);
-            for (int k = 0; k < 8; ++k) r = (r & 0x8000) ? std::uint16_t((r << 1) ^ 0x1021) : std::uint16_t(r << 1);
+            std::uint16_t r = std::uint16_t(i);
+            for (int k = 0; k < 8; ++k) r = (r & 1) ? std::uint16_t((r >> 1) ^ 0x8408) : std::uint16_t(r >> 1);
             step[i] = r;
-            rev[i] = reverseBits(std::uint8_t(i));
         }
     }
 };
-constexpr Crc16Tables kCrc16;
+constexpr Crc16Table kCrc16;
+
+std::uint16_t mirror16(std::uint16_t v) {
+    v = std::uint16_t(((v >> 1) & 0x5555) | ((v & 0x5555) << 1));
+    v = std::uint16_t(((v >> 2) & 0x3333) | ((v & 0x3333) << 2));
+    v = std::uint16_t(((v >> 4) & 0x0F0F) | ((v & 0x0F0F) << 4));
+    return std::uint16_t((v >> 8) | (v << 8));
+}
 
 const QDate kDayZero(1899, 12, 30);
 
@@ -54,9 +52,8 @@ std::uint16_t Crc16(const void* block, std::int64_t length) {
     if ((length & 0xFFFF) == 0 || length < 0 || !block) return 0;
     const auto* p = static_cast<const std::uint8_t*>(block);
     std::uint16_t reg = 0;
-    for (std::int64_t i = 0; i < length; ++i)
-        reg = std::uint16_t((reg << 8) ^ kCrc16.step[(reg >> 8) ^ kCrc16.rev[p[i]]]);
-    return reg;
+    for (std::int64_t i = 0; i < length; ++i) reg = std::uint16_t((reg >> 8) ^ kCrc16.step[(reg ^ p[i]) & 0xFF]);
+    return mirror16(reg);
 }
 
 std::uint32_t Crc32(const void* block, std::int64_t length) {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -69,11 +70,21 @@ private:
     int m_bits = 0;
 };
 
-// Bounded bit readers: past the block's end they read zero bits.
+// Bounded bit readers: past the block's end they read zero bits. While eight whole bytes remain they
+// take a value from one 64-bit window (a value is at most 57 bits wide).
 class MsbReader {
 public:
     MsbReader(const std::uint8_t* p, std::int64_t size) : m_p(p), m_bitsTotal(size * 8) {}
     std::uint32_t get(int width) {
+        if (width <= 0) return 0;
+        if (m_pos + 64 <= m_bitsTotal) {
+            std::uint64_t window;
+            std::memcpy(&window, m_p + (m_pos >> 3), 8);
+            if constexpr (std::endian::native == std::endian::little) window = __builtin_bswap64(window);
+            const auto v = std::uint32_t((window << (m_pos & 7)) >> (64 - width));
+            m_pos += width;
+            return v;
+        }
         std::uint32_t v = 0;
         for (int i = 0; i < width; ++i, ++m_pos) {
             v <<= 1;
@@ -91,19 +102,29 @@ private:
 class LsbReader {
 public:
     LsbReader(const std::uint8_t* p, std::int64_t size) : m_p(p), m_bitsTotal(size * 8) {}
-    bool bit() {
-        const bool b = m_pos < m_bitsTotal && ((m_p[m_pos >> 3] >> (m_pos & 7)) & 1u);
-        ++m_pos;
-        return b;
-    }
-    std::uint32_t get(int width) {
-        std::uint32_t v = 0;
-        for (int i = 0; i < width; ++i)
-            if (bit()) v |= 1u << i;
+    // width 0..56
+    std::uint64_t get(int width) {
+        if (width <= 0) return 0;
+        const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
+        if (m_pos + 64 <= m_bitsTotal) {
+            std::uint64_t window;
+            std::memcpy(&window, m_p + (m_pos >> 3), 8);
+            window = le64(window);
+            const std::uint64_t v = (window >> (m_pos & 7)) & mask;
+            m_pos += width;
+            return v;
+        }
+        std::uint64_t v = 0;
+        for (int i = 0; i < width; ++i, ++m_pos)
+            if (m_pos < m_bitsTotal && ((m_p[m_pos >> 3] >> (m_pos & 7)) & 1u)) v |= std::uint64_t(1) << i;
         return v;
     }
 
 private:
+    static std::uint64_t le64(std::uint64_t v) {
+        if constexpr (std::endian::native == std::endian::little) return v;
+        else return __builtin_bswap64(v);
+    }
     const std::uint8_t* m_p;
     std::int64_t m_bitsTotal;
     std::int64_t m_pos = 0;
@@ -420,9 +441,13 @@ int DecodeRecordBlock(const tHvhHeader& header, const std::uint8_t* block, std::
             date = PackedAddDays(int(in.get(d)), date);
             hvhrec::setDate(rec, date);
             rec[hvhrec::Ballset] = 0;
+            // Presence bits in chunks: the set bits of each chunk name the numbers in ascending order.
             int p = 0;
-            for (int k = 1; k <= h; ++k)
-                if (in.bit() && p < n + b) rec[hvhrec::Numbers + p++] = std::uint8_t(k);
+            for (int k = 1; k <= h; k += 56) {
+                const int width = std::min(56, h - k + 1);
+                for (std::uint64_t bits = in.get(width); bits && p < n + b; bits &= bits - 1)
+                    rec[hvhrec::Numbers + p++] = std::uint8_t(k + std::countr_zero(bits));
+            }
         }
         return whole;
     }

@@ -155,29 +155,36 @@ void tHvh::readRecords(QFile& file, const QByteArray* image, std::uint32_t dataS
         ClearPicks();
         return;
     }
-    const std::uint8_t* block = nullptr;
-    std::int64_t got = 0;
-    QByteArray buffer;
+    if (m_header[hvhoff::Kind] == 2) m_count &= 0xFFFF;
+    const int claimed = m_count;
+    const std::size_t rs = std::size_t(RecordSize());
+    int read = 0;
     if (image && image->size() >= qsizetype(kHvhHeaderSize) + qsizetype(dataSize)) {
-        block = reinterpret_cast<const std::uint8_t*>(image->constData()) + kHvhHeaderSize;
-        got = dataSize;
-    } else {
-        if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
-            // One read of the whole block; the picks record that older files carry after it is not needed.
-            buffer.resize(qsizetype(dataSize));
-            if (file.seek(kHvhHeaderSize)) got = std::max<qint64>(0, file.read(buffer.data(), dataSize));
+        const auto* block = reinterpret_cast<const std::uint8_t*>(image->constData()) + kHvhHeaderSize;
+        const int whole = DrawingsInBlock(m_header, dataSize, claimed);
+        m_records.assign(std::size_t(whole) * rs, 0);
+        read = DecodeRecordBlock(m_header, block, dataSize, m_records.data(), whole);
+    } else if ((file.isOpen() || file.open(QIODevice::ReadOnly)) && file.seek(kHvhHeaderSize)) {
+        // One read of the block (the picks record that older files carry after it is not needed): a raw
+        // block goes straight into the records, a packed one through a buffer and one decoding pass.
+        const std::int64_t onDisk = std::clamp<std::int64_t>(file.size() - kHvhHeaderSize, 0, dataSize);
+        const int whole = DrawingsInBlock(m_header, onDisk, claimed);
+        if (m_header[hvhoff::Mode] == 0) {
+            m_records.resize(std::size_t(whole) * rs);
+            const qint64 got = file.read(reinterpret_cast<char*>(m_records.data()), qint64(m_records.size()));
+            read = int(std::max<qint64>(got, 0) / qint64(rs));
+            m_records.resize(std::size_t(read) * rs);
+        } else {
+            QByteArray buffer(qsizetype(onDisk), Qt::Uninitialized);
+            const qint64 got = std::max<qint64>(file.read(buffer.data(), onDisk), 0);
+            const int fits = DrawingsInBlock(m_header, got, whole);
+            m_records.assign(std::size_t(fits) * rs, 0);
+            read = DecodeRecordBlock(m_header, reinterpret_cast<const std::uint8_t*>(buffer.constData()), got,
+                                     m_records.data(), fits);
         }
-        block = reinterpret_cast<const std::uint8_t*>(buffer.constData());
     }
     file.close();
     ClearPicks();
-
-    if (m_header[hvhoff::Kind] == 2) m_count &= 0xFFFF;
-    const int claimed = m_count;
-    const int whole = DrawingsInBlock(m_header, got, claimed);
-    const int rs = RecordSize();
-    m_records.assign(std::size_t(whole) * std::size_t(rs), 0);
-    const int read = whole > 0 ? DecodeRecordBlock(m_header, block, got, m_records.data(), whole) : 0;
     setCount(read);
     m_zeroBased = flag(hvhflag::ZeroBased);
 
