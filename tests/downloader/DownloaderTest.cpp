@@ -1,0 +1,303 @@
+// Dunmere against a local HTTPS server: arguments, the saved and verified installer, and cancelling.
+#include "LocalServers.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "TestKeys.h"
+#include "fmProgress.h"
+#include "uMainRun.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using testsupport::dialogs;
+
+namespace {
+
+const QString kCaption = "Halvern Web Downloader/Installer";
+
+class FakeLauncher : public tInstallerLauncher {
+public:
+    bool Start(const QString& path) override {
+        started << path;
+        return true;
+    }
+    QStringList started;
+};
+
+QByteArray installerBytes(int n) {
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + 3) % 256);
+    return b;
+}
+
+void writeFile(const QString& path, const QByteArray& data, QFile::Permissions perms = {}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
+    f.write(data);
+    f.close();
+    if (perms) f.setPermissions(perms);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Downloader : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        key = new testsupport::TestKey;
+        root = new QTemporaryDir(testsupport::homeDir() + "/site-XXXXXX");
+        QDir().mkpath(root->filePath("exes"));
+        QDir().mkpath(root->filePath("my dir"));
+        const QByteArray body = installerBytes(5000);
+        const QByteArray sig = key->sign(body);
+        QByteArray flipped = body;
+        flipped[2500] = static_cast<char>(flipped[2500] ^ 0x10);
+        testsupport::TestKey other;
+        const QList<std::tuple<QString, QByteArray, QByteArray>> files = {
+            {"exes/ok.bin", body, sig},
+            {"exes/flip.bin", flipped, sig},
+            {"exes/trunc.bin", body.left(4900), sig},
+            {"exes/short.bin", body, sig.left(63)},
+            {"exes/other.bin", body, other.sign(body)},
+            {"exes/unsigned.bin", body, {}},
+            {"exes/big.bin", installerBytes(102400), key->sign(installerBytes(102400))},
+            {"my dir/setup file.bin", body, sig},
+        };
+        for (const auto& [name, data, signature] : files) {
+            writeFile(root->filePath(name), data);
+            if (!signature.isEmpty()) writeFile(root->filePath(name + ".sig"), signature);
+        }
+        server = new testsupport::LocalHttpsServer(root->path());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        delete root;
+        delete key;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server->isRunning()) << qPrintable(server->error());
+        setInstallerLauncher(&launcher);
+        QDir(saveFolder()).removeRecursively();
+        writeIni(key->publicBase64());
+    }
+    void TearDown() override { setInstallerLauncher(nullptr); }
+
+    static QString saveFolder() { return testsupport::dataHome() + "/halvern"; }
+    static QString site() { return "https://" + server->hostPort(); }
+    QString iniFile() const { return work.filePath("dunmere.ini"); }
+    void writeIni(const QString& publicKey, QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner) {
+        QFile::remove(iniFile());
+        writeFile(iniFile(), QString("[Dunmere]\nSiteRoot=%1/\nPublicKey=%2\n").arg(site(), publicKey).toUtf8(),
+                  perms);
+    }
+    // One whole run, trusting the test CA.
+    void run(const QStringList& args) {
+        tMainRun r(args, iniFile());
+        r.Access().SetCAFile(testsupport::testPki().caFile);
+        if (r.Prepare()) r.Execute();
+    }
+
+    static inline testsupport::TestKey* key = nullptr;
+    static inline QTemporaryDir* root = nullptr;
+    static inline testsupport::LocalHttpsServer* server = nullptr;
+    QTemporaryDir work;
+    FakeLauncher launcher;
+};
+
+TEST_F(Downloader, UsageTextAndTooFewArguments) {
+    const QString expected =
+        "Dunmere installer downloader, 05/30/2023\r\n"
+        "Program requires three parameters.\r\n\r\n"
+        "syntax:  Dunmere #1  #2  #3\r\n"
+        "     #1 = quoted program-name\r\n"
+        "     #2 = web-directory\r\n"
+        "     #3 = installer-filename\r\n\r\n"
+        "Example:\r\n"
+        "  Dunmere \"Pellfetch\" exes pfsetup.exe";
+    for (const QStringList& args : {QStringList{}, QStringList{"\"Pellfetch\"", "exes"}}) {
+        dialogs().expectMessage("Program requires three parameters.");
+        tMainRun r(args, iniFile());
+        EXPECT_FALSE(r.Prepare());
+        ASSERT_EQ(dialogs().calls().size(), 1);
+        EXPECT_EQ(dialogs().calls()[0].text, expected);
+        EXPECT_EQ(dialogs().calls()[0].caption, kCaption);
+        EXPECT_EQ(dialogs().calls()[0].icon, ui::Icon::Information);
+        dialogs().verifyAndClear();
+    }
+    // The program's own entry: no arguments, the usage box, exit code 0.
+    dialogs().expectMessage("Program requires three parameters.");
+    char name[] = "dunmere";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(RunDownloader(1, argv), 0);
+}
+
+TEST_F(Downloader, ArgumentsNamesAndAddresses) {
+    struct Case {
+        QStringList args;
+        QString message; // empty: Prepare succeeds
+        QString programName, webDir, installerName;
+    };
+    const QString dirMsg = "The web directory";
+    const QString nameMsg = "The installer file name";
+    const QList<Case> cases = {
+        {{"\"Pell fetch\"", "\"my dir\"", "setup file.bin", "ignored"}, "", "Pell fetch", "my dir", "setup file.bin"},
+        {{"\"Pell fetch", " \"my dir", "\"setup file.bin"}, "", "Pell fetch", "my dir", "setup file.bin"},
+        {{"x", "..", "ok.bin"}, dirMsg, {}, {}, {}},
+        {{"x", "a/b", "ok.bin"}, dirMsg, {}, {}, {}},
+        {{"x", "-exes", "ok.bin"}, dirMsg, {}, {}, {}},
+        {{"x", "exes", "../ok.bin"}, nameMsg, {}, {}, {}},
+        {{"x", "exes", "..\\ok.bin"}, nameMsg, {}, {}, {}},
+        {{"x", "exes", ".profile"}, nameMsg, {}, {}, {}},
+        {{"x", "exes", "-rf"}, nameMsg, {}, {}, {}},
+        {{"x", "exes", "\"\""}, nameMsg, {}, {}, {}},
+        {{"x", "exes", "missing.bin"}, "Web file: " + site() + "/exes/missing.bin was not found.", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join('|')));
+        if (!c.message.isEmpty()) dialogs().expectMessage(c.message);
+        tMainRun r(c.args, iniFile());
+        r.Access().SetCAFile(testsupport::testPki().caFile);
+        EXPECT_EQ(r.Prepare(), c.message.isEmpty());
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(r.ProgramName(), c.programName);
+            EXPECT_EQ(r.WebDir(), c.webDir);
+            EXPECT_EQ(r.InstallerName(), c.installerName);
+            EXPECT_EQ(r.Url(), site() + "/" + c.webDir + "/" + c.installerName);
+            EXPECT_EQ(r.FileSize(), 5000);
+            EXPECT_TRUE(server->requests().last().startsWith("HEAD /my%20dir/setup%20file.bin "));
+        }
+        dialogs().verifyAndClear();
+    }
+    EXPECT_TRUE(launcher.started.isEmpty());
+}
+
+TEST_F(Downloader, OnlyAVerifiedInstallerIsKeptAndStarted) {
+    struct Case {
+        QString what;
+        QString file;
+        QString publicKey;
+        bool groupWritableIni;
+        QString reason; // empty: saved and started
+    };
+    const QString mismatch = "does not match";
+    const QList<Case> cases = {
+        {"valid", "ok.bin", key->publicBase64(), false, ""},
+        {"valid, PEM key", "ok.bin", key->publicPem().replace('\n', ' '), false, ""},
+        {"flipped byte", "flip.bin", key->publicBase64(), false, mismatch},
+        {"truncated body", "trunc.bin", key->publicBase64(), false, mismatch},
+        {"63-byte signature", "short.bin", key->publicBase64(), false, "signature is damaged"},
+        {"another key's signature", "other.bin", key->publicBase64(), false, mismatch},
+        {"no signature file", "unsigned.bin", key->publicBase64(), false, "unsigned.bin.sig could not be downloaded"},
+        {"no key", "ok.bin", "", false, "No public key for installers is configured"},
+        {"RSA key", "ok.bin", testsupport::rsaPublicBase64(), false, "not an Ed25519 key"},
+        {"group-writable ini", "ok.bin", key->publicBase64(), true, "can be changed by other users"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.what));
+        launcher.started.clear();
+        writeIni(c.publicKey, c.groupWritableIni ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                       QFile::WriteGroup
+                                                 : QFile::ReadOwner | QFile::WriteOwner);
+        const QString saved = saveFolder() + "/" + c.file;
+        if (!c.reason.isEmpty()) dialogs().expectMessage(c.reason);
+        run({"\"Test Program\"", "exes", c.file});
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(launcher.started, QStringList{saved});
+            EXPECT_EQ(readFile(saved), installerBytes(5000));
+        } else {
+            EXPECT_TRUE(launcher.started.isEmpty());
+            EXPECT_FALSE(QFile::exists(saved));
+            ASSERT_EQ(dialogs().calls().size(), 1);
+            EXPECT_TRUE(dialogs().calls()[0].text.startsWith(saved + " was not started and has been deleted."));
+        }
+        dialogs().verifyAndClear();
+    }
+}
+
+TEST_F(Downloader, TheSaveFolderIsPrivateAndLinksAreNeverFollowed) {
+    // A missing folder is made private to the user.
+    run({"p", "exes", "ok.bin"});
+    ASSERT_EQ(launcher.started.size(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(saveFolder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A link left where the installer goes is replaced, its target untouched.
+    const QString target = work.filePath("elsewhere.bin");
+    writeFile(target, "keep me");
+    const QString saved = saveFolder() + "/ok.bin";
+    QFile::remove(saved);
+    ASSERT_TRUE(QFile::link(target, saved));
+    launcher.started.clear();
+    run({"p", "exes", "ok.bin"});
+    EXPECT_EQ(launcher.started, QStringList{saved});
+    EXPECT_EQ(readFile(target), "keep me");
+    EXPECT_FALSE(QFileInfo(saved).isSymLink());
+
+    // A folder others can write to, or a link in place of the folder, is refused and reported.
+    ::chmod(QFile::encodeName(saveFolder()).constData(), 0770);
+    launcher.started.clear();
+    dialogs().expectMessage("other users can write to it");
+    run({"p", "exes", "ok.bin"});
+    EXPECT_TRUE(launcher.started.isEmpty());
+    dialogs().verifyAndClear();
+
+    QDir(saveFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(work.path(), saveFolder()));
+    dialogs().expectMessage("it is not a plain folder");
+    run({"p", "exes", "ok.bin"});
+    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_FALSE(QFile::exists(work.filePath("ok.bin")));
+    QFile::remove(saveFolder());
+}
+
+TEST_F(Downloader, AStoppedDownloadSavesAndStartsNothing) {
+    // Each way of stopping is applied while the download runs, at the progress report it chooses.
+    struct Case {
+        QString what;
+        std::function<bool(TProgressForm&, qint64 done)> stop; // true once it acted
+    };
+    const QList<Case> cases = {
+        {"cancel at 99 %", [](TProgressForm& f, qint64 done) {
+             if (done * 100 < f.TotalBytes() * 99) return false;
+             f.findChild<QPushButton*>("btnCancel")->click();
+             return true;
+         }},
+        {"pause then cancel", [](TProgressForm& f, qint64) {
+             QTimer::singleShot(5, &f, [&f] { f.findChild<QPushButton*>("btnCancel")->click(); });
+             f.findChild<QPushButton*>("btnPause")->click();
+             return true;
+         }},
+        {"close box", [](TProgressForm& f, qint64) {
+             f.close();
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.what));
+        qint64 stoppedAt = -1;
+        qint64 last = -1;
+        // The window exists once the run shows it and handles events for the first time.
+        QTimer::singleShot(0, [&] {
+            ASSERT_NE(g_ProgressForm, nullptr);
+            QObject::connect(g_ProgressForm, &TProgressForm::bytesDone, g_ProgressForm, [&](qint64 done) {
+                last = done;
+                if (stoppedAt < 0 && c.stop(*g_ProgressForm, done)) stoppedAt = done;
+            });
+        });
+        run({"p", "exes", "big.bin"});
+        EXPECT_GE(stoppedAt, 0);
+        EXPECT_EQ(last, stoppedAt);
+        EXPECT_LT(last, 102400);
+        EXPECT_EQ(g_ProgressForm, nullptr);
+        EXPECT_TRUE(launcher.started.isEmpty());
+        EXPECT_FALSE(QFile::exists(saveFolder() + "/big.bin"));
+    }
+}
+
+} // namespace
