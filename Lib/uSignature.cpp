@@ -31,13 +31,19 @@ QByteArray keyDer(QString text) {
 
 QString tSignatureCheck::reason() const {
     switch (status) {
-    case tSignatureStatus::Valid: return {};
-    case tSignatureStatus::NoKey: return QStringLiteral("No public key is configured to check the installer's signature.");
-    case tSignatureStatus::UnreadableKey: return QStringLiteral("The configured public key cannot be read.");
-    case tSignatureStatus::WrongKeyType: return QStringLiteral("The configured public key is not an Ed25519 key.");
-    case tSignatureStatus::BadSignature: return QStringLiteral("The installer's signature is damaged.");
+    case tSignatureStatus::Valid:
+        return {};
+    case tSignatureStatus::NoKey:
+        return QStringLiteral("No public key is configured to check the installer's signature.");
+    case tSignatureStatus::UnreadableKey:
+        return QStringLiteral("The configured public key cannot be read.");
+    case tSignatureStatus::WrongKeyType:
+        return QStringLiteral("The configured public key is not an Ed25519 key.");
+    case tSignatureStatus::BadSignature:
+        return QStringLiteral("The installer's signature is damaged.");
     case tSignatureStatus::Mismatch:
-        return QStringLiteral("The installer's signature does not match the file: it was changed or signed by someone else.");
+        return QStringLiteral(
+            "The installer's signature does not match the file: it was changed or signed by someone else.");
     }
     return {};
 }

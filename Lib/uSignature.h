@@ -6,11 +6,11 @@
 
 enum class tSignatureStatus {
     Valid,
-    NoKey,          // no public key configured
-    UnreadableKey,  // the setting holds no public key
-    WrongKeyType,   // a public key, but not Ed25519
-    BadSignature,   // the signature is not 64 bytes
-    Mismatch        // the signature does not belong to these bytes with this key
+    NoKey,         // no public key configured
+    UnreadableKey, // the setting holds no public key
+    WrongKeyType,  // a public key, but not Ed25519
+    BadSignature,  // the signature is not 64 bytes
+    Mismatch       // the signature does not belong to these bytes with this key
 };
 
 struct tSignatureCheck {

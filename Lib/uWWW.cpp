@@ -12,11 +12,12 @@
 #include <curl/curl.h>
 #include <mutex>
 
-
 namespace {
 
 // Failures go to the log; texts logged here never hold the password (it only reaches libcurl's options).
-void note(const QString& line) { Log(line); }
+void note(const QString& line) {
+    Log(line);
+}
 
 // Reserved up front at most; the rest grows only with bytes that actually arrive.
 constexpr qint64 kReserveCap = qint64(16) << 20;
@@ -26,9 +27,13 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURL* h(void* p) { return static_cast<CURL*>(p); }
+CURL* h(void* p) {
+    return static_cast<CURL*>(p);
+}
 
-size_t discardHeader(char*, size_t size, size_t count, void*) { return size * count; }
+size_t discardHeader(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
 
 bool hasControlChars(const QString& s) {
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
@@ -42,10 +47,10 @@ struct tAbstractWebAccess::Transfer {
     Kind kind = Kind::Query;
     CURL* curl = nullptr;
     const tProgressCallback* progress = nullptr;
-    QString name;            // passed to the progress callback
+    QString name; // passed to the progress callback
     QByteArray* content = nullptr;
     const QByteArray* upload = nullptr;
-    qint64 expected = -1;    // announced length; -1 until known
+    qint64 expected = -1;     // announced length; -1 until known
     bool needHttp200 = false; // a download accepted only with status 200 and an announced length
     qint64 done = 0;
     qint64 reported = 0;
@@ -104,9 +109,8 @@ struct tAbstractWebAccess::Transfer {
 
 tAbstractWebAccess::tAbstractWebAccess(const QString& server, const QString& user, const QString& password)
     : m_server(server), m_user(user), m_password(password), m_ftpMode(!user.isEmpty()) {
-    m_agent = QCoreApplication::instance()
-                  ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
-                  : QStringLiteral("rookvale");
+    m_agent = QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                                           : QStringLiteral("rookvale");
     m_errorBuffer = new char[CURL_ERROR_SIZE + 1]();
 }
 
@@ -194,7 +198,9 @@ long tAbstractWebAccess::responseCode() const {
     return code;
 }
 
-QString tAbstractWebAccess::lastError() const { return QString::fromUtf8(m_errorBuffer); }
+QString tAbstractWebAccess::lastError() const {
+    return QString::fromUtf8(m_errorBuffer);
+}
 
 QString tAbstractWebAccess::ftpPath(const QString& name) const {
     const QString joined = name.startsWith('/') ? name : m_curDir + '/' + name;
@@ -220,7 +226,9 @@ QString tAbstractWebAccess::ftpUrl(const QString& absPath, bool folder) const {
     return url;
 }
 
-bool tAbstractWebAccess::ftpReady() { return m_ftpMode && Connect(); }
+bool tAbstractWebAccess::ftpReady() {
+    return m_ftpMode && Connect();
+}
 
 bool tAbstractWebAccess::DeleteFile(const QString& name) {
     if (hasControlChars(name) || !ftpReady()) return false;
@@ -236,14 +244,18 @@ bool tAbstractWebAccess::DeleteFile(const QString& name) {
     return ok;
 }
 
-qint64 tAbstractWebAccess::GetFileSize(const QString&) { return -1; }
+qint64 tAbstractWebAccess::GetFileSize(const QString&) {
+    return -1;
+}
 
 QString tAbstractWebAccess::GetCurrentDir() {
     if (!ftpReady()) return {};
     return m_curDir.left(260);
 }
 
-void tAbstractWebAccess::GetFile(const QString&, QByteArray& content) { content.clear(); }
+void tAbstractWebAccess::GetFile(const QString&, QByteArray& content) {
+    content.clear();
+}
 
 bool tAbstractWebAccess::PutFile(const QByteArray& content, const QString& remoteName) {
     if (content.isEmpty() || hasControlChars(remoteName) || !ftpReady()) return false;
@@ -280,9 +292,13 @@ bool tAbstractWebAccess::SetCurrentDir(const QString& folder) {
     return true;
 }
 
-QDateTime tAbstractWebAccess::GetFileDate(const QString&) { return {}; }
+QDateTime tAbstractWebAccess::GetFileDate(const QString&) {
+    return {};
+}
 
-bool tAbstractWebAccess::FileExists(const QString&) { return false; }
+bool tAbstractWebAccess::FileExists(const QString&) {
+    return false;
+}
 
 bool tAbstractWebAccess::IsNotFoundPage(const QByteArray& body) {
     const QByteArray lower = body.toLower();
@@ -405,8 +421,9 @@ void thttpAccess::GetFile(const QString& name, QByteArray& content) {
                  .arg(status)
                  .arg(content.size())
                  .arg(static_cast<qint64>(length))
-                 .arg(t.cancel ? QStringLiteral(": cancelled") : lastError().isEmpty() ? QString()
-                                                                                        : ": " + lastError()));
+                 .arg(t.cancel                ? QStringLiteral(": cancelled")
+                      : lastError().isEmpty() ? QString()
+                                              : ": " + lastError()));
         content.clear();
     }
 }

@@ -54,7 +54,8 @@ TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
     const QString buttonStyle = QStringLiteral(
         "QPushButton { color: white; font-weight: bold; border: 1px solid #400000; border-radius: 8px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #d01010, stop:1 #000000); }"
-        "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #000000, stop:1 #d01010); }");
+        "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #000000, stop:1 "
+        "#d01010); }");
     m_btnPause = new QPushButton(QStringLiteral("Pause"), this);
     m_btnPause->setObjectName(QStringLiteral("btnPause"));
     m_btnPause->setGeometry(width() / 2 - 100, 124, 90, 30);
@@ -80,7 +81,9 @@ void TProgressForm::FormCreate() {
     m_cancelled = false;
 }
 
-void TProgressForm::FormShow() { repaint(); }
+void TProgressForm::FormShow() {
+    repaint();
+}
 
 void TProgressForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -134,7 +137,9 @@ void TProgressForm::SetCancelled(bool on) {
     if (on && m_pauseLoop) m_pauseLoop->quit();
 }
 
-void TProgressForm::SetPaused(bool on) { m_paused = on; }
+void TProgressForm::SetPaused(bool on) {
+    m_paused = on;
+}
 
 void TProgressForm::btnPauseClick() {
     if (m_pauseLoop) return;
@@ -155,7 +160,9 @@ void TProgressForm::resumeClick() {
     if (m_pauseLoop) m_pauseLoop->quit();
 }
 
-void TProgressForm::btnCancelClick() { SetCancelled(true); }
+void TProgressForm::btnCancelClick() {
+    SetCancelled(true);
+}
 
 void TProgressForm::closeEvent(QCloseEvent* event) {
     const bool mayClose = m_cancelled;
@@ -166,4 +173,6 @@ void TProgressForm::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TProgressForm::reject() { close(); }
+void TProgressForm::reject() {
+    close();
+}

@@ -31,9 +31,13 @@ public:
 
 tInstallerLauncher* g_launcher = nullptr;
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
-QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+QByteArray nativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // A settings file that others can change cannot vouch for a key; says why, or nothing when it is fine.
 QString iniTrustProblem(const QString& iniFile) {
@@ -44,7 +48,8 @@ QString iniTrustProblem(const QString& iniFile) {
                               "trusted.")
             .arg(iniFile);
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return QStringLiteral("The settings file %1 belongs to another user, so its public key is not trusted.")
+        return QStringLiteral(
+                   "The settings file %1 belongs to another user, so its public key is not trusted.")
             .arg(iniFile);
     return {};
 }
@@ -162,7 +167,9 @@ tInstallerLauncher& installerLauncher() {
     return g_launcher ? *g_launcher : real;
 }
 
-void setInstallerLauncher(tInstallerLauncher* launcher) { g_launcher = launcher; }
+void setInstallerLauncher(tInstallerLauncher* launcher) {
+    g_launcher = launcher;
+}
 
 QString DefaultIniFile() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/dunmere.ini");
@@ -180,7 +187,8 @@ tMainRun::tMainRun(const QStringList& arguments, const QString& iniFile) : m_arg
         m_keyProblem = QStringLiteral("No public key for installers is configured in %1, so nothing "
                                       "downloaded is started.")
                            .arg(iniFile);
-    while (site.endsWith('/')) site.chop(1);
+    while (site.endsWith('/'))
+        site.chop(1);
     m_site = site;
     m_access = std::make_unique<thttpAccess>(m_site, QString(), QString());
     m_localFolder = CommonDocumentsFolder() + QStringLiteral("halvern/");
@@ -301,7 +309,8 @@ void tMainRun::install(const QByteArray& body) {
         tell(QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2").arg(path, reason));
         return;
     }
-    if (!installerLauncher().Start(path)) tell(QStringLiteral("The installer %1 could not be started.").arg(path));
+    if (!installerLauncher().Start(path))
+        tell(QStringLiteral("The installer %1 could not be started.").arg(path));
 }
 
 void OnDownloadProgress(const QString&, qint64 bytesSoFar, qint64, bool& cancel) {
@@ -318,7 +327,8 @@ int RunDownloader(int argc, char** argv) {
     std::unique_ptr<QApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     try {
         tMainRun run(arguments);
         if (run.Prepare()) run.Execute();

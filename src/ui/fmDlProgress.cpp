@@ -19,7 +19,9 @@
 
 namespace {
 
-qint64 tickNow() { return QDeadlineTimer::current().deadline(); }
+qint64 tickNow() {
+    return QDeadlineTimer::current().deadline();
+}
 
 } // namespace
 
@@ -115,7 +117,9 @@ void TdlProgressForm::SetUnits(const QString& units) {
     m_lbTotal->setText(QStringLiteral("of %1 %2").arg(QLocale().toString(m_total), m_units));
 }
 
-void TdlProgressForm::SetStartTick(qint64 tick) { m_startTick = tick; }
+void TdlProgressForm::SetStartTick(qint64 tick) {
+    m_startTick = tick;
+}
 
 int TdlProgressForm::barValue(qint64 bytes) const {
     // The bar counts in int: very large files are shown in proportion.
@@ -138,10 +142,11 @@ void TdlProgressForm::SetPosition(qint64 bytes) {
 
 void TdlProgressForm::UseRedPanel() {
     const QColor from = ui::ColorFromTColor(0x0A01A5);
-    m_panel->setStyleSheet(QStringLiteral("QFrame#pnlMain { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                          "stop:0 %1, stop:1 #800000); }"
-                                          "QFrame#pnlMain QLabel { color: white; background: transparent; }")
-                               .arg(from.name()));
+    m_panel->setStyleSheet(
+        QStringLiteral("QFrame#pnlMain { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 %1, stop:1 #800000); }"
+                       "QFrame#pnlMain QLabel { color: white; background: transparent; }")
+            .arg(from.name()));
 }
 
 void TdlProgressForm::SetCancelled(bool cancelled) {
@@ -179,7 +184,9 @@ void TdlProgressForm::AltPauseClick() {
     if (m_pauseLoop) m_pauseLoop->quit();
 }
 
-void TdlProgressForm::btnCancelClick() { SetCancelled(true); }
+void TdlProgressForm::btnCancelClick() {
+    SetCancelled(true);
+}
 
 void TdlProgressForm::closeEvent(QCloseEvent* event) {
     const bool mayClose = !m_cancelled;

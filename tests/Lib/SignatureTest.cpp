@@ -34,7 +34,8 @@ TEST(Signature, OnlyTheRightKeyOverTheExactBytesPasses) {
         {"RSA key", data, sig, testsupport::rsaPublicBase64(), tSignatureStatus::WrongKeyType},
         {"not a key", data, sig, "bm90IGEga2V5", tSignatureStatus::UnreadableKey},
         {"not base64", data, sig, "#!*", tSignatureStatus::UnreadableKey},
-        {"key with trailing bytes", data, sig, QString::fromLatin1((QByteArray::fromBase64(key.publicBase64().toLatin1()) + "xx").toBase64()),
+        {"key with trailing bytes", data, sig,
+         QString::fromLatin1((QByteArray::fromBase64(key.publicBase64().toLatin1()) + "xx").toBase64()),
          tSignatureStatus::UnreadableKey},
     };
     for (const Case& c : cases) {

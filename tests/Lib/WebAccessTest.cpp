@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QUrl>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -19,7 +19,8 @@ namespace {
 
 QByteArray counting(int n) {
     QByteArray b(n, '\0');
-    for (int i = 0; i < n; ++i) b[i] = static_cast<char>(i % 251);
+    for (int i = 0; i < n; ++i)
+        b[i] = static_cast<char>(i % 251);
     return b;
 }
 
@@ -123,7 +124,8 @@ TEST_F(HttpsAccess, GetFileReportsEach1024ByteBlock) {
     };
     const QList<Case> cases = {
         {at("exact.bin"), counting(1024), {{"exact.bin", 1024, 1024}}},
-        {"https://" + at("data.bin?v=2"), counting(2500),
+        {"https://" + at("data.bin?v=2"),
+         counting(2500),
          {{"data.bin", 1024, 2500}, {"data.bin", 2048, 2500}, {"data.bin", 2500, 2500}}},
     };
     for (const Case& c : cases) {
@@ -149,9 +151,9 @@ TEST_F(HttpsAccess, CancelFromTheCallbackGivesNoContent) {
 
 TEST_F(HttpsAccess, ErrorPagesShortBodiesAndHostileLengthsGiveNoContent) {
     const QStringList addresses = {
-        at("missing.bin"),             // 404 with an HTML body
-        at("_/status/500"),            // 500 with a body
-        at("_/status/203"),            // a body, but not the file asked for
+        at("missing.bin"),  // 404 with an HTML body
+        at("_/status/500"), // 500 with a body
+        at("_/status/203"), // a body, but not the file asked for
         "https://" + at("_/notfoundpage"),
         at("_/nolength"),              // no announced length
         at("_/short/5000/100"),        // the connection ends early
@@ -250,7 +252,8 @@ TEST_F(FtpsAccess, GetReportsBlocksAndHonoursCancel) {
     QByteArray content;
     ftp->GetFile("data.bin", content);
     EXPECT_EQ(content, counting(2500));
-    EXPECT_EQ(rec.steps, (QList<Step>{{"data.bin", 1024, 2500}, {"data.bin", 2048, 2500}, {"data.bin", 2500, 2500}}));
+    EXPECT_EQ(rec.steps,
+              (QList<Step>{{"data.bin", 1024, 2500}, {"data.bin", 2048, 2500}, {"data.bin", 2500, 2500}}));
 
     rec.steps.clear();
     rec.cancelAt = 1;

@@ -29,7 +29,8 @@ public:
 
 QByteArray installerBytes(int n) {
     QByteArray b(n, '\0');
-    for (int i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + 3) % 256);
+    for (int i = 0; i < n; ++i)
+        b[i] = static_cast<char>((i * 7 + 3) % 256);
     return b;
 }
 
@@ -92,8 +93,8 @@ protected:
     QString iniFile() const { return work.filePath("dunmere.ini"); }
     void writeIni(const QString& publicKey, QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner) {
         QFile::remove(iniFile());
-        writeFile(iniFile(), QString("[Dunmere]\nSiteRoot=%1/\nPublicKey=%2\n").arg(site(), publicKey).toUtf8(),
-                  perms);
+        writeFile(iniFile(),
+                  QString("[Dunmere]\nSiteRoot=%1/\nPublicKey=%2\n").arg(site(), publicKey).toUtf8(), perms);
     }
     // One whole run, trusting the test CA.
     void run(const QStringList& args) {
@@ -110,15 +111,14 @@ protected:
 };
 
 TEST_F(Downloader, UsageTextAndTooFewArguments) {
-    const QString expected =
-        "Dunmere installer downloader, 05/30/2023\r\n"
-        "Program requires three parameters.\r\n\r\n"
-        "syntax:  Dunmere #1  #2  #3\r\n"
-        "     #1 = quoted program-name\r\n"
-        "     #2 = web-directory\r\n"
-        "     #3 = installer-filename\r\n\r\n"
-        "Example:\r\n"
-        "  Dunmere \"Pellfetch\" exes pfsetup.exe";
+    const QString expected = "Dunmere installer downloader, 05/30/2023\r\n"
+                             "Program requires three parameters.\r\n\r\n"
+                             "syntax:  Dunmere #1  #2  #3\r\n"
+                             "     #1 = quoted program-name\r\n"
+                             "     #2 = web-directory\r\n"
+                             "     #3 = installer-filename\r\n\r\n"
+                             "Example:\r\n"
+                             "  Dunmere \"Pellfetch\" exes pfsetup.exe";
     for (const QStringList& args : {QStringList{}, QStringList{"\"Pellfetch\"", "exes"}}) {
         dialogs().expectMessage("Program requires three parameters.");
         tMainRun r(args, iniFile());
@@ -145,7 +145,11 @@ TEST_F(Downloader, ArgumentsNamesAndAddresses) {
     const QString dirMsg = "The web directory";
     const QString nameMsg = "The installer file name";
     const QList<Case> cases = {
-        {{"\"Pell fetch\"", "\"my dir\"", "setup file.bin", "ignored"}, "", "Pell fetch", "my dir", "setup file.bin"},
+        {{"\"Pell fetch\"", "\"my dir\"", "setup file.bin", "ignored"},
+         "",
+         "Pell fetch",
+         "my dir",
+         "setup file.bin"},
         {{"\"Pell fetch", " \"my dir", "\"setup file.bin"}, "", "Pell fetch", "my dir", "setup file.bin"},
         {{"x", "..", "ok.bin"}, dirMsg, {}, {}, {}},
         {{"x", "a/b", "ok.bin"}, dirMsg, {}, {}, {}},
@@ -155,7 +159,11 @@ TEST_F(Downloader, ArgumentsNamesAndAddresses) {
         {{"x", "exes", ".profile"}, nameMsg, {}, {}, {}},
         {{"x", "exes", "-rf"}, nameMsg, {}, {}, {}},
         {{"x", "exes", "\"\""}, nameMsg, {}, {}, {}},
-        {{"x", "exes", "missing.bin"}, "Web file: " + site() + "/exes/missing.bin was not found.", {}, {}, {}},
+        {{"x", "exes", "missing.bin"},
+         "Web file: " + site() + "/exes/missing.bin was not found.",
+         {},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.args.join('|')));
@@ -192,7 +200,8 @@ TEST_F(Downloader, OnlyAVerifiedInstallerIsKeptAndStarted) {
         {"truncated body", "trunc.bin", key->publicBase64(), false, mismatch},
         {"63-byte signature", "short.bin", key->publicBase64(), false, "signature is damaged"},
         {"another key's signature", "other.bin", key->publicBase64(), false, mismatch},
-        {"no signature file", "unsigned.bin", key->publicBase64(), false, "unsigned.bin.sig could not be downloaded"},
+        {"no signature file", "unsigned.bin", key->publicBase64(), false,
+         "unsigned.bin.sig could not be downloaded"},
         {"no key", "ok.bin", "", false, "No public key for installers is configured"},
         {"RSA key", "ok.bin", testsupport::rsaPublicBase64(), false, "not an Ed25519 key"},
         {"group-writable ini", "ok.bin", key->publicBase64(), true, "can be changed by other users"},
@@ -213,7 +222,8 @@ TEST_F(Downloader, OnlyAVerifiedInstallerIsKeptAndStarted) {
             EXPECT_TRUE(launcher.started.isEmpty());
             EXPECT_FALSE(QFile::exists(saved));
             ASSERT_EQ(dialogs().calls().size(), 1);
-            EXPECT_TRUE(dialogs().calls()[0].text.startsWith(saved + " was not started and has been deleted."));
+            EXPECT_TRUE(
+                dialogs().calls()[0].text.startsWith(saved + " was not started and has been deleted."));
         }
         dialogs().verifyAndClear();
     }
@@ -263,17 +273,20 @@ TEST_F(Downloader, AStoppedDownloadSavesAndStartsNothing) {
         std::function<bool(TProgressForm&, qint64 done)> stop; // true once it acted
     };
     const QList<Case> cases = {
-        {"cancel at 99 %", [](TProgressForm& f, qint64 done) {
+        {"cancel at 99 %",
+         [](TProgressForm& f, qint64 done) {
              if (done * 100 < f.TotalBytes() * 99) return false;
              f.findChild<QPushButton*>("btnCancel")->click();
              return true;
          }},
-        {"pause then cancel", [](TProgressForm& f, qint64) {
+        {"pause then cancel",
+         [](TProgressForm& f, qint64) {
              QTimer::singleShot(5, &f, [&f] { f.findChild<QPushButton*>("btnCancel")->click(); });
              f.findChild<QPushButton*>("btnPause")->click();
              return true;
          }},
-        {"close box", [](TProgressForm& f, qint64) {
+        {"close box",
+         [](TProgressForm& f, qint64) {
              f.close();
              return true;
          }},

@@ -26,8 +26,8 @@ bool runOpenssl(const QStringList& args, QString& error) {
 bool makeCa(const QString& dir, const QString& name, QString& error) {
     return runOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
                        "-days", "2", "-subj", "/CN=" + name, "-keyout", dir + "/" + name + ".key", "-out",
-                       dir + "/" + name + ".pem", "-addext", "basicConstraints=critical,CA:TRUE",
-                       "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+                       dir + "/" + name + ".pem", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                       "keyUsage=critical,keyCertSign,cRLSign"},
                       error);
 }
 
@@ -62,7 +62,9 @@ TestPki makePki() {
     return pki;
 }
 
-QString supportScript(const QString& name) { return QStringLiteral(RV_TEST_SUPPORT_DIR "/") + name; }
+QString supportScript(const QString& name) {
+    return QStringLiteral(RV_TEST_SUPPORT_DIR "/") + name;
+}
 
 } // namespace
 
@@ -81,7 +83,9 @@ LocalServer::~LocalServer() {
     }
 }
 
-QString LocalServer::hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+QString LocalServer::hostPort() const {
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
 
 void LocalServer::start(const QString& script, QStringList args) {
     const TestPki& pki = testPki();
@@ -90,8 +94,8 @@ void LocalServer::start(const QString& script, QStringList args) {
         return;
     }
     const QString portFile = m_work->filePath(QStringLiteral("port"));
-    args = QStringList{supportScript(script), "--cert", pki.certFile, "--key", pki.keyFile, "--port-file",
-                       portFile} +
+    args = QStringList{supportScript(script), "--cert",      pki.certFile, "--key",
+                       pki.keyFile,           "--port-file", portFile} +
            args;
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     // Debian's interpreter: the one that sees the distribution's server modules.
@@ -124,7 +128,9 @@ LocalHttpsServer::LocalHttpsServer(const QString& rootDir) {
     start(QStringLiteral("https_server.py"), {"--root", rootDir, "--log", m_log});
 }
 
-QString LocalHttpsServer::address(const QString& path) const { return hostPort() + '/' + path; }
+QString LocalHttpsServer::address(const QString& path) const {
+    return hostPort() + '/' + path;
+}
 
 QStringList LocalHttpsServer::requests() const {
     QFile f(m_log);

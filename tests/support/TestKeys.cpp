@@ -22,16 +22,23 @@ struct TestKey::Impl {
     EVP_PKEY* key = nullptr;
 };
 
-TestKey::TestKey() : m(std::make_unique<Impl>()) { m->key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"); }
+TestKey::TestKey() : m(std::make_unique<Impl>()) {
+    m->key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+}
 
-TestKey::~TestKey() { EVP_PKEY_free(m->key); }
+TestKey::~TestKey() {
+    EVP_PKEY_free(m->key);
+}
 
-QString TestKey::publicBase64() const { return QString::fromLatin1(publicDer(m->key).toBase64()); }
+QString TestKey::publicBase64() const {
+    return QString::fromLatin1(publicDer(m->key).toBase64());
+}
 
 QString TestKey::publicPem() const {
     const QByteArray b64 = publicDer(m->key).toBase64();
     QString pem = QStringLiteral("-----BEGIN PUBLIC KEY-----\n");
-    for (qsizetype i = 0; i < b64.size(); i += 64) pem += QString::fromLatin1(b64.mid(i, 64)) + '\n';
+    for (qsizetype i = 0; i < b64.size(); i += 64)
+        pem += QString::fromLatin1(b64.mid(i, 64)) + '\n';
     return pem + QStringLiteral("-----END PUBLIC KEY-----\n");
 }
 

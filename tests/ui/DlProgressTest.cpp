@@ -13,8 +13,7 @@
 
 namespace {
 
-template <typename T>
-T* child(QWidget& w, const char* name) {
+template <typename T> T* child(QWidget& w, const char* name) {
     T* c = w.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
     return c;
@@ -33,7 +32,8 @@ TEST(DlProgressForm, StartAndTheByteLabelSteps) {
 
     // The bar follows every value; the label moves only a step (total / 50) past what it showed.
     const QList<std::pair<qint64, QString>> steps = {
-        {50, "0"}, {99, "0"}, {100, "100"}, {199, "100"}, {250, "250"}, {4999, "4,999"}, {5000, "5,000"}, {0, "0"},
+        {50, "0"},    {99, "0"},       {100, "100"},    {199, "100"},
+        {250, "250"}, {4999, "4,999"}, {5000, "5,000"}, {0, "0"},
     };
     auto* label = child<QLabel>(form, "lbPercentDone");
     for (const auto& [bytes, shown] : steps) {
@@ -87,7 +87,7 @@ protected:
         web.SetCAFile(testsupport::testPki().caFile);
         web.SetProgressCallback(form.ProgressCallback());
         QTimer::singleShot(0, pause, [&] {
-            pause->click();  // enters the pause; the download is held in SetPosition
+            pause->click(); // enters the pause; the download is held in SetPosition
         });
         QTimer::singleShot(10, &form, [&] {
             EXPECT_TRUE(form.Paused());
