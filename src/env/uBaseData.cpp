@@ -202,7 +202,9 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
         const QString folder = FilterWheelExe.isEmpty() ? filterDefault : FolderWithBackslash(FilterWheelExe);
         SetFilterWheelExe(folder.isEmpty() ? QString() : folder + QStringLiteral("morwickrnvk.exe"));
     }
-    if (!FilterWheelExe.isEmpty() && !QFileInfo::exists(FilterWheelExe)) SetFilterWheelExe(QString());
+    if (!FilterWheelExe.isEmpty() &&
+        (QFileInfo(FilterWheelExe).isRelative() || !QFileInfo::exists(FilterWheelExe)))
+        SetFilterWheelExe(QString());
 
     Versions = std::make_unique<ThvVers>(VersionsAddress);
 
@@ -478,7 +480,8 @@ void TBaseData::SetWheelExe(const QString& path) {
     WheelExe = path.isEmpty() ? DefaultWheelFolder() : path;
     if (!WheelExe.isEmpty() && !WheelExe.toLower().contains(QLatin1String("morwickwz.exe")))
         WheelExe = FolderWithBackslash(WheelExe) + QStringLiteral("morwickwz.exe");
-    if (!QFileInfo::exists(WheelExe)) WheelExe.clear();
+    // A relative path would name a program in whatever the current directory is.
+    if (QFileInfo(WheelExe).isRelative() || !QFileInfo::exists(WheelExe)) WheelExe.clear();
     SetString(MainSection, QStringLiteral("wzeltexe"), WheelExe, QString());
     LogFmt(QStringLiteral("Wheel Zelt location set to: %s"), {WheelExe});
     SetModified(true);

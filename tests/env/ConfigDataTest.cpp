@@ -268,16 +268,37 @@ TEST_F(ConfigDataTest, ScaleChart4IsStoredAtExitFromItsField) {
 TEST_F(ConfigDataTest, ProgramPathsAreTakenOnlyFromAnIniOthersCannotChange) {
     const QString wheel = root + QStringLiteral("wheels/morwickwz.exe");
     touch(wheel);
-    for (bool shared : {false, true}) {
-        SCOPED_TRACE(shared);
-        touch(iniPath, QStringLiteral("[rookvale]\r\nwzeltexe=%1\r\n").arg(wheel).toUtf8());
+    touch(root + QStringLiteral("wheels/rnvk/morwickrnvk.exe"));
+    QDir::setCurrent(root + QStringLiteral("wheels"));
+    struct Case {
+        const char* name;
+        QString stored;
+        bool shared;
+        QString wheelExe;
+        QString filterExe;
+    };
+    const Case cases[] = {
+        {"own ini",
+         QStringLiteral("wzeltexe=%1\r\nrnvkexe=%2rnvk\r\n").arg(wheel, root + QStringLiteral("wheels/")),
+         false, wheel, root + QStringLiteral("wheels/rnvk/morwickrnvk.exe")},
+        {"ini others can write",
+         QStringLiteral("wzeltexe=%1\r\nrnvkexe=%2rnvk\r\n").arg(wheel, root + QStringLiteral("wheels/")),
+         true, QString(), QString()},
+        {"relative paths", QStringLiteral("wzeltexe=morwickwz.exe\r\nrnvkexe=rnvk/morwickrnvk.exe\r\n"),
+         false, QString(), QString()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        touch(iniPath, (QStringLiteral("[rookvale]\r\n") + k.stored).toUtf8());
         QFile::setPermissions(QFileInfo(iniPath).path(),
-                              shared ? QFileDevice::Permissions(0x7777) : QFileDevice::Permissions(0x7755));
+                              k.shared ? QFileDevice::Permissions(0x7777) : QFileDevice::Permissions(0x7755));
         tConfigData& c = open();
-        EXPECT_EQ(c.IniIsPrivate(), !shared);
-        EXPECT_EQ(c.WheelExe, shared ? QString() : wheel);
+        EXPECT_EQ(c.IniIsPrivate(), !k.shared);
+        EXPECT_EQ(c.WheelExe, k.wheelExe);
+        EXPECT_EQ(c.FilterWheelExe, k.filterExe);
         SaveConfig();
     }
+    QDir::setCurrent(QDir::tempPath());
 }
 
 TEST_F(ConfigDataTest, PortableTreeNoticesThatTheProgramMoved) {
