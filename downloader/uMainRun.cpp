@@ -197,7 +197,8 @@ tMainRun::tMainRun(const QStringList& arguments, const QString& iniFile) : m_arg
 tMainRun::~tMainRun() = default;
 
 bool tMainRun::IsPlainSegment(const QString& name) {
-    if (name.isEmpty() || name.startsWith('.') || name.startsWith('-')) return false;
+    if (name.isEmpty() || name.startsWith('.') || name.startsWith('-') || name.contains(QLatin1String("..")))
+        return false;
     for (const QChar c : name) {
         if (c == '/' || c == '\\' || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
     }
@@ -324,11 +325,12 @@ void ShowInfoBox(const QString& caption, const QString& text) {
 }
 
 int RunDownloader(int argc, char** argv) {
-    std::unique_ptr<QApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+    // Taken before the application object, which removes the arguments it knows as its own.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
     try {
         tMainRun run(arguments);
         if (run.Prepare()) run.Execute();

@@ -157,6 +157,7 @@ TEST_F(Downloader, ArgumentsNamesAndAddresses) {
         {{"x", "exes", "../ok.bin"}, nameMsg, {}, {}, {}},
         {{"x", "exes", "..\\ok.bin"}, nameMsg, {}, {}, {}},
         {{"x", "exes", ".profile"}, nameMsg, {}, {}, {}},
+        {{"x", "exes", "setup..bin"}, nameMsg, {}, {}, {}},
         {{"x", "exes", "-rf"}, nameMsg, {}, {}, {}},
         {{"x", "exes", "\"\""}, nameMsg, {}, {}, {}},
         {{"x", "exes", "missing.bin"},
