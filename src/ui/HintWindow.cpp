@@ -1,0 +1,66 @@
+// The program's hint window.
+#include "HintWindow.h"
+
+#include "CellMarkup.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace ui {
+
+HintSettings& DefaultHintSettings() {
+    static HintSettings settings;
+    return settings;
+}
+
+HintWindow::HintWindow() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("HintWindow"));
+    setTextFormat(Qt::RichText);
+    setWordWrap(true);
+    setMargin(4);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, &HintWindow::HideHint);
+    SetSettings(DefaultHintSettings());
+}
+
+void HintWindow::SetSettings(const HintSettings& settings) {
+    m_settings = settings;
+    applyLook();
+}
+
+void HintWindow::applyLook() {
+    setFont(m_settings.font);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, m_settings.background);
+    pal.setColor(QPalette::WindowText, m_settings.textColor);
+    setPalette(pal);
+}
+
+void HintWindow::ShowHint(const QString& text, const QPoint& globalPos) {
+    m_text = text;
+    if (text.isEmpty()) {
+        HideHint();
+        return;
+    }
+    QScreen* screen = QGuiApplication::screenAt(globalPos);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    setMaximumWidth(std::max(100, area.width() / 5));
+    setText(MarkupToRichText(text, m_settings.font));
+    adjustSize();
+    QPoint at = globalPos + QPoint(0, 20);
+    if (at.x() + width() > area.right()) at.setX(area.right() - width());
+    if (at.y() + height() > area.bottom()) at.setY(globalPos.y() - height() - 4);
+    move(std::max(area.left(), at.x()), std::max(area.top(), at.y()));
+    show();
+    m_hideTimer.start(m_settings.hidePauseMs);
+}
+
+void HintWindow::HideHint() {
+    m_hideTimer.stop();
+    hide();
+}
+
+} // namespace ui

@@ -1,0 +1,835 @@
+// The string grid: its model, its headers (which paint the fixed rows and columns), the cell painter,
+// sorting, selection, keys and hints.
+#include "StringGrid.h"
+
+#include "CellMarkup.h"
+#include "HintWindow.h"
+#include "TarqUtils.h"
+#include "uQsort.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <numeric>
+
+namespace ui {
+
+// Answers the views from the grid: the model's cells are the grid's cells below the fixed rows and right of
+// the fixed columns (the footer rows included); nothing is stored per cell.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(StringGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : std::max(0, m_grid->RowCount() - m_grid->FixedRows());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : std::max(0, m_grid->ColCount() - m_grid->FixedCols());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return m_grid->DisplayText(index.column() + m_grid->FixedCols(), index.row() + m_grid->FixedRows());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        if (index.row() + m_grid->FixedRows() > m_grid->LastDataRow()) return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    StringGrid* m_grid;
+};
+
+// The horizontal header paints the fixed rows, one stripe each; the vertical header paints the fixed columns
+// of each row side by side. Clicks, right clicks and hovering report grid cells.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, StringGrid* grid) : QHeaderView(orientation, grid), m_grid(grid) {
+        setSectionsClickable(false); // no selection of whole columns or rows by the view
+        setHighlightSections(false);
+        setMinimumSectionSize(1);
+        setMouseTracking(true);
+        setContextMenuPolicy(Qt::NoContextMenu);
+        connect(this, &QHeaderView::sectionResized, this, [this] {
+            if (m_pressed) m_sized = true;
+        });
+    }
+
+    QSize sizeHint() const override {
+        if (orientation() == Qt::Horizontal)
+            return {QHeaderView::sizeHint().width(), m_grid->FixedRows() * m_grid->DefaultRowHeight()};
+        int w = 0;
+        for (int c = 0; c < m_grid->FixedCols(); ++c)
+            w += m_grid->ColWidth(c);
+        return {w, m_grid->DefaultRowHeight()};
+    }
+
+    bool cellAt(const QPoint& pos, int& col, int& row) const {
+        if (orientation() == Qt::Horizontal) {
+            const int logical = logicalIndexAt(pos.x());
+            if (logical < 0) return false;
+            col = logical + m_grid->FixedCols();
+            row = pos.y() / std::max(1, m_grid->DefaultRowHeight());
+            return row < m_grid->FixedRows();
+        }
+        const int logical = logicalIndexAt(pos.y());
+        if (logical < 0) return false;
+        row = logical + m_grid->FixedRows();
+        int x = 0;
+        for (col = 0; col < m_grid->FixedCols(); ++col) {
+            x += m_grid->ColWidth(col);
+            if (pos.x() < x) return true;
+        }
+        return false;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+        if (orientation() == Qt::Horizontal) {
+            const int h = m_grid->DefaultRowHeight();
+            for (int r = 0; r < m_grid->FixedRows(); ++r)
+                m_grid->PaintCell(*painter, QRect(rect.x(), rect.y() + r * h, rect.width(), h),
+                                  logical + m_grid->FixedCols(), r, false);
+            return;
+        }
+        int x = rect.x();
+        for (int c = 0; c < m_grid->FixedCols(); ++c) {
+            const int w = m_grid->ColWidth(c);
+            m_grid->PaintCell(*painter, QRect(x, rect.y(), w, rect.height()), c,
+                              logical + m_grid->FixedRows(), false);
+            x += w;
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        m_pressed = true;
+        m_sized = false;
+        m_pressPos = event->position().toPoint();
+        int col = 0, row = 0;
+        if (cellAt(m_pressPos, col, row))
+            m_grid->headerPressed(col, row, event->button(), event->globalPosition().toPoint());
+        QHeaderView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QHeaderView::mouseReleaseEvent(event);
+        const bool click = m_pressed && !m_sized && event->button() == Qt::LeftButton;
+        m_pressed = false;
+        int col = 0, row = 0, col2 = 0, row2 = 0;
+        if (click && cellAt(m_pressPos, col, row) && cellAt(event->position().toPoint(), col2, row2) &&
+            col == col2 && row == row2)
+            m_grid->headerClicked(col, row);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QHeaderView::mouseMoveEvent(event);
+        int col = 0, row = 0;
+        if (cellAt(event->position().toPoint(), col, row))
+            m_grid->hoverCell(col, row, event->globalPosition().toPoint());
+    }
+
+private:
+    StringGrid* m_grid;
+    bool m_pressed = false;
+    bool m_sized = false;
+    QPoint m_pressPos;
+};
+
+namespace {
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(StringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        m_grid->PaintCell(*painter, option.rect, index.column() + m_grid->FixedCols(),
+                          index.row() + m_grid->FixedRows(), option.state & QStyle::State_Selected);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return {m_grid->ColWidth(index.column() + m_grid->FixedCols()), m_grid->DefaultRowHeight()};
+    }
+
+private:
+    StringGrid* m_grid;
+};
+
+constexpr int kDefaultColWidth = 64;
+// Beyond this many data rows, auto-sizing measures the visible rows only.
+constexpr int kAutoSizeAllRows = 10000;
+
+} // namespace
+
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_hint(std::make_unique<HintWindow>()) {
+    m_widths.assign(m_colCount, kDefaultColWidth);
+    m_cells.resize(m_colCount);
+    m_cellFont = font();
+    m_fixedFont = font();
+    m_rowHeight = QFontMetrics(m_cellFont).height() * 4 / 3 + 2;
+    m_model = new GridModel(this);
+    m_hHeader = new GridHeader(Qt::Horizontal, this);
+    m_vHeader = new GridHeader(Qt::Vertical, this);
+    setHorizontalHeader(m_hHeader);
+    setVerticalHeader(m_vHeader);
+    setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
+    m_vHeader->setSectionResizeMode(QHeaderView::Fixed);
+    m_hHeader->setSectionResizeMode(QHeaderView::Interactive);
+    m_hHeader->setStretchLastSection(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setCornerButtonEnabled(false);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    viewport()->installEventFilter(this);
+    // The corner over the fixed columns of the fixed rows is the view's corner button: we paint it.
+    m_corner = findChild<QAbstractButton*>();
+    if (m_corner) m_corner->installEventFilter(this);
+    m_hintTimer.setSingleShot(true);
+    connect(&m_hintTimer, &QTimer::timeout, this, &StringGrid::showHintNow);
+    connect(m_hHeader, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        const int col = logical + m_fixedCols;
+        if (m_applyingWidths || col >= m_colCount) return;
+        m_widths[col] = size;
+        if (OnColumnSized) OnColumnSized(col);
+    });
+    applySelectionMode();
+    relayout();
+}
+
+StringGrid::~StringGrid() = default;
+
+// --- Size and layout ---
+
+void StringGrid::SetColCount(int count) {
+    count = std::max(0, count);
+    if (count == m_colCount) return;
+    m_colCount = count;
+    m_widths.resize(count, kDefaultColWidth);
+    m_cells.resize(count);
+    relayout();
+}
+
+void StringGrid::SetRowCount(int count) {
+    count = std::max(0, count);
+    if (count == m_rowCount) return;
+    m_rowCount = count;
+    for (auto& column : m_cells)
+        if (static_cast<int>(column.size()) > count) column.resize(count);
+    m_order.clear();
+    m_sortColumn = -1;
+    relayout();
+}
+
+void StringGrid::SetFixedRows(int count) {
+    m_fixedRows = std::max(0, count);
+    m_order.clear();
+    relayout();
+}
+
+void StringGrid::SetFixedCols(int count) {
+    m_fixedCols = std::max(0, count);
+    relayout();
+}
+
+void StringGrid::SetFooterRows(int count) {
+    m_footerRows = std::max(0, count);
+    m_order.clear();
+    relayout();
+}
+
+bool StringGrid::IsFixedCell(int col, int row) const {
+    return row < m_fixedRows || col < m_fixedCols || row > LastDataRow();
+}
+
+void StringGrid::BeginUpdate() {
+    ++m_updating;
+}
+
+void StringGrid::EndUpdate() {
+    if (m_updating > 0 && --m_updating == 0) {
+        if (m_dirty)
+            relayout();
+        else
+            Invalidate();
+    }
+}
+
+void StringGrid::relayout() {
+    if (m_updating > 0) {
+        m_dirty = true;
+        return;
+    }
+    m_dirty = false;
+    m_model->reset();
+    m_vHeader->setDefaultSectionSize(m_rowHeight);
+    m_hHeader->setVisible(m_fixedRows > 0);
+    m_vHeader->setVisible(m_fixedCols > 0);
+    applyWidths();
+    updateGeometries();
+    Invalidate();
+}
+
+void StringGrid::applyWidths() {
+    m_applyingWidths = true;
+    for (int c = m_fixedCols; c < m_colCount; ++c)
+        m_hHeader->resizeSection(c - m_fixedCols, m_widths[c]);
+    m_applyingWidths = false;
+}
+
+void StringGrid::Invalidate() {
+    viewport()->update();
+    m_hHeader->viewport()->update();
+    m_vHeader->viewport()->update();
+    if (m_corner) m_corner->update();
+}
+
+QModelIndex StringGrid::modelIndex(int col, int row) const {
+    return m_model->index(row - m_fixedRows, col - m_fixedCols);
+}
+
+// --- Texts ---
+
+QString StringGrid::Cell(int col, int row) const {
+    if (!IsCell(col, row)) return {};
+    const auto& column = m_cells[col];
+    const int r = DataRow(row);
+    return r < static_cast<int>(column.size()) ? column[r] : QString();
+}
+
+void StringGrid::SetCell(int col, int row, const QString& text) {
+    if (!IsCell(col, row)) return;
+    auto& column = m_cells[col];
+    const int r = DataRow(row);
+    if (r >= static_cast<int>(column.size())) {
+        if (text.isEmpty()) return;
+        column.resize(m_rowCount);
+    }
+    column[r] = text;
+    if (m_updating == 0) Invalidate();
+}
+
+void StringGrid::ClearCells() {
+    for (auto& column : m_cells)
+        column.clear();
+    Invalidate();
+}
+
+QString StringGrid::DisplayText(int col, int row) const {
+    if (!IsCell(col, row)) return {};
+    QString text = Cell(col, row);
+    if (OnGetDisplText) OnGetDisplText(col, row, text);
+    return text;
+}
+
+QString StringGrid::PlainText(int col, int row) const {
+    return MarkupToPlain(DisplayText(col, row));
+}
+
+QList<QStringList> StringGrid::ExportTexts(bool plain) const {
+    QList<QStringList> rows;
+    rows.reserve(m_rowCount);
+    for (int r = 0; r < m_rowCount; ++r) {
+        QStringList cells;
+        cells.reserve(m_colCount);
+        for (int c = 0; c < m_colCount; ++c)
+            cells << (plain ? PlainText(c, r) : DisplayText(c, r));
+        rows << cells;
+    }
+    return rows;
+}
+
+// --- Sorting ---
+
+int StringGrid::DataRow(int row) const {
+    if (m_order.empty() || row < m_fixedRows || row > LastDataRow()) return row;
+    const size_t i = static_cast<size_t>(row - m_fixedRows);
+    return i < m_order.size() ? m_order[i] + m_fixedRows : row;
+}
+
+void StringGrid::ClearSort() {
+    m_order.clear();
+    m_sortColumn = -1;
+    Invalidate();
+}
+
+void StringGrid::SortByColumn(int col, int direction) {
+    if (col < 0 || col >= m_colCount) return;
+    if (direction == 0) {
+        if (col == m_sortColumn && m_sortDirection != 0) {
+            direction = -m_sortDirection;
+        } else {
+            direction = 1;
+            if (OnCanSort) OnCanSort(col, direction);
+        }
+    }
+    direction = direction < 0 ? -1 : 1;
+    m_sortColumn = col;
+    m_sortDirection = direction;
+    const int n = LastDataRow() - m_fixedRows + 1;
+    // Keys and texts are read in file order.
+    m_order.clear();
+    if (n >= 2) {
+        std::vector<int> order(static_cast<size_t>(n));
+        if (OnSortKey) {
+            tQSort index(col, 1, n);
+            for (int i = 1; i <= n; ++i)
+                index.setdata(i, OnSortKey(col, m_fixedRows + i - 1));
+            index.Sort(col, direction);
+            for (int i = 1; i <= n; ++i)
+                order[i - 1] = index.getitem(i) - 1;
+        } else {
+            std::iota(order.begin(), order.end(), 0);
+            std::function<int(int, int)> compare;
+            std::vector<QString> texts;
+            if (OnRawCompare) {
+                compare = [&](int a, int b) { return OnRawCompare(col, a + m_fixedRows, b + m_fixedRows); };
+            } else {
+                texts.reserve(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i)
+                    texts.push_back(DisplayText(col, i + m_fixedRows));
+                compare = [&](int a, int b) { return CompareCellTexts(texts[a], texts[b]); };
+            }
+            // Row order breaks ties, so the order is total and equal texts reverse with the direction.
+            std::sort(order.begin(), order.end(), [&](int a, int b) {
+                int c = compare(a, b);
+                if (c == 0) c = a - b;
+                return c * direction < 0;
+            });
+        }
+        m_order = std::move(order);
+    }
+    Invalidate();
+}
+
+// --- Look ---
+
+void StringGrid::SetCellFont(const QFont& font) {
+    m_cellFont = font;
+    Invalidate();
+}
+
+void StringGrid::SetFixedFont(const QFont& font) {
+    m_fixedFont = font;
+    Invalidate();
+}
+
+void StringGrid::SetDefaultRowHeight(int height) {
+    m_rowHeight = std::max(1, height);
+    m_vHeader->setDefaultSectionSize(m_rowHeight);
+    updateGeometries();
+    Invalidate();
+}
+
+void StringGrid::SetColors(const GridColors& colors) {
+    m_colors = colors;
+    Invalidate();
+}
+
+void StringGrid::SetBands(bool on) {
+    m_bands = on;
+    Invalidate();
+}
+
+void StringGrid::SetGridLines(bool horizontal, bool vertical) {
+    m_horzLines = horizontal;
+    m_vertLines = vertical;
+    Invalidate();
+}
+
+void StringGrid::PaintCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const {
+    const bool fixed = IsFixedCell(col, row);
+    CellLook look;
+    if (fixed) {
+        look.background = m_colors.fixed;
+        if (m_colors.fixedTo != m_colors.fixed) look.gradientTo = m_colors.fixedTo;
+        look.font = m_fixedFont;
+        look.textColor = m_colors.fixedText;
+    } else {
+        look.background =
+            m_bands ? ((row - m_fixedRows) % 2 ? m_colors.band2 : m_colors.band1) : m_colors.background;
+        look.font = m_cellFont;
+        look.textColor = m_colors.cellText;
+        look.selected = selected;
+    }
+    if (OnGetCellColor) OnGetCellColor(col, row, look);
+    if (look.selected) {
+        look.background = m_colors.selection;
+        look.gradientTo = m_colors.selectionTo != m_colors.selection ? m_colors.selectionTo : QColor();
+        look.textColor = m_colors.selectionText;
+    }
+    if (look.gradientTo.isValid()) {
+        QLinearGradient g(rect.topLeft(), look.gradientVertical ? rect.bottomLeft() : rect.topRight());
+        g.setColorAt(0, look.background);
+        g.setColorAt(1, look.gradientTo);
+        painter.fillRect(rect, g);
+    } else {
+        painter.fillRect(rect, look.background);
+    }
+    painter.save();
+    painter.setPen(fixed ? m_colors.line.darker(130) : m_colors.line);
+    if (fixed || m_vertLines) painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (fixed || m_horzLines) painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (OnGetCellBorder) {
+        CellBorder b;
+        OnGetCellBorder(col, row, b);
+        auto side = [&](int width, QPoint from, QPoint to) {
+            if (width <= 0) return;
+            painter.setPen(QPen(b.color, width));
+            painter.drawLine(from, to);
+        };
+        side(b.left, rect.topLeft(), rect.bottomLeft());
+        side(b.top, rect.topLeft(), rect.topRight());
+        side(b.right, rect.topRight(), rect.bottomRight());
+        side(b.bottom, rect.bottomLeft(), rect.bottomRight());
+    }
+    painter.restore();
+    const Qt::Alignment align = OnGetAlignment ? OnGetAlignment(col, row) : Qt::AlignLeft;
+    DrawMarkup(painter, DisplayText(col, row), rect.adjusted(0, 0, -1, -1), align, look.font, look.textColor);
+}
+
+// --- Column widths ---
+
+int StringGrid::ColWidth(int col) const {
+    return col >= 0 && col < static_cast<int>(m_widths.size()) ? m_widths[col] : 0;
+}
+
+void StringGrid::SetColWidth(int col, int width) {
+    if (col < 0 || col >= m_colCount) return;
+    m_widths[col] = std::max(0, width);
+    if (col >= m_fixedCols) {
+        m_applyingWidths = true;
+        m_hHeader->resizeSection(col - m_fixedCols, m_widths[col]);
+        m_applyingWidths = false;
+    } else {
+        updateGeometries();
+    }
+    Invalidate();
+}
+
+void StringGrid::AutoSizeCol(int col, int pad) {
+    if (col < 0 || col >= m_colCount) return;
+    int widest = 0;
+    auto measure = [&](int row) {
+        const QString text = DisplayText(col, row);
+        if (text.isEmpty()) return;
+        const QFont& f = IsFixedCell(col, row) ? m_fixedFont : m_cellFont;
+        widest = std::max(widest, LayoutMarkup(text, f, Qt::black, Qt::AlignLeft, logicalDpiX()).width);
+    };
+    for (int r = 0; r < m_fixedRows && r < m_rowCount; ++r)
+        measure(r);
+    for (int r = std::max(LastDataRow() + 1, m_fixedRows); r < m_rowCount; ++r)
+        measure(r);
+    int first = m_fixedRows, last = LastDataRow();
+    if (last - first + 1 > kAutoSizeAllRows) {
+        first = TopRow();
+        last = std::min(last, first + VisibleRowCount());
+    }
+    for (int r = first; r <= last; ++r)
+        measure(r);
+    SetColWidth(col, widest + pad);
+}
+
+void StringGrid::AutoSizeCols(int pad) {
+    for (int c = 0; c < m_colCount; ++c)
+        AutoSizeCol(c, pad);
+}
+
+void StringGrid::ResizeAllCols(int delta) {
+    BeginUpdate();
+    for (int c = 0; c < m_colCount; ++c)
+        SetColWidth(c, std::max(1, m_widths[c] + delta));
+    EndUpdate();
+}
+
+int StringGrid::TotalWidth() const {
+    return std::accumulate(m_widths.begin(), m_widths.end(), 0);
+}
+
+// --- Cursor and selection ---
+
+void StringGrid::applySelectionMode() {
+    setSelectionBehavior(m_rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionMode(m_rangeSelect ? QAbstractItemView::ContiguousSelection
+                                   : QAbstractItemView::SingleSelection);
+}
+
+void StringGrid::SetRowSelect(bool on) {
+    m_rowSelect = on;
+    applySelectionMode();
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        selectionModel()->setCurrentIndex(
+            current, QItemSelectionModel::ClearAndSelect |
+                         (on ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+    Invalidate();
+}
+
+void StringGrid::SetRangeSelect(bool on) {
+    m_rangeSelect = on;
+    applySelectionMode();
+}
+
+int StringGrid::Row() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + m_fixedRows : m_fixedRows;
+}
+
+int StringGrid::Col() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + m_fixedCols : m_fixedCols;
+}
+
+bool StringGrid::canSelect(int col, int row) const {
+    return IsCell(col, row) && !IsFixedCell(col, row) && (!OnSelectCell || OnSelectCell(col, row));
+}
+
+bool StringGrid::SetCursor(int col, int row) {
+    if (!canSelect(col, row)) return false;
+    const QModelIndex i = modelIndex(col, row);
+    selectionModel()->setCurrentIndex(
+        i, QItemSelectionModel::ClearAndSelect |
+               (m_rowSelect ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+    scrollTo(i);
+    return true;
+}
+
+void StringGrid::SelectRows(int top, int bottom) {
+    top = std::max(top, m_fixedRows);
+    bottom = std::min(bottom, LastDataRow());
+    if (top > bottom || m_colCount <= m_fixedCols) return;
+    selectionModel()->setCurrentIndex(modelIndex(Col(), top), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(modelIndex(m_fixedCols, top), modelIndex(m_colCount - 1, bottom)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+QRect StringGrid::Selection() const {
+    QRect bounds;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        const QRect r(QPoint(range.left() + m_fixedCols, range.top() + m_fixedRows),
+                      QPoint(range.right() + m_fixedCols, range.bottom() + m_fixedRows));
+        bounds = bounds.isNull() ? r : bounds.united(r);
+    }
+    return bounds;
+}
+
+int StringGrid::TopRow() const {
+    const int r = rowAt(0);
+    return r < 0 ? m_fixedRows : r + m_fixedRows;
+}
+
+void StringGrid::SetTopRow(int row) {
+    if (row < m_fixedRows || row >= m_rowCount) return;
+    scrollTo(modelIndex(Col(), row), QAbstractItemView::PositionAtTop);
+}
+
+int StringGrid::VisibleRowCount() const {
+    return viewport()->height() / std::max(1, m_rowHeight);
+}
+
+void StringGrid::ShowRowAtBottom(int row) {
+    if (row < m_fixedRows || row >= m_rowCount) return;
+    scrollTo(modelIndex(Col(), row), QAbstractItemView::PositionAtBottom);
+}
+
+bool StringGrid::CellAt(const QPoint& pos, int& col, int& row) const {
+    const QPoint inView = viewport()->mapFrom(this, pos);
+    const QModelIndex i = indexAt(inView);
+    if (viewport()->rect().contains(inView) && i.isValid()) {
+        col = i.column() + m_fixedCols;
+        row = i.row() + m_fixedRows;
+        return true;
+    }
+    for (GridHeader* header : {m_hHeader, m_vHeader}) {
+        const QPoint p = header->viewport()->mapFrom(this, pos);
+        if (header->isVisible() && header->viewport()->rect().contains(p)) return header->cellAt(p, col, row);
+    }
+    if (m_corner && m_corner->geometry().contains(pos)) {
+        const QPoint p = pos - m_corner->pos();
+        row = p.y() / std::max(1, m_rowHeight);
+        int x = 0;
+        for (col = 0; col < m_fixedCols; ++col) {
+            x += m_widths[col];
+            if (p.x() < x) return row < m_fixedRows;
+        }
+    }
+    return false;
+}
+
+QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (next.isValid() && !canSelect(next.column() + m_fixedCols, next.row() + m_fixedRows))
+        return currentIndex();
+    return next;
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    m_vHeader->viewport()->update();
+    if (current.isValid() && OnCursorMoved)
+        OnCursorMoved(current.column() + m_fixedCols, current.row() + m_fixedRows);
+}
+
+// --- Keys and mouse ---
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    m_hint->HideHint();
+    if (OnKeyDown && OnKeyDown(event)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    m_hint->HideHint();
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (!i.isValid()) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    const int col = i.column() + m_fixedCols, row = i.row() + m_fixedRows;
+    if (event->button() == Qt::RightButton) {
+        if (OnRightClickCell) OnRightClickCell(col, row);
+        if (canSelect(col, row) && !selectionModel()->isSelected(i)) SetCursor(col, row);
+        return;
+    }
+    m_hoverCol = col;
+    m_hoverRow = row;
+    if (canSelect(col, row)) QTableView::mousePressEvent(event);
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !i.isValid()) return;
+    const int col = i.column() + m_fixedCols, row = i.row() + m_fixedRows;
+    if (OnClickCell) OnClickCell(col, row);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && OnDblClickCell) OnDblClickCell(i.column() + m_fixedCols, i.row() + m_fixedRows);
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid())
+        hoverCell(i.column() + m_fixedCols, i.row() + m_fixedRows, event->globalPosition().toPoint());
+}
+
+void StringGrid::leaveEvent(QEvent* event) {
+    QTableView::leaveEvent(event);
+    m_hintTimer.stop();
+    m_hoverCol = m_hoverRow = -1;
+}
+
+void StringGrid::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_popup) {
+        m_hint->HideHint();
+        m_popup->popup(event->globalPos());
+        event->accept();
+    }
+}
+
+void StringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    m_hint->HideHint();
+    if (OnTopLeftChanged) OnTopLeftChanged();
+}
+
+void StringGrid::headerPressed(int col, int row, Qt::MouseButton button, const QPoint&) {
+    m_hint->HideHint();
+    if (button == Qt::RightButton && OnRightClickCell) OnRightClickCell(col, row);
+}
+
+void StringGrid::headerClicked(int col, int row) {
+    if (OnClickCell) OnClickCell(col, row);
+    if (row >= m_fixedRows) {
+        // A fixed column of a data row: the row becomes the cursor's.
+        SetCursor(Col(), row);
+        return;
+    }
+    int direction = 1;
+    if (m_sortable || (OnCanSort && OnCanSort(col, direction))) SortByColumn(col, 0);
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_corner) {
+        switch (event->type()) {
+        case QEvent::Paint: {
+            QPainter p(m_corner);
+            int x = 0;
+            for (int c = 0; c < m_fixedCols; ++c) {
+                for (int r = 0; r < m_fixedRows; ++r)
+                    PaintCell(p, QRect(x, r * m_rowHeight, m_widths[c], m_rowHeight), c, r, false);
+                x += m_widths[c];
+            }
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            int col = 0, row = 0;
+            if (CellAt(m_corner->mapTo(this, me->position().toPoint()), col, row)) {
+                if (event->type() == QEvent::MouseButtonPress)
+                    headerPressed(col, row, me->button(), me->globalPosition().toPoint());
+                else if (me->button() == Qt::LeftButton)
+                    headerClicked(col, row);
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (watched == viewport() && event->type() == QEvent::Leave) {
+        m_hintTimer.stop();
+        m_hoverCol = m_hoverRow = -1;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+// --- Hints ---
+
+void StringGrid::SetShowHints(bool on) {
+    m_showHints = on;
+    if (!on) {
+        m_hintTimer.stop();
+        m_hint->HideHint();
+    }
+}
+
+QString StringGrid::HintText(int col, int row) const {
+    if (!m_showHints || !OnGetHint || !IsCell(col, row)) return {};
+    return OnGetHint(col, row);
+}
+
+void StringGrid::hoverCell(int col, int row, const QPoint& globalPos) {
+    m_hoverPos = globalPos;
+    if (col == m_hoverCol && row == m_hoverRow) return;
+    m_hoverCol = col;
+    m_hoverRow = row;
+    m_hint->HideHint();
+    if (m_showHints && OnGetHint) m_hintTimer.start(m_hint->Settings().pauseMs);
+}
+
+void StringGrid::showHintNow() {
+    if (m_hoverCol < 0) return;
+    m_hint->ShowHint(HintText(m_hoverCol, m_hoverRow), m_hoverPos);
+}
+
+} // namespace ui

@@ -1,0 +1,327 @@
+// The string grid: texts on demand, markup, header-click sorting, selection, keys, hints and exports.
+#include "StringGrid.h"
+#include "CellMarkup.h"
+#include "HintWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using ui::StringGrid;
+
+namespace {
+
+void sendClick(QWidget* w, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF global = w->mapToGlobal(QPointF(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+}
+
+// Clicks the heading (fixed row 0) of a column.
+void clickHeading(StringGrid& g, int col) {
+    if (col < g.FixedCols()) { // the corner over the fixed columns
+        auto* corner = g.findChild<QAbstractButton*>();
+        sendClick(corner, QPoint(3, 3));
+        return;
+    }
+    QHeaderView* h = g.horizontalHeader();
+    const int logical = col - g.FixedCols();
+    sendClick(h->viewport(), QPoint(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2, 3));
+}
+
+void waitFor(const std::function<bool()>& done, int ms = 2000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+std::vector<int> shownRows(const StringGrid& g) {
+    std::vector<int> rows;
+    for (int r = g.FirstDataRow(); r <= g.LastDataRow(); ++r)
+        rows.push_back(g.DataRow(r));
+    return rows;
+}
+
+// One heading row, three data rows and one footer row, texts stored in the grid.
+void fillSmall(StringGrid& g) {
+    g.BeginUpdate();
+    g.SetColCount(3);
+    g.SetRowCount(5);
+    g.SetFixedRows(1);
+    g.SetFixedCols(1);
+    g.SetFooterRows(1);
+    const QStringList texts = {"#",  "Name", "Sum", "1", "<B>b</B>", "9", "2", "a",
+                               "10", "3",    "c",   "9", "Tot",      "",  "28"};
+    for (int i = 0; i < texts.size(); ++i)
+        g.SetCell(i % 3, i / 3, texts[i]);
+    g.EndUpdate();
+}
+
+} // namespace
+
+TEST(StringGrid, TextsComeOnDemandForTheVisibleCellsOnly) {
+    StringGrid g;
+    g.SetColCount(8);
+    g.SetRowCount(1000001);
+    long calls = 0;
+    g.OnGetDisplText = [&](int c, int r, QString& text) {
+        ++calls;
+        text = QStringLiteral("%1:%2").arg(c).arg(r);
+    };
+    g.resize(500, 300);
+    g.show();
+    g.grab();
+    EXPECT_GT(calls, 0);
+    EXPECT_LT(calls, 2000); // one screen, not a million rows
+    EXPECT_EQ(g.DisplayText(7, 1000000), "7:1000000");
+    EXPECT_EQ(g.DisplayText(8, 1), ""); // outside the grid: no callback
+
+    // A stored text reaches the callback, which may keep or replace it.
+    g.OnGetDisplText = [](int, int, QString& text) { text += "!"; };
+    g.SetCell(2, 5, "x");
+    EXPECT_EQ(g.DisplayText(2, 5), "x!");
+    EXPECT_EQ(g.DisplayText(2, 6), "!");
+
+    // Going to the end of a long grid still asks for visible cells only.
+    calls = 0;
+    g.OnGetDisplText = [&](int, int, QString& text) {
+        ++calls;
+        text = "t";
+    };
+    g.ShowRowAtBottom(1000000);
+    g.grab();
+    EXPECT_EQ(g.rowAt(g.viewport()->height() - 1) + g.FixedRows(), 1000000);
+    EXPECT_LT(calls, 2000);
+}
+
+TEST(StringGrid, MarkupLayout) {
+    QFont base;
+    base.setPointSize(10);
+    struct Case {
+        QString text;
+        int lines;
+        bool firstBold;
+        qreal lastPoints;
+    };
+    const Case cases[] = {
+        {"12", 1, false, 10},
+        {"<B>12</B>", 1, true, 10},
+        {"<b>1</b>2", 1, true, 10},
+        {"1<BR>2", 2, false, 10},
+        {"1<br/>2\r\n3", 3, false, 10},
+        {"<FONT SIZE=3>x", 1, false, 12},
+        {"<font size=\"9\" face=\"Serif\">x", 1, false, 9},
+        {"<font size = 14>x</font>y", 1, false, 10},
+        {"<SUB>2</SUB>", 1, false, 7},
+        {"a<SUP>2", 1, false, 7},
+        {"<X>a", 1, false, 10},  // unknown tag dropped
+        {"a < b", 1, false, 10}, // no closing ">": plain text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const ui::MarkupLayout l = ui::LayoutMarkup(c.text, base, Qt::black, Qt::AlignLeft);
+        ASSERT_EQ(static_cast<int>(l.lines.size()), c.lines);
+        ASSERT_FALSE(l.lines.front().runs.empty());
+        EXPECT_EQ(l.lines.front().runs.front().font.bold(), c.firstBold);
+        EXPECT_DOUBLE_EQ(l.lines.back().runs.back().font.pointSizeF(), c.lastPoints);
+    }
+    EXPECT_EQ(ui::LayoutMarkup("a < b", base, Qt::black, Qt::AlignLeft).lines[0].runs[0].text, "a < b");
+
+    const ui::MarkupLayout colored =
+        ui::LayoutMarkup("<FONT COLOR=red>r</FONT>k", base, Qt::black, Qt::AlignLeft);
+    EXPECT_EQ(colored.lines[0].runs[0].color, QColor(Qt::red));
+    EXPECT_EQ(colored.lines[0].runs[1].color, QColor(Qt::black));
+
+    // P WIDTH is in inches; ALIGN sets the line's alignment, /P restores it.
+    const ui::MarkupLayout p =
+        ui::LayoutMarkup("<P WIDTH=\"1.5\" ALIGN=RIGHT>x</P><BR>y", base, Qt::black, Qt::AlignLeft, 96);
+    EXPECT_EQ(p.width, 144);
+    EXPECT_EQ(p.lines[0].align, Qt::AlignRight);
+    EXPECT_EQ(p.lines[1].align, Qt::AlignLeft);
+
+    EXPECT_EQ(ui::MarkupToPlain("<B>12</B><br>more"), "12\nmore");
+    const QString rich = ui::MarkupToRichText("a&b <b>x</b>\r\nc<d", base);
+    EXPECT_TRUE(rich.contains("a&amp;b")) << rich.toStdString();
+    EXPECT_TRUE(rich.contains("font-weight:bold;\">x</span>")) << rich.toStdString();
+    EXPECT_TRUE(rich.contains("<br>c&lt;d")) << rich.toStdString();
+}
+
+TEST(StringGrid, HeaderClickSortsDataRowsOnly) {
+    StringGrid g;
+    fillSmall(g);
+    g.SetSortable(true);
+    g.resize(400, 300);
+    g.show();
+
+    // Natural order of the shown texts: 9 < 10; the footer row stays below.
+    clickHeading(g, 2);
+    EXPECT_EQ(g.SortColumn(), 2);
+    EXPECT_EQ(g.SortDirection(), 1);
+    EXPECT_EQ(shownRows(g), (std::vector<int>{1, 3, 2})); // 9, 9 (file order), 10
+    EXPECT_EQ(g.DisplayText(2, 4), "28");
+    EXPECT_EQ(g.DisplayText(0, 2), "3");
+
+    clickHeading(g, 2); // the same column reverses, ties too
+    EXPECT_EQ(g.SortDirection(), -1);
+    EXPECT_EQ(shownRows(g), (std::vector<int>{2, 3, 1}));
+
+    clickHeading(g, 1); // markup does not take part: a < b < c
+    EXPECT_EQ(shownRows(g), (std::vector<int>{2, 1, 3}));
+
+    // Stored texts follow the rows as shown.
+    g.SetCell(0, 1, "two");
+    EXPECT_EQ(g.Cell(0, 1), "two");
+    g.ClearSort();
+    EXPECT_EQ(g.Cell(0, 2), "two");
+
+    // Keys through the packed index; a new column may start descending.
+    g.OnSortKey = [](int, int row) { return row == 2 ? 5 : 1; };
+    g.OnCanSort = [](int col, int& direction) {
+        if (col == 0) direction = -1;
+        return true;
+    };
+    g.SetSortable(false);
+    clickHeading(g, 0);
+    EXPECT_EQ(g.SortDirection(), -1);
+    EXPECT_EQ(shownRows(g), (std::vector<int>{2, 3, 1}));
+}
+
+TEST(StringGrid, RawCompareDecidesWithoutKeys) {
+    StringGrid g;
+    fillSmall(g);
+    g.OnRawCompare = [](int, int a, int b) { return b - a; }; // reverse file order
+    g.SortByColumn(1, 1);
+    EXPECT_EQ(shownRows(g), (std::vector<int>{3, 2, 1}));
+}
+
+TEST(StringGrid, CursorSelectionAndKeys) {
+    StringGrid g;
+    g.SetColCount(4);
+    g.SetRowCount(20);
+    g.SetRowSelect(true);
+    g.SetRangeSelect(true);
+    g.resize(400, 300);
+    g.show();
+
+    EXPECT_FALSE(g.SetCursor(0, 3)); // fixed column
+    EXPECT_FALSE(g.SetCursor(1, 0)); // fixed row
+    ASSERT_TRUE(g.SetCursor(2, 3));
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.Selection(), QRect(QPoint(1, 3), QPoint(3, 3))); // the whole row
+
+    g.SelectRows(5, 8);
+    EXPECT_EQ(g.Selection(), QRect(QPoint(1, 5), QPoint(3, 8)));
+    EXPECT_EQ(g.Row(), 5);
+
+    g.setFocus();
+    sendKey(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 6);
+
+    // The form's key handler runs first and may consume the key.
+    std::vector<int> seen;
+    g.OnKeyDown = [&](QKeyEvent* e) {
+        seen.push_back(e->key());
+        return e->key() == Qt::Key_Down;
+    };
+    sendKey(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 6);
+    sendKey(&g, Qt::Key_Up);
+    EXPECT_EQ(g.Row(), 5);
+    EXPECT_EQ(seen, (std::vector<int>{Qt::Key_Down, Qt::Key_Up}));
+
+    // A refused cell keeps the cursor where it was, by key and by click.
+    g.OnSelectCell = [](int, int row) { return row != 4; };
+    sendKey(&g, Qt::Key_Up);
+    EXPECT_EQ(g.Row(), 5);
+    std::vector<QPoint> clicks;
+    g.OnClickCell = [&](int c, int r) { clicks.emplace_back(c, r); };
+    const QRect cell4 = g.visualRect(g.model()->index(3, 1));
+    sendClick(g.viewport(), cell4.center());
+    EXPECT_EQ(g.Row(), 5);
+    const QRect cell7 = g.visualRect(g.model()->index(6, 2));
+    sendClick(g.viewport(), cell7.center());
+    EXPECT_EQ(g.Row(), 7);
+    EXPECT_EQ(clicks, (std::vector<QPoint>{QPoint(2, 4), QPoint(3, 7)}));
+}
+
+TEST(StringGrid, ColumnWidths) {
+    StringGrid g;
+    fillSmall(g);
+    g.resize(400, 300);
+    g.show();
+    g.SetColWidth(0, 30);
+    g.SetColWidth(2, 50);
+    EXPECT_EQ(g.ColWidth(0), 30);
+    EXPECT_EQ(g.ColWidth(2), 50);
+    EXPECT_EQ(g.verticalHeader()->width(), 30); // the fixed column
+    EXPECT_EQ(g.TotalWidth(), 30 + 64 + 50);
+
+    std::vector<int> sized;
+    g.OnColumnSized = [&](int c) { sized.push_back(c); };
+    g.horizontalHeader()->resizeSection(0, 70); // as a user's drag does
+    EXPECT_EQ(g.ColWidth(1), 70);
+    EXPECT_EQ(sized, std::vector<int>{1});
+    g.SetColWidth(1, 60); // the program's own sizing is no user sizing
+    EXPECT_EQ(sized.size(), 1u);
+
+    g.SetCell(1, 2, "a rather long text in a cell");
+    g.AutoSizeCol(1, 6);
+    EXPECT_EQ(g.ColWidth(1),
+              QFontMetrics(g.CellFont()).horizontalAdvance("a rather long text in a cell") + 6);
+    g.ResizeAllCols(-1);
+    EXPECT_EQ(g.ColWidth(0), 29);
+}
+
+TEST(StringGrid, HintsShowAfterThePause) {
+    StringGrid g;
+    fillSmall(g);
+    g.OnGetHint = [](int c, int r) { return QStringLiteral("cell <b>%1,%2</b>").arg(c).arg(r); };
+    g.resize(400, 300);
+    g.show();
+    EXPECT_EQ(g.HintText(2, 3), "cell <b>2,3</b>");
+
+    const QRect cell = g.visualRect(g.model()->index(2, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
+                     g.viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &move);
+    EXPECT_FALSE(g.Hints()->isVisible()); // not before the pause
+    waitFor([&] { return g.Hints()->isVisible(); });
+    ASSERT_TRUE(g.Hints()->isVisible());
+    EXPECT_EQ(g.Hints()->HintText(), "cell <b>2,3</b>");
+    EXPECT_LE(g.Hints()->width(), g.screen()->availableGeometry().width() / 5);
+
+    sendKey(&g, Qt::Key_Down); // any key hides it
+    EXPECT_FALSE(g.Hints()->isVisible());
+    g.SetShowHints(false);
+    EXPECT_EQ(g.HintText(2, 3), "");
+}
+
+TEST(StringGrid, ExportsTextsAsShown) {
+    StringGrid g;
+    fillSmall(g);
+    g.SortByColumn(1, -1); // c, b, a
+    const QList<QStringList> plain = g.ExportTexts(true);
+    ASSERT_EQ(plain.size(), 5);
+    EXPECT_EQ(plain[0], (QStringList{"#", "Name", "Sum"}));
+    EXPECT_EQ(plain[1], (QStringList{"3", "c", "9"}));
+    EXPECT_EQ(plain[2], (QStringList{"1", "b", "9"}));
+    EXPECT_EQ(plain[4], (QStringList{"Tot", "", "28"}));
+    EXPECT_EQ(g.ExportTexts(false)[2][1], "<B>b</B>");
+}
