@@ -3,11 +3,14 @@
 #pragma once
 
 #include "hvhfile.h"
+#include "uBitsRay.h"
 
 #include <QDate>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 class QByteArray;
@@ -16,6 +19,17 @@ class QFile;
 using tPicksRecord = std::array<std::uint8_t, kPicksRecordSize>;
 // Byte 0: how many numbers are ranked; bytes 1..100: the numbers, best first.
 using tRanking = std::array<std::uint8_t, 101>;
+
+// Hits per number over some drawings: entry 0 the total, entries 1..101 the numbers. Numbers above 101
+// are not counted, so every array the counting fills has 102 entries.
+using tHitCounts = std::array<int, 102>;
+// Drawings since each number 1..100 last hit; entry 0 is unused.
+using tSkipCounts = std::array<int, 101>;
+// One set of numbers per drawing: entry d - 1 for drawing d.
+using tMapArray = std::vector<tNumberSet128>;
+
+// Reverses values[a..b] in place; nothing unless 0 <= a < b < values.size().
+void ReverseIntRange(std::span<int> values, int a, int b);
 
 // Which positions of a drawing the queries read.
 enum tBonusMode : std::uint8_t {
@@ -153,6 +167,90 @@ public:
     // Removes the bonus byte of structure k, moving the later ones down.
     void DeleteStructureBonus(int k);
 
+    // --- Range, bonus mode, structures and drawing queries (hvhuRange.cpp) ---
+    // Writes a into the header's range field; a < 0: the last |a| drawings up to the range end.
+    void SetRangeStart(int a);
+    void SetLastN(int n);
+    // Moves the range by d drawings when its end stays within the drawings; true when the end moved.
+    bool ShiftRange(int d);
+    int RangeCount() const { return m_rangeLast - m_rangeFirst + 1; }
+    bool RangeIsLastN() const { return m_lastN != 0; }
+    // The range the header stores: (first, last), last being the count.
+    std::pair<int, int> StoredRange() const;
+    void StoreRangeInHeader();
+    int RangeHighestNumber() const;
+    int NumbersAnalysed() const;
+    void SetBonusShown(int n);
+
+    int StructureAt(int i) const;
+    // 0 for the packed date stands for the last drawing's date.
+    int MainHighestOnDate(tPackedDate date) const;
+    int MainHighestAt(int i) const;
+    // i = 0: the range's last drawing.
+    int BonusHighestAt(int i = 0) const;
+    // i = 0, or beyond the range's end: the range's last drawing.
+    int HighestNumberAt(int i = 0) const;
+    int CurrentHighestNumber() const { return LastStructureHighest(m_header); }
+    int LowHighSplit() const { return (CurrentHighestNumber() + 1) / 2; }
+    int NumberValidFrom(int i, int n) const;
+
+    // The last drawing on the date, else the first after it (count + 1 when every drawing is earlier).
+    int FindDrawingByDate(tPackedDate date);
+    int LastFoundDrawing() const { return m_lastFound; }
+    // The identical drawing (found) or where the record would be inserted.
+    int LocateDrawing(const std::uint8_t* record, bool& found) const;
+    int SameDateCount(int i) const;
+    tPackedDate NextDrawingDate(int i) const;
+
+    bool DrawingHasNumber(int n, int i) const;
+    bool NextDrawingHasNumber(int n) const;
+    int DrawsBackToHit(int n, int i) const;
+    // 0 not held; 1 main, 2 bonus, 3 both (by the bonus mode).
+    int HitKindAt(int n, int i) const;
+    int LowCountAt(int i) const;
+    int OddCountAt(int i) const;
+    int RepeatsAt(int i, int n) const;
+    double StdDevAt(int i) const;
+    int AcValueAt(int i) const;
+    // Equal pairs between the non-zero numbers of a and the numbers of b over N + B positions.
+    int CommonNumberCount(const std::uint8_t* a, const std::uint8_t* b) const;
+    // Both records hold the same N + B numbers, each as often, and a has no empty position: the test
+    // for one drawing entered twice.
+    bool SameNumbers(const std::uint8_t* a, const std::uint8_t* b) const;
+    bool SharesNumbersWithLast(const std::uint8_t* record, int n) const;
+
+    void HitCounts(tHitCounts& counts, int a, int b) const;
+    void RecentHitCounts(tHitCounts& counts, int n) const;
+    void SkipCounts(int i, tSkipCounts& skips) const;
+    double ExpectedHits(int n, int i, tBonusMode mode) const;
+    void BuildNumberSets();
+    tMapArray& NumberSets() { return m_numberSets; }
+    const tMapArray& NumberSets() const { return m_numberSets; }
+
+    // --- Editing drawings (hvhuEdit.cpp); none of them saves ---
+    bool TooManyDrawings() const;
+    void AppendEmptyRecord();
+    // Each answers whether the range end moved.
+    bool AddDrawing();
+    bool AppendDrawing(const std::uint8_t* record);
+    void InsertDrawing(int i, const std::uint8_t* record);
+    void InsertDate(int i, tPackedDate date);
+    void DeleteDrawing(int i);
+    void DeleteDateOnly(int i);
+    void DeleteNumbersOnly(int i);
+    void DeleteRange(int a, int b);
+    void TruncateAfter(int n);
+    int KillDuplicates();
+    void SortNumbers();
+    void SetNumbersPerDrawing(int n) { Restructure(n, BonusPerDrawing()); }
+    void SetBonusPerDrawing(int b) { Restructure(NumbersPerDrawing(), b); }
+    // False, with nothing changed, for a shape the format cannot hold.
+    bool Restructure(int n, int b);
+    // False, with nothing changed, when no history is loaded.
+    bool ImportMerge(const std::uint8_t* records, std::int64_t length, QString& report);
+    void GuessBallset(int i);
+    bool HasDuplicateOf(const std::uint8_t* record, int n) const;
+
     // --- Capacity, order and replacing ---
     int MaxDrawings() const;
     void TrimToMaxDrawings();
@@ -178,6 +276,12 @@ private:
     void dropIncompleteTail();
     int sameDateAsLast() const;
     bool writeFile(const QByteArray& block);
+    // Range, queries and editing helpers.
+    bool holds(const std::uint8_t* rec, int n) const;
+    int firstOnOrAfter(tPackedDate date) const;
+    std::vector<int> drawingsPerStructure() const;
+    void fitStructuresToDrawings(const std::vector<int>& before);
+    void syncHeaderDates();
 
     tHvhHeader m_header;
     tHvhHeader m_savedHeader;
@@ -203,6 +307,8 @@ private:
     int m_firstPos = 1;
     int m_lastPos = 0;
     int m_bonusInUse = 0;
+    int m_lastFound = 0;
+    tMapArray m_numberSets;
 
     tPicksRecord m_picks{};
     tRanking m_ranking{};
