@@ -111,12 +111,13 @@ bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64
         Clear();
         return false;
     }
+    // Count and block size as the file's own kind describes them, so a file renamed to the other kind
+    // still reads whole.
     const std::uint8_t storedKind = m_header[hvhoff::Kind];
     if (storedKind == 2) m_header.setDword(hvhoff::Count, m_header.dword(hvhoff::Count) & 0x7FFF);
-    // The block's size as the file's own kind describes it, so a renamed file still reads whole.
     const std::uint32_t dataSize = HeaderDataSize(m_header);
-    m_header[hvhoff::Kind] = std::uint8_t(m_kind);
     m_count = int(std::min<std::uint32_t>(HeaderDrawingCount(m_header), 0x7FFFFFFF));
+    m_header[hvhoff::Kind] = std::uint8_t(m_kind);
     m_loaded = true;
     m_readOnly = fileIsReadOnly(fileName);
 
@@ -155,7 +156,6 @@ void tHvh::readRecords(QFile& file, const QByteArray* image, std::uint32_t dataS
         ClearPicks();
         return;
     }
-    if (m_header[hvhoff::Kind] == 2) m_count &= 0xFFFF;
     const int claimed = m_count;
     const std::size_t rs = std::size_t(RecordSize());
     int read = 0;

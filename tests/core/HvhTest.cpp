@@ -151,6 +151,38 @@ TEST_F(HvhTest, HandMadeHeadersAndBlocks) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(HvhTest, HeadersImagesAndRenamedFiles) {
+    const Game lotto{6, 0, 49, 0};
+    const auto draws = fixture::series(lotto, 8000, QDate(1980, 1, 1), 1);
+    const QByteArray ezhBytes = saved(QStringLiteral("big.ezh"), lotto, draws);
+    const QByteArray hvhBytes = saved(QStringLiteral("small.hvh"), lotto, fixture::series(lotto, 90, QDate(2020, 1, 4), 3));
+
+    tHvhHeader header;
+    ASSERT_TRUE(ReadHeaderOnly(header, path(QStringLiteral("big.ezh"))));
+    EXPECT_EQ(header[hvhoff::Kind], 3);
+    EXPECT_EQ(HeaderDrawingCount(header), 8000u);
+    writeAll(path(QStringLiteral("short.hvh")), ezhBytes.left(255));
+    EXPECT_FALSE(ReadHeaderOnly(header, path(QStringLiteral("short.hvh"))));
+    EXPECT_EQ(header, tHvhHeader{});
+
+    // Each kind renamed to the other reads whole; the kind to write follows the new name.
+    writeAll(path(QStringLiteral("was-ezh.hvh")), ezhBytes);
+    writeAll(path(QStringLiteral("was-hvh.ezh")), hvhBytes);
+    tHvh h;
+    ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("was-ezh.hvh"))));
+    EXPECT_EQ(h.DrawingCount(), 8000);
+    EXPECT_EQ(h.FileKind(), 2);
+    EXPECT_FALSE(h.IsReadOnly());
+    ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("was-hvh.ezh"))));
+    EXPECT_EQ(h.DrawingCount(), 90);
+    EXPECT_TRUE(h.IsEzhKind());
+
+    // An image in memory stands for the file's contents.
+    ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("small.hvh")), &ezhBytes, 1234));
+    EXPECT_EQ(h.DrawingCount(), 8000);
+    EXPECT_EQ(h.FileDate(), 1234);
+}
+
 TEST_F(HvhTest, DamagedFileIsReadOnlyAndNeverOverwritten) {
     const Game lotto{6, 0, 49, 0};
     const QByteArray bytes = saved(QStringLiteral("d.ezh"), lotto, fixture::series(lotto, 50, QDate(2020, 1, 4), 7));
