@@ -89,6 +89,7 @@ struct tHvhHeader {
     }
     bool operator==(const tHvhHeader&) const = default;
 };
+static_assert(sizeof(tHvhHeader) == kHvhHeaderSize);
 
 // Kind 3 when the lower-cased path contains ".ezh" anywhere, else kind 2.
 int HistoryKindOf(const QString& fileName);

@@ -214,6 +214,31 @@ TEST_F(HvhTest, DamagedFileIsReadOnlyAndNeverOverwritten) {
     EXPECT_TRUE(h.IsReadOnly());
 }
 
+TEST_F(HvhTest, DamagedShapeFieldsNeverCrash) {
+    // Random values in the fields that shape the block, and cuts of the file; each load either fails or
+    // holds whole records that match its count.
+    const Game keno{20, 0, 80, hvhflag::AutosortDrawings};
+    const QByteArray bitmap = saved(QStringLiteral("k.hvh"), keno, fixture::series(keno, 200, QDate(2020, 1, 1), 1));
+    const int fields[] = {hvhoff::Count, hvhoff::Count + 1, hvhoff::Count + 3, hvhoff::NumbersPerDrawing,
+                          hvhoff::BonusPerDrawing, hvhoff::Structures, hvhoff::Structures + 3, hvhoff::FirstDate + 1,
+                          hvhoff::DataSize, hvhoff::DataSize + 1, hvhoff::DataSizeHigh, hvhoff::Mode, hvhoff::Kind};
+    std::uint32_t x = 7;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = bitmap;
+        for (int k = 0; k < 3; ++k) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            bytes[fields[x % std::size(fields)]] = char(x >> 8);
+        }
+        bytes.truncate(kHvhHeaderSize + int((x >> 16) % std::uint32_t(bitmap.size() - kHvhHeaderSize + 1)));
+        const QString name = path(round % 2 ? QStringLiteral("z.ezh") : QStringLiteral("z.hvh"));
+        writeAll(name, bytes);
+        tHvh h;
+        if (!h.LoadFromFile(name)) continue;
+        EXPECT_EQ(h.Records().size(), std::size_t(h.DrawingCount()) * std::size_t(h.RecordSize())) << round;
+        EXPECT_LE(h.NumbersPlusBonus(), kMaxNumbersPerDrawing);
+    }
+}
+
 TEST_F(HvhTest, KindTwoKeepsTheNewestDrawingsItCanHold) {
     const Game lotto{6, 0, 49, 0};
     const auto draws = fixture::series(lotto, 20000, QDate(1960, 1, 1), 1);
