@@ -322,6 +322,7 @@ void tHvh::Assign(const tHvh& other) {
     if (&other == this) return;
     m_header = other.m_header;
     m_zeroBased = flag(hvhflag::ZeroBased);
+    SetBonusMode(m_bonusMode); // the positions in use follow the new shape
     ReplaceRecords(other.m_records.data(), std::int64_t(other.m_count) * other.RecordSize());
 }
 
