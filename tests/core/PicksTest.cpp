@@ -1,0 +1,97 @@
+// Tests of the picks record: storing a chart's picks, the text form and the wheeling program's picks file.
+#include "hvhPicks.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+tPickBytes pickBytes(std::initializer_list<int> numbers, std::uint8_t value = 1) {
+    tPickBytes bytes{};
+    for (int n : numbers) bytes[std::size_t(n)] = value;
+    return bytes;
+}
+
+TEST(PicksRecord, StoreChartPicksFillsTheSlotOfItsCode) {
+    tPicksRecord record{};
+    StoreChartPicks(record, '3', pickBytes({0, 4, 17, 22, 100}));
+    StoreChartPicks(record, 'C', pickBytes({1, 9}));
+    StoreChartPicks(record, 'X', pickBytes({40}));
+    tPickBytes values{};
+    values[0] = 7;
+    values[5] = 3;
+    values[100] = 1;
+    StoreChartPicks(record, 'U', values);
+    const tPicksRecord before = record;
+    StoreChartPicks(record, '9', pickBytes({50}));
+    StoreChartPicks(record, 'c', pickBytes({50}));
+    EXPECT_EQ(record, before) << "codes outside the table change nothing";
+
+    // Number 0 never enters a set; the sets sit at their fixed offsets.
+    EXPECT_EQ(record[2], (1 << 4));            // slot 1: 4
+    EXPECT_EQ(record[2 + 2], (1 << 1) | (1 << 6)); // 17, 22
+    EXPECT_EQ(record[2 + 12], 1 << 4);         // 100
+    EXPECT_EQ(record[67], 1 << 1);             // slot 6 ("C"): 1 and 9
+    EXPECT_EQ(record[68], 1 << 1);
+    EXPECT_EQ(record[220 + 5], 1 << 0);        // slot 10 ("X"): 40
+    EXPECT_EQ(record[106], 7);                 // "U" takes all 101 bytes as they are
+    EXPECT_EQ(record[111], 3);
+    EXPECT_EQ(record[206], 1);
+    EXPECT_EQ(picks::RecordLast(record), 0) << "the range field is the caller's";
+}
+
+TEST(PicksRecord, TextFormWritesEveryCodeAndReadsItBack) {
+    tPicksRecord record{};
+    picks::SetRecordLast(record, 345);
+    StoreChartPicks(record, '3', pickBytes({22, 4, 17}));
+    StoreChartPicks(record, '5', pickBytes({9}));
+    StoreChartPicks(record, 'X', pickBytes({40}));
+    tPickBytes values{};
+    values[5] = 3;
+    values[8] = 1;
+    StoreChartPicks(record, 'U', values);
+
+    const QString text = PicksToText(record, 12);
+    EXPECT_EQ(text, "12,345;3:4,17,22;4:;5:9;6:;7:;C:;D:;U:5|3,8;F:;X:40");
+
+    tPicksRecord back;
+    back.fill(0xEE);
+    EXPECT_EQ(PicksFromText(back, text), 12);
+    EXPECT_EQ(back, record);
+
+    tPicksRecord empty{};
+    EXPECT_EQ(PicksToText(empty, 0), "0,0;3:;4:;5:;6:;7:;C:;D:;U:;F:;X:");
+}
+
+TEST(PicksRecord, TextReadingSkipsWhatItCannotUse) {
+    struct Case {
+        const char* text;
+        int first;
+        const char* asText; // the record read, written back with its first number
+    };
+    const Case cases[] = {
+        {"", 0, "0,0;3:;4:;5:;6:;7:;C:;D:;U:;F:;X:"},
+        {"5,200;C:3,4,250", 5, "5,200;3:;4:;5:;6:;7:;C:3,4;D:;U:;F:;X:"},
+        // Out-of-range numbers, unknown or long codes, items without digits are skipped; a value
+        // defaults to 1 and a value of 0 clears the number.
+        {"1,2;3:0,101,7;Z:5;CD:9;U:7|300, x ,12|,3|0,101|4;X:-4,40", 1,
+         "1,2;3:7;4:;5:;6:;7:;C:;D:;U:7|255,12;F:;X:40"},
+        // Numbers are read loosely; a repeated code adds to its set.
+        {"no. 3, last 4;F: 1 ,#2;F:9;D:99999999999999999999,6", 3,
+         "3,4;3:;4:;5:;6:;7:;C:;D:6;U:;F:1,2,9;X:"},
+        {"7", 7, "7,0;3:;4:;5:;6:;7:;C:;D:;U:;F:;X:"},
+        {"1,1;U:;3:", 1, "1,1;3:;4:;5:;6:;7:;C:;D:;U:;F:;X:"},
+    };
+    for (const Case& c : cases) {
+        tPicksRecord record;
+        record.fill(0xEE);
+        const int first = PicksFromText(record, QString::fromUtf8(c.text));
+        EXPECT_EQ(first, c.first) << c.text;
+        EXPECT_EQ(PicksToText(record, first), QString::fromUtf8(c.asText)) << c.text;
+        EXPECT_EQ(record[106], 0) << c.text;
+        EXPECT_TRUE(std::all_of(record.begin() + 93, record.begin() + 106, [](auto b) { return b == 0; }))
+            << c.text;
+    }
+}
+
+} // namespace
