@@ -1,15 +1,11 @@
 // The file-name list of a history folder.
 #include "ufnlist.h"
 
+#include "hvhfile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-
-std::uint32_t FileStamp(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return 0;
-    return std::uint32_t(info.lastModified().toSecsSinceEpoch());
-}
 
 void FnListScan(tFnList& list, const QString& folder, const QString& extension) {
     FnListClear(list);
@@ -24,6 +20,7 @@ void FnListScan(tFnList& list, const QString& folder, const QString& extension) 
         if (!fileName.endsWith(extension, Qt::CaseSensitive)) continue;
         const QString name = fileName.chopped(extension.size());
         if (name.isEmpty() || name.size() > kFnListNameLength) continue;
+        if (FromWindows1252(ToWindows1252(name)) != name) continue;
         FnListAdd(list, name, std::uint32_t(info.lastModified().toSecsSinceEpoch()));
     }
     FnListSort(list);

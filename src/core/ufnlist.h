@@ -11,7 +11,7 @@ constexpr int kFnListNameLength = 20;
 
 struct tFnItem {
     QString name;       // without folder and extension, as on disk
-    std::uint32_t date; // FileStamp of the file
+    std::uint32_t date; // modification time in seconds since the epoch (low 32 bits)
 };
 
 struct tFnList {
@@ -21,13 +21,9 @@ struct tFnList {
     int Count() const { return int(items.size()); }
 };
 
-// The 32-bit date-time stamp the catalogue keeps for a file: its modification time in seconds since the
-// epoch (low 32 bits); 0 when the file is missing.
-std::uint32_t FileStamp(const QString& path);
-
 // list := every file of the folder whose name ends with the extension (hidden ones too), sorted by name.
-// Names keep their case, since they open the file; names longer than the catalogue can hold are left
-// out, as are names that are only the extension.
+// Names keep their case, since they open the file. Names the catalogue cannot hold are left out: longer
+// than 20 characters, not expressible in Windows-1252, or only the extension.
 void FnListScan(tFnList& list, const QString& folder, const QString& extension);
 // The item's position by bisection (ordinal, case-sensitive), -1 when absent. The list must be sorted.
 int FnListIndexOf(const tFnList& list, const QString& name);

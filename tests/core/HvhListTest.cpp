@@ -366,9 +366,9 @@ TEST_F(HvhListTest, LocationCodesForFavourites) {
 
 TEST(FnList, FindsEveryFileWhateverTheScanOrder) {
     QTemporaryDir dir;
-    for (const char* name :
-         {"zz9.hvh", "ab1.hvh", "Mixed.hvh", ".hidden.hvh", "abcdefghijklmnopqrstu.hvh", "x.ezh", "y.HVH"})
-        writeAll(dir.path() + "/" + name, "x");
+    for (const char* name : {"zz9.hvh", "ab1.hvh", "Mixed.hvh", ".hidden.hvh", "abcdefghijklmnopqrstu.hvh",
+                             "x.ezh", "y.HVH", "\xc5\x9dtate.hvh", "caf\xc3\xa9.hvh"})
+        writeAll(dir.path() + "/" + QString::fromUtf8(name), "x");
     QDir(dir.path()).mkdir("sub.hvh");
     setStamp(dir.path() + "/ab1.hvh", kStamp);
     tFnList list;
@@ -376,7 +376,7 @@ TEST(FnList, FindsEveryFileWhateverTheScanOrder) {
     QStringList names;
     for (const tFnItem& item : list.items)
         names << item.name;
-    EXPECT_EQ(names, QStringList({".hidden", "Mixed", "ab1", "zz9"}));
+    EXPECT_EQ(names, QStringList({".hidden", "Mixed", "ab1", "caf\u00e9", "zz9"}));
     for (const QString& n : names)
         EXPECT_EQ(list.items[std::size_t(FnListIndexOf(list, n))].name, n);
     EXPECT_EQ(FnListIndexOf(list, "mixed"), -1);
