@@ -37,9 +37,8 @@ int compareField(const tHvhListEntry& a, const tHvhListEntry& b, int off, int ma
 // USA before international, then location name, bet size, highest number, bonus count and game name;
 // the file name settles ties so that the order never depends on the folder scan.
 bool entryLess(const tHvhListEntry& a, const tHvhListEntry& b) {
-    for (int off : {hfloff::International}) {
-        if (a[off] != b[off]) return a[off] < b[off];
-    }
+    if (a[hfloff::International] != b[hfloff::International])
+        return a[hfloff::International] < b[hfloff::International];
     if (int c = compareField(a, b, hfloff::StateName, hfllen::StateName)) return c < 0;
     for (int off : {hfloff::BetSize, hfloff::Highest, hfloff::BonusCount}) {
         if (a[off] != b[off]) return a[off] < b[off];
