@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace picks {
 
@@ -132,4 +133,71 @@ int PicksFromText(tPicksRecord& record, const QString& text) {
         }
     }
     return first;
+}
+
+void tHvh::ClearPicks() {
+    ClearPicksRecord(m_picks);
+    m_ranking.fill(0);
+    m_rankingRangeStart = 0;
+}
+
+void tHvh::RankNumbers(const tPicksRecord& record) {
+    m_picks = record;
+    m_ranking.fill(0);
+    m_rankingRangeStart = m_rangeFirst;
+    if (picks::RecordLast(record) == 0) return;
+
+    tHitCounts hits;
+    HitCounts(hits, m_rangeFirst, m_rangeLast);
+    tSkipCounts skips;
+    SkipCounts(m_rangeLast, skips);
+    const int highest = std::clamp(CurrentHighestNumber(), 0, 100);
+    int maxHits = 0;
+    int minHits = m_count;
+    for (int n = 1; n <= highest; ++n) {
+        maxHits = std::max(maxHits, hits[std::size_t(n)]);
+        minHits = std::min(minHits, hits[std::size_t(n)]);
+    }
+    if (maxHits - minHits > 100) minHits = maxHits - 100;
+
+    std::array<tNumberSet13, picks::kChartSlots> chartSets;
+    for (int j = 1; j <= picks::kChartSlots; ++j) chartSets[std::size_t(j - 1)] = picks::SlotSet(record, j);
+    const tNumberSet13 forced = picks::SlotSet(record, picks::kForcedSlot);
+    const tNumberSet13 excluded = picks::SlotSet(record, picks::kExcludedSlot);
+
+    struct Entry {
+        int score;
+        int skips;
+        int hitsAbove;
+        int number;
+    };
+    // Every number that is ranked gets its score, also one above the last structure's highest number
+    // when the range ends under an earlier, larger structure.
+    const int ranked = std::clamp(HighestNumberAt(m_rangeLast), 0, 100);
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(ranked));
+    for (int n = 1; n <= ranked; ++n) {
+        int score = 0;
+        if (excluded.Has(n)) {
+            score = -1;
+        } else if (forced.Has(n)) {
+            score = 100;
+        } else {
+            score = record[std::size_t(picks::kValuesOffset + n)];
+            for (int j = 1; j <= picks::kChartSlots; ++j)
+                if (chartSets[std::size_t(j - 1)].Has(n)) score += PickWeight(j);
+        }
+        entries.push_back({score, std::min(skips[std::size_t(n)], 100),
+                           std::max(0, hits[std::size_t(n)] - minHits), n});
+    }
+    // Compared field by field: packing the fields into one decimal key would let a skip or hit figure
+    // of 100 spill into the field above it.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.score != b.score) return a.score > b.score;
+        if (a.skips != b.skips) return a.skips < b.skips;
+        if (a.hitsAbove != b.hitsAbove) return a.hitsAbove > b.hitsAbove;
+        return a.number < b.number;
+    });
+    m_ranking[0] = std::uint8_t(ranked);
+    for (std::size_t p = 0; p < entries.size(); ++p) m_ranking[p + 1] = std::uint8_t(entries[p].number);
 }

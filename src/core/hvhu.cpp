@@ -651,17 +651,3 @@ void tHvh::ReplaceRecords(const std::uint8_t* records, std::int64_t length) {
     m_rangeLast = m_count;
     RecomputeRangeLimits();
 }
-
-void tHvh::ClearPicks() {
-    m_picks.fill(0);
-    m_ranking.fill(0);
-    m_rankingRangeStart = 0;
-}
-
-void tHvh::RankNumbers(const tPicksRecord& record) {
-    m_picks = record;
-    m_ranking.fill(0);
-    m_rankingRangeStart = m_rangeFirst;
-    if ((record[0] | (record[1] << 8)) == 0) return;
-    // A record that holds picks is ranked by the hit and skip statistics of the range.
-}

@@ -259,8 +259,10 @@ public:
     // Takes a copy of the records (an incomplete last record is cut off) as the history's drawings.
     void ReplaceRecords(const std::uint8_t* records, std::int64_t length);
 
-    // --- Picks and ranking ---
+    // --- Picks and ranking (hvhPicks.cpp) ---
     void ClearPicks();
+    // Keeps the record and, when it holds picks, ranks the numbers 1..HighestNumberAt(range end) best
+    // first: by score, then fewer skips, then more hits, then the lower number.
     void RankNumbers(const tPicksRecord& record);
     const tPicksRecord& Picks() const { return m_picks; }
     const tRanking& Ranking() const { return m_ranking; }

@@ -1,5 +1,13 @@
-// Tests of the picks record: storing a chart's picks, the text form and the wheeling program's picks file.
+// Tests of the picks record (storing a chart's picks, the text form) and the wheeling program's picks file.
+#include "CoreMessage.h"
+#include "HistoryFixture.h"
 #include "hvhPicks.h"
+#include "uQindlePicks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -92,6 +100,100 @@ TEST(PicksRecord, TextReadingSkipsWhatItCannotUse) {
         EXPECT_TRUE(std::all_of(record.begin() + 93, record.begin() + 106, [](auto b) { return b == 0; }))
             << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+class QindlePicksFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCoreMessageHandler([this](const QString&, const QString& text, tCoreMessageKind) { messages << text; });
+    }
+    void TearDown() override { SetCoreMessageHandler({}); }
+
+    // A 6/40 game with bet size 6 and three drawings.
+    void build(tHvh& h, const QString& name) {
+        const QDate d(2024, 3, 2);
+        fixture::build(h, dir.filePath(name), fixture::Game{6, 0, 40, 0},
+                       {{d, {1, 2, 3, 4, 5, 6}}, {d.addDays(7), {7, 8, 9, 10, 11, 12}},
+                        {d.addDays(14), {13, 14, 15, 16, 17, 18}}});
+        h.SetBetSize(6);
+    }
+
+    QTemporaryDir dir;
+    QStringList messages;
+};
+
+TEST_F(QindlePicksFile, MatchesTheFixedLayoutByteForByte) {
+    tHvh h;
+    build(h, QStringLiteral("FL6of53Lotto.hvh"));
+    tPickBytes chosen{};
+    chosen[0] = 9; // number 0 is not part of the file
+    chosen[3] = 1;
+    chosen[17] = 2;
+    chosen[45] = 1; // above the highest number: kept, but not counted
+    tQindlePicksRecord record;
+    record.fill(0xAA);
+    BuildQindlePicksRecord(record, h, chosen);
+
+    QByteArray expected(123, '\0');
+    expected[0] = 12;
+    expected.replace(1, 12, "fl6of53lotto");
+    expected[15] = 40;
+    expected[16] = 6;
+    expected[17] = 2;
+    expected[17 + 3] = 1;
+    expected[17 + 17] = 2;
+    expected[17 + 45] = 1;
+
+    const QString folder = dir.filePath(QStringLiteral("wheel/picks"));
+    ASSERT_TRUE(WriteQindlePicksFile(record, folder));
+    QFile file(folder + QStringLiteral("/evzelt.whl"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+    EXPECT_TRUE(messages.isEmpty());
+
+    EXPECT_EQ(QindlePicksArgs(QStringLiteral("/data")), QStringLiteral(" /f/data/evzelt.whl"));
+    EXPECT_EQ(QindlePicksArgList(QStringLiteral("/my data/")), QStringList{"/f/my data/evzelt.whl"});
+    EXPECT_TRUE(WriteQindlePicksFile(record, QString())) << "no folder, nothing to write";
+}
+
+TEST_F(QindlePicksFile, NamesAreLowerCaseBareAndCutTo14) {
+    const struct {
+        const char* file;
+        const char* name;
+        const char* tempCopy;
+    } cases[] = {
+        {"FL6of53Lotto.hvh", "fl6of53lotto", "fl6of53lotto$"},
+        {"AbcdefghijKLMNOPQRST.ezh", "abcdefghijklmn", "abcdefghijklmnopqrst$"},
+        {"tx.pick3.hvh", "tx.pick3", "tx.pick3$"},
+    };
+    for (const auto& c : cases) {
+        tHvh h;
+        build(h, QString::fromUtf8(c.file));
+        tQindlePicksRecord record;
+        BuildQindlePicksRecord(record, h, tPickBytes{});
+        const QByteArray name(reinterpret_cast<const char*>(record.data()) + 1, record[0]);
+        EXPECT_EQ(name, QByteArray(c.name)) << c.file;
+        EXPECT_EQ(TempCopyName(h.FileName()), QString::fromUtf8(c.tempCopy)) << c.file;
+    }
+}
+
+TEST_F(QindlePicksFile, AFileThatCannotBeReplacedIsReportedAndLeftAlone) {
+    tHvh h;
+    build(h, QStringLiteral("FL6of53Lotto.hvh"));
+    tQindlePicksRecord record;
+    BuildQindlePicksRecord(record, h, tPickBytes{});
+    // A folder in the file's place cannot be overwritten.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("busy/evzelt.whl")));
+    EXPECT_FALSE(WriteQindlePicksFile(record, dir.filePath(QStringLiteral("busy/"))));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Error creating the Qindle Picks File, " + dir.filePath("busy/evzelt.whl")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("busy/evzelt.whl")).isDir());
+    EXPECT_EQ(QDir(dir.filePath("busy")).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary left";
 }
 
 } // namespace
