@@ -303,50 +303,6 @@ tStateAbbrev* TBaseData::StateAbbreviations() {
     return StateAbbrev.get();
 }
 
-// ---- History folders: plain forms until the current-history work lands ---------------------------------
-
-// Placeholder: opening a history comes with the current-history work; until then nothing is opened.
-bool TBaseData::SelectHistory(const QString& file) {
-    Q_UNUSED(file);
-    return false;
-}
-
-QString TBaseData::GetHvhDir() {
-    if (HvhDir.isEmpty() && SharedIni) return SharedIni->GetHvhDir();
-    return HvhDir;
-}
-
-QString TBaseData::GetEzhDir() {
-    if (EzhDir.isEmpty() && SharedIni) return SharedIni->GetEzhDir();
-    return EzhDir;
-}
-
-QString TBaseData::DefaultEzhDir() const {
-    if (Portable) return env::PortableTreeOf(ExePath) + QStringLiteral("ezh/");
-    return CommonDocsDir + QStringLiteral("halvern/ezh/");
-}
-
-bool TBaseData::UseEzhFiles() {
-    return SharedIni && QFileInfo(SharedIni->GetEzhDir()).isDir() && SharedIni->UseEzhFiles();
-}
-
-void TBaseData::SetUseEzhFiles(bool on) {
-    if (SharedIni) SharedIni->SetUseEzhFiles(on);
-    HistoryFolder = on ? GetEzhDir() : GetHvhDir();
-    HistoryExt = on ? QStringLiteral(".ezh") : QStringLiteral(".hvh");
-}
-
-bool TBaseData::OpenUpdate() {
-    fOpenUpdate = SharedIni && SharedIni->OpenUpdate();
-    if (SharedIni) SharedIni->SetOpenUpdate(fOpenUpdate);
-    return fOpenUpdate;
-}
-
-// Placeholder: the reconciliation of the folders with the shared ini comes with the current-history work.
-void TBaseData::InitHistory() {
-    LogFmt(QStringLiteral("HistoryDir=[%s], HistoryExt=[%s]"), {PathForDisplay(HistoryFolder), HistoryExt});
-}
-
 // ---- Start-up services --------------------------------------------------------------------------------
 
 void TBaseData::InitHints() {

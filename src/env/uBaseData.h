@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -34,6 +35,13 @@ struct tCrashReportSetup {
 };
 const tCrashReportSetup& CrashReportSetup();
 
+// The history-file browser as the settings object runs it: given the last history and state, the updater's
+// path and the ini folder, it answers the chosen file and the browser state joined by ";", or ''.
+using tHistoryBrowser = std::function<QString(const QString& lastHistory, const QString& lastState,
+                                              const QString& updaterPath, const QString& iniFolder)>;
+// Installs the browser (the main window's, or a test's); without one the dialog answers ''.
+void SetHistoryBrowser(tHistoryBrowser browser);
+
 class TBaseData : public tConfig {
 public:
     TBaseData(const QString& iniPath, QWidget* mainForm, const QString& productId);
@@ -56,13 +64,42 @@ public:
     bool ShowSplash();
     tStateAbbrev* StateAbbreviations();
 
-    // History folders and kind; filled in by the current-history work, plain forms until then.
+    // History folders and kind. A folder always ends with "/".
     QString GetHvhDir();
+    // Throws for a folder that does not exist.
+    void SetHvhDir(const QString& folder);
     QString GetEzhDir();
+    void SetEzhDir(const QString& folder);
     QString DefaultEzhDir() const;
     bool UseEzhFiles();
     void SetUseEzhFiles(bool on);
     bool OpenUpdate();
+    // Folder of the current kind; also kept in HistoryFolder.
+    QString GetHistoryDir();
+    QString KindFolder();
+    void SetHistoryFolder(const QString& folder);
+    void UseHistoryFolder(const QString& folder);
+    // The history of that bare name in the current folder with the current extension ('' for '').
+    QString HistoryPathFor(const QString& name);
+    bool InKindFolder(const QString& file);
+    bool FolderHoldsHistories(const QString& file);
+
+    // Last history and browser state, shared with the maker's other programs.
+    QString GetLastHistory();
+    void SetLastHistory(const QString& file);
+    QString GetLastState();
+    void SetLastState(const QString& state);
+
+    // Loads the file into the current history with its saved range; false when it did not load.
+    bool OpenHistoryWithRange(const QString& file);
+    // Runs the history-file browser; result is its "file;state" answer, '' when cancelled.
+    void OpenHistoryDialog(QString& result);
+    void SaveHistoryRange(const QString& file, int start, bool bonus);
+    QString ReadHistoryRange(const QString& section);
+    void DeleteHistoryKey(const QString& section, const QString& key);
+
+    // The file named by a command-line style argument: switches after it cut off, quotes removed.
+    static QString HistoryArgument(const QString& argument);
 
     // Program ini keys of the main section.
     void SetProgramDir(const QString& folder);
@@ -134,8 +171,13 @@ public:
     QString HvhDir;
 
 protected:
-    // Start-up services whose full forms come with their own work.
+    // The steps of SelectHistory: load the named file (answers its path, '' when nothing was loaded),
+    // then record it as the last history, pointing it into the folder of its kind when it lies elsewhere.
+    QString LoadSelectedHistory(const QString& file);
+    void PlaceSelectedHistory(const QString& file);
+
     void InitHistory();
+    // Start-up services whose full forms come with their own work.
     void InitHints();
     void InitHelp();
     QString GetHvrAzazada();

@@ -103,11 +103,7 @@ tConfigData::~tConfigData() {
     AppHints().Enabled = false;
     Log(QStringLiteral("config closing started"), 1);
     Charts.reset();
-}
-
-// Placeholder: the full open flow (charts, twin file, picks) comes with the current-history work.
-bool tConfigData::SelectHistory(const QString& file) {
-    return TBaseData::SelectHistory(file);
+    MruLists.reset();
 }
 
 void tConfigData::CloseAllCharts() {

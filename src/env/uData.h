@@ -2,6 +2,7 @@
 #pragma once
 
 #include "uBaseData.h"
+#include "uEzMruList.h"
 
 #include <QPoint>
 #include <cstdint>
@@ -48,7 +49,19 @@ public:
     tConfigData(const QString& iniPath, QWidget* mainForm);
     ~tConfigData() override;
 
+    // Opens the file as the current history: charts, saved range, folder and kind, recent files, twin
+    // file, bonus default and picks.
     bool SelectHistory(const QString& file) override;
+    // Saves the current history and brings its twin file up to date; false, after telling the user, when
+    // nothing was saved (the overwrite warning was declined or the file could not be written).
+    bool SaveHvh();
+    // Appends to the current history the newer drawings of its twin file (on open, by the options).
+    void UpdateFromTwin();
+    // The twin paths: the ".hvh" of an ".ezh" history and the ".ezh" of an ".hvh" one.
+    QString HvhPathOf(const QString& file);
+    QString EzhPathOf(const QString& file);
+    tEZmruList* MruList();
+    void SetOpenCount(int n) { OpenCount = n; }
     void SetBatchMode(bool on) { BatchMode = on; }
     void CloseAllCharts();
     void RefreshCharts();
@@ -149,8 +162,15 @@ public:
     int L5Draws = 5;
     int L10Draws = 10;
     bool WheelsReady = false;
+    std::unique_ptr<tEZmruList> MruLists;
 
 private:
+    // Appends the twin's drawings from the history's newest date on that the history lacks; the count.
+    int AppendFromTwin(tHvh& twin);
+    // Before the twin is overwritten by a copy of the history: takes in the twin's newer drawings.
+    void KeepNewerTwinDrawings(const QString& twin);
+    bool SaveCurrent();
+
     QString HistorySection() const;
     QString TestNumbersKey() const;
 };
