@@ -96,6 +96,10 @@ public:
     void OpenHistoryDialog(QString& result);
     void SaveHistoryRange(const QString& file, int start, bool bonus);
     QString ReadHistoryRange(const QString& section);
+    // Picks of the current history, kept as text in the shared ini for the range they were made for.
+    void ClearPicks();
+    void SavePicks();
+    void LoadPicks(bool batch);
     void DeleteHistoryKey(const QString& section, const QString& key);
 
     // The file named by a command-line style argument: switches after it cut off, quotes removed.

@@ -5,6 +5,7 @@
 #include "Fmt.h"
 #include "TarqUtils.h"
 #include "DialogService.h"
+#include "hvhPicks.h"
 #include "hvhu.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
@@ -325,6 +326,44 @@ void TBaseData::SaveHistoryRange(const QString& file, int start, bool bonus) {
         text = QStringLiteral("%1,%2,%3").arg(start).arg(h.DrawingCount()).arg(bonus ? 1 : 0);
     if (start == header.first && (!hasBonus || h.HasSeparateBonusPool() || !bonus)) text.clear();
     SharedIni->WriteString(section, kRangeKey, text);
+}
+
+// ---- Picks ------------------------------------------------------------------------------------------------
+
+void TBaseData::ClearPicks() {
+    if (!CurrentHvh || !CurrentHvh->IsLoaded()) return;
+    CurrentHvh->ClearPicks();
+    if (SharedIni) SharedIni->DeletePicks(CurrentHvh->BareFileName());
+}
+
+void TBaseData::SavePicks() {
+    if (!CurrentHvh || !SharedIni) return;
+    const tHvh& h = *CurrentHvh;
+    if (picks::RecordLast(h.Picks()) == 0) {
+        ClearPicks();
+        return;
+    }
+    const QString section = h.BareFileName();
+    SharedIni->WritePicks(section, PicksToText(h.Picks(), h.RangeFirst()));
+    ReadHistoryRange(section); // an empty range key is dropped by the reading
+}
+
+void TBaseData::LoadPicks(bool batch) {
+    if (!CurrentHvh || !CurrentHvh->IsLoaded() || !SharedIni) return;
+    tHvh& h = *CurrentHvh;
+    const QString section = h.BareFileName();
+    if (batch) {
+        SharedIni->DeletePicks(section);
+        return;
+    }
+    tPicksRecord record{};
+    const int first = PicksFromText(record, SharedIni->ReadPicks(section));
+    if (first == h.RangeFirst() && picks::RecordLast(record) == h.RangeLast()) {
+        h.RankNumbers(record);
+    } else {
+        h.ClearPicks();
+        SharedIni->DeletePicks(section);
+    }
 }
 
 QString TBaseData::LoadSelectedHistory(const QString& file) {

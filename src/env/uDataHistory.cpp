@@ -75,6 +75,7 @@ bool tConfigData::SelectHistory(const QString& file) {
     UpdateFromTwin();
     if (h.BonusPerDrawing() > 0 && !h.HasSeparateBonusPool())
         h.SetBonusMode(BonusDefault() ? bmIncluded : bmLeftOut);
+    LoadPicks(BatchMode);
     SetOpenCount(h.DrawingCount());
     return true;
 }
