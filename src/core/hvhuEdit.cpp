@@ -22,7 +22,8 @@ std::vector<int> tHvh::drawingsPerStructure() const {
     int k = 0;
     for (int i = 1; i <= m_count; ++i) {
         const tPackedDate date = hvhrec::date(DrawingRecord(i));
-        while (k + 1 < structures && StructurePackedStart(m_header, k + 1) <= date) ++k;
+        while (k + 1 < structures && StructurePackedStart(m_header, k + 1) <= date)
+            ++k;
         ++counts[std::size_t(k)];
     }
     return counts;
@@ -65,7 +66,9 @@ void tHvh::syncHeaderDates() {
 
 // --- Capacity and adding ---
 
-bool tHvh::TooManyDrawings() const { return m_count > MaxDrawings() - 1; }
+bool tHvh::TooManyDrawings() const {
+    return m_count > MaxDrawings() - 1;
+}
 
 void tHvh::AppendEmptyRecord() {
     if (!m_loaded || NumbersPerDrawing() < 1) return;
@@ -121,7 +124,8 @@ void tHvh::InsertDate(int i, tPackedDate date) {
     if (date == 0) date = NextDrawingDate(i - 1);
     if (date == 0) return;
     if (hvhrec::date(DrawingRecord(i)) != 0)
-        for (int j = m_count; j > i; --j) hvhrec::setDate(DrawingRecord(j), hvhrec::date(DrawingRecord(j - 1)));
+        for (int j = m_count; j > i; --j)
+            hvhrec::setDate(DrawingRecord(j), hvhrec::date(DrawingRecord(j - 1)));
     hvhrec::setDate(DrawingRecord(i), date);
     syncHeaderDates();
     RecomputeRangeLimits();
@@ -154,7 +158,8 @@ void tHvh::DeleteDateOnly(int i) {
     if (m_count == 1) {
         hvhrec::setDate(DrawingRecord(1), NextDrawingDate(1));
     } else {
-        for (int j = i; j < m_count; ++j) hvhrec::setDate(DrawingRecord(j), hvhrec::date(DrawingRecord(j + 1)));
+        for (int j = i; j < m_count; ++j)
+            hvhrec::setDate(DrawingRecord(j), hvhrec::date(DrawingRecord(j + 1)));
         // The old last date would read as a second drawing on the new last-but-one's day.
         hvhrec::setDate(DrawingRecord(m_count), 0);
         hvhrec::setDate(DrawingRecord(m_count), NextDrawingDate(m_count - 1));
@@ -168,7 +173,8 @@ void tHvh::DeleteNumbersOnly(int i) {
     // The ballset travels with the numbers when ballsets are used.
     const int from = DrawTagKind() != 0 ? hvhrec::Ballset : hvhrec::Numbers;
     const int length = RecordSize() - from;
-    for (int j = i; j < m_count; ++j) std::memcpy(DrawingRecord(j) + from, DrawingRecord(j + 1) + from, std::size_t(length));
+    for (int j = i; j < m_count; ++j)
+        std::memcpy(DrawingRecord(j) + from, DrawingRecord(j + 1) + from, std::size_t(length));
     DeleteDrawing(m_count);
 }
 
@@ -179,15 +185,18 @@ void tHvh::DeleteRange(int a, int b) {
     if (a > b) return;
     const int rs = RecordSize();
     const std::vector<int> before = drawingsPerStructure();
-    m_records.erase(m_records.begin() + std::ptrdiff_t(a - 1) * rs, m_records.begin() + std::ptrdiff_t(b) * rs);
+    m_records.erase(m_records.begin() + std::ptrdiff_t(a - 1) * rs,
+                    m_records.begin() + std::ptrdiff_t(b) * rs);
     setCount(m_count - (b - a + 1));
     fitStructuresToDrawings(before);
     syncHeaderDates();
     // The range keeps its drawings where they remain: a start after the deleted ones moves down with them.
     if (m_lastN == 0) {
         int first = m_rangeFirst;
-        if (first > b) first -= b - a + 1;
-        else if (first >= a) first = a;
+        if (first > b)
+            first -= b - a + 1;
+        else if (first >= a)
+            first = a;
         SetRangeStart(std::clamp(first, 1, std::max(m_count, 1)));
     }
     SetRangeEnd(m_count);
@@ -207,7 +216,8 @@ void tHvh::TruncateAfter(int n) {
         }
         SetStructurePackedStart(m_header, 0, hvhrec::date(DrawingRecord(1)));
         const tPackedDate last = hvhrec::date(DrawingRecord(n));
-        while (StructureCount(m_header) >= 2 && StructurePackedStart(m_header, StructureCount(m_header) - 1) > last) {
+        while (StructureCount(m_header) >= 2 &&
+               StructurePackedStart(m_header, StructureCount(m_header) - 1) > last) {
             const int k = StructureCount(m_header) - 1;
             DeleteStructure(m_header, k);
             DeleteStructureBonus(k);
@@ -269,8 +279,10 @@ bool tHvh::Restructure(int n, int b) {
     m_header[hvhoff::NumbersPerDrawing] = std::uint8_t(n);
     m_header[hvhoff::BonusPerDrawing] = std::uint8_t(b);
     tBonusMode mode = m_bonusMode;
-    if (b == 0) mode = bmNoBonus;
-    else if (mode == bmNoBonus) mode = HasSeparateBonusPool() ? bmLeftOut : bmIncluded;
+    if (b == 0)
+        mode = bmNoBonus;
+    else if (mode == bmNoBonus)
+        mode = HasSeparateBonusPool() ? bmLeftOut : bmIncluded;
     SetBonusMode(mode);
     RecomputeRangeLimits();
     return true;
@@ -283,10 +295,12 @@ bool tHvh::ImportMerge(const std::uint8_t* records, std::int64_t length, QString
     const int rs = RecordSize();
     const int imported = records ? int(std::clamp<std::int64_t>(length, 0, 0x7FFFFFFF) / rs) : 0;
     std::vector<const std::uint8_t*> in(static_cast<std::size_t>(imported));
-    for (int j = 0; j < imported; ++j) in[std::size_t(j)] = records + std::size_t(j) * std::size_t(rs);
+    for (int j = 0; j < imported; ++j)
+        in[std::size_t(j)] = records + std::size_t(j) * std::size_t(rs);
     // The merge walks both lists in date order.
-    std::stable_sort(in.begin(), in.end(),
-                     [](const std::uint8_t* x, const std::uint8_t* y) { return hvhrec::date(x) < hvhrec::date(y); });
+    std::stable_sort(in.begin(), in.end(), [](const std::uint8_t* x, const std::uint8_t* y) {
+        return hvhrec::date(x) < hvhrec::date(y);
+    });
 
     std::vector<std::uint8_t> out;
     out.reserve((std::size_t(m_count) + in.size()) * std::size_t(rs));
@@ -321,12 +335,16 @@ bool tHvh::ImportMerge(const std::uint8_t* records, std::int64_t length, QString
         ++i;
     }
     for (; i <= m_count; ++i) {
-        if (inOutputOnItsDate(DrawingRecord(i))) ++duplicates;
-        else write(DrawingRecord(i)), ++kept;
+        if (inOutputOnItsDate(DrawingRecord(i)))
+            ++duplicates;
+        else
+            write(DrawingRecord(i)), ++kept;
     }
     for (; j < in.size(); ++j) {
-        if (inOutputOnItsDate(in[j])) ++duplicates;
-        else write(in[j]), ++added;
+        if (inOutputOnItsDate(in[j]))
+            ++duplicates;
+        else
+            write(in[j]), ++added;
     }
 
     const int original = m_count;
@@ -352,7 +370,8 @@ bool tHvh::ImportMerge(const std::uint8_t* records, std::int64_t length, QString
 // --- Guessing ---
 
 void tHvh::GuessBallset(int i) {
-    if (!m_loaded || BallsetsRandom() || DrawTagKind() == 0 || i <= m_rangeFirst || i > m_count || i < 2) return;
+    if (!m_loaded || BallsetsRandom() || DrawTagKind() == 0 || i <= m_rangeFirst || i > m_count || i < 2)
+        return;
     std::uint8_t* rec = DrawingRecord(i);
     if (rec[hvhrec::Ballset] != 0) return;
     const std::uint8_t previous = DrawingRecord(i - 1)[hvhrec::Ballset];
@@ -370,7 +389,8 @@ bool tHvh::HasDuplicateOf(const std::uint8_t* record, int n) const {
     if (!record || !m_loaded || m_count == 0) return false;
     const tPackedDate date = hvhrec::date(record);
     int j = std::clamp(n, 1, m_count);
-    while (j > 1 && hvhrec::date(DrawingRecord(j - 1)) >= date) --j;
+    while (j > 1 && hvhrec::date(DrawingRecord(j - 1)) >= date)
+        --j;
     for (; j <= m_count && hvhrec::date(DrawingRecord(j)) <= date; ++j)
         if (hvhrec::date(DrawingRecord(j)) == date && SameNumbers(record, DrawingRecord(j))) return true;
     return false;

@@ -9,7 +9,9 @@
 namespace {
 
 // The header's range field is a signed 16-bit value.
-std::uint16_t rangeFieldValue(int v) { return std::uint16_t(std::int16_t(std::clamp(v, -32768, 32767))); }
+std::uint16_t rangeFieldValue(int v) {
+    return std::uint16_t(std::int16_t(std::clamp(v, -32768, 32767)));
+}
 
 } // namespace
 
@@ -70,13 +72,18 @@ int tHvh::RangeHighestNumber() const {
 
 int tHvh::NumbersAnalysed() const {
     switch (m_bonusMode) {
-    case bmIncluded: return NumbersPlusBonus();
-    case bmBonusOnly: return BonusPerDrawing();
-    default: return NumbersPerDrawing();
+    case bmIncluded:
+        return NumbersPlusBonus();
+    case bmBonusOnly:
+        return BonusPerDrawing();
+    default:
+        return NumbersPerDrawing();
     }
 }
 
-void tHvh::SetBonusShown(int n) { m_bonusInUse = std::clamp(n, 0, BonusPerDrawing()); }
+void tHvh::SetBonusShown(int n) {
+    m_bonusInUse = std::clamp(n, 0, BonusPerDrawing());
+}
 
 // --- Structures ---
 
@@ -97,7 +104,9 @@ int tHvh::MainHighestOnDate(tPackedDate date) const {
     return StructureHighest(m_header, index);
 }
 
-int tHvh::MainHighestAt(int i) const { return m_loaded ? MainHighestOnDate(DrawingPackedDate(i)) : 0; }
+int tHvh::MainHighestAt(int i) const {
+    return m_loaded ? MainHighestOnDate(DrawingPackedDate(i)) : 0;
+}
 
 int tHvh::BonusHighestAt(int i) const {
     if (StructureCount(m_header) == 0) return CurrentHighestNumber();
@@ -106,7 +115,8 @@ int tHvh::BonusHighestAt(int i) const {
 
 int tHvh::HighestNumberAt(int i) const {
     if (i == 0 || i > m_rangeLast) i = m_rangeLast;
-    if (!HasSeparateBonusPool() || m_bonusMode == bmNoBonus || m_bonusMode == bmLeftOut) return MainHighestAt(i);
+    if (!HasSeparateBonusPool() || m_bonusMode == bmNoBonus || m_bonusMode == bmLeftOut)
+        return MainHighestAt(i);
     if (m_bonusMode == bmBonusOnly) return BonusHighestAt(i);
     return std::max(MainHighestAt(i), BonusHighestAt(i));
 }
@@ -114,7 +124,8 @@ int tHvh::HighestNumberAt(int i) const {
 int tHvh::NumberValidFrom(int i, int n) const {
     int k = StructureIndexOf(i);
     if (n > StructureHighest(m_header, k)) return m_rangeFirst;
-    while (k > 0 && n <= StructureHighest(m_header, k - 1)) --k;
+    while (k > 0 && n <= StructureHighest(m_header, k - 1))
+        --k;
     return std::max(m_rangeFirst, firstOnOrAfter(StructurePackedStart(m_header, k)));
 }
 
@@ -126,8 +137,10 @@ int tHvh::firstOnOrAfter(tPackedDate date) const {
     int lo = 1, hi = m_count + 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (hvhrec::date(DrawingRecord(mid)) < date) lo = mid + 1;
-        else hi = mid;
+        if (hvhrec::date(DrawingRecord(mid)) < date)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }
@@ -137,8 +150,10 @@ int tHvh::FindDrawingByDate(tPackedDate date) {
     int lo = 1, hi = m_count + 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (hvhrec::date(DrawingRecord(mid)) <= date) lo = mid + 1;
-        else hi = mid;
+        if (hvhrec::date(DrawingRecord(mid)) <= date)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     m_lastFound = lo > 1 && hvhrec::date(DrawingRecord(lo - 1)) == date ? lo - 1 : lo;
     return m_lastFound;
@@ -154,8 +169,10 @@ int tHvh::LocateDrawing(const std::uint8_t* record, bool& found) const {
     int lo = 1, hi = m_count + 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (compare(DrawingRecord(mid)) < 0) lo = mid + 1;
-        else hi = mid;
+        if (compare(DrawingRecord(mid)) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     found = lo <= m_count && compare(DrawingRecord(lo)) == 0;
     return lo;
@@ -165,8 +182,10 @@ int tHvh::SameDateCount(int i) const {
     if (!m_loaded || i <= 0 || i > m_count) return 0;
     const tPackedDate date = DrawingPackedDate(i);
     int first = i, last = i;
-    while (first > 1 && DrawingPackedDate(first - 1) == date) --first;
-    while (last < m_count && DrawingPackedDate(last + 1) == date) ++last;
+    while (first > 1 && DrawingPackedDate(first - 1) == date)
+        --first;
+    while (last < m_count && DrawingPackedDate(last + 1) == date)
+        ++last;
     return last - first + 1;
 }
 
@@ -180,7 +199,8 @@ tPackedDate tHvh::NextDrawingDate(int i) const {
     for (int days = 7; days <= 21; days += 7) {
         const QDate target = a.addDays(-days);
         int k = i - 1;
-        while (k >= 1 && DrawingDate(k) > target) --k;
+        while (k >= 1 && DrawingDate(k) > target)
+            --k;
         if (k < 1 || DrawingDate(k) != target) continue;
         if (SameDateCount(k) <= s) return DateToPacked(DrawingDate(k + 1).addDays(days));
         return DateToPacked(a); // that day had more drawings: another one is due today
@@ -229,8 +249,10 @@ int tHvh::HitKindAt(int n, int i) const {
         const bool bonus = ByteInBuffer(std::uint8_t(n), numbers + N, BonusPerDrawing());
         return main && bonus ? 3 : main ? 1 : 2;
     }
-    case bmBonusOnly: return 2;
-    default: return 1;
+    case bmBonusOnly:
+        return 2;
+    default:
+        return 1;
     }
 }
 
@@ -267,11 +289,13 @@ double tHvh::StdDevAt(int i) const {
     const int N = NumbersPerDrawing();
     if (!rec || N <= 1) return 0;
     double sum = 0;
-    for (int p = 0; p < N; ++p) sum += rec[hvhrec::Numbers + p];
+    for (int p = 0; p < N; ++p)
+        sum += rec[hvhrec::Numbers + p];
     const double mean = sum / N;
     if (mean == 0) return 0;
     double squares = 0;
-    for (int p = 0; p < N; ++p) squares += (rec[hvhrec::Numbers + p] - mean) * (rec[hvhrec::Numbers + p] - mean);
+    for (int p = 0; p < N; ++p)
+        squares += (rec[hvhrec::Numbers + p] - mean) * (rec[hvhrec::Numbers + p] - mean);
     return std::sqrt(squares / (N - 1));
 }
 
@@ -345,7 +369,8 @@ void tHvh::SkipCounts(int i, tSkipCounts& skips) const {
         // Each drawing counts the numbers valid on its own date.
         const int h = std::min(MainHighestAt(j), int(skips.size()) - 1);
         const std::uint8_t* rec = DrawingRecord(j) + hvhrec::Numbers;
-        for (int p = first; p <= last; ++p) seen[rec[p - 1]] = true;
+        for (int p = first; p <= last; ++p)
+            seen[rec[p - 1]] = true;
         bool allSeen = true;
         for (int k = 1; k <= h; ++k)
             if (!seen[std::size_t(k)]) {
@@ -373,12 +398,14 @@ double tHvh::ExpectedHits(int n, int i, tBonusMode mode) const {
             const int main = StructureHighest(m_header, k);
             const int bonus = StructureBonusHighest(k);
             int f = main;
-            if (separatePool) f = mode == bmIncluded ? std::max(main, bonus) : mode == bmBonusOnly ? bonus : main;
+            if (separatePool)
+                f = mode == bmIncluded ? std::max(main, bonus) : mode == bmBonusOnly ? bonus : main;
             if (n <= f) {
                 const double D = upper - e;
                 if (!separatePool) {
-                    sum += mode == bmIncluded ? D * ratio(N + B, f) : mode == bmBonusOnly ? D * ratio(B, f)
-                                                                                          : D * ratio(N, f);
+                    sum += mode == bmIncluded    ? D * ratio(N + B, f)
+                           : mode == bmBonusOnly ? D * ratio(B, f)
+                                                 : D * ratio(N, f);
                 } else {
                     if (mode != bmBonusOnly) sum += D * ratio(N, f);
                     if ((mode == bmIncluded || mode == bmBonusOnly) && n <= bonus) sum += D * ratio(B, bonus);

@@ -3,8 +3,8 @@
 #include "hvhu.h"
 
 #include <QStringList>
-#include <cstring>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -16,12 +16,18 @@ using fixture::Game;
 const QDate kSaturday(2020, 1, 4);
 const Game kLotto{6, 0, 49, 0};
 
-QDate week(int k) { return kSaturday.addDays(7 * qint64(k - 1)); }
+QDate week(int k) {
+    return kSaturday.addDays(7 * qint64(k - 1));
+}
 
 // The numbers of the fixture's drawing k.
-std::vector<int> numbersOf(int k) { return {k, 10 + k, 20 + k, 30 + k, 40 + k, 49}; }
+std::vector<int> numbersOf(int k) {
+    return {k, 10 + k, 20 + k, 30 + k, 40 + k, 49};
+}
 
-QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
+QString iso(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
 
 // Everything an edit must keep consistent, one line each.
 QStringList summary(const tHvh& h) {
@@ -36,7 +42,8 @@ QStringList summary(const tHvh& h) {
                      .arg(h.Header()[hvhoff::BonusPools + k]);
     for (int i = 1; i <= h.DrawingCount(); ++i)
         lines << iso(h.DrawingDate(i)) + QLatin1Char(' ') + h.DrawingNumbersText(i) + QLatin1Char('+') +
-                     h.DrawingBonusText(i) + QLatin1Char(' ') + QString::number(h.DrawingRecord(i)[hvhrec::Ballset]);
+                     h.DrawingBonusText(i) + QLatin1Char(' ') +
+                     QString::number(h.DrawingRecord(i)[hvhrec::Ballset]);
     return lines;
 }
 
@@ -48,14 +55,17 @@ struct Expected {
 QStringList summaryOf(const Expected& e) {
     tHvh h;
     std::vector<Draw> draws;
-    for (const auto& [date, k] : e.drawings) draws.push_back({date, numbersOf(k), 0});
+    for (const auto& [date, k] : e.drawings)
+        draws.push_back({date, numbersOf(k), 0});
     fixture::build(h, QStringLiteral("/nonexistent/e.hvh"), kLotto, draws);
     ZeroHeader(h.Header());
     h.Header()[hvhoff::NumbersPerDrawing] = 6;
     h.Header().setWord(hvhoff::FirstDate, draws.empty() ? 0 : DateToPacked(draws.front().date));
     h.Header().setWord(hvhoff::LastDate, draws.empty() ? 0 : DateToPacked(draws.back().date));
-    for (const auto& [date, highest] : e.structures) AddStructure(h.Header(), date, highest);
-    // make() marks the bonus bytes: 10 for the 49 game, 11 for the 59 game; they travel with their structures.
+    for (const auto& [date, highest] : e.structures)
+        AddStructure(h.Header(), date, highest);
+    // make() marks the bonus bytes: 10 for the 49 game, 11 for the 59 game; they travel with their
+    // structures.
     for (int k = 0; k < int(e.structures.size()); ++k)
         h.SetStructureBonusHighest(k, e.structures[std::size_t(k)].second == 59 ? 11 : 10);
     return summary(h);
@@ -67,7 +77,8 @@ protected:
     // structures so that moving them shows.
     void make(tHvh& h, int change = 4) {
         std::vector<Draw> draws;
-        for (int k = 1; k <= 6; ++k) draws.push_back({week(k), numbersOf(k), 0});
+        for (int k = 1; k <= 6; ++k)
+            draws.push_back({week(k), numbersOf(k), 0});
         fixture::build(h, dir.filePath(QStringLiteral("edit.hvh")), kLotto, draws);
         AddStructure(h.Header(), week(change), 59);
         h.SetStructureBonusHighest(0, 10);
@@ -102,49 +113,94 @@ TEST_F(HvhEdit, EveryOperationKeepsDatesAndStructuresAfterSaveAndReload) {
         Expected expected;
     };
     const Case cases[] = {
-        {"delete drawing 1", 4, [](tHvh& h) { h.DeleteDrawing(1); },
-         {{{week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {week(6), 6}}, {{week(2), 49}, {week(4), 59}}}},
-        {"delete drawing 1 before a change", 2, [](tHvh& h) { h.DeleteDrawing(1); },
+        {"delete drawing 1",
+         4,
+         [](tHvh& h) { h.DeleteDrawing(1); },
+         {{{week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {week(6), 6}},
+          {{week(2), 49}, {week(4), 59}}}},
+        {"delete drawing 1 before a change",
+         2,
+         [](tHvh& h) { h.DeleteDrawing(1); },
          {{{week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {week(6), 6}}, {{week(2), 59}}}},
-        {"delete the change's first drawing", 4, [](tHvh& h) { h.DeleteDrawing(4); },
-         {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(5), 5}, {week(6), 6}}, {{week(1), 49}, {week(4), 59}}}},
-        {"delete the last drawing", 4, [](tHvh& h) { h.DeleteDrawing(6); },
-         {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}}, {{week(1), 49}, {week(4), 59}}}},
-        {"delete the newest structure's drawings", 4, [](tHvh& h) { h.DeleteRange(4, 6); },
+        {"delete the change's first drawing",
+         4,
+         [](tHvh& h) { h.DeleteDrawing(4); },
+         {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(5), 5}, {week(6), 6}},
+          {{week(1), 49}, {week(4), 59}}}},
+        {"delete the last drawing",
+         4,
+         [](tHvh& h) { h.DeleteDrawing(6); },
+         {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}},
+          {{week(1), 49}, {week(4), 59}}}},
+        {"delete the newest structure's drawings",
+         4,
+         [](tHvh& h) { h.DeleteRange(4, 6); },
          {{{week(1), 1}, {week(2), 2}, {week(3), 3}}, {{week(1), 49}}}},
-        {"delete the oldest structure's drawings", 4, [](tHvh& h) { h.DeleteRange(1, 3); },
+        {"delete the oldest structure's drawings",
+         4,
+         [](tHvh& h) { h.DeleteRange(1, 3); },
          {{{week(4), 4}, {week(5), 5}, {week(6), 6}}, {{week(4), 59}}}},
-        {"delete across the change", 4, [](tHvh& h) { h.DeleteRange(2, 5); },
+        {"delete across the change",
+         4,
+         [](tHvh& h) { h.DeleteRange(2, 5); },
          {{{week(1), 1}, {week(6), 6}}, {{week(1), 49}, {week(4), 59}}}},
-        {"delete from the start into the newest structure", 4, [](tHvh& h) { h.DeleteRange(0, 5); },
+        {"delete from the start into the newest structure",
+         4,
+         [](tHvh& h) { h.DeleteRange(0, 5); },
          {{{week(6), 6}}, {{week(6), 59}}}},
-        {"delete numbers only", 4, [](tHvh& h) { h.DeleteNumbersOnly(3); },
-         {{{week(1), 1}, {week(2), 2}, {week(3), 4}, {week(4), 5}, {week(5), 6}}, {{week(1), 49}, {week(4), 59}}}},
-        {"delete a date only", 4, [](tHvh& h) { h.DeleteDateOnly(2); },
+        {"delete numbers only",
+         4,
+         [](tHvh& h) { h.DeleteNumbersOnly(3); },
+         {{{week(1), 1}, {week(2), 2}, {week(3), 4}, {week(4), 5}, {week(5), 6}},
+          {{week(1), 49}, {week(4), 59}}}},
+        {"delete a date only",
+         4,
+         [](tHvh& h) { h.DeleteDateOnly(2); },
          {{{week(1), 1}, {week(3), 2}, {week(4), 3}, {week(5), 4}, {week(6), 5}, {d7, 6}},
           {{week(1), 49}, {week(4), 59}}}},
-        {"insert before the first", 4, [d0](tHvh& h) { h.InsertDrawing(1, recordOf(d0, 7).data()); },
+        {"insert before the first",
+         4,
+         [d0](tHvh& h) { h.InsertDrawing(1, recordOf(d0, 7).data()); },
          {{{d0, 7}, {week(1), 1}, {week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {week(6), 6}},
           {{d0, 49}, {week(4), 59}}}},
-        {"insert in the middle", 4, [](tHvh& h) { h.InsertDrawing(4, recordOf(week(3).addDays(3), 7).data()); },
-         {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(3).addDays(3), 7}, {week(4), 4}, {week(5), 5}, {week(6), 6}},
+        {"insert in the middle",
+         4,
+         [](tHvh& h) { h.InsertDrawing(4, recordOf(week(3).addDays(3), 7).data()); },
+         {{{week(1), 1},
+           {week(2), 2},
+           {week(3), 3},
+           {week(3).addDays(3), 7},
+           {week(4), 4},
+           {week(5), 5},
+           {week(6), 6}},
           {{week(1), 49}, {week(4), 59}}}},
-        {"insert a date", 4, [](tHvh& h) { h.InsertDate(2, DateToPacked(week(1).addDays(3))); },
+        {"insert a date",
+         4,
+         [](tHvh& h) { h.InsertDate(2, DateToPacked(week(1).addDays(3))); },
          {{{week(1), 1}, {week(1).addDays(3), 2}, {week(2), 3}, {week(3), 4}, {week(4), 5}, {week(5), 6}},
           {{week(1), 49}, {week(4), 59}}}},
-        {"truncate", 4, [](tHvh& h) { h.TruncateAfter(3); }, {{{week(1), 1}, {week(2), 2}, {week(3), 3}}, {{week(1), 49}}}},
-        {"add a drawing", 4,
+        {"truncate",
+         4,
+         [](tHvh& h) { h.TruncateAfter(3); },
+         {{{week(1), 1}, {week(2), 2}, {week(3), 3}}, {{week(1), 49}}}},
+        {"add a drawing",
+         4,
          [](tHvh& h) {
              h.AddDrawing();
              const std::vector<int> n = numbersOf(7);
-             for (int p = 0; p < 6; ++p) h.DrawingRecord(7)[hvhrec::Numbers + p] = std::uint8_t(n[std::size_t(p)]);
+             for (int p = 0; p < 6; ++p)
+                 h.DrawingRecord(7)[hvhrec::Numbers + p] = std::uint8_t(n[std::size_t(p)]);
          },
          {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {week(6), 6}, {d7, 7}},
           {{week(1), 49}, {week(4), 59}}}},
-        {"append a drawing without a date", 4, [](tHvh& h) { h.AppendDrawing(recordOf(QDate(), 7).data()); },
+        {"append a drawing without a date",
+         4,
+         [](tHvh& h) { h.AppendDrawing(recordOf(QDate(), 7).data()); },
          {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {week(6), 6}, {d7, 7}},
           {{week(1), 49}, {week(4), 59}}}},
-        {"append a copy of an own drawing", 4, [](tHvh& h) { h.AppendDrawing(h.DrawingRecord(6)); },
+        {"append a copy of an own drawing",
+         4,
+         [](tHvh& h) { h.AppendDrawing(h.DrawingRecord(6)); },
          {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {week(6), 6}, {week(6), 6}},
           {{week(1), 49}, {week(4), 59}}}},
     };
@@ -185,7 +241,12 @@ TEST_F(HvhEdit, RestructureAndSortNumbers) {
 }
 
 TEST_F(HvhEdit, RangeAfterDeletions) {
-    struct Case { const char* name; int start, end; std::function<void(tHvh&)> op; int first, last, lastN; };
+    struct Case {
+        const char* name;
+        int start, end;
+        std::function<void(tHvh&)> op;
+        int first, last, lastN;
+    };
     const Case cases[] = {
         {"range after the deleted drawings", 3, 6, [](tHvh& h) { h.DeleteRange(1, 2); }, 1, 4, 0},
         {"range start among the deleted", 5, 6, [](tHvh& h) { h.DeleteRange(2, 5); }, 2, 2, 0},
@@ -215,7 +276,10 @@ TEST_F(HvhEdit, RangeAfterDeletions) {
 
 TEST_F(HvhEdit, AFailedOperationLeavesTheHistoryAsItWas) {
     const std::vector<std::uint8_t> rec = recordOf(week(7), 7);
-    struct Case { const char* name; std::function<void(tHvh&)> op; };
+    struct Case {
+        const char* name;
+        std::function<void(tHvh&)> op;
+    };
     const Case cases[] = {
         {"delete drawing 0", [](tHvh& h) { h.DeleteDrawing(0); }},
         {"delete beyond the count", [](tHvh& h) { h.DeleteDrawing(7); }},
@@ -265,16 +329,25 @@ TEST_F(HvhEdit, KillDuplicates) {
     const Game pick3{3, 0, 9, 0};
     const QDate d = kSaturday;
     const std::vector<Draw> draws = {
-        {d, {1, 2, 3}, 0},               {d, {1, 2, 3}, 0},               {d.addDays(1), {4, 5, 6}, 0},
-        {d.addDays(2), {6, 5, 4}, 0},    {d.addDays(3), {7, 8, 9}, 0},    {d.addDays(4), {1, 1, 2}, 0},
-        {d.addDays(4), {2, 2, 2}, 0},    {d.addDays(5), {1, 2, 1}, 0},    {d.addDays(12), {7, 8, 9}, 0},
-        {d.addDays(13), {1, 2, 3}, 0},   {d.addDays(14), {3, 2, 1}, 0},   {d.addDays(15), {1, 1, 2}, 0},
+        {d, {1, 2, 3}, 0},
+        {d, {1, 2, 3}, 0},
+        {d.addDays(1), {4, 5, 6}, 0},
+        {d.addDays(2), {6, 5, 4}, 0},
+        {d.addDays(3), {7, 8, 9}, 0},
+        {d.addDays(4), {1, 1, 2}, 0},
+        {d.addDays(4), {2, 2, 2}, 0},
+        {d.addDays(5), {1, 2, 1}, 0},
+        {d.addDays(12), {7, 8, 9}, 0},
+        {d.addDays(13), {1, 2, 3}, 0},
+        {d.addDays(14), {3, 2, 1}, 0},
+        {d.addDays(15), {1, 1, 2}, 0},
     };
     tHvh h;
     fixture::build(h, dir.filePath(QStringLiteral("p3.hvh")), pick3, draws);
     EXPECT_EQ(h.KillDuplicates(), 4);
     std::vector<Draw> kept;
-    for (int k : {0, 2, 4, 5, 6, 8, 9, 11}) kept.push_back(draws[std::size_t(k)]);
+    for (int k : {0, 2, 4, 5, 6, 8, 9, 11})
+        kept.push_back(draws[std::size_t(k)]);
     EXPECT_EQ(h.Records(), fixture::records(pick3, kept));
     ASSERT_TRUE(h.SaveToFile());
     tHvh loaded;
@@ -295,11 +368,16 @@ TEST_F(HvhEdit, ImportMerge) {
     auto reportText = [](int original, int current, int kept, int added, int duplicates) {
         return QStringLiteral("Import was successful:\r\nOriginal Records:  %1\r\nCurrent Records: %2\r\n"
                               "Old Records Kept: %3\r\nNew Records Added: %4\r\nDuplicates ignored: %5\r\n")
-            .arg(original).arg(current).arg(kept).arg(added).arg(duplicates);
+            .arg(original)
+            .arg(current)
+            .arg(kept)
+            .arg(added)
+            .arg(duplicates);
     };
     const QDate d0 = week(0), d7 = week(7), d8 = week(8);
     std::vector<std::pair<QDate, int>> all;
-    for (int k = 1; k <= 6; ++k) all.push_back({week(k), k});
+    for (int k = 1; k <= 6; ++k)
+        all.push_back({week(k), k});
     struct Case {
         const char* name;
         std::vector<std::pair<QDate, int>> imported;
@@ -307,15 +385,25 @@ TEST_F(HvhEdit, ImportMerge) {
         Expected expected;
     };
     const Case cases[] = {
-        {"the history itself", all, reportText(6, 6, 0, 6, 6),
-         {all, {{week(1), 49}, {week(4), 59}}}},
+        {"the history itself", all, reportText(6, 6, 0, 6, 6), {all, {{week(1), 49}, {week(4), 59}}}},
         // Out of order on purpose: the merge reads the imported drawings by date.
-        {"new, equal and differing drawings", {{d8, 10}, {week(5), 5}, {d0, 7}, {week(6), 8}, {d7, 9}},
+        {"new, equal and differing drawings",
+         {{d8, 10}, {week(5), 5}, {d0, 7}, {week(6), 8}, {d7, 9}},
          reportText(6, 10, 5, 5, 1),
-         {{{d0, 7}, {week(1), 1}, {week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {week(6), 6},
-           {week(6), 8}, {d7, 9}, {d8, 10}},
+         {{{d0, 7},
+           {week(1), 1},
+           {week(2), 2},
+           {week(3), 3},
+           {week(4), 4},
+           {week(5), 5},
+           {week(6), 6},
+           {week(6), 8},
+           {d7, 9},
+           {d8, 10}},
           {{d0, 49}, {week(4), 59}}}},
-        {"an old drawing re-dated by the import", {{d7, 6}}, reportText(6, 6, 5, 1, 1),
+        {"an old drawing re-dated by the import",
+         {{d7, 6}},
+         reportText(6, 6, 5, 1, 1),
          {{{week(1), 1}, {week(2), 2}, {week(3), 3}, {week(4), 4}, {week(5), 5}, {d7, 6}},
           {{week(1), 49}, {week(4), 59}}}},
         {"nothing", {}, reportText(6, 6, 6, 0, 0), {all, {{week(1), 49}, {week(4), 59}}}},
@@ -345,8 +433,14 @@ TEST_F(HvhEdit, GuessBallsetAndDuplicates) {
     // Ballsets cycle 1, 2, 3, 1, 2: after a 2 came a 3 last time.
     std::vector<Draw> draws;
     const int sets[] = {1, 2, 3, 1, 2, 0};
-    for (int k = 1; k <= 6; ++k) draws.push_back({week(k), numbersOf(k), sets[k - 1]});
-    struct Case { const char* name; int rangeStart; bool random; int expected; };
+    for (int k = 1; k <= 6; ++k)
+        draws.push_back({week(k), numbersOf(k), sets[k - 1]});
+    struct Case {
+        const char* name;
+        int rangeStart;
+        bool random;
+        int expected;
+    };
     const Case cases[] = {
         {"what followed last time", 1, false, 3},
         {"random ballsets", 1, true, 0},
@@ -365,9 +459,39 @@ TEST_F(HvhEdit, GuessBallsetAndDuplicates) {
     h.DrawingRecord(6)[hvhrec::Ballset] = 3;
     EXPECT_TRUE(h.AppendDrawing(recordOf(week(7), 7).data()));
     EXPECT_EQ(h.DrawingRecord(7)[hvhrec::Ballset], 1) << "appending guesses a missing ballset";
-    for (int n : {1, 4, 7}) EXPECT_TRUE(h.HasDuplicateOf(recordOf(week(4), 4).data(), n)) << n;
+    for (int n : {1, 4, 7})
+        EXPECT_TRUE(h.HasDuplicateOf(recordOf(week(4), 4).data(), n)) << n;
     EXPECT_FALSE(h.HasDuplicateOf(recordOf(week(4), 5).data(), 4));
     EXPECT_FALSE(h.HasDuplicateOf(recordOf(week(5), 4).data(), 4));
+}
+
+TEST_F(HvhEdit, SortDrawingsAndReplaceRecords) {
+    const Game tagged{6, 0, 49, hvhflag::BallsetsUsed};
+    tHvh h;
+    fixture::build(h, dir.filePath(QStringLiteral("s.hvh")), tagged,
+                   {{week(2), numbersOf(2), 2}, {week(1), numbersOf(1), 0}, {week(2), numbersOf(3), 1}});
+    h.SortDrawings();
+    EXPECT_EQ(h.Records(), fixture::records(tagged, {{week(1), numbersOf(1), 0},
+                                                     {week(2), numbersOf(3), 1},
+                                                     {week(2), numbersOf(2), 2}}));
+    EXPECT_EQ(h.Header().word(hvhoff::FirstDate), DateToPacked(week(1)));
+    const std::uint8_t* before = h.Records().data();
+    h.SortDrawings();
+    EXPECT_EQ(h.Records().data(), before) << "an ordered history is left alone";
+
+    // Drawings that end before the newest structure starts: that structure goes with its bonus byte.
+    tHvh r;
+    make(r);
+    AddStructure(r.Header(), week(9), 69);
+    r.SetStructureBonusHighest(2, 12);
+    ASSERT_TRUE(r.SaveToFile());
+    const std::vector<std::uint8_t> two =
+        fixture::records(kLotto, {{week(1), numbersOf(1), 0}, {week(5), numbersOf(5), 0}});
+    r.ReplaceRecords(two.data(), std::int64_t(two.size()));
+    EXPECT_TRUE(r.IsModified());
+    EXPECT_EQ(r.RangeLast(), 2);
+    checkSavedAndReloaded(r, summaryOf({{{week(1), 1}, {week(5), 5}}, {{week(1), 49}, {week(4), 59}}}));
+    EXPECT_EQ(r.StructureBonusHighest(2), 0);
 }
 
 TEST_F(HvhEdit, CapacityOfAKind2History) {
@@ -375,7 +499,8 @@ TEST_F(HvhEdit, CapacityOfAKind2History) {
     make(h);
     EXPECT_EQ(h.MaxDrawings(), 65520 / 9 - 3);
     EXPECT_FALSE(h.TooManyDrawings());
-    while (h.DrawingCount() < h.MaxDrawings() - 1) h.AppendEmptyRecord();
+    while (h.DrawingCount() < h.MaxDrawings() - 1)
+        h.AppendEmptyRecord();
     EXPECT_FALSE(h.TooManyDrawings());
     h.AppendEmptyRecord();
     EXPECT_TRUE(h.TooManyDrawings());

@@ -28,7 +28,8 @@ void makeChanging(tHvh& h, int count, int change) {
 
 std::vector<Draw> weekly(const std::vector<std::vector<int>>& numbers, QDate start = kSaturday) {
     std::vector<Draw> draws;
-    for (std::size_t i = 0; i < numbers.size(); ++i) draws.push_back({start.addDays(7 * qint64(i)), numbers[i], 0});
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        draws.push_back({start.addDays(7 * qint64(i)), numbers[i], 0});
     return draws;
 }
 
@@ -73,12 +74,16 @@ TEST(HvhRange, RangeStartShiftAndLastN) {
 }
 
 TEST(HvhRange, RangesFollowNewDrawingsOnlyFromTheEnd) {
-    struct Case { int start, end; int firstAfter, lastAfter; bool moved; };
+    struct Case {
+        int start, end;
+        int firstAfter, lastAfter;
+        bool moved;
+    };
     const Case cases[] = {
-        {-5, 20, 17, 21, true},  // the last 5 move along
-        {-50, 20, 1, 21, true},  // a last-N range shorter than N keeps starting at 1
-        {3, 20, 3, 21, true},    // a range up to the last drawing takes the new one in
-        {3, 10, 3, 10, false},   // a range that ends earlier stays where it is
+        {-5, 20, 17, 21, true}, // the last 5 move along
+        {-50, 20, 1, 21, true}, // a last-N range shorter than N keeps starting at 1
+        {3, 20, 3, 21, true},   // a range up to the last drawing takes the new one in
+        {3, 10, 3, 10, false},  // a range that ends earlier stays where it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
@@ -117,7 +122,10 @@ TEST(HvhRange, HighestNumbersAcrossAStructureChange) {
 TEST(HvhRange, ExpectedHitsSumOverStructures) {
     tHvh h;
     makeChanging(h, 10, 6);
-    struct Case { int first, n, i; double expected; };
+    struct Case {
+        int first, n, i;
+        double expected;
+    };
     const Case cases[] = {
         {1, 55, 10, 5 * 6.0 / 59},
         {1, 20, 10, 5 * 6.0 / 49 + 5 * 6.0 / 59},
@@ -130,7 +138,8 @@ TEST(HvhRange, ExpectedHitsSumOverStructures) {
     };
     for (const Case& c : cases) {
         h.SetRangeStart(c.first);
-        EXPECT_DOUBLE_EQ(h.ExpectedHits(c.n, c.i, bmNoBonus), c.expected) << c.first << " " << c.n << " " << c.i;
+        EXPECT_DOUBLE_EQ(h.ExpectedHits(c.n, c.i, bmNoBonus), c.expected)
+            << c.first << " " << c.n << " " << c.i;
     }
 }
 
@@ -142,7 +151,12 @@ TEST(HvhRange, ExpectedHitsByBonusMode) {
     make(pb, pbGame, fixture::series(pbGame, 10, kSaturday, 7));
     pb.SetStructureBonusHighest(0, 26);
     make(plain, plainGame, fixture::series(plainGame, 10, kSaturday, 7));
-    struct Case { tHvh* h; tBonusMode mode; int n; double expected; };
+    struct Case {
+        tHvh* h;
+        tBonusMode mode;
+        int n;
+        double expected;
+    };
     const Case cases[] = {
         {&pb, bmIncluded, 20, 10 * (5.0 / 69 + 1.0 / 26)},
         {&pb, bmIncluded, 30, 10 * 5.0 / 69},
@@ -180,7 +194,12 @@ TEST(HvhRange, BonusModesChooseThePositionsRead) {
     const Game game{5, 1, 39, 0};
     tHvh h;
     make(h, game, weekly({{1, 2, 3, 4, 7, 9}, {5, 6, 8, 10, 11, 7}, {7, 12, 13, 14, 15, 7}}));
-    struct Case { tBonusMode mode; int analysed; bool mainSeven, bonusSeven; int total, sevens, kindAt3; };
+    struct Case {
+        tBonusMode mode;
+        int analysed;
+        bool mainSeven, bonusSeven;
+        int total, sevens, kindAt3;
+    };
     const Case cases[] = {
         {bmIncluded, 6, true, true, 18, 4, 3},
         {bmLeftOut, 5, true, false, 15, 2, 1},
@@ -264,7 +283,13 @@ TEST(HvhRange, SkipCountsWalkBackToTheRangeStart) {
 
 TEST(HvhRange, NextDrawingDate) {
     const QDate wednesday = kSaturday.addDays(4);
-    struct Case { const char* name; std::vector<QDate> dates; int i; int betSize; QDate expected; };
+    struct Case {
+        const char* name;
+        std::vector<QDate> dates;
+        int i;
+        int betSize;
+        QDate expected;
+    };
     std::vector<QDate> weeklyDates, twiceWeekly, twoADay, daily;
     for (int w = 0; w < 5; ++w) {
         weeklyDates.push_back(kSaturday.addDays(7 * w));
@@ -289,12 +314,16 @@ TEST(HvhRange, NextDrawingDate) {
         {"daily", daily, 10, 5, kSaturday.addDays(10)},
         {"one drawing", {kSaturday}, 1, 5, kSaturday.addDays(1)},
         {"one drawing of a bet-size-6 game", {kSaturday}, 1, 6, kSaturday.addDays(7)},
-        {"no drawing a week before", {kSaturday, kSaturday.addDays(10), kSaturday.addDays(13)}, 3, 5,
+        {"no drawing a week before",
+         {kSaturday, kSaturday.addDays(10), kSaturday.addDays(13)},
+         3,
+         5,
          kSaturday.addDays(14)},
     };
     for (const Case& c : cases) {
         std::vector<Draw> draws;
-        for (const QDate& d : c.dates) draws.push_back({d, {1, 2, 3, 4, 5, 6}, 0});
+        for (const QDate& d : c.dates)
+            draws.push_back({d, {1, 2, 3, 4, 5, 6}, 0});
         tHvh h;
         make(h, Game{}, draws);
         h.SetBetSize(c.betSize);
@@ -304,21 +333,28 @@ TEST(HvhRange, NextDrawingDate) {
 
 TEST(HvhRange, FindingDrawingsByDateAndRecord) {
     tHvh h;
-    std::vector<Draw> draws = weekly({{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}, {3, 4, 5, 6, 7, 8}, {4, 5, 6, 7, 8, 9}});
+    std::vector<Draw> draws =
+        weekly({{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}, {3, 4, 5, 6, 7, 8}, {4, 5, 6, 7, 8, 9}});
     draws.insert(draws.begin() + 2, Draw{draws[1].date, {9, 10, 11, 12, 13, 14}, 0});
     make(h, Game{}, draws); // drawings 2 and 3 share a date
-    struct Case { QDate date; int expected; };
-    const Case cases[] = {
-        {kSaturday.addDays(-1), 1}, {kSaturday, 1}, {kSaturday.addDays(7), 3},
-        {kSaturday.addDays(8), 4},  {kSaturday.addDays(21), 5}, {kSaturday.addDays(22), 6},
+    struct Case {
+        QDate date;
+        int expected;
     };
-    for (const Case& c : cases) EXPECT_EQ(h.FindDrawingByDate(DateToPacked(c.date)), c.expected) << c.date.toString().toStdString();
+    const Case cases[] = {
+        {kSaturday.addDays(-1), 1}, {kSaturday, 1},
+        {kSaturday.addDays(7), 3},  {kSaturday.addDays(8), 4},
+        {kSaturday.addDays(21), 5}, {kSaturday.addDays(22), 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(h.FindDrawingByDate(DateToPacked(c.date)), c.expected) << c.date.toString().toStdString();
 
     const std::vector<std::uint8_t> present = fixture::records(Game{}, {draws[2]});
     bool found = false;
     EXPECT_EQ(h.LocateDrawing(present.data(), found), 3);
     EXPECT_TRUE(found);
-    const std::vector<std::uint8_t> absent = fixture::records(Game{}, {Draw{draws[1].date, {5, 6, 7, 8, 9, 10}, 0}});
+    const std::vector<std::uint8_t> absent =
+        fixture::records(Game{}, {Draw{draws[1].date, {5, 6, 7, 8, 9, 10}, 0}});
     EXPECT_EQ(h.LocateDrawing(absent.data(), found), 3);
     EXPECT_FALSE(found);
     const std::vector<std::uint8_t> later = fixture::records(Game{}, {Draw{kSaturday.addDays(99), {1}, 0}});
@@ -359,7 +395,8 @@ TEST(HvhRange, SameNumbersCountsEachNumberAsOftenAsDrawn) {
 
 TEST(HvhRange, ReverseIntRange) {
     std::array<int, 101> v{};
-    for (int i = 0; i <= 100; ++i) v[std::size_t(i)] = i;
+    for (int i = 0; i <= 100; ++i)
+        v[std::size_t(i)] = i;
     ReverseIntRange(v, 2, 5);
     EXPECT_EQ((std::vector<int>(v.begin(), v.begin() + 7)), (std::vector<int>{0, 1, 5, 4, 3, 2, 6}));
     const auto before = v;
