@@ -269,7 +269,8 @@ void tHvh::SortNumbers() {
 bool tHvh::Restructure(int n, int b) {
     if (n < 1 || b < 0 || n + b > kMaxNumbersPerDrawing) return false;
     const int oldSize = RecordSize(), newSize = n + b + 3;
-    if (m_loaded && m_count > 0 && newSize != oldSize) {
+    // Records of the old shape would be misread under the new one, so they are reshaped whenever held.
+    if (!m_records.empty() && newSize != oldSize) {
         std::vector<std::uint8_t> records(std::size_t(m_count) * std::size_t(newSize), 0);
         const std::size_t keep = std::size_t(std::min(oldSize, newSize));
         for (int i = 1; i <= m_count; ++i)

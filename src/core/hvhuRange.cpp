@@ -211,7 +211,8 @@ tPackedDate tHvh::NextDrawingDate(int i) const {
 // --- Per-drawing queries ---
 
 bool tHvh::holds(const std::uint8_t* rec, int n) const {
-    if (!rec || n < 0 || n > 255) return false;
+    // A 0 byte is an empty position: it holds no number unless the game's numbers start at 0.
+    if (!rec || n < LowestNumber() || n > 255) return false;
     const int last = std::min(m_lastPos, NumbersPlusBonus());
     for (int p = std::max(m_firstPos, 1); p <= last; ++p)
         if (rec[hvhrec::Numbers + p - 1] == n) return true;

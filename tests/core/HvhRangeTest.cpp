@@ -132,6 +132,7 @@ TEST(HvhRange, ExpectedHitsSumOverStructures) {
         {1, 120, 10, 5 * 6.0 / 49 + 5 * 6.0 / 59}, // taken mod 100
         {1, 20, 4, 4 * 6.0 / 49},
         {1, 55, 4, 0},
+        {1, 55, 6, 6.0 / 59}, // the change's own drawing belongs to the new game
         {3, 20, 10, 3 * 6.0 / 49 + 5 * 6.0 / 59},
         {8, 20, 10, 3 * 6.0 / 59},
         {8, 20, 7, 0}, // before the range
@@ -247,6 +248,7 @@ TEST(HvhRange, CountsStayInsideTheirArrays) {
     h.HitCounts(counts, 2, 1);
     EXPECT_EQ(counts[0], 0);
 
+    EXPECT_FALSE(h.DrawingHasNumber(0, 1)) << "an empty position holds no number";
     tSkipCounts skips;
     h.SkipCounts(2, skips); // highest 99: numbers up to 99 only
     EXPECT_EQ(skips[99], 2);
