@@ -151,6 +151,8 @@ bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64
 
 void tHvh::readRecords(QFile& file, const QByteArray* image, std::uint32_t dataSize) {
     if (!m_records.empty()) return;
+    // Taken before anything else, so a game whose lowest number is 0 says so also without drawings.
+    m_zeroBased = flag(hvhflag::ZeroBased);
     if (dataSize == 0) {
         setCount(0);
         ClearPicks();
@@ -186,7 +188,6 @@ void tHvh::readRecords(QFile& file, const QByteArray* image, std::uint32_t dataS
     file.close();
     ClearPicks();
     setCount(read);
-    m_zeroBased = flag(hvhflag::ZeroBased);
 
     if (read < claimed) {
         // Saving this would write the loss over the real file: keep what could be read, but read-only.

@@ -176,6 +176,55 @@ TEST(HvhFormat, EveryLayoutGivesBackEveryValue) {
     }
 }
 
+TEST(HvhFormat, HandMadeBlocksByteForByte) {
+    // Blocks worked out by hand from the layouts: fixed width runs most significant bit first with the gap,
+    // the ballset (when stored) and the numbers of each drawing in one stream; the bitmap runs least
+    // significant bit first, gap then presence bits 1..H, and always ends with one more byte.
+    struct Case {
+        const char* name;
+        Game game;
+        std::vector<Draw> draws;
+        int mode;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::uint8_t autosort = hvhflag::AutosortDrawings;
+    const Case cases[] = {
+        {"width 4, gap 2 across a month end", {3, 0, 9, 0},
+         {{QDate(2020, 1, 31), {1, 2, 3}}, {QDate(2020, 2, 2), {4, 5, 9}}}, 4, {0x01, 0x23, 0x24, 0x59}},
+        {"width 4 with ballsets", {3, 0, 9, hvhflag::BallsetsUsed},
+         {{QDate(2020, 1, 31), {1, 2, 3}, 7}, {QDate(2020, 2, 2), {4, 5, 9}, 8}}, 128 + 4,
+         {0x07, 0x12, 0x32, 0x84, 0x59}},
+        {"width 6, last byte padded", {1, 1, 49, 0}, {{QDate(2020, 1, 1), {1, 49}}}, 6, {0x00, 0x1C, 0x40}},
+        {"gap wider than the numbers (leap day)", {2, 0, 3, 0},
+         {{QDate(2020, 2, 27), {1, 3}}, {QDate(2020, 3, 3), {2, 3}}}, 3, {0x05, 0xD4, 0xC0}},
+        {"bitmap of one drawing", {10, 0, 15, autosort}, {{QDate(2021, 7, 7), {1, 3, 4, 5, 6, 8, 10, 12, 14, 15}}},
+         64 + 1, {0x7A, 0xD5, 0x00}},
+        {"bitmap of two drawings, gap 3", {10, 0, 15, autosort},
+         {{QDate(2021, 7, 7), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {QDate(2021, 7, 10), {6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}},
+         64 + 2, {0xFC, 0x0F, 0x06, 0xFF, 0x03}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tHvhHeader h;
+        h[hvhoff::NumbersPerDrawing] = std::uint8_t(c.game.n);
+        h[hvhoff::BonusPerDrawing] = std::uint8_t(c.game.b);
+        h[hvhoff::Flags] = c.game.flags;
+        AddStructure(h, c.draws.front().date, c.game.highest);
+        h.setWord(hvhoff::FirstDate, DateToPacked(c.draws.front().date));
+        const std::vector<std::uint8_t> recs = fixture::records(c.game, c.draws);
+        const int count = int(c.draws.size());
+
+        const tRecordBlock block = EncodeRecordBlock(2, h, recs.data(), count);
+        EXPECT_EQ(block.mode, c.mode);
+        EXPECT_EQ(std::vector<std::uint8_t>(block.bytes.begin(), block.bytes.end()), c.bytes);
+
+        h[hvhoff::Mode] = std::uint8_t(c.mode);
+        std::vector<std::uint8_t> back(recs.size(), 0);
+        ASSERT_EQ(DecodeRecordBlock(h, c.bytes.data(), std::int64_t(c.bytes.size()), back.data(), count), count);
+        EXPECT_EQ(back, recs);
+    }
+}
+
 TEST(HvhFormat, OneDrawingBitmapIsThreeBytes) {
     const Game game{10, 0, 15, hvhflag::AutosortDrawings}; // gap 0 in 1 bit + 15 presence bits
     const auto draws = fixture::series(game, 1, QDate(2021, 7, 7), 1);

@@ -137,10 +137,12 @@ TEST_F(HvhTest, HandMadeHeadersAndBlocks) {
     QByteArray empty = bytes.left(kHvhHeaderSize);
     empty[hvhoff::DataSize] = 0;
     empty[hvhoff::DataSize + 1] = 0;
+    empty[hvhoff::Flags] = char(hvhflag::ZeroBased);
     writeAll(path(QStringLiteral("e.hvh")), empty);
     ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("e.hvh"))));
     EXPECT_EQ(h.DrawingCount(), 0);
     EXPECT_EQ(h.DrawingRecord(1), nullptr);
+    EXPECT_EQ(h.LowestNumber(), 0); // the game's lowest number holds without drawings too
 
     writeAll(path(QStringLiteral("x.hvh")), QByteArray("HVX") + QByteArray(300, '\0'));
     EXPECT_FALSE(h.LoadFromFile(path(QStringLiteral("x.hvh"))));
@@ -149,6 +151,85 @@ TEST_F(HvhTest, HandMadeHeadersAndBlocks) {
     EXPECT_FALSE(h.LoadFromFile(path(QStringLiteral("s.hvh"))));
     EXPECT_FALSE(h.LoadFromFile(path(QStringLiteral("missing.hvh"))));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HvhTest, HandMadeFilesLoadAndResaveByteForByte) {
+    // Each file is put together field by field as the format lays it out, with reserved bytes set and the
+    // picks record older files carry after the block. Loading gives the drawings back; saving writes the
+    // same bytes again, without the picks record.
+    struct Case {
+        const char* name;
+        Game game;
+        std::vector<Draw> draws;
+        int mode;
+        QByteArray block; // empty: the raw records
+        int sameDateAsLast;
+    };
+    const Game small{3, 0, 9, 0};
+    const Game lotto{6, 0, 49, 0};
+    const Case cases[] = {
+        {"hand.hvh", small,
+         {{QDate(2020, 1, 31), {1, 2, 3}}, {QDate(2020, 2, 2), {4, 5, 9}}, {QDate(2020, 2, 2), {1, 5, 9}}}, 4,
+         QByteArray::fromHex("012324590159"), 2},
+        // 7282 records of 9 bytes: a block of 65538 bytes, so the size's third byte is used.
+        {"hand.ezh", lotto, fixture::series(lotto, 7282, QDate(1990, 1, 1), 1), 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> recs = fixture::records(c.game, c.draws);
+        const QByteArray block =
+            c.block.isEmpty() ? QByteArray(reinterpret_cast<const char*>(recs.data()), qsizetype(recs.size())) : c.block;
+        const bool ezh = IsEzhFile(QString::fromLatin1(c.name));
+        const std::uint32_t crc = ezh ? Crc32(block.constData(), block.size()) : Crc16(block.constData(), block.size());
+        const tPackedDate first = DateToPacked(c.draws.front().date), last = DateToPacked(c.draws.back().date);
+        const auto size = std::uint32_t(block.size());
+
+        QByteArray file(kHvhHeaderSize, '\0');
+        auto put16 = [&](int off, std::uint32_t v) {
+            file[off] = char(v & 0xFF);
+            file[off + 1] = char((v >> 8) & 0xFF);
+        };
+        file.replace(0, 3, "HVH");
+        file[3] = char(ezh ? 3 : 2);
+        put16(4, std::uint32_t(c.draws.size()));
+        put16(8, first);
+        put16(10, last);
+        file.replace(12, 5, "\x04" "Hand");
+        file[42] = char(c.game.flags);
+        file[43] = 6;
+        file[44] = char(c.game.n);
+        file[45] = char(c.game.b);
+        file[46] = 1; // one structure: start, highest
+        put16(47, first);
+        file[49] = char(c.game.highest);
+        put16(77, 1);
+        file[79] = char(0xA5); // reserved
+        file[116] = char(c.sameDateAsLast);
+        file.replace(124, 5, "\x04" "Note");
+        file.replace(204, 6, "\x05" "Extra");
+        file[236] = char(ezh ? size >> 16 : 0);
+        put16(237, ezh ? crc >> 16 : 0);
+        file[240] = char(0x5A); // reserved
+        for (int k = 0; k < 8; ++k) file[243 + k] = char(k + 1);
+        put16(251, size & 0xFFFF);
+        put16(253, crc & 0xFFFF);
+        file[255] = char(c.mode);
+        file += block;
+        writeAll(path(QString::fromLatin1(c.name)), file + QByteArray(kPicksRecordSize, char(0x77)));
+
+        tHvh h;
+        ASSERT_TRUE(h.LoadFromFile(path(QString::fromLatin1(c.name))));
+        EXPECT_EQ(h.DrawingCount(), int(c.draws.size()));
+        EXPECT_EQ(h.Records(), recs);
+        EXPECT_EQ(h.GameName(), QStringLiteral("Hand"));
+        EXPECT_EQ(h.Notes(), QStringLiteral("Note"));
+        EXPECT_EQ(h.BonusCaption(), QStringLiteral("Extra"));
+        EXPECT_EQ(h.PickWeight(8), 8);
+        EXPECT_FALSE(h.IsModified());
+        h.SetModified(true);
+        ASSERT_TRUE(h.SaveToFile());
+        EXPECT_TRUE(readAll(path(QString::fromLatin1(c.name))) == file);
+    }
 }
 
 TEST_F(HvhTest, HeadersImagesAndRenamedFiles) {
