@@ -34,7 +34,9 @@ void SetSlotSet(tPicksRecord& record, int slot, const tNumberSet13& set) {
     if (off >= 0) set.ToBytes(record.data() + off);
 }
 
-int RecordLast(const tPicksRecord& record) { return record[0] | (record[1] << 8); }
+int RecordLast(const tPicksRecord& record) {
+    return record[0] | (record[1] << 8);
+}
 
 void SetRecordLast(tPicksRecord& record, int last) {
     record[0] = std::uint8_t(last);
@@ -58,7 +60,9 @@ bool looseNumber(const QString& item, int& value) {
 
 } // namespace
 
-void ClearPicksRecord(tPicksRecord& record) { record.fill(0); }
+void ClearPicksRecord(tPicksRecord& record) {
+    record.fill(0);
+}
 
 void StoreChartPicks(tPicksRecord& record, char code, const tPickBytes& picks) {
     const int slot = picks::SlotOfCode(code);
@@ -161,7 +165,8 @@ void tHvh::RankNumbers(const tPicksRecord& record) {
     if (maxHits - minHits > 100) minHits = maxHits - 100;
 
     std::array<tNumberSet13, picks::kChartSlots> chartSets;
-    for (int j = 1; j <= picks::kChartSlots; ++j) chartSets[std::size_t(j - 1)] = picks::SlotSet(record, j);
+    for (int j = 1; j <= picks::kChartSlots; ++j)
+        chartSets[std::size_t(j - 1)] = picks::SlotSet(record, j);
     const tNumberSet13 forced = picks::SlotSet(record, picks::kForcedSlot);
     const tNumberSet13 excluded = picks::SlotSet(record, picks::kExcludedSlot);
 
@@ -187,8 +192,8 @@ void tHvh::RankNumbers(const tPicksRecord& record) {
             for (int j = 1; j <= picks::kChartSlots; ++j)
                 if (chartSets[std::size_t(j - 1)].Has(n)) score += PickWeight(j);
         }
-        entries.push_back({score, std::min(skips[std::size_t(n)], 100),
-                           std::max(0, hits[std::size_t(n)] - minHits), n});
+        entries.push_back(
+            {score, std::min(skips[std::size_t(n)], 100), std::max(0, hits[std::size_t(n)] - minHits), n});
     }
     // Compared field by field: packing the fields into one decimal key would let a skip or hit figure
     // of 100 spill into the field above it.
@@ -199,5 +204,6 @@ void tHvh::RankNumbers(const tPicksRecord& record) {
         return a.number < b.number;
     });
     m_ranking[0] = std::uint8_t(ranked);
-    for (std::size_t p = 0; p < entries.size(); ++p) m_ranking[p + 1] = std::uint8_t(entries[p].number);
+    for (std::size_t p = 0; p < entries.size(); ++p)
+        m_ranking[p + 1] = std::uint8_t(entries[p].number);
 }

@@ -12,7 +12,9 @@
 
 namespace {
 
-QString picksFilePath(const QString& folder) { return FolderWithBackslash(folder) + qindle::kFileName; }
+QString picksFilePath(const QString& folder) {
+    return FolderWithBackslash(folder) + qindle::kFileName;
+}
 
 } // namespace
 
@@ -48,19 +50,24 @@ bool WriteQindlePicksFile(const tQindlePicksRecord& record, const QString& folde
     }
     if (written) return true;
     Log(QStringLiteral("Qindlepicks Save to file produced error - %1").arg(file.errorString()));
-    CoreMessage(QStringLiteral("Information"),
-                QStringLiteral("Error creating the Qindle Picks File, %1. Apparently the file is being used by "
-                               "another program (probably Ferrow) and cannot be overwritten with the new "
-                               "qindlepicks.\r\rPlease close any other programs that could be trying to pass "
-                               "Qindlepicks, then try again.")
-                    .arg(path),
-                tCoreMessageKind::Information);
+    CoreMessage(
+        QStringLiteral("Information"),
+        QStringLiteral("Error creating the Qindle Picks File, %1. Apparently the file is being used by "
+                       "another program (probably Ferrow) and cannot be overwritten with the new "
+                       "qindlepicks.\r\rPlease close any other programs that could be trying to pass "
+                       "Qindlepicks, then try again.")
+            .arg(path),
+        tCoreMessageKind::Information);
     return false;
 }
 
-QString QindlePicksArgs(const QString& folder) { return QStringLiteral(" /f") + picksFilePath(folder); }
+QString QindlePicksArgs(const QString& folder) {
+    return QStringLiteral(" /f") + picksFilePath(folder);
+}
 
-QStringList QindlePicksArgList(const QString& folder) { return {QStringLiteral("/f") + picksFilePath(folder)}; }
+QStringList QindlePicksArgList(const QString& folder) {
+    return {QStringLiteral("/f") + picksFilePath(folder)};
+}
 
 QString TempCopyName(const QString& fileName) {
     return QFileInfo(fileName).completeBaseName().toLower() + QLatin1Char('$');

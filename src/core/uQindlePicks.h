@@ -16,12 +16,12 @@ using tQindlePicksRecord = std::array<std::uint8_t, kQindlePicksRecordSize>;
 
 namespace qindle {
 inline const QString kFileName = QStringLiteral("evzelt.whl");
-constexpr int NameOffset = 0;  // string[14]
+constexpr int NameOffset = 0; // string[14]
 constexpr int NameMax = 14;
 constexpr int Highest = 15;
 constexpr int BetSize = 16;
 constexpr int Count = 17;
-constexpr int Flags = 17;      // the flag of number n (1..100) is at 17 + n
+constexpr int Flags = 17; // the flag of number n (1..100) is at 17 + n
 } // namespace qindle
 
 // Fills the record from the history (at its active range and bonus mode) and the 101 pick bytes.

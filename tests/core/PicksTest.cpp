@@ -16,7 +16,8 @@ namespace {
 
 tPickBytes pickBytes(std::initializer_list<int> numbers, std::uint8_t value = 1) {
     tPickBytes bytes{};
-    for (int n : numbers) bytes[std::size_t(n)] = value;
+    for (int n : numbers)
+        bytes[std::size_t(n)] = value;
     return bytes;
 }
 
@@ -36,13 +37,13 @@ TEST(PicksRecord, StoreChartPicksFillsTheSlotOfItsCode) {
     EXPECT_EQ(record, before) << "codes outside the table change nothing";
 
     // Number 0 never enters a set; the sets sit at their fixed offsets.
-    EXPECT_EQ(record[2], (1 << 4));            // slot 1: 4
+    EXPECT_EQ(record[2], (1 << 4));                // slot 1: 4
     EXPECT_EQ(record[2 + 2], (1 << 1) | (1 << 6)); // 17, 22
-    EXPECT_EQ(record[2 + 12], 1 << 4);         // 100
-    EXPECT_EQ(record[67], 1 << 1);             // slot 6 ("C"): 1 and 9
+    EXPECT_EQ(record[2 + 12], 1 << 4);             // 100
+    EXPECT_EQ(record[67], 1 << 1);                 // slot 6 ("C"): 1 and 9
     EXPECT_EQ(record[68], 1 << 1);
-    EXPECT_EQ(record[220 + 5], 1 << 0);        // slot 10 ("X"): 40
-    EXPECT_EQ(record[106], 7);                 // "U" takes all 101 bytes as they are
+    EXPECT_EQ(record[220 + 5], 1 << 0); // slot 10 ("X"): 40
+    EXPECT_EQ(record[106], 7);          // "U" takes all 101 bytes as they are
     EXPECT_EQ(record[111], 3);
     EXPECT_EQ(record[206], 1);
     EXPECT_EQ(picks::RecordLast(record), 0) << "the range field is the caller's";
@@ -85,8 +86,7 @@ TEST(PicksRecord, TextReadingSkipsWhatItCannotUse) {
         {"1,2;3:0,101,7;Z:5;CD:9;U:7|300, x ,12|,3|0,101|4;X:-4,40", 1,
          "1,2;3:7;4:;5:;6:;7:;C:;D:;U:7|255,12;F:;X:40"},
         // Numbers are read loosely; a repeated code adds to its set.
-        {"no. 3, last 4;F: 1 ,#2;F:9;D:99999999999999999999,6", 3,
-         "3,4;3:;4:;5:;6:;7:;C:;D:6;U:;F:1,2,9;X:"},
+        {"no. 3, last 4;F: 1 ,#2;F:9;D:99999999999999999999,6", 3, "3,4;3:;4:;5:;6:;7:;C:;D:6;U:;F:1,2,9;X:"},
         {"7", 7, "7,0;3:;4:;5:;6:;7:;C:;D:;U:;F:;X:"},
         {"1,1;U:;3:", 1, "1,1;3:;4:;5:;6:;7:;C:;D:;U:;F:;X:"},
     };
@@ -109,7 +109,8 @@ namespace {
 class QindlePicksFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetCoreMessageHandler([this](const QString&, const QString& text, tCoreMessageKind) { messages << text; });
+        SetCoreMessageHandler(
+            [this](const QString&, const QString& text, tCoreMessageKind) { messages << text; });
     }
     void TearDown() override { SetCoreMessageHandler({}); }
 
@@ -117,7 +118,8 @@ protected:
     void build(tHvh& h, const QString& name) {
         const QDate d(2024, 3, 2);
         fixture::build(h, dir.filePath(name), fixture::Game{6, 0, 40, 0},
-                       {{d, {1, 2, 3, 4, 5, 6}}, {d.addDays(7), {7, 8, 9, 10, 11, 12}},
+                       {{d, {1, 2, 3, 4, 5, 6}},
+                        {d.addDays(7), {7, 8, 9, 10, 11, 12}},
                         {d.addDays(14), {13, 14, 15, 16, 17, 18}}});
         h.SetBetSize(6);
     }
@@ -190,10 +192,12 @@ TEST_F(QindlePicksFile, AFileThatCannotBeReplacedIsReportedAndLeftAlone) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("busy/evzelt.whl")));
     EXPECT_FALSE(WriteQindlePicksFile(record, dir.filePath(QStringLiteral("busy/"))));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Error creating the Qindle Picks File, " + dir.filePath("busy/evzelt.whl")))
+    EXPECT_TRUE(
+        messages[0].startsWith("Error creating the Qindle Picks File, " + dir.filePath("busy/evzelt.whl")))
         << messages[0].toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath("busy/evzelt.whl")).isDir());
-    EXPECT_EQ(QDir(dir.filePath("busy")).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary left";
+    EXPECT_EQ(QDir(dir.filePath("busy")).entryList(QDir::Files | QDir::Hidden).size(), 0)
+        << "no temporary left";
 }
 
 } // namespace

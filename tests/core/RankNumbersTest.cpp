@@ -13,14 +13,16 @@ using fixture::Game;
 
 tPickBytes pickBytes(std::initializer_list<int> numbers) {
     tPickBytes bytes{};
-    for (int n : numbers) bytes[std::size_t(n)] = 1;
+    for (int n : numbers)
+        bytes[std::size_t(n)] = 1;
     return bytes;
 }
 
 std::vector<int> ranking(const tHvh& h) {
     const tRanking& r = h.Ranking();
     std::vector<int> v;
-    for (int p = 0; p <= r[0]; ++p) v.push_back(r[std::size_t(p)]);
+    for (int p = 0; p <= r[0]; ++p)
+        v.push_back(r[std::size_t(p)]);
     return v;
 }
 
@@ -28,7 +30,10 @@ std::vector<int> ranking(const tHvh& h) {
 // drawing 5: 1:0 2:1 3:0 4:3 5:2 6:1 7:5 8:5.
 std::vector<Draw> fiveDrawings() {
     const QDate d(2024, 1, 6);
-    return {{d, {1, 2}}, {d.addDays(7), {3, 4}}, {d.addDays(14), {1, 5}}, {d.addDays(21), {2, 6}},
+    return {{d, {1, 2}},
+            {d.addDays(7), {3, 4}},
+            {d.addDays(14), {1, 5}},
+            {d.addDays(21), {2, 6}},
             {d.addDays(28), {1, 3}}};
 }
 
@@ -39,11 +44,13 @@ TEST(RankNumbers, OrdersByScoreThenSkipsThenHitsThenNumber) {
         std::vector<int> expected; // count, then the numbers best first
     };
     const Case cases[] = {
-        {"no marks: fewer skips, then more hits, then the lower number", [](tHvh&, tPicksRecord&) {},
+        {"no marks: fewer skips, then more hits, then the lower number",
+         [](tHvh&, tPicksRecord&) {},
          {8, 1, 3, 2, 6, 5, 4, 7, 8}},
         {"weighted chart picks, values, forced and excluded numbers",
          [](tHvh& h, tPicksRecord& r) {
-             for (int j = 1; j <= 7; ++j) h.SetPickWeight(j, j);
+             for (int j = 1; j <= 7; ++j)
+                 h.SetPickWeight(j, j);
              StoreChartPicks(r, '3', pickBytes({7, 8})); // weight 1
              StoreChartPicks(r, '6', pickBytes({8}));    // weight 4
              StoreChartPicks(r, 'D', pickBytes({4}));    // weight 7
@@ -68,7 +75,8 @@ TEST(RankNumbers, OrdersByScoreThenSkipsThenHitsThenNumber) {
          // scores 7:2 4:2 8:2, then the rest at 0
          {8, 4, 7, 8, 1, 3, 2, 6, 5}},
         {"hits and skips come from the active range",
-         [](tHvh& h, tPicksRecord&) { h.SetRangeEnd(4); }, {8, 2, 6, 1, 5, 3, 4, 7, 8}},
+         [](tHvh& h, tPicksRecord&) { h.SetRangeEnd(4); },
+         {8, 2, 6, 1, 5, 3, 4, 7, 8}},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -117,7 +125,8 @@ TEST(RankNumbers, AHigherScoreBeatsAnyRunOfSkips) {
     tPicksRecord record{};
     picks::SetRecordLast(record, 120);
     tPickBytes values{};
-    for (int n = 1; n <= 8; ++n) values[std::size_t(n)] = 5;
+    for (int n = 1; n <= 8; ++n)
+        values[std::size_t(n)] = 5;
     values[10] = 1;
     StoreChartPicks(record, 'U', values);
     h.RankNumbers(record);
