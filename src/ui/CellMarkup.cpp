@@ -240,7 +240,12 @@ QString MarkupToRichText(const QString& text, const QFont& font) {
             if (st.font.bold()) style += QStringLiteral("font-weight:bold;");
             if (st.font.italic()) style += QStringLiteral("font-style:italic;");
             if (st.color.isValid()) style += QStringLiteral("color:%1;").arg(st.color.name());
-            const QString escaped = piece.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
+            // Hint texts escape "<", ">" and "&" of their data as entities.
+            QString plain = piece;
+            plain.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            plain.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            const QString escaped = plain.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
             html += style.isEmpty() ? escaped
                                     : QStringLiteral("<span style=\"%1\">%2</span>").arg(style, escaped);
         },

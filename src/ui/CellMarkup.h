@@ -46,7 +46,8 @@ MarkupLayout LayoutMarkup(const QString& text, const QFont& font, const QColor& 
 void DrawMarkup(QPainter& painter, const QString& text, const QRect& rect, Qt::Alignment align,
                 const QFont& font, const QColor& color, int margin = 2);
 
-// The markup as Qt rich text: runs escaped, styles as spans, line breaks as <br>.
+// The markup as Qt rich text: runs escaped, styles as spans, line breaks as <br>. The entities &lt;, &gt;
+// and &amp; in the text stand for their characters.
 QString MarkupToRichText(const QString& text, const QFont& font);
 
 // The text without markup: BR tags become line feeds, every other tag is dropped (StripTags).

@@ -159,6 +159,8 @@ TEST(StringGrid, MarkupLayout) {
     EXPECT_TRUE(rich.contains("a&amp;b")) << rich.toStdString();
     EXPECT_TRUE(rich.contains("font-weight:bold;\">x</span>")) << rich.toStdString();
     EXPECT_TRUE(rich.contains("<br>c&lt;d")) << rich.toStdString();
+    // Escaped data in a hint shows its characters and opens no tag.
+    EXPECT_EQ(ui::MarkupToRichText("A&lt;B&gt;&amp;C", base), "A&lt;B&gt;&amp;C");
 }
 
 TEST(StringGrid, HeaderClickSortsDataRowsOnly) {

@@ -1,0 +1,396 @@
+// The main window's history grid.
+#include "HistoryGrid.h"
+
+#include "Clock.h"
+#include "Colors.h"
+#include "DialogService.h"
+#include "Fmt.h"
+#include "TarqUtils.h"
+#include "uData.h"
+#include "uLogging.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+// The largest In-Last count the user may enter; the check and its warning use the same bound.
+constexpr int kMaxInLast = 25;
+
+QFont fontOf(const tFontSetting& f, QColor* color) {
+    QFont font(f.Name.isEmpty() ? QStringLiteral("Segoe UI") : f.Name);
+    if (f.Size > 0) font.setPointSize(f.Size);
+    font.setBold(f.Style & 1);
+    font.setItalic(f.Style & 2);
+    font.setUnderline(f.Style & 4);
+    font.setStrikeOut(f.Style & 8);
+    if (color) *color = ui::ColorFromTColor(std::uint32_t(f.Color));
+    return font;
+}
+
+tFontSetting settingOf(const QFont& font, const QColor& color) {
+    tFontSetting f;
+    f.Name = font.family();
+    f.Size = font.pointSize();
+    f.Style = quint8((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
+                     (font.strikeOut() ? 8 : 0));
+    f.Color = qint32(ui::TColorFromColor(color));
+    return f;
+}
+
+} // namespace
+
+HistoryGrid::HistoryGrid(QWidget* parent) : ui::StringGrid(parent), m_empty(std::make_unique<tHvh>()) {
+    setObjectName(QStringLiteral("HistGrid"));
+    SetFixedRows(1);
+    SetFixedCols(1);
+    SetRowSelect(true);
+    SetHistory(nullptr);
+
+    OnGetDisplText = [this](int col, int row, QString& text) { text = cellText(col, row); };
+    OnGetAlignment = [this](int col, int row) { return tHistoryCells::Alignment(KindOf(col), row == 0); };
+    OnGetCellColor = [this](int col, int row, ui::CellLook& look) {
+        if (row == 0) {
+            if (col > 0 && col == m_sort.SortColumn()) {
+                const QColor yellow(0xFF, 0xFF, 0x00), blue = ui::ColorFromTColor(0xFF9191);
+                const bool up = m_sort.Direction() >= 0;
+                look.background = up ? yellow : blue;
+                look.gradientTo = up ? blue : yellow;
+            }
+            return;
+        }
+        const int d = RowToDrawing(row);
+        if (d < m_h->RangeFirst() || d > m_h->RangeLast()) {
+            look.background = m_inactive;
+            look.gradientTo = QColor();
+            look.selected = false;
+        }
+    };
+    OnGetHint = [this](int col, int row) -> QString {
+        if (!m_ready || !m_h->IsLoaded() || m_batchMode || m_h->DrawingCount() == 0) return {};
+        if (row == 0) return m_hints->HeaderHint(KindOf(col));
+        return m_hints->DataHint(KindOf(col), RowToDrawing(row), m_editMode);
+    };
+    OnSelectCell = [this](int col, int) { return col > 0 && IsDrawingColumn(KindOf(col)); };
+    OnClickCell = [this](int col, int row) {
+        const tColType kind = KindOf(col);
+        if (row == 0) {
+            if (!m_editMode) SortByColumn(col);
+            return;
+        }
+        GoToCell(col, row);
+        m_editMode = kind == ctBallSet;
+        m_bonusClicked = IsBonusColumn(kind);
+        m_ballsetClicked = kind == ctBallSet;
+    };
+    OnRightClickCell = [this](int col, int row) {
+        m_headingClicked = row == 0;
+        m_bonusClicked = IsBonusColumn(KindOf(col));
+        if (row > 0) GoToCell(Col(), row);
+    };
+    OnKeyDown = [this](QKeyEvent* event) { return handleKey(event); };
+}
+
+HistoryGrid::~HistoryGrid() = default;
+
+void HistoryGrid::SetHistory(tHvh* h) {
+    m_h = h ? h : m_empty.get();
+    m_ready = false;
+    m_sort.ClearSortIndex();
+    const int inL5 = m_stats.ShortWindow, inL10 = m_stats.LongWindow;
+    m_hints.reset();
+    m_cells = std::make_unique<tHistoryCells>(*m_h);
+    m_cells->SetInLast(inL5, inL10);
+    m_cells->SetFound(m_found);
+    m_hints = std::make_unique<tHistoryHints>(*m_h, *m_cells, m_stats);
+    m_hints->SetHitStats(m_hitStats);
+}
+
+void HistoryGrid::SetHitStats(const tHitStatsQueries* hits) {
+    m_hitStats = hits;
+    m_hints->SetHitStats(hits);
+}
+
+void HistoryGrid::SetFound(const tFoundNumbers& found) {
+    m_found = found;
+    m_cells->SetFound(found);
+    Invalidate();
+}
+
+tColType HistoryGrid::KindOf(int col) const {
+    return col >= 0 && col < int(m_kinds.size()) ? m_kinds[std::size_t(col)] : ctDraw;
+}
+
+int HistoryGrid::ColumnOf(tColType kind) const {
+    const auto it = std::find(m_kinds.begin(), m_kinds.end(), kind);
+    return it == m_kinds.end() ? -1 : int(it - m_kinds.begin());
+}
+
+QString HistoryGrid::cellText(int col, int row) const {
+    if (!m_ready || col < 0 || col >= int(m_kinds.size())) return {};
+    if (row == 0) return HistoryColumnHeader(KindOf(col), m_stats.ShortWindow, m_stats.LongWindow);
+    if (m_h->DrawingCount() == 0) return {};
+    return m_cells->Text(KindOf(col), RowToDrawing(row));
+}
+
+void HistoryGrid::ApplyGridSettings(const tGridSettings& look) {
+    ui::GridColors colors = Colors();
+    SetCellFont(fontOf(look.Font, &colors.cellText));
+    SetFixedFont(fontOf(look.FixedFont, &colors.fixedText));
+    colors.background = ui::ColorFromTColor(look.Color);
+    colors.fixed = ui::ColorFromTColor(look.FixedColor);
+    colors.fixedTo = ui::ColorFromTColor(look.FixedColorTo);
+    colors.line = ui::ColorFromTColor(look.LineColor);
+    colors.band1 = ui::ColorFromTColor(look.BandsColor1);
+    colors.band2 = ui::ColorFromTColor(look.BandsColor2);
+    colors.selection = ui::ColorFromTColor(look.SelectionColor);
+    colors.selectionTo = ui::ColorFromTColor(look.SelectionColorTo);
+    colors.selectionText = ui::ColorFromTColor(look.SelectionTextColor);
+    SetColors(colors);
+    SetBands(look.Bands);
+}
+
+tGridSettings HistoryGrid::GridSettings() const {
+    const ui::GridColors& c = Colors();
+    tGridSettings look;
+    look.Font = settingOf(CellFont(), c.cellText);
+    look.FixedFont = settingOf(FixedFont(), c.fixedText);
+    look.Color = ui::TColorFromColor(c.background);
+    look.FixedColor = ui::TColorFromColor(c.fixed);
+    look.FixedColorTo = ui::TColorFromColor(c.fixedTo);
+    look.LineColor = ui::TColorFromColor(c.line);
+    look.Bands = Bands();
+    look.BandsColor1 = ui::TColorFromColor(c.band1);
+    look.BandsColor2 = ui::TColorFromColor(c.band2);
+    look.SelectionColor = ui::TColorFromColor(c.selection);
+    look.SelectionColorTo = ui::TColorFromColor(c.selectionTo);
+    look.SelectionTextColor = ui::TColorFromColor(c.selectionText);
+    return look;
+}
+
+void HistoryGrid::InitGrid() {
+    Log(QStringLiteral("InitGrid"));
+    m_ready = false;
+    BeginUpdate();
+    const int count = m_h->DrawingCount();
+    SetFixedRows(1);
+    SetFixedCols(1);
+    SetRowCount(std::max(1, count) + 1);
+    m_kinds = HistoryColumnKinds(*m_h, m_switches, m_batchMode);
+    SetColCount(int(m_kinds.size()));
+    SetRowSelect(true);
+
+    // Widths: a pass in the heading font and one in the cell font, both bold; each column takes the wider.
+    QFont headFont = FixedFont(), cellFont = CellFont();
+    headFont.setBold(true);
+    cellFont.setBold(true);
+    const QFontMetrics head(headFont), cell(cellFont);
+    int extra = 0;
+    if (FixedFont().pointSize() > CellFont().pointSize() + 3)
+        extra = head.horizontalAdvance(u'#');
+    else if (FixedFont().pointSize() < CellFont().pointSize())
+        extra = -head.horizontalAdvance(u'#');
+    int rowHeight = QFontMetrics(CellFont()).boundingRect(QStringLiteral("gh")).height() * 4 / 3;
+    const QString today = QLocale().toString(platform::clock().today(), QLocale::ShortFormat);
+    std::vector<int> widths(m_kinds.size(), 0);
+    int total = m_batchMode ? 29 : 9;
+    for (int pass = 1; pass <= 2; ++pass) {
+        const QFontMetrics& fm = pass == 1 ? head : cell;
+        const auto measure = [&fm](const QString& text) { return fm.horizontalAdvance(text); };
+        const int pad = fm.horizontalAdvance(u'#') + extra;
+        for (std::size_t c = 0; c < m_kinds.size(); ++c) {
+            const int w = HistoryColumnWidth(m_kinds[c], measure, pad, *m_h, m_stats.ShortWindow,
+                                             m_stats.LongWindow, today);
+            if (pass == 1) {
+                widths[c] = w;
+                if (c == 0) rowHeight = std::max(rowHeight, head.height() * 4 / 3);
+                continue;
+            }
+            widths[c] = std::max(widths[c], w);
+            if (m_kinds[c] == ctNumbers) m_numbersEdge = total + widths[c] + 22;
+            total += widths[c] + 2;
+        }
+    }
+    m_neededWidth = total;
+    SetDefaultRowHeight(rowHeight);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        SetColWidth(int(c), widths[c]);
+    EndUpdate();
+
+    ComputeStats();
+    m_ready = true;
+    const int last = RowCount() - 1;
+    SetRowSelect(true);
+    SetCursor(std::max(1, ColumnOf(ctDate)), last);
+    ShowRowAtBottom(last);
+    if (isVisible()) setFocus();
+    Invalidate();
+}
+
+void HistoryGrid::ComputeStats() {
+    try {
+        ::ComputeStats(m_stats, m_h->IsLoaded() ? m_h : nullptr);
+    } catch (const SummaryStatsError& e) {
+        ui::dialogs().information(QStringLiteral("Compute Stats"),
+                                  QStringLiteral("Compute Stats - ") + e.what(), this);
+    }
+}
+
+// --- Sorting and the cursor ---
+
+void HistoryGrid::SortByColumn(int col) {
+    m_sort.SortByColumn(col, m_kinds, *m_cells, *m_h);
+    Invalidate();
+}
+
+void HistoryGrid::BuildSortIndex(int col) {
+    m_sort.BuildSortIndex(col, m_kinds, *m_cells, *m_h);
+    Invalidate();
+}
+
+void HistoryGrid::ClearSortIndex() {
+    m_sort.ClearSortIndex();
+    Invalidate();
+}
+
+void HistoryGrid::GoToCell(int col, int row) {
+    if (row < FirstDataRow() || row >= RowCount()) return;
+    const int d = RowToDrawing(row);
+    const bool inRange = d >= m_h->RangeFirst() && d <= m_h->RangeLast();
+    if (col > 0 && IsDrawingColumn(KindOf(col)) && inRange) {
+        SetRowSelect(false);
+        SetCursor(col, row);
+        return;
+    }
+    SetRowSelect(true);
+    int c = Col();
+    if (!(c > 0 && IsDrawingColumn(KindOf(c)))) c = std::max(1, ColumnOf(ctDate));
+    SetCursor(c, row);
+}
+
+// --- In-Last counts ---
+
+void HistoryGrid::SetInLast5(int n) {
+    m_stats.ShortWindow = n;
+    m_cells->SetInLast(m_stats.ShortWindow, m_stats.LongWindow);
+    if (tConfigData* cfg = ConfigData(); cfg && cfg->L5Draws != n) cfg->SetL5Draws(n);
+}
+
+void HistoryGrid::SetInLast10(int n) {
+    m_stats.LongWindow = n;
+    m_cells->SetInLast(m_stats.ShortWindow, m_stats.LongWindow);
+    if (tConfigData* cfg = ConfigData(); cfg && cfg->L10Draws != n) cfg->SetL10Draws(n);
+}
+
+int HistoryGrid::AskInLast(int current, int defaultCount) {
+    QString value = QString::number(current);
+    if (!ui::dialogs().input(QStringLiteral("Change How Many Games Back"),
+                             Fmt(QStringLiteral("New In-Last %d (Default = %d)"), {current, defaultCount}),
+                             value, this))
+        return 0;
+    const int n = ParseLooseInteger(value);
+    if (n < 0) return 0;
+    if (n > kMaxInLast) {
+        ui::dialogs().warning(
+            QStringLiteral("Invalid In-Last Value"),
+            Fmt(QStringLiteral("The In-Last value must be between 0 and %d."), {kMaxInLast}), this);
+        return 0;
+    }
+    return n;
+}
+
+// --- Font and band commands ---
+
+void HistoryGrid::ChangeFontSize(int delta) {
+    QFont font = m_headingClicked ? FixedFont() : CellFont();
+    const int size = font.pointSize() + delta;
+    if (size < 4 || size > 25) return;
+    font.setPointSize(size);
+    if (m_headingClicked)
+        SetFixedFont(font);
+    else
+        SetCellFont(font);
+    if (OnLookChanged) OnLookChanged();
+    InitGrid();
+}
+
+void HistoryGrid::ToggleBands() {
+    SetBands(!Bands());
+    if (OnLookChanged) OnLookChanged();
+    Invalidate();
+}
+
+// --- Keys ---
+
+bool HistoryGrid::handleKey(QKeyEvent* event) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int lastRow = RowCount() - 1;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        if (!ctrl) return false;
+        {
+            const int first = m_h->RangeFirst();
+            const int row = Row() > first ? first : 1;
+            GoToCell(Col(), row);
+            SetTopRow(row);
+        }
+        return true;
+    case Qt::Key_End:
+        if (!ctrl) return false;
+        GoToCell(Col(), lastRow);
+        ShowRowAtBottom(lastRow);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = event->key() == Qt::Key_Left ? -1 : 1;
+        if (ctrl) {
+            ResizeAllCols(step);
+            return true;
+        }
+        if (m_editMode || ColCount() == 0) return false;
+        // Besides moving the cell, the sort moves to the neighbouring column.
+        SortByColumn((m_sort.SortColumn() + step + ColCount()) % ColCount());
+        return false;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (m_sort.SortColumn() > 2) ClearSortIndex();
+        SetRowSelect(false);
+        const int row = Row();
+        if (!m_adding && m_h->DrawingCount() > 0 && RowToDrawing(row) == m_h->DrawingCount()) {
+            if (OnAddDrawing) OnAddDrawing();
+            return true;
+        }
+        const int col = Col();
+        const tColType next = KindOf(col + 1);
+        const bool nextEditable = col + 1 < ColCount() && (next == ctDate || next == ctNumbers ||
+                                                           IsBonusColumn(next) || next == ctBallSet);
+        if (nextEditable && IsDrawingColumn(KindOf(col)))
+            SetCursor(col + 1, row);
+        else
+            SetCursor(1, std::min(row + 1, lastRow));
+        return true;
+    }
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (m_editMode && KindOf(Col()) == ctDate && !text.isEmpty()) {
+        int days = 0;
+        if (text == u"+" || text == u"*" || text == u"=")
+            days = 1;
+        else if (text == u"-" || text == u"_")
+            days = -1;
+        if (days != 0) {
+            const int d = RowToDrawing(Row());
+            if (OnCanEdit && !OnCanEdit()) return true;
+            m_h->SetDrawingDate(d, m_h->DrawingDate(d).addDays(days));
+            Invalidate();
+            if (OnDrawingChanged) OnDrawingChanged();
+            return true;
+        }
+    }
+    return false;
+}
