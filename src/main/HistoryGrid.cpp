@@ -113,6 +113,11 @@ void HistoryGrid::SetHitStats(const tHitStatsQueries* hits) {
     m_hints->SetHitStats(hits);
 }
 
+void HistoryGrid::SetHitStats(const THitStats* stats) {
+    m_hitStatsOf = stats ? std::make_unique<tHitStatsOf>(*stats) : nullptr;
+    SetHitStats(static_cast<const tHitStatsQueries*>(m_hitStatsOf.get()));
+}
+
 void HistoryGrid::SetFound(const tFoundNumbers& found) {
     m_found = found;
     m_cells->SetFound(found);

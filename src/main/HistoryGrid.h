@@ -24,6 +24,8 @@ public:
     void SetSwitches(const tColumnSwitches& switches) { m_switches = switches; }
     void SetBatchMode(bool on) { m_batchMode = on; }
     void SetHitStats(const tHitStatsQueries* hits);
+    // The history's hit statistics index (not owned); nullptr: no numbers hints.
+    void SetHitStats(const THitStats* stats);
     void SetFound(const tFoundNumbers& found);
     // The colour of rows outside the active range.
     void SetInactiveColor(const QColor& color) { m_inactive = color; }
@@ -94,6 +96,7 @@ private:
     std::vector<tColType> m_kinds;
     tColumnSwitches m_switches;
     const tHitStatsQueries* m_hitStats = nullptr;
+    std::unique_ptr<tHitStatsOf> m_hitStatsOf;
     tFoundNumbers m_found;
     QColor m_inactive = QColor(0xFF, 0xA6, 0xA6);
     bool m_batchMode = false;

@@ -4,6 +4,7 @@
 
 #include "HistoryGridColumns.h"
 #include "HistoryGridStats.h"
+#include "uHitStats.h"
 
 #include <QString>
 
@@ -18,6 +19,19 @@ public:
     // Drawings without a hit per hit, up to the last hit.
     virtual double AverageSkip(int key, int d) const = 0;
     virtual double MedianSkip(int key, int d) const = 0;
+};
+
+// The history's hit statistics index answering the numbers hint.
+class tHitStatsOf : public tHitStatsQueries {
+public:
+    explicit tHitStatsOf(const THitStats& stats) : m_stats(stats) {}
+    int HitsUpTo(int key, int d) const override { return m_stats.HitsUpTo(key, d); }
+    int PreviousSkip(int key, int d) const override { return m_stats.PreviousSkip(key, d); }
+    double AverageSkip(int key, int d) const override { return m_stats.HitMissRatio(key, d); }
+    double MedianSkip(int key, int d) const override { return m_stats.MedianSkip(key, d); }
+
+private:
+    const THitStats& m_stats;
 };
 
 // The hint's markup treats "<" as a tag: texts from the history go in escaped.
