@@ -276,7 +276,9 @@ bool tHvh::SaveToFile() {
 
 bool tHvh::writeFile(const QByteArray& block) {
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a write that stops part-way (a full disk) is seen here; a buffered one can be
+    // committed cut short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         Log(QStringLiteral("Cannot create %1: %2").arg(m_fileName, file.errorString()));
         return false;
     }

@@ -77,7 +77,10 @@ QString TBaseData::GetHvhDir() {
     }
     if (!dir.isEmpty() && historiesIn(dir, kHvh) >= 2) return dir;
     const QString shared = SharedIni->GetHvhDir();
-    return shared.isEmpty() ? SharedIni->DefaultHvhDir() : shared;
+    if (shared.isEmpty()) return SharedIni->DefaultHvhDir();
+    // A shared value naming the ".ezh" folder was repaired into the cache when it was first read.
+    if (shared.contains(QLatin1String("/ezh/"), Qt::CaseInsensitive) && !dir.isEmpty()) return dir;
+    return shared;
 }
 
 void TBaseData::SetHvhDir(const QString& folder) {
