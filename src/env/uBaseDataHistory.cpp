@@ -2,9 +2,9 @@
 // the start-up reconciliation with the shared ini, opening a history with its saved range, and the browser.
 #include "uBaseData.h"
 
+#include "DialogService.h"
 #include "Fmt.h"
 #include "TarqUtils.h"
-#include "DialogService.h"
 #include "hvhPicks.h"
 #include "hvhu.h"
 #include "uLogging.h"
@@ -87,8 +87,9 @@ void TBaseData::SetHvhDir(const QString& folder) {
     const QString dir = FolderWithBackslash(folder);
     if (!dir.isEmpty() && dir == HvhDir) return;
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        throw std::runtime_error(
-            QStringLiteral("Attempt to set hvh directory to non-existent folder %1.").arg(folder).toStdString());
+        throw std::runtime_error(QStringLiteral("Attempt to set hvh directory to non-existent folder %1.")
+                                     .arg(folder)
+                                     .toStdString());
     HvhDir = dir;
     if (SharedIni) SharedIni->SetHvhDir(dir);
     if (historiesIn(dir, kHvh) == 0) Log(QStringLiteral("Sethvhdir - dir has no hvh files - using anyway."));
@@ -255,7 +256,8 @@ QString TBaseData::HistoryArgument(const QString& argument) {
     // A switch follows the name after a blank; a name may hold " -" itself, so the first cut that names an
     // existing file wins, else the first cut.
     QString first;
-    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0;
+         at = text.indexOf(QLatin1Char(' '), at + 1)) {
         const QString rest = text.mid(at).trimmed();
         if (!rest.startsWith(QLatin1Char('-')) && !rest.startsWith(QLatin1Char('/'))) continue;
         const QString name = text.left(at).trimmed();
@@ -308,7 +310,8 @@ bool TBaseData::OpenHistoryWithRange(const QString& file) {
         const int stored = SharedIni->ReadInteger(section, QStringLiteral("rangestart"), 0);
         if (stored == wanted) {
             DeleteHistoryKey(section, QStringLiteral("rangestart"));
-            LogFmt(QStringLiteral("HvhOpen removed duplicate start range from common ini for %s."), {section});
+            LogFmt(QStringLiteral("HvhOpen removed duplicate start range from common ini for %s."),
+                   {section});
         } else if (stored != 0 && stored <= h.DrawingCount()) {
             h.SetRangeStart(stored);
             h.SetModified(false);
@@ -382,7 +385,8 @@ QString TBaseData::LoadSelectedHistory(const QString& file) {
         // program runs from.
         const qsizetype at = path.indexOf(QLatin1String("/mw/"), 0, Qt::CaseInsensitive);
         const QString tree = env::PortableTreeOf(ExePath);
-        if (at >= 0 && !tree.isEmpty() && QFileInfo::exists(tree + path.mid(at + 4))) path = tree + path.mid(at + 4);
+        if (at >= 0 && !tree.isEmpty() && QFileInfo::exists(tree + path.mid(at + 4)))
+            path = tree + path.mid(at + 4);
     }
     // A missing file opens nothing, whatever was open before.
     if (!QFileInfo(path).isFile()) return QString();

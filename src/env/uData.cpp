@@ -104,6 +104,7 @@ tConfigData::~tConfigData() {
     Log(QStringLiteral("config closing started"), 1);
     Charts.reset();
     MruLists.reset();
+    HitStatsObj.reset();
 }
 
 void tConfigData::CloseAllCharts() {

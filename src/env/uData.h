@@ -3,6 +3,7 @@
 
 #include "uBaseData.h"
 #include "uEzMruList.h"
+#include "uHitStats.h"
 
 #include <QPoint>
 #include <cstdint>
@@ -61,6 +62,8 @@ public:
     QString HvhPathOf(const QString& file);
     QString EzhPathOf(const QString& file);
     tEZmruList* MruList();
+    // The hit statistics of the current history, made on first use.
+    THitStats* HitStats();
     void SetOpenCount(int n) { OpenCount = n; }
     void SetBatchMode(bool on) { BatchMode = on; }
     void CloseAllCharts();
@@ -163,6 +166,7 @@ public:
     int L10Draws = 10;
     bool WheelsReady = false;
     std::unique_ptr<tEZmruList> MruLists;
+    std::unique_ptr<THitStats> HitStatsObj;
 
 private:
     // Appends the twin's drawings from the history's newest date on that the history lacks; the count.

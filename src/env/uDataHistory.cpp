@@ -45,8 +45,14 @@ QString tConfigData::EzhPathOf(const QString& file) {
 }
 
 tEZmruList* tConfigData::MruList() {
-    if (!MruLists) MruLists = std::make_unique<tEZmruList>(this, 11, UseEzhFiles(), QStringLiteral("mru_list"));
+    if (!MruLists)
+        MruLists = std::make_unique<tEZmruList>(this, 11, UseEzhFiles(), QStringLiteral("mru_list"));
     return MruLists.get();
+}
+
+THitStats* tConfigData::HitStats() {
+    if (!HitStatsObj) HitStatsObj = std::make_unique<THitStats>(CurrentHvh.get());
+    return HitStatsObj.get();
 }
 
 bool tConfigData::SelectHistory(const QString& file) {
@@ -75,6 +81,10 @@ bool tConfigData::SelectHistory(const QString& file) {
     UpdateFromTwin();
     if (h.BonusPerDrawing() > 0 && !h.HasSeparateBonusPool())
         h.SetBonusMode(BonusDefault() ? bmIncluded : bmLeftOut);
+    if (HitStatsObj)
+        HitStatsObj->Rebuild(&h);
+    else
+        HitStats();
     LoadPicks(BatchMode);
     SetOpenCount(h.DrawingCount());
     return true;
@@ -89,7 +99,8 @@ int tConfigData::AppendFromTwin(tHvh& twin) {
     const tPackedDate c = newestDate(h);
     int i = firstOfDate(twin, twin.FindDrawingByDate(c), c);
     const int n = firstOfDate(h, h.DrawingCount(), c);
-    while (i <= twin.DrawingCount() && twin.DrawingPackedDate(i) == c && h.HasDuplicateOf(twin.DrawingRecord(i), n))
+    while (i <= twin.DrawingCount() && twin.DrawingPackedDate(i) == c &&
+           h.HasDuplicateOf(twin.DrawingRecord(i), n))
         ++i;
     int added = 0;
     for (; i <= twin.DrawingCount(); ++i) {
@@ -132,9 +143,10 @@ bool tConfigData::SaveCurrent() {
     tHvh& h = *CurrentHvh;
     h.SetLoaded(true);
     if (h.SaveToFile()) return true;
-    const QString why = h.IsReadOnly() || h.IsTemporary()
-                            ? QStringLiteral("The history is read-only or a filtered copy.")
-                            : QStringLiteral("The file could not be written; the file on disk was left as it was.");
+    const QString why =
+        h.IsReadOnly() || h.IsTemporary()
+            ? QStringLiteral("The history is read-only or a filtered copy.")
+            : QStringLiteral("The file could not be written; the file on disk was left as it was.");
     LogFmt(QStringLiteral("SaveHvh - could not save %s."), {h.FileName()});
     ui::dialogs().error(QStringLiteral("Save History"),
                         QStringLiteral("The history was not saved to\n%1\n\n%2\nIts changes are still open.")
@@ -165,8 +177,9 @@ bool tConfigData::SaveHvh() {
             const qint64 more = qint64(HeaderDrawingCount(disk)) - h.DrawingCount();
             const ui::Answer answer = ui::dialogs().message(
                 Fmt(QStringLiteral("Overwrite warning - %s"), {h.GameName()}),
-                Fmt(QStringLiteral("WARNING: The file on disk has %d more drawings.\rClick OK to OVERWRITE\ror "
-                                   "CANCEL to STOP the save."),
+                Fmt(QStringLiteral(
+                        "WARNING: The file on disk has %d more drawings.\rClick OK to OVERWRITE\ror "
+                        "CANCEL to STOP the save."),
                     {more}),
                 ui::Icon::Stop, ui::Buttons::OkCancel, MainForm);
             if (answer != ui::Answer::Ok) return false;
@@ -223,7 +236,8 @@ bool tConfigData::SaveHvh() {
                 ++k;
             }
             for (; k <= h.DrawingCount(); ++k)
-                if (!twin.SharesNumbersWithLast(h.DrawingRecord(k), 50)) twin.AppendDrawing(h.DrawingRecord(k));
+                if (!twin.SharesNumbersWithLast(h.DrawingRecord(k), 50))
+                    twin.AppendDrawing(h.DrawingRecord(k));
             if (!twin.SaveToFile()) LogFmt(QStringLiteral("SaveHvh - could not write %s."), {twinPath});
             twin.Clear();
         }

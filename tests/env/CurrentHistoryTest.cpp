@@ -70,7 +70,7 @@ protected:
 
 TEST_F(CurrentHistoryTest, OpensWithSavedRangeBonusDefaultPicksAndRecordsIt) {
     write(hvhDir + QStringLiteral("fl0653.hvh"), 30);
-    write(hvhDir + QStringLiteral("tx0554.hvh"), 30);
+    write(hvhDir + QStringLiteral("tx0554.hvh"), 12);
     tPicksRecord picks{};
     tPickBytes chosen{};
     chosen[7] = chosen[12] = 1;
@@ -80,7 +80,8 @@ TEST_F(CurrentHistoryTest, OpensWithSavedRangeBonusDefaultPicksAndRecordsIt) {
         tConfigData& c = open();
         c.SetBonusDefault(false);
         c.WriteString(QStringLiteral("fl0653"), QStringLiteral("L5draws"), QStringLiteral("0"));
-        c.SharedIni->WriteString(QStringLiteral("fl0653"), QStringLiteral("hvhrange"), QStringLiteral("20,30,1"));
+        c.SharedIni->WriteString(QStringLiteral("fl0653"), QStringLiteral("hvhrange"),
+                                 QStringLiteral("20,30,1"));
         c.SharedIni->WritePicks(QStringLiteral("fl0653"), PicksToText(picks, 20));
         // Picks made for another range are dropped.
         c.SharedIni->WritePicks(QStringLiteral("tx0554"), PicksToText(picks, 5));
@@ -97,6 +98,7 @@ TEST_F(CurrentHistoryTest, OpensWithSavedRangeBonusDefaultPicksAndRecordsIt) {
     EXPECT_EQ(c.L5Draws, 5);
     EXPECT_EQ(c.L10Draws, 10);
     EXPECT_EQ(c.OpenCount, 30);
+    EXPECT_EQ(c.HitStats()->KeyCount(), 30 * 6);
     EXPECT_EQ(shared(QStringLiteral("hvcommon"), QStringLiteral("lasthistory")), QStringLiteral("fl0653"));
     EXPECT_EQ(c.GetLastHistory(), hvhDir + QStringLiteral("fl0653.hvh"));
     EXPECT_EQ(c.MruList()->HvhList().CommaText(), QStringLiteral("fl0653,tx0554"));
@@ -104,6 +106,7 @@ TEST_F(CurrentHistoryTest, OpensWithSavedRangeBonusDefaultPicksAndRecordsIt) {
     c.SetBonusDefault(true);
     ASSERT_TRUE(c.SelectHistory(hvhDir + QStringLiteral("tx0554.hvh")));
     EXPECT_EQ(h.BonusMode(), bmIncluded);
+    EXPECT_EQ(c.HitStats()->KeyCount(), 12 * 6) << "the statistics follow the history opened";
     EXPECT_EQ(picks::RecordLast(h.Picks()), 0);
     EXPECT_EQ(shared(QStringLiteral("tx0554"), QStringLiteral("scoreboard")), QString());
     EXPECT_EQ(c.MruList()->HvhList().CommaText(), QStringLiteral("tx0554,fl0653"));
@@ -132,20 +135,29 @@ TEST_F(CurrentHistoryTest, FileOutsideItsKindsFolderIsAdoptedOrPointedIntoIt) {
         bool modified;
     };
     const Case cases[] = {
-        {"a folder of several histories becomes the folder", crowded + QStringLiteral("ga0001.hvh"), {}, crowded,
-         crowded + QStringLiteral("ga0001.hvh"), false},
-        {"a lone file is pointed into the folder", lone2 + QStringLiteral("ga0004.hvh"), {}, hvhDir,
-         hvhDir + QStringLiteral("ga0004.hvh"), true},
+        {"a folder of several histories becomes the folder",
+         crowded + QStringLiteral("ga0001.hvh"),
+         {},
+         crowded,
+         crowded + QStringLiteral("ga0001.hvh"),
+         false},
+        {"a lone file is pointed into the folder",
+         lone2 + QStringLiteral("ga0004.hvh"),
+         {},
+         hvhDir,
+         hvhDir + QStringLiteral("ga0004.hvh"),
+         true},
         {"another file of its name there is kept when the user says no", lone + QStringLiteral("ga0003.hvh"),
          ui::Answer::No, hvhDir, lone + QStringLiteral("ga0003.hvh"), false},
-        {"and replaced on saving when the user says yes", lone + QStringLiteral("ga0003.hvh"), ui::Answer::Yes,
-         hvhDir, hvhDir + QStringLiteral("ga0003.hvh"), true},
+        {"and replaced on saving when the user says yes", lone + QStringLiteral("ga0003.hvh"),
+         ui::Answer::Yes, hvhDir, hvhDir + QStringLiteral("ga0003.hvh"), true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         tConfigData& c = open();
         c.SetHvhDir(hvhDir);
-        if (k.question) testsupport::dialogs().expectMessage(QStringLiteral("already holds a file named"), *k.question);
+        if (k.question)
+            testsupport::dialogs().expectMessage(QStringLiteral("already holds a file named"), *k.question);
         ASSERT_TRUE(c.SelectHistory(k.file));
         testsupport::dialogs().verifyAndClear();
         EXPECT_EQ(c.GetHvhDir(), k.folderAfter);
@@ -173,7 +185,8 @@ TEST_F(CurrentHistoryTest, SavedRangeRoundTripsThroughTheSharedIni) {
     };
     const auto put = [](const char* value) {
         return [=](tConfigData& c) {
-            c.SharedIni->WriteString(QStringLiteral("rg0001"), QStringLiteral("hvhrange"), QString::fromLatin1(value));
+            c.SharedIni->WriteString(QStringLiteral("rg0001"), QStringLiteral("hvhrange"),
+                                     QString::fromLatin1(value));
         };
     };
     const Case cases[] = {
@@ -181,7 +194,8 @@ TEST_F(CurrentHistoryTest, SavedRangeRoundTripsThroughTheSharedIni) {
         {"last N drawings", kBonusGame, save(-10, false), "-10,30,0", 21, "-10,30,0"},
         {"start 0 of a game without bonus numbers is never written", kPlainGame, save(0, true), "", 1, ""},
         {"the header's own start without bonus adds nothing", kBonusGame, save(1, false), "", 1, ""},
-        {"a value equal to the header's range is dropped on open", kBonusGame, put("1,30,1"), "1,30,1", 1, ""},
+        {"a value equal to the header's range is dropped on open", kBonusGame, put("1,30,1"), "1,30,1", 1,
+         ""},
         {"a start beyond the drawings is dropped, not applied", kBonusGame, put("40,45,0"), "40,45,0", 1, ""},
         {"so is one beyond the drawings left after deletions", kBonusGame, put("31,40,0"), "31,40,0", 1, ""},
     };
@@ -234,7 +248,8 @@ TEST_F(CurrentHistoryTest, HvhFolderStoredAsTheEzhFolderIsReadAsItsParent) {
         SCOPED_TRACE(k.name);
         QDir(parent).removeRecursively();
         QDir().mkpath(wrong);
-        for (int i = 0; i < k.historiesInParent; ++i) write(parent + QStringLiteral("h%1.hvh").arg(i), 3);
+        for (int i = 0; i < k.historiesInParent; ++i)
+            write(parent + QStringLiteral("h%1.hvh").arg(i), 3);
         touch(sharedIniPath(), "[hvcommon]\r\nhvhdir=" + wrong.toUtf8() + "\r\n");
         tConfigData& c = open();
         EXPECT_EQ(c.GetHvhDir(), k.expected);
@@ -262,7 +277,8 @@ TEST_F(CurrentHistoryTest, BrowserAnswerSetsLastHistoryStateAndFolder) {
     ASSERT_TRUE(c.SelectHistory(result.section(QLatin1Char(';'), 0, 0)));
     answer.clear();
     c.OpenHistoryDialog(result);
-    EXPECT_EQ(seen, (QStringList{other + QStringLiteral("br0001.hvh"), QStringLiteral("north"), c.IniFolder}));
+    EXPECT_EQ(seen,
+              (QStringList{other + QStringLiteral("br0001.hvh"), QStringLiteral("north"), c.IniFolder}));
     EXPECT_EQ(result, QString());
     EXPECT_FALSE(c.CurrentHvh->IsLoaded());
     SetHistoryBrowser(nullptr);
@@ -296,10 +312,12 @@ TEST_F(CurrentHistoryTest, RecentListsKeepElevenPerKindAndShowTheCurrentKindsInT
     {
         tEZmruList mru(&ini, 11, false, QStringLiteral("mru_list"));
         EXPECT_EQ(mru.HvhList().CommaText(), QStringLiteral("a,b"));
-        mru.AttachMenu(&menu, [&](int tag) { clicked = tag; }, nullptr);
+        mru.AttachMenu(
+            &menu, [&](int tag) { clicked = tag; }, nullptr);
         mru.Add(QStringLiteral("/h/A.hvh"));
         EXPECT_FALSE(mru.HvhList().Modified()) << "the history at the top changes nothing";
-        for (int i = 1; i <= 12; ++i) mru.Add(QStringLiteral("/h/g%1.hvh").arg(i, 2, 10, QLatin1Char('0')));
+        for (int i = 1; i <= 12; ++i)
+            mru.Add(QStringLiteral("/h/g%1.hvh").arg(i, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(mru.HvhList().Count(), 11);
         EXPECT_EQ(mru.GetItem(0), QStringLiteral("g12"));
         EXPECT_EQ(mru.GetItem(10), QStringLiteral("g02"));
@@ -315,8 +333,10 @@ TEST_F(CurrentHistoryTest, RecentListsKeepElevenPerKindAndShowTheCurrentKindsInT
     }
     // Each list wrote itself, and the whole file, when freed.
     env::tProfileIni file(root + QStringLiteral("p.ini"));
-    EXPECT_EQ(file.ReadString(QStringLiteral("mru_list"), QStringLiteral("ezhmru"), QString()), QStringLiteral("big"));
-    EXPECT_TRUE(file.ReadString(QStringLiteral("mru_list"), QStringLiteral("hvhmru"), QString()).startsWith(QStringLiteral("g12,g11,")));
+    EXPECT_EQ(file.ReadString(QStringLiteral("mru_list"), QStringLiteral("ezhmru"), QString()),
+              QStringLiteral("big"));
+    EXPECT_TRUE(file.ReadString(QStringLiteral("mru_list"), QStringLiteral("hvhmru"), QString())
+                    .startsWith(QStringLiteral("g12,g11,")));
 
     touch(root + QStringLiteral("q.ini"), "[mru_list]\r\nmrusave=0\r\nhvhmru=a\r\n");
     tConfig noSave(root + QStringLiteral("q.ini"));
@@ -328,7 +348,8 @@ TEST_F(CurrentHistoryTest, RecentListsKeepElevenPerKindAndShowTheCurrentKindsInT
     EXPECT_EQ(readAll(root + QStringLiteral("q.ini")), QByteArray("[mru_list]\r\nmrusave=0\r\nhvhmru=a\r\n"));
 }
 
-// ---- Twin files ---------------------------------------------------------------------------------------------
+// ---- Twin files
+// ---------------------------------------------------------------------------------------------
 
 TEST_F(CurrentHistoryTest, OpeningAnHvhAppendsTheNewerDrawingsOfItsEzhTwin) {
     // Both files end their shared part with two drawings on one day; the twin has three more after it.
@@ -345,8 +366,10 @@ TEST_F(CurrentHistoryTest, OpeningAnHvhAppendsTheNewerDrawingsOfItsEzhTwin) {
     EXPECT_EQ(c.CurrentHvh->DrawingCount(), 23);
     EXPECT_EQ(c.TwinCount, 23);
     EXPECT_EQ(countOf(hvhDir + QStringLiteral("tw0001.hvh")), 23);
-    for (int i = 21; i <= 23; ++i) EXPECT_EQ(c.CurrentHvh->DrawingPackedDate(i), DateToPacked(twin[std::size_t(i - 1)].date));
-    EXPECT_EQ(envtest::logTexts(logPath).filter(QStringLiteral("OnOpen file, 3 records added from EZH")).size(), 1);
+    for (int i = 21; i <= 23; ++i)
+        EXPECT_EQ(c.CurrentHvh->DrawingPackedDate(i), DateToPacked(twin[std::size_t(i - 1)].date));
+    EXPECT_EQ(
+        envtest::logTexts(logPath).filter(QStringLiteral("OnOpen file, 3 records added from EZH")).size(), 1);
 
     // Opened again, nothing is new.
     ASSERT_TRUE(c.SelectHistory(hvhDir + QStringLiteral("tw0001.hvh")));
@@ -360,16 +383,17 @@ TEST_F(CurrentHistoryTest, SavingBringsTheTwinUpToDateByTheOptions) {
     const auto first = [&](int n) { return std::vector<fixture::Draw>(all.begin(), all.begin() + n); };
     const auto addDrawings = [&](tHvh& h, int from, int to) {
         const std::vector<std::uint8_t> recs = fixture::records(kBonusGame, all);
-        for (int i = from; i <= to; ++i) h.AppendDrawing(recs.data() + std::size_t(i - 1) * std::size_t(h.RecordSize()));
+        for (int i = from; i <= to; ++i)
+            h.AppendDrawing(recs.data() + std::size_t(i - 1) * std::size_t(h.RecordSize()));
     };
     struct Case {
         const char* name;
-        QString open;              // the history opened
+        QString open;                // the history opened
         int historyCount, twinCount; // drawings in the files (twinCount 0: no twin)
         std::function<void(tConfigData&)> options;
-        int added;      // drawings added before saving
-        int twinAfter;  // drawings in the twin afterwards (-1: no twin)
-        bool twinKept;  // twin file byte for byte as before
+        int added;     // drawings added before saving
+        int twinAfter; // drawings in the twin afterwards (-1: no twin)
+        bool twinKept; // twin file byte for byte as before
         int historyAfter;
     };
     const auto replace = [](tConfigData& c) { c.SetCloseReplaceHvh(true); };
@@ -428,13 +452,15 @@ TEST_F(CurrentHistoryTest, AFailedSaveIsReportedAndLosesNothing) {
     h.DeleteDrawing(20);
 
     // The file on disk holds more drawings: the user is warned and may stop.
-    testsupport::dialogs().expectMessage(QStringLiteral("The file on disk has 1 more drawings."), ui::Answer::Cancel);
+    testsupport::dialogs().expectMessage(QStringLiteral("The file on disk has 1 more drawings."),
+                                         ui::Answer::Cancel);
     EXPECT_FALSE(c.SaveHvh());
     testsupport::dialogs().verifyAndClear();
     EXPECT_EQ(readAll(ezh), before);
 
     // A write that fails part-way, as on a full disk (root ignores permissions).
-    testsupport::dialogs().expectMessage(QStringLiteral("The file on disk has 1 more drawings."), ui::Answer::Ok);
+    testsupport::dialogs().expectMessage(QStringLiteral("The file on disk has 1 more drawings."),
+                                         ui::Answer::Ok);
     testsupport::dialogs().expectMessage(QStringLiteral("The history was not saved"));
     struct rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
