@@ -91,6 +91,19 @@ HistoryGrid::HistoryGrid(QWidget* parent) : ui::StringGrid(parent), m_empty(std:
         if (row > 0) GoToCell(Col(), row);
     };
     OnKeyDown = [this](QKeyEvent* event) { return handleKey(event); };
+    // Scrolling up out of the active range stops once with the range's first row at the top.
+    OnTopLeftChanged = [this] {
+        const int top = TopRow(), first = m_h->RangeFirst();
+        if (m_ready && m_prevTop >= first && top < first && !m_scrollStopped && first > 1) {
+            m_scrollStopped = true;
+            m_prevTop = first;
+            SetTopRow(first);
+            GoToCell(Col(), first);
+            return;
+        }
+        if (top > first) m_scrollStopped = false;
+        m_prevTop = TopRow();
+    };
 }
 
 HistoryGrid::~HistoryGrid() = default;
@@ -338,6 +351,7 @@ bool HistoryGrid::handleKey(QKeyEvent* event) {
         {
             const int first = m_h->RangeFirst();
             const int row = Row() > first ? first : 1;
+            m_scrollStopped = row < first; // a key that goes there passes the range's start
             GoToCell(Col(), row);
             SetTopRow(row);
         }

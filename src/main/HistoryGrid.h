@@ -108,4 +108,6 @@ private:
     bool m_ballsetClicked = false;
     int m_neededWidth = 0;
     int m_numbersEdge = 0;
+    int m_prevTop = 0;
+    bool m_scrollStopped = false;
 };

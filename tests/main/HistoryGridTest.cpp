@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +125,17 @@ TEST_F(HistoryGridTest, KeysMoveTheCursor) {
     EXPECT_EQ(h.DrawingDate(count - 1), date.addDays(1));
     sendKey(&g, Qt::Key_Minus, Qt::NoModifier, "-");
     EXPECT_EQ(h.DrawingDate(count - 1), date);
+}
+
+TEST_F(HistoryGridTest, ScrollingUpStopsOnceAtTheRange) {
+    const int first = h.RangeFirst();
+    g.SetTopRow(first + 5);
+    QScrollBar* bar = g.verticalScrollBar();
+    bar->setValue(bar->value() - 10);
+    EXPECT_EQ(g.TopRow(), first);
+    EXPECT_EQ(g.Row(), first);
+    bar->setValue(bar->value() - 10);
+    EXPECT_EQ(g.TopRow(), first - 10);
 }
 
 TEST_F(HistoryGridTest, AskInLastKeepsOneBound) {

@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -260,6 +262,20 @@ TEST(StringGrid, CursorSelectionAndKeys) {
     sendClick(g.viewport(), cell7.center());
     EXPECT_EQ(g.Row(), 7);
     EXPECT_EQ(clicks, (std::vector<QPoint>{QPoint(2, 4), QPoint(3, 7)}));
+
+    // A right click tells the form and opens the popup menu.
+    QMenu menu;
+    menu.addAction("Sort");
+    g.SetPopupMenu(&menu);
+    std::vector<QPoint> rightClicks;
+    g.OnRightClickCell = [&](int c, int r) { rightClicks.emplace_back(c, r); };
+    sendClick(g.viewport(), cell7.center(), Qt::RightButton);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, cell7.center(),
+                              g.viewport()->mapToGlobal(cell7.center()));
+    QApplication::sendEvent(g.viewport(), &context);
+    EXPECT_EQ(rightClicks, std::vector<QPoint>{QPoint(3, 7)});
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
 
 TEST(StringGrid, ColumnWidths) {
