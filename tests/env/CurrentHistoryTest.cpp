@@ -257,6 +257,28 @@ TEST_F(CurrentHistoryTest, HvhFolderStoredAsTheEzhFolderIsReadAsItsParent) {
     }
 }
 
+TEST_F(CurrentHistoryTest, PortableTreeTakesItsOwnFoldersAndFindsMovedPaths) {
+    touch(root + QStringLiteral("Stick/mwmenu"));
+    placeAt(QStringLiteral("Stick/mw/rookvale"));
+    iniPath = ProgramIniPath(QStringLiteral("evzelt"));
+    const QString tree = root + QStringLiteral("Stick/mw/");
+    write(tree + QStringLiteral("pt0001.hvh"), 8);
+    write(tree + QStringLiteral("pt0002.hvh"), 8);
+    touch(tree + QStringLiteral("hvcommon.ini"), "[hvcommon]\r\nhvhdir=/media/OLD/mw/\r\n");
+
+    startLog(iniPath);
+    tConfigData& c = open();
+    EXPECT_EQ(c.GetHvhDir(), tree);
+    EXPECT_EQ(envtest::logTexts(logPath)
+                  .filter(QStringLiteral("InitHistory changed hvhdir from /media/OLD/mw/ to ") + tree)
+                  .size(),
+              1);
+    ASSERT_TRUE(c.SelectHistory(QStringLiteral("/media/OLD/mw/pt0002.hvh")));
+    EXPECT_EQ(c.CurrentHvh->FileName(), tree + QStringLiteral("pt0002.hvh"));
+    EXPECT_FALSE(c.CurrentHvh->IsModified());
+    EXPECT_FALSE(c.SelectHistory(QStringLiteral("/media/OLD/mw/pt0009.hvh")));
+}
+
 TEST_F(CurrentHistoryTest, BrowserAnswerSetsLastHistoryStateAndFolder) {
     const QString other = root + QStringLiteral("other/");
     write(other + QStringLiteral("br0001.hvh"), 5);
