@@ -286,7 +286,9 @@ tHvh* TBaseData::CurrentHistory() const {
 }
 
 QString TBaseData::CurrentHistoryBaseName() const {
-    return CurrentHvh ? CurrentHvh->BareFileName() : QString();
+    // The same bare name as the shared ini, the recent-file lists and the favourites use, so the sections
+    // of one history match in both ini files also for a name holding further dots.
+    return CurrentHvh ? BareFileName(CurrentHvh->FileName()) : QString();
 }
 
 QString TBaseData::ProgramVersion() {

@@ -365,12 +365,12 @@ QString tConfigData::TestNumbersKey() const {
 
 QString tConfigData::GetTestNumbers() {
     if (!CurrentHvh || !CurrentHvh->IsLoaded()) return QString();
-    return GetString(CurrentHvh->BareFileName(), TestNumbersKey(), QString());
+    return GetString(CurrentHistoryBaseName(), TestNumbersKey(), QString());
 }
 
 void tConfigData::SetTestNumbers(const QString& text) {
     if (!CurrentHvh || !CurrentHvh->IsLoaded()) return;
-    SetString(CurrentHvh->BareFileName(), TestNumbersKey(), text, QString());
+    SetString(CurrentHistoryBaseName(), TestNumbersKey(), text, QString());
 }
 
 // ---- Grid sections ------------------------------------------------------------------------------------

@@ -17,10 +17,11 @@ QString decode(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
+// A name may itself hold "]" (a history file named so), hence the last one closes it.
 bool isSectionHeader(const QString& line, QString* name = nullptr) {
     const QString t = line.trimmed();
     if (!t.startsWith(QLatin1Char('['))) return false;
-    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
     if (close < 0) return false;
     if (name) *name = t.mid(1, close - 1).trimmed();
     return true;
@@ -31,6 +32,13 @@ QString lineKey(const QString& line) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) return {};
     return line.left(eq).trimmed();
+}
+
+// Line breaks inside a name or value would end its line in the file and could forge further lines.
+QString oneLine(QString s) {
+    for (QChar& c : s)
+        if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
+    return s;
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -53,7 +61,7 @@ SectionSpan findSection(const QStringList& lines, const QString& section) {
             span.end = i;
             return span;
         }
-        if (sameName(name, section)) {
+        if (sameName(name, oneLine(section))) {
             span.header = i;
             span.first = i + 1;
         }
@@ -66,7 +74,7 @@ qsizetype findKey(const QStringList& lines, const SectionSpan& span, const QStri
     if (span.header < 0) return -1;
     for (qsizetype i = span.first; i < span.end; ++i) {
         const QString k = lineKey(lines[i]);
-        if (!k.isNull() && sameName(k, key)) return i;
+        if (!k.isNull() && sameName(k, oneLine(key))) return i;
     }
     return -1;
 }
@@ -120,10 +128,10 @@ QString tProfileIni::ReadString(const QString& section, const QString& key, cons
 bool tProfileIni::WriteString(const QString& section, const QString& key, const QString& value) {
     QStringList lines = ReadLines();
     const SectionSpan span = findSection(lines, section);
-    const QString line = key + QLatin1Char('=') + value;
+    const QString line = oneLine(key) + QLatin1Char('=') + oneLine(value);
     if (span.header < 0) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
+        lines << QLatin1Char('[') + oneLine(section) + QLatin1Char(']') << line;
         return WriteLines(lines);
     }
     const qsizetype i = findKey(lines, span, key);

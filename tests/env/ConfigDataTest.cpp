@@ -2,6 +2,7 @@
 #include "EnvFixture.h"
 #include "FakeClock.h"
 #include "TarqDates.h"
+#include "hvhu.h"
 #include "uData.h"
 
 #include <QGuiApplication>
@@ -254,6 +255,25 @@ TEST_F(ConfigDataTest, SettersDropDefaultsExceptThoseAlwaysWritten) {
             EXPECT_TRUE(text.contains(k.key + QLatin1Char('=') + k.stored + QStringLiteral("\r\n")))
                 << text.toStdString();
     }
+}
+
+TEST_F(ConfigDataTest, HistoryKeysUseTheBareNameTheSharedIniUses) {
+    tConfigData& c = open();
+    const QString file = root + QStringLiteral("Games/My.Game.hvh");
+    c.CurrentHvh->SetFileName(file);
+    c.CurrentHvh->SetLoaded(true);
+    c.SharedIni->SetLastHistory(file);
+    const QString section = c.SharedIni->LastHistory();
+    EXPECT_EQ(section, QStringLiteral("my"));
+    EXPECT_EQ(c.CurrentHistoryBaseName(), section);
+
+    c.SetL5Draws(7);
+    c.SetRangeStep(3);
+    c.SetTestNumbers(QStringLiteral("4 8 15"));
+    EXPECT_EQ(c.ReadSectionValues(section),
+              (QStringList{QStringLiteral("L5draws=7"), QStringLiteral("my_stepsize=3"),
+                           QStringLiteral("test_nrs=4 8 15")}));
+    EXPECT_EQ(c.GetTestNumbers(), QStringLiteral("4 8 15"));
 }
 
 TEST_F(ConfigDataTest, ScaleChart4IsStoredAtExitFromItsField) {

@@ -105,6 +105,36 @@ TEST_F(HvcommonTest, MainSectionKeepsKeysOtherSectionsDropDefaults) {
     }
 }
 
+TEST_F(HvcommonTest, NamesAndValuesFromFileNamesCannotForgeLinesOrSections) {
+    struct Case {
+        const char* name;
+        QString section;
+        QString picks;
+        QString readBack;
+    };
+    const Case cases[] = {
+        {"value with line breaks", QStringLiteral("fl0653"),
+         QStringLiteral("1,2\r\n[hvcommon]\r\nhvhdir=/forged/"),
+         QStringLiteral("1,2  [hvcommon]  hvhdir=/forged/")},
+        {"section with line breaks", QStringLiteral("x\n[hvcommon]\nhvhdir=/forged/"), QStringLiteral("3"),
+         QStringLiteral("3")},
+        {"section holding a bracket", QStringLiteral("a]b"), QStringLiteral("4"), QStringLiteral("4")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeShared("hvhdir=" + (dataDir + "halvern/mw/").toUtf8() + "\r\n[a]\r\nscoreboard=9\r\n");
+        tHvcommon h(false);
+        h.WritePicks(c.section, c.picks);
+        h.WritePicks(c.section, c.picks); // a second write finds the section again
+        EXPECT_EQ(h.ReadPicks(c.section), c.readBack);
+        EXPECT_EQ(h.ReadPicks(QStringLiteral("a")), QStringLiteral("9"));
+        EXPECT_EQ(env::tProfileIni(h.IniPath())
+                      .ReadString(QStringLiteral("hvcommon"), QStringLiteral("hvhdir"), {}),
+                  dataDir + QStringLiteral("halvern/mw/"));
+        EXPECT_EQ(env::tProfileIni(h.IniPath()).Sections().size(), 3);
+    }
+}
+
 TEST_F(HvcommonTest, FileIsFoundWithoutRegardToCase) {
     const QString upper = dataDir + QStringLiteral("halvern/HVCommon.ini");
     touch(upper, "[HVCOMMON]\r\nlastrun=" + QByteArray::number(today()) + "\r\nLastHistory=Tx0554\r\n");
