@@ -245,7 +245,14 @@ QString MarkupToRichText(const QString& text, const QFont& font) {
             plain.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
                 .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
             plain.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            const QString escaped = plain.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
+            // Blanks that pad (at a line start or after another blank) keep their width; single ones wrap.
+            QString escaped;
+            QChar before =
+                html.endsWith(QStringLiteral("<br>")) || html.isEmpty() ? QChar(u' ') : QChar(u'x');
+            for (const QChar ch : plain.toHtmlEscaped()) {
+                escaped += ch == u' ' && before == u' ' ? QStringLiteral("&nbsp;") : QString(ch);
+                before = ch;
+            }
             html += style.isEmpty() ? escaped
                                     : QStringLiteral("<span style=\"%1\">%2</span>").arg(style, escaped);
         },

@@ -5,6 +5,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -47,9 +50,16 @@ void HintWindow::ShowHint(const QString& text, const QPoint& globalPos) {
     QScreen* screen = QGuiApplication::screenAt(globalPos);
     if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    setMaximumWidth(std::max(100, area.width() / 5));
-    setText(MarkupToRichText(text, m_settings.font));
-    adjustSize();
+    // As wide as the text needs, at most a fifth of the screen; as high as the wrapped text needs.
+    const QString html = MarkupToRichText(text, m_settings.font);
+    QTextDocument doc;
+    doc.setDefaultFont(m_settings.font);
+    doc.setDocumentMargin(0);
+    doc.setHtml(html);
+    const int frame = 2 * (margin() + frameWidth()) + 2;
+    const int w = std::min(std::max(100, area.width() / 5), int(std::ceil(doc.idealWidth())) + frame);
+    setText(html);
+    setFixedSize(w, heightForWidth(w));
     QPoint at = globalPos + QPoint(0, 20);
     if (at.x() + width() > area.right()) at.setX(area.right() - width());
     if (at.y() + height() > area.bottom()) at.setY(globalPos.y() - height() - 4);
