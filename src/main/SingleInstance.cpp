@@ -1,0 +1,99 @@
+// The single-instance rule of the program: the lock, the request socket and the hand-over of a second start.
+#include "SingleInstance.h"
+
+#include "TarqFiles.h"
+#include "uLogging.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr char kRestoreRequest[] = "restore\n";
+constexpr char kRestoreAnswer[] = "ok\n";
+// A socket path must fit the system's limit of 107 bytes; long program paths keep their tail and a hash.
+constexpr qsizetype kMaxKeyLength = 48;
+
+} // namespace
+
+tSingleInstance::tSingleInstance(const QString& programPath, const QString& runtimeFolder, QObject* parent)
+    : QObject(parent), m_key(InstanceKey(programPath)), m_folder(runtimeFolder) {
+    if (m_folder.isEmpty()) m_folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (m_folder.isEmpty()) m_folder = QDir::tempPath();
+}
+
+tSingleInstance::~tSingleInstance() {
+    if (m_server) m_server->close();
+}
+
+QString tSingleInstance::InstanceKey(const QString& programPath) {
+    const QString name = InstanceMutexName(programPath);
+    if (name.size() <= kMaxKeyLength) return name;
+    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return name.right(kMaxKeyLength - 17) + QLatin1Char('-') + QString::fromLatin1(hash);
+}
+
+QString tSingleInstance::LockPath() const { return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock"); }
+
+QString tSingleInstance::SocketPath() const {
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".sock");
+}
+
+bool tSingleInstance::Claim() {
+    QDir().mkpath(m_folder);
+    m_lock = std::make_unique<QLockFile>(LockPath());
+    // Only a lock whose process is gone counts as stale, however old it is.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError) return false;
+        // The lock cannot be made at all: run as the only copy.
+        Log(QStringLiteral("Single instance: no lock file at %1").arg(LockPath()));
+        m_lock.reset();
+        return true;
+    }
+    // A copy that was killed leaves its socket behind.
+    QLocalServer::removeServer(SocketPath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(SocketPath())) {
+        Log(QStringLiteral("Single instance: cannot listen at %1 - %2").arg(SocketPath(), m_server->errorString()));
+        return true;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &tSingleInstance::onNewConnection);
+    return true;
+}
+
+void tSingleInstance::onNewConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            // A request is one short line; anything else is dropped with the connection.
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > 64) socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(64);
+            if (line == kRestoreRequest) {
+                socket->write(kRestoreAnswer);
+                socket->flush();
+                emit restoreRequested();
+            }
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+bool tSingleInstance::AskRunningCopyToRestore(int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath());
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    socket.write(kRestoreRequest);
+    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs)) return false;
+    }
+    return socket.readLine(64) == kRestoreAnswer;
+}
