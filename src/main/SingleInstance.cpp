@@ -32,11 +32,14 @@ tSingleInstance::~tSingleInstance() {
 QString tSingleInstance::InstanceKey(const QString& programPath) {
     const QString name = InstanceMutexName(programPath);
     if (name.size() <= kMaxKeyLength) return name;
-    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray hash =
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return name.right(kMaxKeyLength - 17) + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
-QString tSingleInstance::LockPath() const { return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock"); }
+QString tSingleInstance::LockPath() const {
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock");
+}
 
 QString tSingleInstance::SocketPath() const {
     return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".sock");
@@ -59,7 +62,8 @@ bool tSingleInstance::Claim() {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(SocketPath())) {
-        Log(QStringLiteral("Single instance: cannot listen at %1 - %2").arg(SocketPath(), m_server->errorString()));
+        Log(QStringLiteral("Single instance: cannot listen at %1 - %2")
+                .arg(SocketPath(), m_server->errorString()));
         return true;
     }
     connect(m_server, &QLocalServer::newConnection, this, &tSingleInstance::onNewConnection);

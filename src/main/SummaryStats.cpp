@@ -14,11 +14,10 @@ namespace {
 
 constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
 
-template <std::size_t Size>
-void countAt(std::array<std::int32_t, Size>& table, int index, const char* what) {
+template <std::size_t Size> void countAt(std::array<std::int32_t, Size>& table, int index, const char* what) {
     if (index < 0 || index >= int(Size))
-        throw std::range_error(QStringLiteral("%1 %2 is outside its table").arg(QLatin1String(what)).arg(index)
-                                    .toStdString());
+        throw std::range_error(
+            QStringLiteral("%1 %2 is outside its table").arg(QLatin1String(what)).arg(index).toStdString());
     ++table[std::size_t(index)];
 }
 
@@ -41,7 +40,8 @@ void ComputeStats(tSummaryStats& record, const tHvh* history) {
         for (int d = first; d <= last; ++d) {
             const std::uint8_t* rec = history->DrawingRecord(d);
             std::int32_t sum = 0;
-            for (int p = 0; p < N; ++p) sum += rec[hvhrec::Numbers + p];
+            for (int p = 0; p < N; ++p)
+                sum += rec[hvhrec::Numbers + p];
             sums.push_back(sum);
             total += sum;
             record.MaxSum = std::max(record.MaxSum, sum);

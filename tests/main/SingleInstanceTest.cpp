@@ -43,7 +43,8 @@ TEST(SingleInstance, OneCopyPerProgramPathIgnoringCase) {
 
 TEST(SingleInstance, LongProgramPathsStillGiveAUsableSocket) {
     QTemporaryDir runtime;
-    const QString deep = QStringLiteral("/home/someone/") + QString(150, QLatin1Char('x')) + QStringLiteral("/rookvale");
+    const QString deep =
+        QStringLiteral("/home/someone/") + QString(150, QLatin1Char('x')) + QStringLiteral("/rookvale");
     tSingleInstance first(deep, runtime.path());
     ASSERT_TRUE(first.Claim());
     EXPECT_LT(first.SocketPath().toUtf8().size(), 100);
@@ -75,7 +76,8 @@ TEST(SingleInstance, SecondStartHandsOverAndAKilledCopyIsTakenOver) {
     auto start = [&](QProcess& p) {
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SingleInstanceChild.Run")});
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SingleInstanceChild.Run")});
         ASSERT_TRUE(p.waitForStarted(10000));
     };
 

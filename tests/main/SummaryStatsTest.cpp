@@ -1,6 +1,6 @@
 // Summary statistics of the active range: sums, median, distributions and the tables' bounds.
-#include "../core/HistoryFixture.h"
 #include "SummaryStats.h"
+#include "../core/HistoryFixture.h"
 #include "TarqFiles.h"
 
 #include <QStringList>
@@ -113,7 +113,8 @@ TEST(SummaryStats, LargeStandardDeviationsAndAcValuesAreCounted) {
     MessageRecorder messages;
     const QDate d(2024, 1, 1);
     tHvh wide;
-    fixture::build(wide, QStringLiteral("/tmp/wide.ezh"), {2, 0, 255, 0}, {{d, {1, 255}}, {d.addDays(1), {1, 3}}});
+    fixture::build(wide, QStringLiteral("/tmp/wide.ezh"), {2, 0, 255, 0},
+                   {{d, {1, 255}}, {d.addDays(1), {1, 3}}});
     tSummaryStats s;
     ComputeStats(s, &wide);
     EXPECT_EQ(s.StdDevCounts[180], 1); // 254 / sqrt(2) = 179.6
@@ -121,8 +122,10 @@ TEST(SummaryStats, LargeStandardDeviationsAndAcValuesAreCounted) {
     EXPECT_EQ(s.MinStdDev, 1);
 
     tHvh keno;
-    const std::vector<int> spread = {1, 2, 4, 8, 13, 21, 31, 45, 66, 81, 97, 123, 148, 182, 204, 220, 232, 240, 250, 255};
-    fixture::build(keno, QStringLiteral("/tmp/keno.ezh"), {20, 0, 255, 0}, {{d, spread}, {d.addDays(1), spread}});
+    const std::vector<int> spread = {1,  2,   4,   8,   13,  21,  31,  45,  66,  81,
+                                     97, 123, 148, 182, 204, 220, 232, 240, 250, 255};
+    fixture::build(keno, QStringLiteral("/tmp/keno.ezh"), {20, 0, 255, 0},
+                   {{d, spread}, {d.addDays(1), spread}});
     const int ac = keno.AcValueAt(1);
     ASSERT_GT(ac, 100);
     ComputeStats(s, &keno);

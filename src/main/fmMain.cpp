@@ -1,0 +1,564 @@
+// The main window's start-up, shut-down, save question and history display.
+#include "fmMain.h"
+
+#include "DialogService.h"
+#include "Fmt.h"
+#include "MainHistoryCalls.h"
+#include "TarqFiles.h"
+#include "fmAbout.h"
+#include "fmSplash.h"
+#include "hvhu.h"
+#include "uData.h"
+#include "uLogging.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kMinimumWidth = 630;
+constexpr char kPickHistoryText[] = "Click to Pick History File";
+
+QString titleTm() {
+    return QString::fromUtf8(kApplicationTitle) + QStringLiteral("™");
+}
+
+QString errorText(const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+}
+
+void information(QWidget* parent, const QString& text) {
+    ui::dialogs().information(QString::fromUtf8(kApplicationTitle), text, parent);
+}
+
+QString withoutTrailingSlash(QString folder) {
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+TEvzeltMainForm::TEvzeltMainForm(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("EvzeltMainForm"));
+    buildActions();
+    buildWidgets();
+    FormCreate(args);
+}
+
+TEvzeltMainForm::~TEvzeltMainForm() {
+    FormDestroy();
+}
+
+void TEvzeltMainForm::buildActions() {
+    auto make = [this](const char* name, const QString& caption) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    acShowUnfiltered = make("acShowUnfiltered", QStringLiteral("Show File Unfiltered"));
+    acShowUnfiltered->setVisible(false);
+    acShowSorted = make("acShowSorted", QStringLiteral("Show drawings sorted"));
+    acShowSorted->setCheckable(true);
+    acWebSite = make("acWebSite", QStringLiteral("Website"));
+    acGridBands = make("acGridBands", QStringLiteral("Show Grid Bands"));
+    acGridBands->setCheckable(true);
+    acConvert = make("acConvert", QStringLiteral("Convert"));
+    acSeeWhatsNew = make("acSeeWhatsNew", QStringLiteral("See What's New"));
+    acCheckUpdate = make("acCheckUpdate", QStringLiteral("Check for Software Update"));
+    acCheckMessage = make("acCheckMessage", QStringLiteral("Check for Message from Halvern"));
+}
+
+void TEvzeltMainForm::buildWidgets() {
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    RecentFiles1 = fileMenu->addMenu(QStringLiteral("Recent Files"));
+    RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+
+    auto* tools = new QFrame(central);
+    tools->setObjectName(QStringLiteral("pnTools"));
+    auto* toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    edSelectedHvh = new QLineEdit(tools);
+    edSelectedHvh->setObjectName(QStringLiteral("edSelectedHvh"));
+    edSelectedHvh->setReadOnly(true);
+    cbPickChart = new QComboBox(tools);
+    cbPickChart->setObjectName(QStringLiteral("cbPickChart"));
+    cbPickChart->addItem(QStringLiteral("Pick a Chart"));
+    sbRange = new QToolButton(tools);
+    sbRange->setObjectName(QStringLiteral("sbRange"));
+    sbRange->setText(QStringLiteral("Range"));
+    lbRange = new QLabel(tools);
+    lbRange->setObjectName(QStringLiteral("lbRange"));
+    lbEditing = new QLabel(tools);
+    lbEditing->setObjectName(QStringLiteral("lbEditing"));
+    toolRow->addWidget(edSelectedHvh, 2);
+    toolRow->addWidget(cbPickChart, 1);
+    toolRow->addWidget(sbRange);
+    toolRow->addWidget(lbRange, 2);
+    toolRow->addWidget(lbEditing);
+    column->addWidget(tools);
+
+    pages = new QStackedWidget(central);
+    HistGrid = new QTableWidget(pages);
+    HistGrid->setObjectName(QStringLiteral("HistGrid"));
+    HistGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HistGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    HistGrid->verticalHeader()->hide();
+    pages->addWidget(HistGrid);
+    auto* classic = new QWidget(pages);
+    classic->setObjectName(QStringLiteral("tsClassic"));
+    lbClassicFile = new QLabel(classic);
+    lbClassicFile->setObjectName(QStringLiteral("lbClassicFile"));
+    lbClassicGame = new QLabel(classic);
+    lbClassicGame->setObjectName(QStringLiteral("lbClassicGame"));
+    lbClassicVersion = new QLabel(classic);
+    lbClassicVersion->setObjectName(QStringLiteral("lbClassicVersion"));
+    pages->addWidget(classic);
+    column->addWidget(pages, 1);
+
+    pnStatus = new QFrame(central);
+    pnStatus->setObjectName(QStringLiteral("pnStatus"));
+    auto* statusRow = new QHBoxLayout(pnStatus);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    lbRecordCount = new QLabel(pnStatus);
+    lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
+    lbVersion = new QLabel(pnStatus);
+    lbVersion->setObjectName(QStringLiteral("lbVersion"));
+    statusRow->addWidget(lbRecordCount, 1);
+    statusRow->addWidget(lbVersion);
+    column->addWidget(pnStatus);
+
+    setCentralWidget(central);
+    setMinimumWidth(kMinimumWidth);
+    resize(900, 640);
+}
+
+// ---- Start-up ---------------------------------------------------------------------------------------------
+
+QString TEvzeltMainForm::CommandLineFile(const QStringList& args) {
+    // An absolute path begins with "/": only a "/" argument that names no existing file is a switch.
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a.isEmpty() || a.startsWith(QLatin1Char('-'))) continue;
+        if (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a)) continue;
+        return a;
+    }
+    return QString();
+}
+
+void TEvzeltMainForm::FormCreate(const QStringList& args) {
+    try {
+        const QString iniPath = ProgramIniPath(QStringLiteral("evzelt"));
+        QString logBase = iniPath;
+        if (logBase.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) logBase.chop(4);
+        fFirstRun = InitLogging(logBase, true, false);
+        Log(QStringLiteral("Mainform Opening"), 1);
+        ShowSplashForm(this);
+        setProperty("helpContext", 10001);
+        if (width() < kMinimumWidth) resize(kMinimumWidth, height());
+
+        CreateConfigData(iniPath, this);
+        tConfigData* cfg = ConfigData();
+        fHvh = cfg ? cfg->CurrentHistory() : nullptr;
+        if (!fHvh) throw std::logic_error("Assertion failed: no current history (fmMain)");
+        // The window's own command line decides, also when it is not the process's.
+        if (HasCommandLineSwitch(args, QStringLiteral("ns"))) cfg->NoSplash = true;
+
+        fLastHistory = mainhist::GetLastHistory(*cfg);
+        fLastHistoryFolder = fLastHistory.isEmpty() ? cfg->HistoryFolder : QFileInfo(fLastHistory).path();
+        QString file = CommandLineFile(args);
+        fCommandLineFile = !file.isEmpty();
+        if (!fCommandLineFile) file = fLastHistory;
+
+        SetEditMode(false);
+        ShowHistory(file, true);
+        if (fCommandLineFile) mainhist::UseHistoryFolder(*cfg, fLastHistoryFolder);
+
+        fIdleTimer = new QTimer(this);
+        fIdleTimer->setSingleShot(true);
+        connect(fIdleTimer, &QTimer::timeout, this, &TEvzeltMainForm::DoIdle);
+        fIdleTimer->start(0);
+        BuildBrowserMenus();
+        cbPickChart->setCurrentIndex(0);
+
+        fOpeningBounds = geometry();
+        UpdateConvertCaption();
+        LayoutClassicButtons();
+        Log(QStringLiteral("Mainform is open"), -1);
+    } catch (const std::exception& e) {
+        CloseSplashForm();
+        information(this, QStringLiteral("FormCreate - ") + errorText(e));
+        if (ConfigData()) SaveConfig();
+        throw;
+    }
+    CloseSplashForm();
+}
+
+void TEvzeltMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TEvzeltMainForm::FormShow() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg) return;
+    Log(QStringLiteral("Form Show started"), 1);
+    struct Outdent {
+        ~Outdent() { LogOutdent(); }
+    } outdent;
+    if (cfg->ShowSplash()) {
+        Log(QStringLiteral("About form opened"));
+        ShowAboutForm(cfg->GetIniFolder(), true);
+        QCoreApplication::processEvents();
+    }
+
+    const QString version = TBaseData::ProgramVersion();
+    const QString versionHint =
+        Fmt(QStringLiteral("This is %s build %s. Click here or Use Help : Check for Software "
+                           "Update, to see if a newer version is available."),
+            {QString::fromUtf8(kApplicationTitle), version});
+    for (QLabel* label : {lbVersion, lbClassicVersion}) {
+        label->setText(version);
+        label->setToolTip(versionHint);
+    }
+    lbClassicVersion->move(6, lbClassicVersion->y());
+
+    Log(QStringLiteral("Setting label backgrounds transparent"));
+    SetShowHints(cfg->ShowHints());
+    Log(QStringLiteral("Updating MRU list in Files Menu."));
+    AttachRecentFiles();
+    ApplyDefaultBounds();
+    if (cfg->HideGridBands) acGridBands->setEnabled(false);
+    SetClassicMenu(cfg->ClassicMenu);
+
+    bool classic = cfg->ClassicMenu;
+    if (fFirstShow && fFirstRun) {
+        Log(QStringLiteral("Menu style choice shown"));
+        classic = ui::dialogs().askYesNo(
+            QString::fromUtf8(kApplicationTitle),
+            QStringLiteral(
+                "Evenor Zelt is set to use CLASSIC menu to emulate the old DOS Ferrow program.\r\n\r\n"
+                "Click\r\n   YES to use CLASSIC menu,\r\n   NO for STANDARD menu.\r\n\r\n"
+                "You can change this at any time with\r\n   CTRL+SPACE from either menu\r\n"
+                "or File|Preferences \"Use Classic Menu\" checkbox."),
+            ui::Icon::Question, this);
+        SetClassicMenu(classic);
+    }
+    fFirstShow = false;
+    LogFmt(QStringLiteral("%s Menu Selected"),
+           {classic ? QStringLiteral("Classic") : QStringLiteral("Standard")});
+    Log(QStringLiteral("Form Show completed"));
+}
+
+void TEvzeltMainForm::DoIdle() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg) return;
+    // An error here is shown and logged; the program goes on, as after any failed command.
+    try {
+        Log(QStringLiteral("DoIdle started"), 1);
+        mainhist::StartupInternetChecks(*cfg);
+        if (cfg->FirstRun)
+            OpenHelpTopic(10210);
+        else if (cfg->NewVersionDetected())
+            acSeeWhatsNewExecute();
+        else if (cfg->CheckVersion() && !cfg->UpgradeBuild.isEmpty())
+            acCheckUpdateExecute();
+        else if (cfg->CheckNews() && cfg->fAlertAvailable)
+            acCheckMessageExecute();
+        LogOutdent();
+        SetShowHints(cfg->ShowHints());
+        Log(QStringLiteral("DoIdle done"));
+    } catch (const std::exception& e) {
+        LogOutdent();
+        information(this, QStringLiteral("Error happened in DoIdle, ") + errorText(e));
+        Log(QStringLiteral("DoIdle failed - ") + errorText(e));
+    }
+}
+
+void TEvzeltMainForm::RestoreAndRaise() {
+    Log(QStringLiteral("Restore requested by a later start"));
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+// ---- Shut-down --------------------------------------------------------------------------------------------
+
+void TEvzeltMainForm::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TEvzeltMainForm::FormCloseQuery() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg) return true;
+    cfg->CloseAllCharts();
+    if (fEditMode) SetEditMode(false);
+    return !AskSaveChanges(false);
+}
+
+void TEvzeltMainForm::FormDestroy() {
+    if (fDestroyed) return;
+    fDestroyed = true;
+    Log(QStringLiteral("#################### Mainform.DestoryStart -SaveConfig"));
+    if (ConfigData()) {
+        StoreGridLook();
+        SaveConfig();
+    }
+    fGridReady = false;
+    HistGrid->hide();
+    Log(QStringLiteral("MainForm.FormDestory - done"));
+}
+
+// ---- Save question ----------------------------------------------------------------------------------------
+
+bool TEvzeltMainForm::AskSaveChanges(bool save) {
+    if (!fHvh) return false;
+    try {
+        if (!fHvh->IsLoaded() || fHvh->IsReadOnly() || fHvh->IsTemporary() ||
+            fHvh->FileName().contains(QLatin1Char('$')))
+            return false;
+        bool cancelled = false;
+        if (fHvh->IsModified() && !fHvh->FileName().isEmpty()) {
+            const QFileInfo file(fHvh->FileName());
+            const ui::Answer answer = ui::dialogs().message(
+                QStringLiteral("History File Changed"),
+                Fmt(QStringLiteral("Save changes to %s?\r\rto folder %s"), {file.fileName(), file.path()}),
+                ui::Icon::Question, ui::Buttons::YesNoCancel, this);
+            // A save that did not write the file keeps the history, as a cancel does.
+            if (answer == ui::Answer::Yes)
+                cancelled = !acSaveHistoryExecute();
+            else if (answer != ui::Answer::No)
+                cancelled = true;
+        }
+        if (cancelled) {
+            Log(QStringLiteral("FileSaveCancelled - cancelled"));
+            return true;
+        }
+        if (!save) {
+            fHvh->Clear();
+        } else if (!mainhist::SaveHvh(*ConfigData())) {
+            Log(QStringLiteral("FileSaveCancelled - cancelled by SaveHvh"));
+            return true;
+        }
+        SetEditMode(false);
+        return false;
+    } catch (const std::exception& e) {
+        information(this, QStringLiteral("FileSaveCancelled - ") + errorText(e));
+        Log(QStringLiteral("FileSavecancelled Error - ") + errorText(e));
+        throw;
+    }
+}
+
+// ---- History display --------------------------------------------------------------------------------------
+
+bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
+    tConfigData* cfg = ConfigData();
+    if (!cfg || !fHvh) return false;
+    try {
+        if (HistGrid->rowCount() > 0) HistGrid->setCurrentCell(0, 0);
+        setWindowTitle(titleTm());
+        fShowingSorted = false;
+        // File names keep their case; a "/" begins the path, not a switch.
+        QString name = fileName.trimmed();
+        bool loaded = false;
+        HistGrid->setContextMenuPolicy(Qt::NoContextMenu);
+        if (!name.isEmpty()) {
+            if (!QFileInfo(name).isFile()) name = mainhist::HistoryPathFor(*cfg, name);
+            if (QFileInfo(name).isFile()) {
+                if (mainhist::SelectHistory(*cfg, name) && fHvh->IsLoaded()) {
+                    if (applyFilter) ApplyAutoFilter();
+                    acShowUnfiltered->setVisible(fHvh->IsTemporary());
+                    fInLast5 = cfg->L5Draws;
+                    fInLast10 = cfg->L10Draws;
+                    fStats.ShortWindow = fInLast5;
+                    fStats.LongWindow = fInLast10;
+                    RebuildDeleteRangeMenu();
+                    HistGrid->setContextMenuPolicy(Qt::DefaultContextMenu);
+                    ComputeStats(fStats, fHvh);
+                    UpdateWebSiteHint();
+                    loaded = true;
+                } else {
+                    LogFmt(QStringLiteral("ShowHistory: %s could not be loaded."), {name});
+                }
+            } else {
+                LogFmt(QStringLiteral("Last File used (%s) missing."), {name});
+                name.clear();
+            }
+        }
+        if (name.isEmpty()) {
+            edSelectedHvh->setText(QString::fromUtf8(kPickHistoryText));
+            acWebSite->setToolTip(QString::fromUtf8(kPickHistoryText));
+        } else {
+            edSelectedHvh->setText(fHvh->GameName());
+        }
+
+        UpdateRecordStatus(fHvh->DrawingCount());
+        InitGrid();
+        acShowSorted->setChecked(false);
+        acShowSorted->setEnabled(!fHvh->AutosortDrawings());
+        RefreshHistory(false);
+        if (isVisible() && loaded && fHvh->DrawingCount() == 0)
+            StartFirstDrawing();
+        else if (acShowSorted->isEnabled() && cfg->ShowSorted())
+            SetShowSorted(true);
+        QCoreApplication::processEvents();
+        return loaded;
+    } catch (const std::exception& e) {
+        information(this, QStringLiteral("ShowHistory: ") + errorText(e));
+        throw;
+    }
+}
+
+void TEvzeltMainForm::Recalc() {
+    Log(QStringLiteral("Recalc"));
+    RefreshHistory(fHvh && fHvh->IsModified());
+}
+
+void TEvzeltMainForm::RefreshHistory(bool modified) {
+    tConfigData* cfg = ConfigData();
+    if (!cfg || !fHvh) return;
+    if (!fBatchMode && fHvh->IsLoaded()) {
+        ComputeStats(fStats, fHvh);
+        if (modified) cfg->RefreshCharts();
+    }
+    const int count = fHvh->IsLoaded() ? fHvh->DrawingCount() : 0;
+    if (HistGrid->rowCount() != count) InitGrid();
+    UpdateCaption();
+    UpdateRangeLabel();
+    UpdateRecordStatus(count);
+}
+
+void TEvzeltMainForm::UpdateCaption() {
+    if (!fHvh) return;
+    const QString game = fHvh->GameName();
+    const QString marker = fHvh->IsModified() ? QStringLiteral("*")
+                           : game.isEmpty()   ? QStringLiteral("No File Selected")
+                                              : QString();
+    setWindowTitle(Fmt(QStringLiteral("%s - %s%s"), {titleTm(), marker, game}));
+}
+
+void TEvzeltMainForm::UpdateRecordStatus(int count) {
+    tConfigData* cfg = ConfigData();
+    if (!cfg || !fHvh) return;
+    const QString bare = fHvh->BareFileName();
+    const QString fileLabel = bare.isEmpty() ? QString() : bare.toUpper() + cfg->HistoryExt;
+    lbClassicFile->setText(fileLabel);
+    lbClassicGame->setText(fHvh->GameName().trimmed());
+
+    QString text = Fmt(QStringLiteral("%s  Records: %d"), {fileLabel, count});
+    QString hint;
+    if (fHvh->IsLoaded()) {
+        const QString kind =
+            fHvh->IsEzhKind() ? QString::fromUtf8(kApplicationTitle) : QStringLiteral("Halvern History");
+        hint = Fmt(QStringLiteral("%s history file: %s in folder %s with %.0n drawings."),
+                   {kind, bare, withoutTrailingSlash(QFileInfo(fHvh->FileName()).path()), double(count)});
+    } else {
+        hint = Fmt(QStringLiteral("No file is selected. History folder is %s."), {cfg->HistoryFolder});
+    }
+    // The markers tell about a loaded history; an empty history object is read-only by nature.
+    const bool loaded = fHvh->IsLoaded();
+    if (loaded && (fHvh->IsTemporary() || fHvh->IsReadOnly())) text += QLatin1Char('*');
+    if (loaded && fHvh->IsTemporary()) {
+        hint += QStringLiteral("\n\n");
+        if (fHvh->AutosortDrawings() || !fShowingSorted)
+            hint += QStringLiteral("This file is filtered so it is not showing all of the actual drawings. "
+                                   "Reload the file to undo the filtering.");
+        else
+            hint +=
+                QStringLiteral("The drawings are sorted from in-draw order. Right click and uncheck \"Show "
+                               "Sorted\" if you want to modify the history.");
+    } else if (loaded && fHvh->IsReadOnly()) {
+        hint += QStringLiteral(" (Read Only)");
+    } else if (fHvh->IsModified()) {
+        hint += QStringLiteral(" (Modified)");
+    }
+    lbRecordCount->setText(text);
+    lbRecordCount->setToolTip(hint);
+}
+
+void TEvzeltMainForm::UpdateRangeLabel() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg || !fHvh) return;
+    const QString hint = mainhist::RangeHint(*cfg);
+    lbRange->setText(mainhist::RangeCaption(*cfg));
+    lbRange->setToolTip(hint);
+    sbRange->setToolTip(hint);
+    PlaceRangeControls();
+    if (fHvh->IsLoaded() && fHvh->RankingRangeStart() != 0 && fHvh->RankingRangeStart() != fHvh->RangeFirst())
+        mainhist::ClearPicks(*cfg);
+    HistGrid->viewport()->update();
+}
+
+void TEvzeltMainForm::UpdateWebSiteHint() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg || !fHvh) return;
+    const QString link = mainhist::GetWebLink(*cfg, fHvh->BareFileName());
+    if (!link.isEmpty())
+        acWebSite->setToolTip(
+            Fmt(QStringLiteral("Click to Open Web site for %s.\n%s"), {fHvh->GameName(), link}));
+    else
+        acWebSite->setToolTip(
+            QStringLiteral("No Website is known for this lottery. Right click and choose Website "
+                           "Link | add to enter a link for this lottery."));
+}
+
+void TEvzeltMainForm::SetEditMode(bool on) {
+    fEditMode = on;
+    lbEditing->setText(on ? QStringLiteral("Edit") : QString());
+    HistGrid->setAcceptDrops(!on);
+}
+
+// A plain read-only list of the drawings: file order, one row each.
+void TEvzeltMainForm::InitGrid() {
+    Log(QStringLiteral("InitGrid"));
+    fGridReady = false;
+    HistGrid->setUpdatesEnabled(false);
+    const bool loaded = fHvh && fHvh->IsLoaded();
+    const int count = loaded ? fHvh->DrawingCount() : 0;
+    const int bonus = loaded ? fHvh->BonusPerDrawing() : 0;
+    QStringList headers = {QStringLiteral("Draw"), QStringLiteral("Date"), QStringLiteral(" Numbers")};
+    if (bonus > 0) headers << QStringLiteral("++");
+    HistGrid->clear();
+    HistGrid->setColumnCount(int(headers.size()));
+    HistGrid->setHorizontalHeaderLabels(headers);
+    HistGrid->setRowCount(count);
+    for (int i = 1; i <= count; ++i) {
+        const QStringList texts = {QString::number(i) + QLatin1Char(' '), fHvh->DrawingDateText(i),
+                                   fHvh->DrawingNumbersText(i), fHvh->DrawingBonusText(i)};
+        for (int c = 0; c < HistGrid->columnCount(); ++c)
+            HistGrid->setItem(i - 1, c, new QTableWidgetItem(texts[c]));
+    }
+    HistGrid->resizeColumnsToContents();
+    if (count > 0) {
+        HistGrid->selectRow(count - 1);
+        HistGrid->scrollToBottom();
+    }
+    HistGrid->setUpdatesEnabled(true);
+    fGridReady = true;
+}

@@ -1,0 +1,135 @@
+// The program's main window: it shows the settings object's current history, its caption, record count and
+// range, asks to save a changed history, and runs the program's start-up and shut-down.
+#pragma once
+
+#include "SummaryStats.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class tHvh;
+
+// The application title as the user sees it in captions and messages.
+inline constexpr char kApplicationTitle[] = "Evenor Zelt";
+
+class TEvzeltMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // args: the command line, program first. Runs the whole start-up; an error is shown and raised again.
+    explicit TEvzeltMainForm(const QStringList& args, QWidget* parent = nullptr);
+    ~TEvzeltMainForm() override;
+
+    // Asks to save a changed history; true when the user cancelled (or the save failed), so the caller
+    // must keep the history. save off: the history is emptied afterwards; on: it is saved.
+    bool AskSaveChanges(bool save);
+    // Shows the history file (a bare name is looked up in the history folder); true when one was loaded.
+    bool ShowHistory(const QString& fileName, bool applyFilter);
+    // Recomputes the statistics, fits the grid to the drawings and updates caption and status texts.
+    void RefreshHistory(bool modified);
+    // A chart changed the active range.
+    void Recalc();
+    void UpdateCaption();
+    void UpdateRecordStatus(int count);
+    void UpdateRangeLabel();
+    void UpdateWebSiteHint();
+    void SetEditMode(bool on);
+    bool EditMode() const { return fEditMode; }
+    // A later start of the program asked this copy to show itself.
+    void RestoreAndRaise();
+
+    tHvh* Hvh() const { return fHvh; }
+    const tSummaryStats& Stats() const { return fStats; }
+    bool FirstRun() const { return fFirstRun; }
+    bool BatchMode() const { return fBatchMode; }
+
+    // The save command: saves a loaded, modified history through the settings object; true when saved.
+    bool acSaveHistoryExecute();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildActions();
+    void buildWidgets();
+    void FormCreate(const QStringList& args);
+    void FormShow();
+    void DoIdle();
+    bool FormCloseQuery();
+    void FormDestroy();
+    // Rebuilds the view of the drawings for the current history.
+    void InitGrid();
+    // The file the command line names: the first argument that is no switch.
+    static QString CommandLineFile(const QStringList& args);
+
+    // Calls into parts of the window that later work fills in (fmMainPending.cpp).
+    void ApplyAutoFilter();
+    void RebuildDeleteRangeMenu();
+    void StartFirstDrawing();
+    void SetShowSorted(bool on);
+    void BuildBrowserMenus();
+    void UpdateConvertCaption();
+    void LayoutClassicButtons();
+    void PlaceRangeControls();
+    void SetShowHints(bool on);
+    void AttachRecentFiles();
+    void ApplyDefaultBounds();
+    void SetClassicMenu(bool on);
+    void StoreGridLook();
+    void OpenHelpTopic(int topic);
+    void acSeeWhatsNewExecute();
+    void acCheckUpdateExecute();
+    void acCheckMessageExecute();
+
+    tHvh* fHvh = nullptr;
+    tSummaryStats fStats;
+    bool fEditMode = false;
+    bool fBatchMode = false;
+    bool fGridReady = false;
+    bool fFirstRun = false;
+    bool fFirstShow = true;
+    bool fCommandLineFile = false;
+    bool fShowingSorted = false;
+    bool fDestroyed = false;
+    QString fLastHistory;
+    QString fLastHistoryFolder;
+    int fInLast5 = 5;
+    int fInLast10 = 10;
+    QRect fOpeningBounds;
+    QTimer* fIdleTimer = nullptr;
+
+    QAction* acShowUnfiltered = nullptr;
+    QAction* acShowSorted = nullptr;
+    QAction* acWebSite = nullptr;
+    QAction* acGridBands = nullptr;
+    QAction* acConvert = nullptr;
+    QAction* acSeeWhatsNew = nullptr;
+    QAction* acCheckUpdate = nullptr;
+    QAction* acCheckMessage = nullptr;
+    QMenu* RecentFiles1 = nullptr;
+
+    QLineEdit* edSelectedHvh = nullptr;
+    QComboBox* cbPickChart = nullptr;
+    QToolButton* sbRange = nullptr;
+    QLabel* lbRange = nullptr;
+    QLabel* lbVersion = nullptr;
+    QLabel* lbEditing = nullptr;
+    QLabel* lbRecordCount = nullptr;
+    QLabel* lbClassicFile = nullptr;
+    QLabel* lbClassicGame = nullptr;
+    QLabel* lbClassicVersion = nullptr;
+    QFrame* pnStatus = nullptr;
+    QStackedWidget* pages = nullptr;
+    QTableWidget* HistGrid = nullptr;
+};

@@ -1,0 +1,64 @@
+// Parts of the main window that later work fills in: the window's commands, menus, classic page, sizing,
+// hints and help. Each is called where the window's start-up and display need it.
+#include "MainHistoryCalls.h"
+#include "fmMain.h"
+#include "hvhu.h"
+#include "uData.h"
+#include "uLogging.h"
+
+#include <QStackedWidget>
+
+// Saves a loaded, modified history; a filtered or sorted copy is never written here.
+bool TEvzeltMainForm::acSaveHistoryExecute() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg || !fHvh || !fHvh->IsLoaded() || !fHvh->IsModified()) return true;
+    if (fHvh->IsTemporary()) return false;
+    const bool saved = mainhist::SaveHvh(*cfg);
+    RefreshHistory(fHvh->IsModified());
+    return saved;
+}
+
+void TEvzeltMainForm::ApplyAutoFilter() {}
+
+void TEvzeltMainForm::RebuildDeleteRangeMenu() {}
+
+void TEvzeltMainForm::StartFirstDrawing() {}
+
+void TEvzeltMainForm::SetShowSorted(bool on) {
+    Q_UNUSED(on);
+}
+
+void TEvzeltMainForm::BuildBrowserMenus() {}
+
+void TEvzeltMainForm::UpdateConvertCaption() {}
+
+void TEvzeltMainForm::LayoutClassicButtons() {}
+
+void TEvzeltMainForm::PlaceRangeControls() {}
+
+void TEvzeltMainForm::SetShowHints(bool on) {
+    Q_UNUSED(on);
+}
+
+void TEvzeltMainForm::AttachRecentFiles() {}
+
+void TEvzeltMainForm::ApplyDefaultBounds() {}
+
+// The choice is kept; the window stays on its standard page until the classic page is built.
+void TEvzeltMainForm::SetClassicMenu(bool on) {
+    if (tConfigData* cfg = ConfigData()) cfg->SetClassicMenu(on);
+}
+
+void TEvzeltMainForm::StoreGridLook() {}
+
+void TEvzeltMainForm::OpenHelpTopic(int topic) {
+    LogFmt(QStringLiteral("Help topic %d"), {topic});
+}
+
+void TEvzeltMainForm::acSeeWhatsNewExecute() {
+    OpenHelpTopic(10220);
+}
+
+void TEvzeltMainForm::acCheckUpdateExecute() {}
+
+void TEvzeltMainForm::acCheckMessageExecute() {}

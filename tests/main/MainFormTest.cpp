@@ -1,0 +1,230 @@
+// The main window's start-up, caption and status texts, and the save question on closing.
+#include "../core/HistoryFixture.h"
+#include "QtPrint.h"
+#include "ScriptedDialogs.h"
+#include "fmMain.h"
+#include "uData.h"
+#include "uHvcommon.h"
+#include "uLogging.h"
+#include "uProgramPlace.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A program at root/bin/rookvale that ran before (its ini and log exist), histories in root/hist/ (the
+// history folder) and one more in root/other/.
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path() + QLatin1Char('/');
+        histDir = root + QStringLiteral("hist/");
+        otherDir = root + QStringLiteral("other/");
+        QDir(histDir).removeRecursively();
+        writeFile(root + QStringLiteral("bin/rookvale"), {});
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
+                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
+        env::SetProgramPlace(&place);
+        iniPath = ProgramIniPath(QStringLiteral("evzelt"));
+        logPath = iniPath.chopped(4) + QStringLiteral(".log");
+        writeFile(iniPath, "[rookvale]\nShowSplash=1\n");
+        writeFile(logPath, {});
+        makeHistory(histDir + QStringLiteral("game1.hvh"), QStringLiteral("Game One"));
+        makeHistory(histDir + QStringLiteral("game2.hvh"), QStringLiteral("Game Two"));
+        makeHistory(otherDir + QStringLiteral("Other3.hvh"), QStringLiteral("Game Three"));
+        tHvcommon shared(false);
+        shared.SetHvhDir(histDir);
+        shared.SetLastHistory(histDir + QStringLiteral("game1.hvh"));
+    }
+    void TearDown() override {
+        form.reset();
+        if (ConfigData()) SaveConfig();
+        ResetLogging();
+        env::SetProgramPlace(nullptr);
+    }
+
+    static void makeHistory(const QString& path, const QString& game) {
+        QDir().mkpath(QFileInfo(path).path());
+        tHvh h;
+        const QDate d(2024, 3, 2);
+        fixture::build(h, path, {6, 0, 49, 0},
+                       {{d, {1, 2, 3, 4, 5, 6}},
+                        {d.addDays(7), {7, 8, 9, 10, 11, 12}},
+                        {d.addDays(14), {13, 14, 15, 16, 17, 18}},
+                        {d.addDays(21), {19, 20, 21, 22, 23, 24}}});
+        h.SetGameName(game);
+        ASSERT_TRUE(h.SaveToFile());
+    }
+
+    TEvzeltMainForm& start(const QStringList& args) {
+        form = std::make_unique<TEvzeltMainForm>(QStringList{QStringLiteral("rookvale")} + args);
+        return *form;
+    }
+    QString recordLabel() const { return form->findChild<QLabel*>(QStringLiteral("lbRecordCount"))->text(); }
+    QString recordHint() const {
+        return form->findChild<QLabel*>(QStringLiteral("lbRecordCount"))->toolTip();
+    }
+    QString logText() const { return QString::fromUtf8(readAll(logPath)); }
+
+    QTemporaryDir tmp;
+    QString root, histDir, otherDir, iniPath, logPath;
+    std::unique_ptr<TEvzeltMainForm> form;
+};
+
+TEST_F(MainFormTest, CaptionAndRecordStatusFollowTheHistoryState) {
+    enum class Change { None, Filtered, ReadOnly, Modified, Missing };
+    struct Case {
+        const char* name;
+        QString file;
+        Change change;
+        QString caption;
+        QString label;
+        QString hint;
+    };
+    const QString inHist =
+        QStringLiteral(" in folder ") + histDir.chopped(1) + QStringLiteral(" with 4 drawings.");
+    const QString game1Hint = QStringLiteral("Halvern History history file: game1") + inHist;
+    const Case cases[] = {
+        {"loaded", histDir + QStringLiteral("game1.hvh"), Change::None,
+         QStringLiteral("Evenor Zelt™ - Game One"), QStringLiteral("GAME1.hvh  Records: 4"), game1Hint},
+        {"filtered copy", histDir + QStringLiteral("game1.hvh"), Change::Filtered,
+         QStringLiteral("Evenor Zelt™ - Game One"), QStringLiteral("GAME1.hvh  Records: 4*"),
+         game1Hint +
+             QStringLiteral("\n\nThis file is filtered so it is not showing all of the actual drawings. "
+                            "Reload the file to undo the filtering.")},
+        {"read-only", histDir + QStringLiteral("game1.hvh"), Change::ReadOnly,
+         QStringLiteral("Evenor Zelt™ - Game One"), QStringLiteral("GAME1.hvh  Records: 4*"),
+         game1Hint + QStringLiteral(" (Read Only)")},
+        {"modified", histDir + QStringLiteral("game1.hvh"), Change::Modified,
+         QStringLiteral("Evenor Zelt™ - *Game One"), QStringLiteral("GAME1.hvh  Records: 4"),
+         game1Hint + QStringLiteral(" (Modified)")},
+        {"missing", QString(), Change::Missing, QStringLiteral("Evenor Zelt™ - No File Selected"),
+         QStringLiteral("  Records: 0"),
+         QStringLiteral("No file is selected. History folder is ") + histDir + QStringLiteral(".")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // Missing: the last history of the previous run is gone and no file is named.
+        if (c.change == Change::Missing) QFile::remove(histDir + QStringLiteral("game1.hvh"));
+        TEvzeltMainForm& f = start(c.file.isEmpty() ? QStringList() : QStringList{c.file});
+        tHvh* h = f.Hvh();
+        switch (c.change) {
+        case Change::None:
+        case Change::Missing:
+            break;
+        case Change::Filtered:
+            h->SetTemporary(true);
+            break;
+        case Change::ReadOnly:
+            h->SetReadOnly(true);
+            break;
+        case Change::Modified:
+            h->DrawingRecord(2)[hvhrec::Numbers] = 44;
+            break;
+        }
+        f.RefreshHistory(h->IsModified());
+        EXPECT_EQ(f.windowTitle(), c.caption);
+        EXPECT_EQ(recordLabel(), c.label);
+        EXPECT_EQ(recordHint(), c.hint);
+    }
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("edSelectedHvh"))->text(),
+              QStringLiteral("Click to Pick History File"));
+}
+
+// A file named on the command line opens, keeps its case, and the history folder stays as it was.
+TEST_F(MainFormTest, CommandLineFileLeavesTheHistoryFolderAlone) {
+    TEvzeltMainForm& f = start({otherDir + QStringLiteral("Other3.hvh")});
+    ASSERT_TRUE(f.Hvh()->IsLoaded());
+    EXPECT_EQ(f.Hvh()->FileName(), otherDir + QStringLiteral("Other3.hvh"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Evenor Zelt™ - Game Three"));
+    EXPECT_EQ(ConfigData()->HistoryFolder, histDir);
+    EXPECT_EQ(tHvcommon(false).GetHvhDir(), histDir);
+}
+
+// "/ns" is a switch, not a file: the last history opens and the about box stays closed.
+TEST_F(MainFormTest, NoSplashSwitchOpensTheLastHistoryWithoutTheAboutBox) {
+    struct Case {
+        QStringList args;
+        bool about;
+    };
+    const Case cases[] = {{{QStringLiteral("/ns")}, false}, {{QStringLiteral("-NS")}, false}, {{}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        TearDown();
+        SetUp();
+        TEvzeltMainForm& f = start(c.args);
+        f.show();
+        EXPECT_EQ(f.Hvh()->FileName(), histDir + QStringLiteral("game1.hvh"));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Evenor Zelt™ - Game One"));
+        EXPECT_EQ(logText().contains(QStringLiteral("About form opened")), c.about);
+        EXPECT_TRUE(logText().contains(QStringLiteral("Form Show completed")));
+    }
+}
+
+// Closing with a changed history asks to save it; Cancel, and a save that cannot write the file, keep the
+// window open and the changes in memory.
+TEST_F(MainFormTest, ClosingAChangedHistoryAsksToSaveIt) {
+    struct Case {
+        const char* name;
+        ui::Answer answer;
+        bool saveFails;
+        bool closes;
+        bool changedOnDisk;
+    };
+    const Case cases[] = {
+        {"cancel", ui::Answer::Cancel, false, false, false},
+        {"yes, saved", ui::Answer::Yes, false, true, true},
+        {"yes, save fails", ui::Answer::Yes, true, false, false},
+        {"no", ui::Answer::No, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const QString path = histDir + QStringLiteral("game1.hvh");
+        const QByteArray before = readAll(path);
+        TEvzeltMainForm& f = start({});
+        f.show();
+        f.Hvh()->DrawingRecord(2)[hvhrec::Numbers] = 44;
+        f.RefreshHistory(true);
+        if (c.saveFails) {
+            // The history's path became a folder: the save cannot put the file there.
+            QFile::remove(path);
+            QDir().mkpath(path + QStringLiteral("/x"));
+        }
+        testsupport::dialogs().expectMessage(
+            QStringLiteral("Save changes to game1.hvh?\r\rto folder ") + histDir.chopped(1), c.answer);
+        EXPECT_EQ(f.close(), c.closes);
+        testsupport::dialogs().verifyAndClear();
+        if (!c.saveFails) {
+            EXPECT_EQ(readAll(path) != before, c.changedOnDisk);
+        }
+        if (c.closes) continue;
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.Hvh()->IsModified());
+        EXPECT_EQ(f.Hvh()->DrawingRecord(2)[hvhrec::Numbers], 44);
+        EXPECT_EQ(f.Hvh()->DrawingCount(), 4);
+    }
+}
+
+} // namespace
