@@ -2,6 +2,7 @@
 // repeats within the two look-backs, rounded standard deviations and AC values.
 #pragma once
 
+#include "SummaryStats.h"
 #include "hvhu.h"
 
 #include <array>
@@ -9,35 +10,10 @@
 #include <cstdint>
 #include <stdexcept>
 
-struct tSummaryStats {
-    std::int32_t MinSum = INT32_MAX;
-    double AvgSum = 0;
-    std::int32_t MedianSum = 0;
-    std::int32_t MaxSum = 0;
-    std::array<std::int32_t, 26> OddCounts{};
-    std::int32_t HalfHighest = 0;
-    std::array<std::int32_t, 26> LowCounts{};
-    std::array<std::int32_t, 26> RepeatsShort{};
-    std::array<std::int32_t, 26> RepeatsLong{};
-    std::array<std::int32_t, 51> StdDevCounts{};
-    std::int32_t MinStdDev = INT32_MAX;
-    std::int32_t MaxStdDev = 0;
-    std::array<std::int32_t, 101> AcCounts{};
-    std::int32_t MinAc = INT32_MAX;
-    std::int32_t MaxAc = 0;
-    // The look-back lengths of the two In-Last columns; kept by ComputeStats.
-    std::int32_t ShortWindow = 5;
-    std::int32_t LongWindow = 10;
-};
-
-// A value outside its table (a count above 25, a rounded deviation above 50, an AC value above 100).
+// An error of the summary statistics that reaches the grid.
 class SummaryStatsError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// Refills the record from the history's active range; the look-backs stay. Throws SummaryStatsError, leaving
-// what was filled before.
-void ComputeStats(tSummaryStats& record, const tHvh* h);
 
 // Nearest integer, halves to the even neighbour.
 std::int32_t RoundHalfEven(double value);

@@ -1,5 +1,5 @@
-// Plain forms of the settings object's history calls the main window needs, until the settings object
-// offers them: open and save the file as it is, folders from the shared ini.
+// The settings object's history calls the main window needs; plain forms stand for the range texts, the web
+// links and the internet checks until the settings object offers them.
 #include "MainHistoryCalls.h"
 
 #include "TarqFiles.h"
@@ -11,56 +11,23 @@
 
 namespace mainhist {
 
-namespace {
+bool SelectHistory(tConfigData& cfg, const QString& file) { return cfg.SelectHistory(file); }
 
-QString withSlash(QString folder) {
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
-}
-
-} // namespace
-
-bool SelectHistory(tConfigData& cfg, const QString& file) {
-    if (cfg.SelectHistory(file)) return true;
-    tHvh* hvh = cfg.CurrentHistory();
-    if (!hvh || file.isEmpty() || !QFileInfo(file).isFile()) return false;
-    hvh->SetReadOnly(false);
-    if (!hvh->LoadFromFile(file) || !hvh->IsLoaded()) return false;
-    if (cfg.SharedIni) cfg.SharedIni->SetLastHistory(file);
-    cfg.SetUseEzhFiles(hvh->IsEzhKind());
-    return true;
-}
-
-QString HistoryPathFor(tConfigData& cfg, const QString& name) {
-    if (name.isEmpty()) return QString();
-    const QString bare = QFileInfo(name).completeBaseName();
-    QString path = withSlash(cfg.HistoryFolder);
-    if (!bare.isEmpty()) path += bare + cfg.HistoryExt;
-    return path;
-}
-
-QString GetLastHistory(tConfigData& cfg) {
-    return cfg.SharedIni ? HistoryPathFor(cfg, cfg.SharedIni->LastHistory()) : QString();
-}
+QString GetLastHistory(tConfigData& cfg) { return cfg.GetLastHistory(); }
 
 void UseHistoryFolder(tConfigData& cfg, const QString& folder) {
-    const QString f = withSlash(folder);
-    if (f.isEmpty() || !QFileInfo(f).isDir()) return;
-    cfg.HvhDir = f;
-    if (cfg.SharedIni) cfg.SharedIni->SetHvhDir(f);
-    if (cfg.HistoryExt == QLatin1String(".hvh")) cfg.HistoryFolder = f;
+    // The folder of the previous run may be gone; the settings object refuses a missing folder.
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) cfg.UseHistoryFolder(folder);
 }
+
+QString HistoryPathFor(tConfigData& cfg, const QString& name) { return cfg.HistoryPathFor(name); }
 
 bool SaveHvh(tConfigData& cfg) {
-    tHvh* hvh = cfg.CurrentHistory();
-    if (!hvh) return false;
-    hvh->SetLoaded(true);
-    return hvh->SaveToFile() && !hvh->IsModified();
+    const tHvh* hvh = cfg.CurrentHistory();
+    return cfg.SaveHvh() && hvh && !hvh->IsModified();
 }
 
-void ClearPicks(tConfigData& cfg) {
-    if (tHvh* hvh = cfg.CurrentHistory(); hvh && hvh->IsLoaded()) hvh->ClearPicks();
-}
+void ClearPicks(tConfigData& cfg) { cfg.ClearPicks(); }
 
 QString RangeCaption(tConfigData& cfg) {
     const tHvh* hvh = cfg.CurrentHistory();

@@ -1,5 +1,5 @@
-// The main window's calls into the settings object's current-history selection, saving, range texts and
-// start-up checks. Plain forms stand here until the settings object offers each of them itself.
+// The main window's calls into the settings object's current-history selection, saving, range texts, web links
+// and start-up checks, in one place while the last of them are still plain forms.
 #pragma once
 
 #include <QString>

@@ -309,14 +309,14 @@ TEST(HistoryGridHints, HeaderHints) {
     ComputeStats(stats, &h);
     tHistoryHints hints(h, cells, stats);
     hints.SetCellFontSize(11);
-    // Sums 6, 15, 18: average 13, median (6 + 15) div 2 = 10.
+    // Sums 6, 15, 18: average 13, median 15 (the middle one).
     EXPECT_EQ(hints.HeaderHint(ctSum), "<font size = 11>The <b>sum</b> of the numbers in a drawing.\r\n"
                                        "Sums for <b>Pick&lt;3&gt;&amp;Co</b>:\r\n"
                                        "<b>      6</b> = Lowest Possible\r\n"
                                        "<b>      6</b> = Lowest Drawn\r\n"
                                        "<b>    16</b> = Center value\r\n"
                                        "<b>13.0</b> = Average\r\n"
-                                       "<b>    10</b> = Median\r\n"
+                                       "<b>    15</b> = Median\r\n"
                                        "<b>    18</b> = Highest Drawn\r\n"
                                        "<b>    27</b> = Highest Possible</font>");
     EXPECT_EQ(hints.HeaderHint(ctOddEven),

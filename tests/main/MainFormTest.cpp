@@ -50,6 +50,7 @@ protected:
         makeHistory(histDir + QStringLiteral("game1.hvh"), QStringLiteral("Game One"));
         makeHistory(histDir + QStringLiteral("game2.hvh"), QStringLiteral("Game Two"));
         makeHistory(otherDir + QStringLiteral("Other3.hvh"), QStringLiteral("Game Three"));
+        makeHistory(otherDir + QStringLiteral("other4.hvh"), QStringLiteral("Game Four"));
         tHvcommon shared(false);
         shared.SetHvhDir(histDir);
         shared.SetLastHistory(histDir + QStringLiteral("game1.hvh"));
@@ -151,7 +152,8 @@ TEST_F(MainFormTest, CaptionAndRecordStatusFollowTheHistoryState) {
               QStringLiteral("Click to Pick History File"));
 }
 
-// A file named on the command line opens, keeps its case, and the history folder stays as it was.
+// A file named on the command line opens, keeps its case, and the history folder stays as it was (the
+// file's own folder holds histories too, so opening it there moves the folder at first).
 TEST_F(MainFormTest, CommandLineFileLeavesTheHistoryFolderAlone) {
     TEvzeltMainForm& f = start({otherDir + QStringLiteral("Other3.hvh")});
     ASSERT_TRUE(f.Hvh()->IsLoaded());
@@ -214,6 +216,7 @@ TEST_F(MainFormTest, ClosingAChangedHistoryAsksToSaveIt) {
         }
         testsupport::dialogs().expectMessage(
             QStringLiteral("Save changes to game1.hvh?\r\rto folder ") + histDir.chopped(1), c.answer);
+        if (c.saveFails) testsupport::dialogs().expectMessage(QStringLiteral("The history was not saved"));
         EXPECT_EQ(f.close(), c.closes);
         testsupport::dialogs().verifyAndClear();
         if (!c.saveFails) {
