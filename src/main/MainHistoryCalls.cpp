@@ -11,23 +11,31 @@
 
 namespace mainhist {
 
-bool SelectHistory(tConfigData& cfg, const QString& file) { return cfg.SelectHistory(file); }
+bool SelectHistory(tConfigData& cfg, const QString& file) {
+    return cfg.SelectHistory(file);
+}
 
-QString GetLastHistory(tConfigData& cfg) { return cfg.GetLastHistory(); }
+QString GetLastHistory(tConfigData& cfg) {
+    return cfg.GetLastHistory();
+}
 
 void UseHistoryFolder(tConfigData& cfg, const QString& folder) {
     // The folder of the previous run may be gone; the settings object refuses a missing folder.
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) cfg.UseHistoryFolder(folder);
 }
 
-QString HistoryPathFor(tConfigData& cfg, const QString& name) { return cfg.HistoryPathFor(name); }
+QString HistoryPathFor(tConfigData& cfg, const QString& name) {
+    return cfg.HistoryPathFor(name);
+}
 
 bool SaveHvh(tConfigData& cfg) {
     const tHvh* hvh = cfg.CurrentHistory();
     return cfg.SaveHvh() && hvh && !hvh->IsModified();
 }
 
-void ClearPicks(tConfigData& cfg) { cfg.ClearPicks(); }
+void ClearPicks(tConfigData& cfg) {
+    cfg.ClearPicks();
+}
 
 QString RangeCaption(tConfigData& cfg) {
     const tHvh* hvh = cfg.CurrentHistory();

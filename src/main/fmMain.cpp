@@ -1,6 +1,7 @@
 // The main window's start-up, shut-down, save question and history display.
 #include "fmMain.h"
 
+#include "Colors.h"
 #include "DialogService.h"
 #include "Fmt.h"
 #include "MainHistoryCalls.h"
@@ -18,13 +19,14 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -119,11 +121,8 @@ void TEvzeltMainForm::buildWidgets() {
     column->addWidget(tools);
 
     pages = new QStackedWidget(central);
-    HistGrid = new QTableWidget(pages);
+    HistGrid = new HistoryGrid(pages);
     HistGrid->setObjectName(QStringLiteral("HistGrid"));
-    HistGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    HistGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    HistGrid->verticalHeader()->hide();
     pages->addWidget(HistGrid);
     auto* classic = new QWidget(pages);
     classic->setObjectName(QStringLiteral("tsClassic"));
@@ -381,9 +380,9 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
     tConfigData* cfg = ConfigData();
     if (!cfg || !fHvh) return false;
     try {
-        if (HistGrid->rowCount() > 0) HistGrid->setCurrentCell(0, 0);
         setWindowTitle(titleTm());
         fShowingSorted = false;
+        HistGrid->ClearSortIndex();
         // File names keep their case; a "/" begins the path, not a switch.
         QString name = fileName.trimmed();
         bool loaded = false;
@@ -394,13 +393,12 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
                 if (mainhist::SelectHistory(*cfg, name) && fHvh->IsLoaded()) {
                     if (applyFilter) ApplyAutoFilter();
                     acShowUnfiltered->setVisible(fHvh->IsTemporary());
-                    fInLast5 = cfg->L5Draws;
-                    fInLast10 = cfg->L10Draws;
-                    fStats.ShortWindow = fInLast5;
-                    fStats.LongWindow = fInLast10;
+                    HistGrid->SetInLast5(cfg->L5Draws);
+                    HistGrid->SetInLast10(cfg->L10Draws);
                     RebuildDeleteRangeMenu();
                     HistGrid->setContextMenuPolicy(Qt::DefaultContextMenu);
-                    ComputeStats(fStats, fHvh);
+                    HistGrid->SetHitStats(cfg->HitStats());
+                    HistGrid->ComputeStats();
                     UpdateWebSiteHint();
                     loaded = true;
                 } else {
@@ -444,11 +442,19 @@ void TEvzeltMainForm::RefreshHistory(bool modified) {
     tConfigData* cfg = ConfigData();
     if (!cfg || !fHvh) return;
     if (!fBatchMode && fHvh->IsLoaded()) {
-        ComputeStats(fStats, fHvh);
+        if (THitStats* hits = cfg->HitStats()) hits->Rebuild(fHvh);
+        HistGrid->ComputeStats();
         if (modified) cfg->RefreshCharts();
     }
     const int count = fHvh->IsLoaded() ? fHvh->DrawingCount() : 0;
-    if (HistGrid->rowCount() != count) InitGrid();
+    const int rows = std::max(1, count) + 1;
+    if (HistGrid->RowCount() != rows) {
+        const int top = HistGrid->TopRow(), row = HistGrid->Row();
+        HistGrid->SetRowCount(rows);
+        HistGrid->SetCursor(HistGrid->Col(), std::min(row, rows - 1));
+        if (top < rows) HistGrid->SetTopRow(top);
+    }
+    HistGrid->Invalidate();
     UpdateCaption();
     UpdateRangeLabel();
     UpdateRecordStatus(count);
@@ -512,7 +518,7 @@ void TEvzeltMainForm::UpdateRangeLabel() {
     PlaceRangeControls();
     if (fHvh->IsLoaded() && fHvh->RankingRangeStart() != 0 && fHvh->RankingRangeStart() != fHvh->RangeFirst())
         mainhist::ClearPicks(*cfg);
-    HistGrid->viewport()->update();
+    HistGrid->Invalidate();
 }
 
 void TEvzeltMainForm::UpdateWebSiteHint() {
@@ -534,31 +540,35 @@ void TEvzeltMainForm::SetEditMode(bool on) {
     HistGrid->setAcceptDrops(!on);
 }
 
-// A plain read-only list of the drawings: file order, one row each.
 void TEvzeltMainForm::InitGrid() {
-    Log(QStringLiteral("InitGrid"));
+    tConfigData* cfg = ConfigData();
+    if (!cfg) return;
     fGridReady = false;
-    HistGrid->setUpdatesEnabled(false);
-    const bool loaded = fHvh && fHvh->IsLoaded();
-    const int count = loaded ? fHvh->DrawingCount() : 0;
-    const int bonus = loaded ? fHvh->BonusPerDrawing() : 0;
-    QStringList headers = {QStringLiteral("Draw"), QStringLiteral("Date"), QStringLiteral(" Numbers")};
-    if (bonus > 0) headers << QStringLiteral("++");
-    HistGrid->clear();
-    HistGrid->setColumnCount(int(headers.size()));
-    HistGrid->setHorizontalHeaderLabels(headers);
-    HistGrid->setRowCount(count);
-    for (int i = 1; i <= count; ++i) {
-        const QStringList texts = {QString::number(i) + QLatin1Char(' '), fHvh->DrawingDateText(i),
-                                   fHvh->DrawingNumbersText(i), fHvh->DrawingBonusText(i)};
-        for (int c = 0; c < HistGrid->columnCount(); ++c)
-            HistGrid->setItem(i - 1, c, new QTableWidgetItem(texts[c]));
+    HistGrid->SetHistory(fHvh);
+    HistGrid->SetSwitches({cfg->ShowDay(), cfg->ShowSums(), cfg->ShowOddEven(), cfg->ShowLowHigh(),
+                           cfg->ShowInL5(), cfg->ShowInL10(), cfg->ShowSd(), cfg->ShowUg()});
+    HistGrid->SetBatchMode(fBatchMode);
+    HistGrid->SetInactiveColor(ui::ColorFromTColor(cfg->InactiveBand1));
+    const tGridSettings look = cfg->LoadGridSettings(QStringLiteral("gridsettings"));
+    HistGrid->ApplyGridSettings(look);
+    acGridBands->setChecked(look.Bands);
+    if (fHvh && fHvh->IsLoaded()) HistGrid->SetHitStats(cfg->HitStats());
+    HistGrid->InitGrid();
+
+    // The window takes the width the columns need (with the grid's frame, scroll bar and the margins around
+    // it), at least its minimum, and stays on the screen.
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const int chrome = margins.left() + margins.right() + 2 * HistGrid->frameWidth() +
+                       HistGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, HistGrid);
+    int wanted = std::max(HistGrid->NeededWidth() + chrome, kMinimumWidth);
+    const QScreen* screen = this->screen();
+    if (screen) wanted = std::min(wanted, screen->availableGeometry().width());
+    if (wanted != width()) {
+        resize(wanted, height());
+        if (screen && frameGeometry().right() > screen->availableGeometry().right()) {
+            const QRect area = screen->availableGeometry();
+            move(area.left() + (area.width() - frameGeometry().width()) / 2, y());
+        }
     }
-    HistGrid->resizeColumnsToContents();
-    if (count > 0) {
-        HistGrid->selectRow(count - 1);
-        HistGrid->scrollToBottom();
-    }
-    HistGrid->setUpdatesEnabled(true);
     fGridReady = true;
 }

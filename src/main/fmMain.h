@@ -2,6 +2,7 @@
 // range, asks to save a changed history, and runs the program's start-up and shut-down.
 #pragma once
 
+#include "HistoryGrid.h"
 #include "SummaryStats.h"
 
 #include <QMainWindow>
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QStackedWidget;
-class QTableWidget;
 class QTimer;
 class QToolButton;
 class tHvh;
@@ -49,7 +49,7 @@ public:
     void RestoreAndRaise();
 
     tHvh* Hvh() const { return fHvh; }
-    const tSummaryStats& Stats() const { return fStats; }
+    const tSummaryStats& Stats() const { return HistGrid->Stats(); }
     bool FirstRun() const { return fFirstRun; }
     bool BatchMode() const { return fBatchMode; }
 
@@ -68,7 +68,7 @@ private:
     void DoIdle();
     bool FormCloseQuery();
     void FormDestroy();
-    // Rebuilds the view of the drawings for the current history.
+    // Lays the history grid out for the current history and fits the window to it.
     void InitGrid();
     // The file the command line names: the first argument that is no switch.
     static QString CommandLineFile(const QStringList& args);
@@ -93,7 +93,6 @@ private:
     void acCheckMessageExecute();
 
     tHvh* fHvh = nullptr;
-    tSummaryStats fStats;
     bool fEditMode = false;
     bool fBatchMode = false;
     bool fGridReady = false;
@@ -104,8 +103,6 @@ private:
     bool fDestroyed = false;
     QString fLastHistory;
     QString fLastHistoryFolder;
-    int fInLast5 = 5;
-    int fInLast10 = 10;
     QRect fOpeningBounds;
     QTimer* fIdleTimer = nullptr;
 
@@ -131,5 +128,5 @@ private:
     QLabel* lbClassicVersion = nullptr;
     QFrame* pnStatus = nullptr;
     QStackedWidget* pages = nullptr;
-    QTableWidget* HistGrid = nullptr;
+    HistoryGrid* HistGrid = nullptr;
 };
