@@ -176,7 +176,7 @@ protected:
 TEST_F(HvhListTest, CataloguesAFolderIntoTheCacheFileLayout) {
     const Saved fl = folder.write({"fl6of53", "Florida Lotto", 6, 6, 0, 49, 53, 20, false, 5});
     const Saved mm = folder.write({"mm5of52", "Mega Game", 5, 5, 1, 52, 0, 0x80 | 25, false, 4}, kStamp + 1);
-    const Saved oz = folder.write({"ozkeno", "Ozland Keno", 10, 20, 0, 80, 0, 0, true, 3}, kStamp + 2);
+    const Saved oz = folder.write({"ozkeno", "Ozland K\xC3\xA9no \xE2\x82\xAC\xC2\x81", 10, 20, 0, 80, 0, 0, true, 3}, kStamp + 2);
     const Saved aus =
         folder.write({"aus6of45", "Australia Saturday", 12, 6, 2, 45, 0, 0, false, 6}, kStamp + 3);
     writeAll(folder.path() + "notes.hvh", "not a history at all");
@@ -188,7 +188,8 @@ TEST_F(HvhListTest, CataloguesAFolderIntoTheCacheFileLayout) {
         {0, 6, 53, 0, 0, 0, 1, 20, 5, fl, "fl", "Florida", "fl6of53", "Florida Lotto"},
         {0, 5, 52, 1, 0, 0, 1, 0x80 | 25, 4, mm, "m%", "Multi-State Mega", "mm5of52", "Mega Game",
          kStamp + 1},
-        {0, 10, 80, 0, 0, 1, 1, 0, 3, oz, "oz", "Ozland", "ozkeno", "Ozland Keno", kStamp + 2},
+        // texts in Windows-1252, a byte the code page leaves undefined included
+        {0, 10, 80, 0, 0, 1, 1, 0, 3, oz, "oz", "Ozland", "ozkeno", "Ozland K\xE9no \x80\x81", kStamp + 2},
         // bet size 12 is kept as 10
         {1, 10, 45, 2, 0, 0, 1, 0, 6, aus, "aus", "Australia", "aus6of45", "Australia Saturday", kStamp + 3},
     });

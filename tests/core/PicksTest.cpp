@@ -25,6 +25,8 @@ TEST(PicksRecord, StoreChartPicksFillsTheSlotOfItsCode) {
     tPicksRecord record{};
     StoreChartPicks(record, '3', pickBytes({0, 4, 17, 22, 100}));
     StoreChartPicks(record, 'C', pickBytes({1, 9}));
+    StoreChartPicks(record, 'D', pickBytes({8, 99}));
+    StoreChartPicks(record, 'F', pickBytes({2}));
     StoreChartPicks(record, 'X', pickBytes({40}));
     tPickBytes values{};
     values[0] = 7;
@@ -35,18 +37,28 @@ TEST(PicksRecord, StoreChartPicksFillsTheSlotOfItsCode) {
     StoreChartPicks(record, '9', pickBytes({50}));
     StoreChartPicks(record, 'c', pickBytes({50}));
     EXPECT_EQ(record, before) << "codes outside the table change nothing";
-
-    // Number 0 never enters a set; the sets sit at their fixed offsets.
-    EXPECT_EQ(record[2], (1 << 4));                // slot 1: 4
-    EXPECT_EQ(record[2 + 2], (1 << 1) | (1 << 6)); // 17, 22
-    EXPECT_EQ(record[2 + 12], 1 << 4);             // 100
-    EXPECT_EQ(record[67], 1 << 1);                 // slot 6 ("C"): 1 and 9
-    EXPECT_EQ(record[68], 1 << 1);
-    EXPECT_EQ(record[220 + 5], 1 << 0); // slot 10 ("X"): 40
-    EXPECT_EQ(record[106], 7);          // "U" takes all 101 bytes as they are
-    EXPECT_EQ(record[111], 3);
-    EXPECT_EQ(record[206], 1);
     EXPECT_EQ(picks::RecordLast(record), 0) << "the range field is the caller's";
+
+    // The whole record, placed by hand: 13-byte sets (number v at byte v / 8, bit v % 8) at 2 + 13 * (slot
+    // - 1) for slots 1-7, the values at 106 + n, "F" at 207 and "X" at 220; number 0 never enters a set.
+    tPicksRecord expected{};
+    expected[2 + 0] = 1 << 4;              // "3": 4
+    expected[2 + 2] = (1 << 1) | (1 << 6); // 17, 22
+    expected[2 + 12] = 1 << 4;             // 100
+    expected[67 + 0] = 1 << 1;             // "C": 1
+    expected[67 + 1] = 1 << 1;             // 9
+    expected[80 + 1] = 1 << 0;             // "D": 8
+    expected[80 + 12] = 1 << 3;            // 99
+    expected[106] = 7;                     // "U" takes all 101 bytes as they are
+    expected[111] = 3;
+    expected[206] = 1;
+    expected[207] = 1 << 2;      // "F": 2
+    expected[220 + 5] = 1 << 0;  // "X": 40
+    EXPECT_EQ(record, expected);
+
+    picks::SetRecordLast(record, 0x1234);
+    EXPECT_EQ(record[0], 0x34);
+    EXPECT_EQ(record[1], 0x12);
 }
 
 TEST(PicksRecord, TextFormWritesEveryCodeAndReadsItBack) {
@@ -171,6 +183,9 @@ TEST_F(QindlePicksFile, NamesAreLowerCaseBareAndCutTo14) {
         {"FL6of53Lotto.hvh", "fl6of53lotto", "fl6of53lotto$"},
         {"AbcdefghijKLMNOPQRST.ezh", "abcdefghijklmn", "abcdefghijklmnopqrst$"},
         {"tx.pick3.hvh", "tx.pick3", "tx.pick3$"},
+        // Windows-1252 in the file, cut after encoding: 16 characters, 14 bytes kept.
+        {"\xC3\x96sterreich\xE2\x82\xAC" "6of45.hvh", "\xF6sterreich\x80" "6of",
+         "\xC3\xB6sterreich\xE2\x82\xAC" "6of45$"},
     };
     for (const auto& c : cases) {
         tHvh h;
