@@ -19,9 +19,12 @@ QString GetLastHistory(tConfigData& cfg) {
     return cfg.GetLastHistory();
 }
 
-void UseHistoryFolder(tConfigData& cfg, const QString& folder) {
-    // The folder of the previous run may be gone; the settings object refuses a missing folder.
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) cfg.UseHistoryFolder(folder);
+void RestoreHistoryFolders(tConfigData& cfg, const QString& hvhFolder, const QString& ezhFolder) {
+    // Each kind keeps its own folder: the ".hvh" folder never takes the ".ezh" one.
+    if (!hvhFolder.isEmpty() && QFileInfo(hvhFolder).isDir() && cfg.GetHvhDir() != hvhFolder)
+        cfg.UseHistoryFolder(hvhFolder);
+    if (!ezhFolder.isEmpty() && QFileInfo(ezhFolder).isDir() && cfg.GetEzhDir() != ezhFolder)
+        cfg.SetEzhDir(ezhFolder);
 }
 
 QString HistoryPathFor(tConfigData& cfg, const QString& name) {

@@ -12,8 +12,9 @@ namespace mainhist {
 bool SelectHistory(tConfigData& cfg, const QString& file);
 // The last history of the previous run as a path in the history folder, '' when none.
 QString GetLastHistory(tConfigData& cfg);
-// Makes the folder the history folder again (a file opened from elsewhere must not change it).
-void UseHistoryFolder(tConfigData& cfg, const QString& folder);
+// Sets the folders of both history kinds back to these (a file opened from elsewhere must not change them);
+// a folder that no longer exists is left alone.
+void RestoreHistoryFolders(tConfigData& cfg, const QString& hvhFolder, const QString& ezhFolder);
 // The bare name of name in the history folder with the history extension; '' for an empty name.
 QString HistoryPathFor(tConfigData& cfg, const QString& name);
 // Saves the current history; false when it was not written, and the history then stays modified.

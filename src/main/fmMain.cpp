@@ -184,14 +184,15 @@ void TEvzeltMainForm::FormCreate(const QStringList& args) {
         if (HasCommandLineSwitch(args, QStringLiteral("ns"))) cfg->NoSplash = true;
 
         fLastHistory = mainhist::GetLastHistory(*cfg);
-        fLastHistoryFolder = fLastHistory.isEmpty() ? cfg->HistoryFolder : QFileInfo(fLastHistory).path();
+        // Both kinds' folders as the previous run left them: a file opened from elsewhere changes neither.
+        const QString hvhFolder = cfg->GetHvhDir(), ezhFolder = cfg->GetEzhDir();
         QString file = CommandLineFile(args);
         fCommandLineFile = !file.isEmpty();
         if (!fCommandLineFile) file = fLastHistory;
 
         SetEditMode(false);
         ShowHistory(file, true);
-        if (fCommandLineFile) mainhist::UseHistoryFolder(*cfg, fLastHistoryFolder);
+        if (fCommandLineFile) mainhist::RestoreHistoryFolders(*cfg, hvhFolder, ezhFolder);
 
         fIdleTimer = new QTimer(this);
         fIdleTimer->setSingleShot(true);
@@ -272,6 +273,11 @@ void TEvzeltMainForm::FormShow() {
 void TEvzeltMainForm::DoIdle() {
     tConfigData* cfg = ConfigData();
     if (!cfg) return;
+    // Idle means no dialog waits for the user either, such as the first run's menu question.
+    if (QApplication::activeModalWidget()) {
+        fIdleTimer->start(100);
+        return;
+    }
     // An error here is shown and logged; the program goes on, as after any failed command.
     try {
         Log(QStringLiteral("DoIdle started"), 1);

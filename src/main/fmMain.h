@@ -102,7 +102,6 @@ private:
     bool fShowingSorted = false;
     bool fDestroyed = false;
     QString fLastHistory;
-    QString fLastHistoryFolder;
     QRect fOpeningBounds;
     QTimer* fIdleTimer = nullptr;
 

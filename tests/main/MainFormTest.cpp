@@ -152,15 +152,32 @@ TEST_F(MainFormTest, CaptionAndRecordStatusFollowTheHistoryState) {
               QStringLiteral("Click to Pick History File"));
 }
 
-// A file named on the command line opens, keeps its case, and the history folder stays as it was (the
-// file's own folder holds histories too, so opening it there moves the folder at first).
-TEST_F(MainFormTest, CommandLineFileLeavesTheHistoryFolderAlone) {
-    TEvzeltMainForm& f = start({otherDir + QStringLiteral("Other3.hvh")});
-    ASSERT_TRUE(f.Hvh()->IsLoaded());
-    EXPECT_EQ(f.Hvh()->FileName(), otherDir + QStringLiteral("Other3.hvh"));
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Evenor Zelt™ - Game Three"));
-    EXPECT_EQ(ConfigData()->HistoryFolder, histDir);
-    EXPECT_EQ(tHvcommon(false).GetHvhDir(), histDir);
+// A file named on the command line opens and keeps its case; the folders of both kinds stay as they were,
+// although the file's own folder holds histories of its kind and so becomes the current folder at first.
+TEST_F(MainFormTest, CommandLineFileLeavesTheHistoryFoldersAlone) {
+    const QString ezhDir = root + QStringLiteral("ezh/");
+    const QString elsewhere = root + QStringLiteral("elsewhere/");
+    makeHistory(ezhDir + QStringLiteral("e1.ezh"), QStringLiteral("Ezh One"));
+    makeHistory(ezhDir + QStringLiteral("e2.ezh"), QStringLiteral("Ezh Two"));
+    makeHistory(elsewhere + QStringLiteral("Far5.ezh"), QStringLiteral("Game Five"));
+    makeHistory(elsewhere + QStringLiteral("far6.ezh"), QStringLiteral("Game Six"));
+    const QString files[] = {otherDir + QStringLiteral("Other3.hvh"), elsewhere + QStringLiteral("Far5.ezh")};
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        form.reset();
+        if (ConfigData()) SaveConfig();
+        ResetLogging();
+        tHvcommon(false).SetEzhDir(ezhDir);
+        TEvzeltMainForm& f = start({file});
+        ASSERT_TRUE(f.Hvh()->IsLoaded());
+        EXPECT_EQ(f.Hvh()->FileName(), file);
+        EXPECT_FALSE(f.windowTitle().contains(QLatin1Char('*'))) << f.windowTitle().toStdString();
+        EXPECT_EQ(ConfigData()->GetHvhDir(), histDir);
+        EXPECT_EQ(ConfigData()->GetEzhDir(), ezhDir);
+        tHvcommon shared(false);
+        EXPECT_EQ(shared.GetHvhDir(), histDir);
+        EXPECT_EQ(shared.GetEzhDir(), ezhDir);
+    }
 }
 
 // "/ns" is a switch, not a file: the last history opens and the about box stays closed.
@@ -180,6 +197,27 @@ TEST_F(MainFormTest, NoSplashSwitchOpensTheLastHistoryWithoutTheAboutBox) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Evenor Zelt™ - Game One"));
         EXPECT_EQ(logText().contains(QStringLiteral("About form opened")), c.about);
         EXPECT_TRUE(logText().contains(QStringLiteral("Form Show completed")));
+    }
+}
+
+// The first showing of a first run asks for the menu style, once; the answer is the stored choice.
+TEST_F(MainFormTest, FirstRunAsksForTheMenuStyleOnce) {
+    const std::pair<ui::Answer, bool> cases[] = {{ui::Answer::Yes, true}, {ui::Answer::No, false}};
+    for (const auto& [answer, classic] : cases) {
+        SCOPED_TRACE(classic);
+        TearDown();
+        SetUp();
+        QFile::remove(logPath);
+        TEvzeltMainForm& f = start({});
+        EXPECT_TRUE(f.FirstRun());
+        testsupport::dialogs().expectMessage(QStringLiteral("to use CLASSIC menu"), answer);
+        f.show();
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_EQ(ConfigData()->ClassicMenu, classic);
+        f.hide();
+        f.show(); // asks no more
+        EXPECT_TRUE(logText().contains(classic ? QStringLiteral("Classic Menu Selected")
+                                               : QStringLiteral("Standard Menu Selected")));
     }
 }
 
