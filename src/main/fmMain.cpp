@@ -179,7 +179,7 @@ void TEvzeltMainForm::FormCreate(const QStringList& args) {
         CreateConfigData(iniPath, this);
         tConfigData* cfg = ConfigData();
         fHvh = cfg ? cfg->CurrentHistory() : nullptr;
-        if (!fHvh) throw std::logic_error("Assertion failed: no current history (fmMain)");
+        if (!fHvh) throw std::runtime_error("Assertion failed: no current history (fmMain)");
         // The window's own command line decides, also when it is not the process's.
         if (HasCommandLineSwitch(args, QStringLiteral("ns"))) cfg->NoSplash = true;
 
