@@ -339,7 +339,7 @@ void TBaseData::SaveHistoryRange(const QString& file, int start, bool bonus) {
 void TBaseData::ClearPicks() {
     if (!CurrentHvh || !CurrentHvh->IsLoaded()) return;
     CurrentHvh->ClearPicks();
-    if (SharedIni) SharedIni->DeletePicks(CurrentHvh->BareFileName());
+    if (SharedIni) SharedIni->DeletePicks(BareFileName(CurrentHvh->FileName()));
 }
 
 void TBaseData::SavePicks() {
@@ -349,7 +349,7 @@ void TBaseData::SavePicks() {
         ClearPicks();
         return;
     }
-    const QString section = h.BareFileName();
+    const QString section = BareFileName(h.FileName());
     SharedIni->WritePicks(section, PicksToText(h.Picks(), h.RangeFirst()));
     ReadHistoryRange(section); // an empty range key is dropped by the reading
 }
@@ -357,7 +357,7 @@ void TBaseData::SavePicks() {
 void TBaseData::LoadPicks(bool batch) {
     if (!CurrentHvh || !CurrentHvh->IsLoaded() || !SharedIni) return;
     tHvh& h = *CurrentHvh;
-    const QString section = h.BareFileName();
+    const QString section = BareFileName(h.FileName());
     if (batch) {
         SharedIni->DeletePicks(section);
         return;

@@ -70,7 +70,7 @@ bool tConfigData::SelectHistory(const QString& file) {
     }
     PlaceSelectedHistory(path);
 
-    const QString section = h.BareFileName();
+    const QString section = BareFileName(h.FileName());
     const int l5 = GetInteger(section, QStringLiteral("L5draws"), 5);
     SetL5Draws(l5 == 0 ? 5 : l5);
     const int l10 = GetInteger(section, QStringLiteral("L10Draws"), 10);

@@ -274,6 +274,11 @@ TEST_F(ConfigDataTest, HistoryKeysUseTheBareNameTheSharedIniUses) {
               (QStringList{QStringLiteral("L5draws=7"), QStringLiteral("my_stepsize=3"),
                            QStringLiteral("test_nrs=4 8 15")}));
     EXPECT_EQ(c.GetTestNumbers(), QStringLiteral("4 8 15"));
+
+    // The picks of the shared ini live under the same name.
+    c.SharedIni->WritePicks(section, QStringLiteral("1:2"));
+    c.ClearPicks();
+    EXPECT_TRUE(c.SharedIni->ReadPicks(section).isEmpty());
 }
 
 TEST_F(ConfigDataTest, ScaleChart4IsStoredAtExitFromItsField) {
