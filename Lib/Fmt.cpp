@@ -201,7 +201,9 @@ QString Fmt(const QString& format, const QVariantList& args) {
             ++i;
             continue;
         }
-        if (i + 1 < format.size() && format[i + 1] == QLatin1Char('%')) {
+        // A lone '%' closing the format stands for nothing (a pattern like "%.2n%" shows no percent sign).
+        if (i + 1 == format.size()) break;
+        if (format[i + 1] == QLatin1Char('%')) {
             out += QLatin1Char('%');
             i += 2;
             continue;

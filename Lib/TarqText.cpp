@@ -276,11 +276,24 @@ QString WrapToWidth(const std::function<int(const QString&)>& textWidth, const Q
                 continue;
             }
             if (hasWord) lines << line;
-            // Split a word too wide for a line of its own: each piece keeps at least one character.
-            while (word.size() > 1 && textWidth(word) > width) {
-                qsizetype fit = word.size() - 1;
-                while (fit > 1 && textWidth(word.left(fit)) > width)
-                    --fit;
+            // Split a word too wide for a line of its own: each piece is its longest prefix that fits, at
+            // least one character. The prefix is found by doubling and then halving a step, so a long
+            // pasted word costs a few short measurements per line, not one per character.
+            while (word.size() > 1) {
+                const auto fits = [&](qsizetype k) {
+                    return k <= word.size() && textWidth(word.left(k)) <= width;
+                };
+                qsizetype fit = 1;
+                qsizetype step = 1;
+                while (fits(fit + step)) {
+                    fit += step;
+                    step *= 2;
+                }
+                while (step > 1) {
+                    step /= 2;
+                    if (fits(fit + step)) fit += step;
+                }
+                if (fit == word.size()) break;
                 lines << word.left(fit);
                 word.remove(0, fit);
             }

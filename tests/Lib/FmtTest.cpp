@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"%d then %d", {QStringLiteral("x"), 2}, "%d then 2"}, Case{"%d", {QVariant()}, "%d"},
         // Not specifiers at all: copied, and no argument is used up.
         Case{"50% off %d", {3}, "50% off 3"}, Case{"%q %s", {QStringLiteral("a")}, "%q a"},
-        Case{"ends with %", {}, "ends with %"}, Case{"ends with %-5", {1}, "ends with %-5"},
-        Case{"no args %s %d", {}, "no args %s %d"}));
+        Case{"ends with %", {}, "ends with "}, Case{"%.2n%", {12.345}, "12.35"},
+        Case{"ends with %-5", {1}, "ends with %-5"}, Case{"no args %s %d", {}, "no args %s %d"}));
 
 TEST(Fmt, NumbersFollowTheLocaleAtCallTime) {
     const QLocale saved;

@@ -196,6 +196,18 @@ TEST(Text, WrapToWidth) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(WrapToWidth(width, S(c.text), c.width), S(c.expected)) << c.text;
+
+    // A long word without blanks is cut into full lines without measuring every prefix of what is left.
+    qsizetype measured = 0;
+    const auto counting = [&](const QString& s) {
+        measured += s.size();
+        return width(s);
+    };
+    const QString word(597, u'x');
+    const QStringList pieces = WrapToWidth(counting, word + S(" yz"), 55).split(u'\n');
+    ASSERT_EQ(pieces.size(), 120);
+    EXPECT_EQ(pieces.last(), S("xx yz"));
+    EXPECT_LT(measured, 20 * word.size());
 }
 
 TEST(Text, NumberLists) {
