@@ -23,7 +23,7 @@ void InstallStartupHooks(const QString& dataFolder) {
         ui::dialogs().message(caption, text, icon, ui::Buttons::Ok);
     });
     SetInfoMessageHandler([](const QString&, const QString& text) {
-        ui::dialogs().information(QGuiApplication::applicationDisplayName(), text);
+        ui::dialogs().information(QString::fromUtf8(kApplicationTitle), text);
     });
     SetModifierKeyQuery([] { return QGuiApplication::queryKeyboardModifiers(); });
     SetPauseFunction([](int ms) { platform::sleepMs(ms); });
@@ -34,7 +34,6 @@ void InstallStartupHooks(const QString& dataFolder) {
 int RunRookvale(int argc, char** argv, const QString& dataFolder) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rookvale"));
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
 
     tSingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.Claim()) {

@@ -2,12 +2,12 @@
 #include "CoreMessage.h"
 #include "FakeClock.h"
 #include "ProgramMain.h"
+#include "QtPrint.h"
 #include "ScriptedDialogs.h"
 #include "TarqFiles.h"
 #include "uPause.h"
 #include "uStateAbbrev.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,7 +21,7 @@ TEST(StartupHooks, MessagesReachTheDialogsAndPausesTheSleeper) {
     InfoMessage(QStringLiteral("Compute Stats - odd count 30 is outside its table"));
     ASSERT_EQ(testsupport::dialogs().calls().size(), 2);
     EXPECT_EQ(testsupport::dialogs().calls()[0].icon, ui::Icon::Warning);
-    EXPECT_EQ(testsupport::dialogs().calls()[1].caption, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(testsupport::dialogs().calls()[1].caption, QStringLiteral("Evenor Zelt"));
 
     testsupport::sleeper().reset();
     PauseMs(100);
