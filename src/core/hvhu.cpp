@@ -293,11 +293,10 @@ bool tHvh::writeFile(const QByteArray& block) {
     return true;
 }
 
-bool tHvh::SaveCopyAsEzh(const QString& target, bool overwrite) const {
-    if (m_kind != 2 || !IsEzhFile(target) || (!overwrite && QFileInfo::exists(target))) return false;
+bool tHvh::saveCopyOfKind(const QString& target, int kind) const {
     tHvh copy;
     copy.m_header = m_header;
-    copy.m_kind = 3;
+    copy.m_kind = kind;
     copy.m_fileName = target;
     copy.m_readOnly = false;
     copy.m_temporary = false;
@@ -307,18 +306,14 @@ bool tHvh::SaveCopyAsEzh(const QString& target, bool overwrite) const {
     return copy.SaveToFile();
 }
 
+bool tHvh::SaveCopyAsEzh(const QString& target, bool overwrite) const {
+    if (m_kind != 2 || !IsEzhFile(target) || (!overwrite && QFileInfo::exists(target))) return false;
+    return saveCopyOfKind(target, 3);
+}
+
 bool tHvh::SaveCopyAsHvh(const QString& target) const {
     if (m_kind != 3 || !target.toLower().contains(QLatin1String(".hvh"))) return false;
-    tHvh copy;
-    copy.m_header = m_header;
-    copy.m_kind = 2;
-    copy.m_fileName = target;
-    copy.m_readOnly = false;
-    copy.m_temporary = false;
-    copy.m_loaded = true;
-    copy.m_records = m_records;
-    copy.m_count = m_count;
-    return copy.SaveToFile();
+    return saveCopyOfKind(target, 2);
 }
 
 void tHvh::Assign(const tHvh& other) {

@@ -278,6 +278,8 @@ private:
     void dropIncompleteTail();
     int sameDateAsLast() const;
     bool writeFile(const QByteArray& block);
+    // Writes this history's header and drawings to target as a file of the given kind.
+    bool saveCopyOfKind(const QString& target, int kind) const;
     // Range, queries and editing helpers.
     bool holds(const std::uint8_t* rec, int n) const;
     int firstOnOrAfter(tPackedDate date) const;

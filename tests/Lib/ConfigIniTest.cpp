@@ -1,4 +1,5 @@
 // Tests of the ini layer: line access, the repair pass, typed values, setters, fonts, bounds, bad files.
+#include "TestFiles.h"
 #include "cnfigini.h"
 #include "uStrAccess.h"
 
@@ -11,16 +12,8 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::readAll;
+using testsupport::writeAll;
 
 QStringList allLines(TStrAccess& a) {
     QStringList out;

@@ -1,4 +1,5 @@
 // Tests of the web-link store: its file layout, link edits, the borrowed web link, browsers and safety.
+#include "TestFiles.h"
 #include "uHvhInfo.h"
 
 #include <QTemporaryDir>
@@ -6,19 +7,11 @@
 
 namespace {
 
+using testsupport::readAll;
+using testsupport::writeAll;
+
 QString crlf(QString text) {
     return text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 const QString kStore = crlf("<hvhinfo browser=\"firefox\">\n"

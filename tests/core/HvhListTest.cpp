@@ -1,5 +1,6 @@
 // Tests of the folder catalogue: the cache file's bytes, refreshing against the folder, damaged caches,
 // multi-state listings, the filters and the location keys and codes.
+#include "TestFiles.h"
 #include "uHvhList2.h"
 
 #include "HistoryFixture.h"
@@ -14,23 +15,15 @@
 
 namespace {
 
+using testsupport::readAll;
+using testsupport::writeAll;
+
 constexpr std::uint32_t kStamp = 1700000000;
 
 void setStamp(const QString& path, std::uint32_t stamp) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(stamp), QFileDevice::FileModificationTime));
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 struct Spec {

@@ -1,4 +1,5 @@
 // Tests of tHvh: loading, saving, the modified state, the game description and single drawings.
+#include "TestFiles.h"
 #include "CoreMessage.h"
 #include "HistoryFixture.h"
 #include "hvhu.h"
@@ -10,19 +11,11 @@
 
 namespace {
 
+using testsupport::readAll;
+using testsupport::writeAll;
+
 using fixture::Draw;
 using fixture::Game;
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 class HvhTest : public ::testing::Test {
 protected:

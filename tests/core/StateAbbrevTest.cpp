@@ -1,5 +1,6 @@
 // Tests of the abbreviation table: finding the file, queries, edits, batches, damaged input and the
 // announcement after a write.
+#include "TestFiles.h"
 #include "uStateAbbrev.h"
 
 #include "FakeClock.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readAll;
 
 void writeAll(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());

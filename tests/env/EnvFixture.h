@@ -1,6 +1,7 @@
 // A temporary install tree for the settings tests: the program's place, its data folder and a log.
 #pragma once
 
+#include "TestFiles.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
 
@@ -11,16 +12,13 @@
 
 namespace envtest {
 
+using testsupport::readAll;
+
 inline void touch(const QString& path, const QByteArray& bytes = {}) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Lines of the log without their time and memory fields, indent kept.
