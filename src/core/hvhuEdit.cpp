@@ -33,14 +33,6 @@ std::vector<int> tHvh::drawingsPerStructure() const {
 // its bonus byte; structures that never covered any (a change announced ahead) stay. The first remaining
 // structure then starts at drawing 1. With no drawings left only the last (current) structure stays.
 void tHvh::fitStructuresToDrawings(const std::vector<int>& before) {
-    const std::vector<int> after = drawingsPerStructure();
-    for (int k = int(after.size()) - 1; k >= 0; --k) {
-        if (StructureCount(m_header) <= 1) break;
-        if (k < int(before.size()) && before[std::size_t(k)] > 0 && after[std::size_t(k)] == 0) {
-            DeleteStructure(m_header, k);
-            DeleteStructureBonus(k);
-        }
-    }
     if (StructureCount(m_header) == 0) return;
     if (m_count == 0) {
         while (StructureCount(m_header) > 1) {
@@ -49,6 +41,14 @@ void tHvh::fitStructuresToDrawings(const std::vector<int>& before) {
         }
         SetStructurePackedStart(m_header, 0, 0);
         return;
+    }
+    const std::vector<int> after = drawingsPerStructure();
+    for (int k = int(after.size()) - 1; k >= 0; --k) {
+        if (StructureCount(m_header) <= 1) break;
+        if (k < int(before.size()) && before[std::size_t(k)] > 0 && after[std::size_t(k)] == 0) {
+            DeleteStructure(m_header, k);
+            DeleteStructureBonus(k);
+        }
     }
     // Structures before the one covering drawing 1 can cover nothing any more.
     for (int k = StructureIndexOf(1); k > 0; --k) {

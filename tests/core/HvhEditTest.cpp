@@ -148,6 +148,10 @@ TEST_F(HvhEdit, EveryOperationKeepsDatesAndStructuresAfterSaveAndReload) {
          4,
          [](tHvh& h) { h.DeleteRange(0, 5); },
          {{{week(6), 6}}, {{week(6), 59}}}},
+        {"delete every drawing",
+         4,
+         [](tHvh& h) { h.DeleteRange(1, 6); },
+         {{}, {{QDate(), 59}}}}, // the current game stays
         {"delete numbers only",
          4,
          [](tHvh& h) { h.DeleteNumbersOnly(3); },
