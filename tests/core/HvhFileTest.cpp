@@ -122,7 +122,7 @@ std::vector<LayoutCase> layoutCases() {
     cases.push_back({"largest gap 127 days", lotto, gap127, 2, 7});
     cases.push_back({"kind 3 is raw", keno(), fixture::series(keno(), 30, QDate(2019, 5, 1), 1), 3, 0});
 
-    // Values the spec'd width cannot hold: the writer widens or falls back, the reader gives them back.
+    // Values the nominal width cannot hold: the writer widens or falls back, the reader gives them back.
     const Game small{3, 0, 9, 0}; // H = 9: 4 bits
     auto wideBallset = fixture::series(small, 10, QDate(2020, 1, 1), 1);
     wideBallset[4].ballset = 99;
