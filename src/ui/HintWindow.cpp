@@ -16,7 +16,10 @@ HintSettings& DefaultHintSettings() {
     return settings;
 }
 
-HintWindow::HintWindow() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
+// Input passes through the hint to the window below it, so a hint never stands between the pointer and
+// the cell it points at.
+HintWindow::HintWindow()
+    : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput) {
     setObjectName(QStringLiteral("HintWindow"));
     setTextFormat(Qt::RichText);
     setWordWrap(true);
@@ -59,6 +62,10 @@ void HintWindow::ShowHint(const QString& text, const QPoint& globalPos) {
     const int frame = 2 * (margin() + frameWidth()) + 2;
     const int w = std::min(std::max(100, area.width() / 5), int(std::ceil(doc.idealWidth())) + frame);
     setText(html);
+    // The label's size for a width never falls below its minimum: the previous hint's fixed size goes
+    // first, or a short hint would keep a long one's height.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setFixedSize(w, heightForWidth(w));
     QPoint at = globalPos + QPoint(0, 20);
     if (at.x() + width() > area.right()) at.setX(area.right() - width());

@@ -140,6 +140,11 @@ protected:
             m_grid->hoverCell(col, row, event->globalPosition().toPoint());
     }
 
+    void leaveEvent(QEvent* event) override {
+        QHeaderView::leaveEvent(event);
+        m_grid->hoverLeft();
+    }
+
 private:
     StringGrid* m_grid;
     bool m_pressed = false;
@@ -734,7 +739,13 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void StringGrid::leaveEvent(QEvent* event) {
     QTableView::leaveEvent(event);
+    hoverLeft();
+}
+
+void StringGrid::hoverLeft() {
+    // A hint describes the cell under the pointer: it goes when the pointer leaves the cells.
     m_hintTimer.stop();
+    m_hint->HideHint();
     m_hoverCol = m_hoverRow = -1;
 }
 
@@ -797,8 +808,7 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     } else if (watched == viewport() && event->type() == QEvent::Leave) {
-        m_hintTimer.stop();
-        m_hoverCol = m_hoverRow = -1;
+        hoverLeft();
     }
     return QTableView::eventFilter(watched, event);
 }

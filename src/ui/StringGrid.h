@@ -195,6 +195,8 @@ public:
     void headerPressed(int col, int row, Qt::MouseButton button, const QPoint& globalPos);
     void headerClicked(int col, int row);
     void hoverCell(int col, int row, const QPoint& globalPos);
+    // The pointer left the cells: the hint goes.
+    void hoverLeft();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -331,6 +331,36 @@ TEST(StringGrid, HintsShowAfterThePause) {
     EXPECT_EQ(g.HintText(2, 3), "");
 }
 
+// A hint fits its own text, whatever was shown before it, and goes when the pointer leaves the cells.
+TEST(StringGrid, HintFitsEachTextAndLeavesWithThePointer) {
+    const QString shortHint = QStringLiteral("one line");
+    const QString longHint = QStringLiteral("line\nline\nline\nline\nline\nline\nline\nline");
+    ui::HintWindow fresh;
+    fresh.ShowHint(shortHint, QPoint(10, 10));
+    const QSize shortSize = fresh.size();
+    ui::HintWindow reused;
+    reused.ShowHint(longHint, QPoint(10, 10));
+    ASSERT_GT(reused.height(), shortSize.height());
+    reused.ShowHint(shortHint, QPoint(10, 10));
+    EXPECT_EQ(reused.size(), shortSize);
+
+    StringGrid g;
+    fillSmall(g);
+    g.OnGetHint = [](int c, int r) { return QStringLiteral("cell %1,%2").arg(c).arg(r); };
+    g.resize(400, 300);
+    g.show();
+    const QRect cell = g.visualRect(g.model()->index(2, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
+                     g.viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &move);
+    waitFor([&] { return g.Hints()->isVisible(); });
+    ASSERT_TRUE(g.Hints()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(g.viewport(), &leave);
+    EXPECT_FALSE(g.Hints()->isVisible());
+}
+
 TEST(StringGrid, ExportsTextsAsShown) {
     StringGrid g;
     fillSmall(g);
