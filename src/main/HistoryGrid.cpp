@@ -70,7 +70,11 @@ HistoryGrid::HistoryGrid(QWidget* parent) : ui::StringGrid(parent), m_empty(std:
     };
     OnGetHint = [this](int col, int row) -> QString {
         if (!m_ready || !m_h->IsLoaded() || m_batchMode || m_h->DrawingCount() == 0) return {};
-        if (row == 0) return m_hints->HeaderHint(KindOf(col));
+        if (row == 0) {
+            // The sum heading's hint is written in the grid's own cell size.
+            m_hints->SetCellFontSize(CellFont().pointSize());
+            return m_hints->HeaderHint(KindOf(col));
+        }
         return m_hints->DataHint(KindOf(col), RowToDrawing(row), m_editMode);
     };
     OnSelectCell = [this](int col, int) { return col > 0 && IsDrawingColumn(KindOf(col)); };

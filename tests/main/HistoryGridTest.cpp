@@ -154,3 +154,14 @@ TEST_F(HistoryGridTest, AskInLastKeepsOneBound) {
     g.InitGrid();
     EXPECT_EQ(g.DisplayText(g.ColumnOf(ctInL10), 0), "In L12");
 }
+
+TEST_F(HistoryGridTest, SumHeadingHintIsWrittenInTheCellFontSize) {
+    for (const int points : {9, 17}) {
+        QFont font = g.CellFont();
+        font.setPointSize(points);
+        g.SetCellFont(font);
+        EXPECT_TRUE(
+            g.HintText(g.ColumnOf(ctSum), 0).startsWith(QStringLiteral("<font size = %1>").arg(points)))
+            << g.HintText(g.ColumnOf(ctSum), 0).left(30).toStdString();
+    }
+}
