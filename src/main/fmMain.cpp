@@ -124,6 +124,7 @@ void TEvzeltMainForm::buildWidgets() {
     HistGrid = new HistoryGrid(pages);
     HistGrid->setObjectName(QStringLiteral("HistGrid"));
     pages->addWidget(HistGrid);
+    HistGrid->OnLookChanged = [this] { StoreGridLook(); };
     auto* classic = new QWidget(pages);
     classic->setObjectName(QStringLiteral("tsClassic"));
     lbClassicFile = new QLabel(classic);
@@ -155,14 +156,13 @@ void TEvzeltMainForm::buildWidgets() {
 // ---- Start-up ---------------------------------------------------------------------------------------------
 
 QString TEvzeltMainForm::CommandLineFile(const QStringList& args) {
-    // An absolute path begins with "/": only a "/" argument that names no existing file is a switch.
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a.isEmpty() || a.startsWith(QLatin1Char('-'))) continue;
-        if (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a)) continue;
-        return a;
-    }
-    return QString();
+    // Only the first argument can name the file; when it is a switch, no file is named. An absolute path
+    // begins with "/": only a "/" argument that names no existing file is a switch.
+    if (args.size() < 2) return QString();
+    const QString& a = args[1];
+    if (a.isEmpty() || a.startsWith(QLatin1Char('-'))) return QString();
+    if (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a)) return QString();
+    return a;
 }
 
 void TEvzeltMainForm::FormCreate(const QStringList& args) {

@@ -70,7 +70,7 @@ private:
     void FormDestroy();
     // Lays the history grid out for the current history and fits the window to it.
     void InitGrid();
-    // The file the command line names: the first argument that is no switch.
+    // The file the command line names: its first argument unless that is a switch.
     static QString CommandLineFile(const QStringList& args);
 
     // Calls into parts of the window that later work fills in (fmMainPending.cpp).

@@ -49,7 +49,10 @@ void TEvzeltMainForm::SetClassicMenu(bool on) {
     if (tConfigData* cfg = ConfigData()) cfg->SetClassicMenu(on);
 }
 
-void TEvzeltMainForm::StoreGridLook() {}
+void TEvzeltMainForm::StoreGridLook() {
+    if (tConfigData* cfg = ConfigData())
+        cfg->SaveGridSettings(QStringLiteral("gridsettings"), HistGrid->GridSettings());
+}
 
 void TEvzeltMainForm::OpenHelpTopic(int topic) {
     LogFmt(QStringLiteral("Help topic %d"), {topic});

@@ -186,7 +186,11 @@ TEST_F(MainFormTest, NoSplashSwitchOpensTheLastHistoryWithoutTheAboutBox) {
         QStringList args;
         bool about;
     };
-    const Case cases[] = {{{QStringLiteral("/ns")}, false}, {{QStringLiteral("-NS")}, false}, {{}, true}};
+    // A file after a switch is not the command line's file: only the first argument can name one.
+    const Case cases[] = {{{QStringLiteral("/ns")}, false},
+                          {{QStringLiteral("-NS")}, false},
+                          {{QStringLiteral("/ns"), QStringLiteral("game2.hvh")}, false},
+                          {{}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         TearDown();
@@ -266,6 +270,20 @@ TEST_F(MainFormTest, ClosingAChangedHistoryAsksToSaveIt) {
         EXPECT_EQ(f.Hvh()->DrawingRecord(2)[hvhrec::Numbers], 44);
         EXPECT_EQ(f.Hvh()->DrawingCount(), 4);
     }
+}
+
+// A grid font changed by the user is stored, both at once and when the window closes, and the next start
+// shows the grid in it.
+TEST_F(MainFormTest, GridLookChangedByTheUserIsThereAtTheNextStart) {
+    auto grid = [this] { return form->findChild<HistoryGrid*>(QStringLiteral("HistGrid")); };
+    start({});
+    const int size = grid()->CellFont().pointSize() + 1;
+    grid()->ChangeFontSize(+1);
+    ASSERT_EQ(grid()->CellFont().pointSize(), size);
+    EXPECT_EQ(ConfigData()->LoadGridSettings(QStringLiteral("gridsettings")).Font.Size, size);
+    form.reset();
+    start({});
+    EXPECT_EQ(grid()->CellFont().pointSize(), size);
 }
 
 } // namespace
