@@ -234,7 +234,8 @@ int tHistoryCells::SortKey(tColType kind, int d) const {
     case ctBonus4: {
         // Every bonus number of the drawing in order: the same key for each bonus column.
         std::int64_t key = 0;
-        for (int k = 0; k < m_h.BonusPerDrawing(); ++k)
+        // A damaged file may hold many bonus numbers: stop once the key is past what an int can hold.
+        for (int k = 0; k < m_h.BonusPerDrawing() && key <= INT32_MAX; ++k)
             key = key * 100 + rec[hvhrec::Numbers + m_h.NumbersPerDrawing() + k];
         return int(std::clamp<std::int64_t>(key, INT32_MIN, INT32_MAX));
     }

@@ -201,6 +201,18 @@ TEST(HistoryGridColumns, SortingTheActiveRangeBySum) {
     rc.SetInLast(2, 10);
     EXPECT_EQ(rc.SortKey(ctInL5, 6), 0); // 3 and 5 are older than the last two drawings
     EXPECT_EQ(rc.SortKey(ctInL10, 6), 2);
+
+    // The bonus key holds every bonus number in order, and stays the largest int when they are too many.
+    tHvh many;
+    std::vector<int> big(25, 99), small(25, 0);
+    small[24] = 7;
+    make(many, Game{1, 24, 99, 0}, weekly({big, small}));
+    tHistoryCells mc(many);
+    EXPECT_EQ(mc.SortKey(ctBonus1, 1), INT32_MAX);
+    EXPECT_EQ(mc.SortKey(ctBonus4, 2), 7);
+    tHvh two;
+    make(two, Game{1, 2, 99, 0}, weekly({{1, 12, 34}}));
+    EXPECT_EQ(tHistoryCells(two).SortKey(ctBonus2, 1), 1234);
 }
 
 TEST(HistoryGridStats, SummaryOfTheRange) {
