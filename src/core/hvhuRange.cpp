@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 namespace {
@@ -23,6 +24,8 @@ void ReverseIntRange(std::span<int> values, int a, int b) {
 // --- Range ---
 
 void tHvh::SetRangeStart(int a) {
+    // A damaged ini can hold the most negative int, whose negation does not fit.
+    a = std::max(a, -std::numeric_limits<int>::max());
     m_header.setWord(hvhoff::Range, rangeFieldValue(a));
     if (a < 0) {
         m_lastN = -a;
@@ -36,8 +39,8 @@ void tHvh::SetRangeStart(int a) {
 }
 
 void tHvh::SetLastN(int n) {
-    m_lastN = n;
-    if (n != 0) m_rangeFirst = std::max(1, m_rangeLast - std::abs(n) + 1);
+    m_lastN = std::max(n, -std::numeric_limits<int>::max());
+    if (m_lastN != 0) m_rangeFirst = std::max(1, m_rangeLast - std::abs(m_lastN) + 1);
     RecomputeRangeLimits();
 }
 

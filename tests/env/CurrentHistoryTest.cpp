@@ -198,6 +198,8 @@ TEST_F(CurrentHistoryTest, SavedRangeRoundTripsThroughTheSharedIni) {
          ""},
         {"a start beyond the drawings is dropped, not applied", kBonusGame, put("40,45,0"), "40,45,0", 1, ""},
         {"so is one beyond the drawings left after deletions", kBonusGame, put("31,40,0"), "31,40,0", 1, ""},
+        {"the most negative start is the whole history", kBonusGame, put("-2147483648,30,0"),
+         "-2147483648,30,0", 1, "-2147483648,30,0"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
