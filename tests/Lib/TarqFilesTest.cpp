@@ -216,6 +216,9 @@ TEST(TarqFiles, SavestringFailedWriteKeepsOldFileAndReports) {
 }
 
 TEST(TarqFiles, MemoryInUseFollowsAllocations) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps no malloc statistics";
+#endif
     const qint64 before = MemoryInUse();
     const qint64 big = 64 << 20;
     std::vector<char>* block = new std::vector<char>(big, 'x');
