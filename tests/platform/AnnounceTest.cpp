@@ -3,6 +3,7 @@
 #include "Announce.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
@@ -61,6 +62,10 @@ TEST(AnnounceBus, OtherProgramsReceiveAndTheSenderIgnoresItsOwn) {
         ASSERT_TRUE(otherListener.listening());
         record(mineListener, atMine);
         record(otherListener, atOther);
+        // A round trip to the bus on each connection: the bus handles a connection's messages in order,
+        // so once it answers, both listeners' subscriptions are in place before anything is announced.
+        ASSERT_TRUE(mine.interface()->isServiceRegistered(other.baseService()).value());
+        ASSERT_TRUE(other.interface()->isServiceRegistered(mine.baseService()).value());
 
         ASSERT_TRUE(platform::announce(kFirst, mine));
         ASSERT_TRUE(waitFor([&] { return !atOther.isEmpty(); }));
