@@ -1,4 +1,5 @@
 // Tests of the file, folder, shell and process routines, in the test's temporary home.
+#include "TestFiles.h"
 #include "TarqUtils.h"
 #include "TestEnv.h"
 #include "rvversion.h"
@@ -13,10 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -195,16 +194,12 @@ TEST(TarqFiles, SavestringFailedWriteKeepsOldFileAndReports) {
     const QByteArray old = "the old content, whole";
     writeFile(path, old);
 
-    // A file size limit makes the write fail part-way, as a full disk would (root ignores permissions).
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = Savestring(path, QByteArray(1000, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        testsupport::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
+        ok = Savestring(path, QByteArray(1000, 'n'));
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(LoadFileBytes(path), old);

@@ -10,9 +10,7 @@
 #include "uProfileIni.h"
 
 #include <QMenu>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 using envtest::readAll;
 using envtest::touch;
@@ -486,15 +484,12 @@ TEST_F(CurrentHistoryTest, AFailedSaveIsReportedAndLosesNothing) {
     testsupport::dialogs().expectMessage(QStringLiteral("The file on disk has 1 more drawings."),
                                          ui::Answer::Ok);
     testsupport::dialogs().expectMessage(QStringLiteral("The history was not saved"));
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = c.SaveHvh();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        testsupport::FileSizeLimit limit(300);
+        ASSERT_TRUE(limit.active());
+        ok = c.SaveHvh();
+    }
     EXPECT_FALSE(ok);
     EXPECT_TRUE(h.IsModified());
     EXPECT_EQ(readAll(ezh), before);
