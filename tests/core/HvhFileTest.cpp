@@ -10,6 +10,16 @@ namespace {
 using fixture::Draw;
 using fixture::Game;
 
+// A header of the game's shape whose one structure starts at the given date.
+tHvhHeader headerFor(const Game& game, const QDate& start) {
+    tHvhHeader h;
+    h[hvhoff::NumbersPerDrawing] = std::uint8_t(game.n);
+    h[hvhoff::BonusPerDrawing] = std::uint8_t(game.b);
+    h[hvhoff::Flags] = game.flags;
+    AddStructure(h, start, game.highest);
+    return h;
+}
+
 TEST(HvhFormat, KindFromTheWholePath) {
     struct Case { const char* path; int kind; };
     const Case cases[] = {
@@ -151,11 +161,7 @@ std::vector<LayoutCase> layoutCases() {
 TEST(HvhFormat, EveryLayoutGivesBackEveryValue) {
     for (LayoutCase& c : layoutCases()) {
         SCOPED_TRACE(c.name);
-        tHvhHeader h;
-        h[hvhoff::NumbersPerDrawing] = std::uint8_t(c.game.n);
-        h[hvhoff::BonusPerDrawing] = std::uint8_t(c.game.b);
-        h[hvhoff::Flags] = c.game.flags;
-        AddStructure(h, c.draws.front().date, c.game.highest);
+        tHvhHeader h = headerFor(c.game, c.draws.front().date);
         std::vector<std::uint8_t> recs = fixture::records(c.game, c.draws);
         if (c.patch) c.patch(recs);
         h.setWord(hvhoff::FirstDate, hvhrec::date(recs.data()));
@@ -205,11 +211,7 @@ TEST(HvhFormat, HandMadeBlocksByteForByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tHvhHeader h;
-        h[hvhoff::NumbersPerDrawing] = std::uint8_t(c.game.n);
-        h[hvhoff::BonusPerDrawing] = std::uint8_t(c.game.b);
-        h[hvhoff::Flags] = c.game.flags;
-        AddStructure(h, c.draws.front().date, c.game.highest);
+        tHvhHeader h = headerFor(c.game, c.draws.front().date);
         h.setWord(hvhoff::FirstDate, DateToPacked(c.draws.front().date));
         const std::vector<std::uint8_t> recs = fixture::records(c.game, c.draws);
         const int count = int(c.draws.size());

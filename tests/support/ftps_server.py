@@ -12,6 +12,7 @@ import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
+from pyftpdlib.servers import FTPServer
 
 
 class DataHandler(TLS_DTPHandler):
@@ -24,7 +25,6 @@ class DataHandler(TLS_DTPHandler):
         if not self.receive and not self._initialized:
             return False
         return super().readable()
-from pyftpdlib.servers import FTPServer
 
 
 def watch(parent, deadline):
