@@ -7,6 +7,7 @@
 #include "uLogging.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QPalette>
 #include <QStandardPaths>
@@ -425,4 +426,22 @@ bool tConfigData::GridBands(const QString& section) {
 
 void tConfigData::SetGridBands(const QString& section, bool on) {
     SetBool(section, QStringLiteral("gridbands"), on, true);
+}
+
+QString tConfigData::RangeCaption() {
+    const tHvh* hvh = CurrentHistory();
+    if (!hvh || !hvh->IsLoaded()) return QStringLiteral("Range: No file selected");
+    return QStringLiteral("Range: %1 - %2 (%3 - %4)")
+        .arg(hvh->RangeFirst())
+        .arg(hvh->RangeLast())
+        .arg(hvh->DrawingDateText(hvh->RangeFirst()), hvh->DrawingDateText(hvh->RangeLast()));
+}
+
+QString tConfigData::RangeHint() {
+    const tHvh* hvh = CurrentHistory();
+    const int count = hvh && hvh->IsLoaded() ? std::max(0, hvh->RangeLast() - hvh->RangeFirst() + 1) : 0;
+    return QStringLiteral("Active range includes ") + QString::number(count) +
+           QStringLiteral(" drawings. Entries outside this range, while still in the file, are not used in "
+                          "calculations. Click here or on the Range Button to change the selected range. "
+                          "(F3 or CTRL+R to open RANGE with keyboard)");
 }

@@ -137,6 +137,10 @@ public:
     bool GridBands(const QString& section);
     void SetGridBands(const QString& section, bool on);
 
+    // The active range as the status texts show it: "Range: 1 - 1043 (3 Jan 2015 - 28 Dec 2024)", and its hint.
+    QString RangeCaption();
+    QString RangeHint();
+
     // Services whose full forms come with their own work.
     QString InstalledBrowsers();
     void InitHvhLinks();

@@ -41,21 +41,11 @@ void ClearPicks(tConfigData& cfg) {
 }
 
 QString RangeCaption(tConfigData& cfg) {
-    const tHvh* hvh = cfg.CurrentHistory();
-    if (!hvh || !hvh->IsLoaded()) return QStringLiteral("Range: No file selected");
-    return QStringLiteral("Range: %1 - %2 (%3 - %4)")
-        .arg(hvh->RangeFirst())
-        .arg(hvh->RangeLast())
-        .arg(hvh->DrawingDateText(hvh->RangeFirst()), hvh->DrawingDateText(hvh->RangeLast()));
+    return cfg.RangeCaption();
 }
 
 QString RangeHint(tConfigData& cfg) {
-    const tHvh* hvh = cfg.CurrentHistory();
-    const int count = hvh && hvh->IsLoaded() ? std::max(0, hvh->RangeLast() - hvh->RangeFirst() + 1) : 0;
-    return QStringLiteral("Active range includes ") + QString::number(count) +
-           QStringLiteral(" drawings. Entries outside this range, while still in the file, are not used in "
-                          "calculations. Click here or on the Range Button to change the selected range. "
-                          "(F3 or CTRL+R to open RANGE with keyboard)");
+    return cfg.RangeHint();
 }
 
 QString GetWebLink(tConfigData&, const QString&) {
