@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
+class QDialog;
+class QFont;
 class QWidget;
 
 namespace ui {
@@ -17,7 +20,7 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // What a dialog was; used by the scripted service to match expectations.
-enum class DialogKind { Message, Input, Choice, OpenFile, SaveFile, Folder };
+enum class DialogKind { Message, Input, Choice, OpenFile, SaveFile, Folder, Font, Color, Form };
 
 class DialogService {
 public:
@@ -43,6 +46,12 @@ public:
     virtual QString saveFileName(const QString& caption, const QString& path, const QString& filter,
                                  QWidget* parent = nullptr) = 0;
     virtual QString folderName(const QString& caption, const QString& folder, QWidget* parent = nullptr) = 0;
+    // Font and colour choosers; false when cancelled, leaving the value as it was.
+    virtual bool chooseFont(const QString& caption, QFont& font, QWidget* parent = nullptr) = 0;
+    virtual bool chooseColor(const QString& caption, QColor& color, QWidget* parent = nullptr) = 0;
+    // Runs one of the program's own modal dialogs (or Qt's print dialog) and answers its result code;
+    // every custom dialog is shown through here instead of QDialog::exec, so tests can drive it.
+    virtual int execDialog(QDialog& dialog) = 0;
 
     // Shorthands over message().
     void information(const QString& caption, const QString& text, QWidget* parent = nullptr) {
@@ -82,6 +91,9 @@ public:
     QString saveFileName(const QString& caption, const QString& path, const QString& filter,
                          QWidget* parent) override;
     QString folderName(const QString& caption, const QString& folder, QWidget* parent) override;
+    bool chooseFont(const QString& caption, QFont& font, QWidget* parent) override;
+    bool chooseColor(const QString& caption, QColor& color, QWidget* parent) override;
+    int execDialog(QDialog& dialog) override;
 };
 
 } // namespace ui

@@ -4,15 +4,19 @@
 
 #include "DialogService.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
+
 #include <QString>
+#include <functional>
 
 namespace testsupport {
 
 struct DialogCall {
     ui::DialogKind kind;
     QString caption;
-    QString text;  // message text or prompt
+    QString text; // message text or prompt
     ui::Icon icon = ui::Icon::None;
     ui::Buttons buttons = ui::Buttons::Ok;
 };
@@ -29,6 +33,13 @@ public:
     ScriptedDialogs& expectOpenFile(const QString& reply);
     ScriptedDialogs& expectSaveFile(const QString& reply);
     ScriptedDialogs& expectFolder(const QString& reply);
+    // Expect a font or colour chooser; a null font family / invalid colour means cancelled.
+    ScriptedDialogs& expectFont(const QFont& reply);
+    ScriptedDialogs& expectColor(const QColor& reply);
+    // Expect one of the program's own dialogs whose window title contains titlePart; drive works its
+    // controls as a user would (and usually ends with accept(), reject() or a button click). The answer is
+    // the dialog's result code afterwards.
+    ScriptedDialogs& expectForm(const QString& titlePart, std::function<void(QDialog&)> drive);
 
     // Every dialog shown so far, in order.
     const QList<DialogCall>& calls() const { return m_calls; }
@@ -46,16 +57,24 @@ public:
     QString saveFileName(const QString& caption, const QString& path, const QString& filter,
                          QWidget* parent) override;
     QString folderName(const QString& caption, const QString& folder, QWidget* parent) override;
+    bool chooseFont(const QString& caption, QFont& font, QWidget* parent) override;
+    bool chooseColor(const QString& caption, QColor& color, QWidget* parent) override;
+    int execDialog(QDialog& dialog) override;
 
 private:
     struct Expected {
-        ui::DialogKind kind;
+        ui::DialogKind kind = ui::DialogKind::Message;
         QString textPart;
         ui::Answer answer = ui::Answer::Cancel;
         QString reply;
         bool cancel = false;
         int index = -1;
+        QFont font;
+        QColor color;
+        std::function<void(QDialog&)> drive;
     };
+    static Expected makeExpected(ui::DialogKind kind, const QString& textPart, ui::Answer answer,
+                                 const QString& reply, bool cancel, int index);
     bool take(ui::DialogKind kind, const QString& caption, const QString& text, Expected& out);
 
     QList<Expected> m_expected;
