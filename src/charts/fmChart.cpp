@@ -547,9 +547,10 @@ void TChartForm::InitBonusButtons() {
     QString on = c + v + QStringLiteral(" included in chart when pressed.");
     if (fHistory->HasSeparateBonusPool())
         on += QStringLiteral("\n\n(NOT RECOMMENDED since this will give too much weight to the lower numbers).");
-    btnBonusOn->setToolTip(on);
-    btnBonusOff->setToolTip(c + v + QStringLiteral(" NOT included in chart when pressed."));
-    btnBonusOnly->setToolTip(QStringLiteral("Chart uses ONLY ") + c + QStringLiteral(". The main numbers are ") +
+    // The buttons show their actions' hints.
+    acBonusON->setToolTip(on);
+    acBonusOff->setToolTip(c + v + QStringLiteral(" NOT included in chart when pressed."));
+    acBonusOnly->setToolTip(QStringLiteral("Chart uses ONLY ") + c + QStringLiteral(". The main numbers are ") +
                              QStringLiteral("ignored."));
     SetBonusMode(fHistory->BonusMode());
     if (fReady) Recalc();
