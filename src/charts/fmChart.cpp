@@ -246,7 +246,10 @@ void TChartForm::buildWidgets() {
     btnRangeDown = toolButton(pnStatus, "btnRangeDown", acRangeDown);
     btnRangeUp = toolButton(pnStatus, "btnRangeUp", acRangeUp);
     btnRangeAll = toolButton(pnStatus, "btnRangeAll", acRangeEnd);
-    for (QToolButton* b : {btnRange, btnRangeDown, btnRangeUp, btnRangeAll}) b->setFixedHeight(22);
+    for (QToolButton* b : {btnRange, btnRangeDown, btnRangeUp, btnRangeAll}) {
+        b->setAutoRaise(false);
+        b->setFixedHeight(22);
+    }
     pnStatus->installEventFilter(this);
     lbRange->installEventFilter(this);
     root->addWidget(pnStatus);

@@ -1,19 +1,12 @@
 // Chart grid look and column widths: the look keys of a chart section read and written against the main
-// grid's look as default, the look moved between a grid and its stored form, and the column-widths text.
+// grid's look as default, and the column-widths text.
 #pragma once
 
 #include "uData.h"
+#include "uGridLook.h"
 
 #include <QList>
 #include <QString>
-
-namespace ui {
-class StringGrid;
-}
-
-// The look a grid shows, as the settings store it, and back.
-tGridSettings GridLookOf(const ui::StringGrid& grid);
-void ApplyGridLook(ui::StringGrid& grid, const tGridSettings& look);
 
 // The chart section's look keys, each with the default's value when absent; bands through GridBands.
 tGridSettings ReadChartLook(tConfigData& cfg, const QString& section, const tGridSettings& def);

@@ -242,7 +242,11 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         yAxis->setRange(lo, hi);
         yAxis->setGridLineVisible(m_gridLines == GridBoth || m_gridLines == GridValueOnly);
         yAxis->setLabelsFont(small);
-        if (hi - lo >= 4 && std::floor(hi) == hi && std::floor(lo) == lo) yAxis->setLabelFormat(u"%d"_s);
+        // Ticks on round steps, about five of them.
+        const double tick = niceCeiling((hi - lo) / 5);
+        const double ticks = (hi - lo) / tick;
+        if (std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10) yAxis->setTickCount(int(std::round(ticks)) + 1);
+        if (std::floor(tick) == tick && std::floor(lo) == lo) yAxis->setLabelFormat(u"%d"_s);
         chart->addAxis(yAxis, Qt::AlignLeft);
 
         QBarSeries* bars = nullptr;
