@@ -79,7 +79,11 @@ void TChartForm::buildActions() {
     const QKeySequence ctrlNumMinus(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus));
     const Row rows[] = {
         // F2 belongs to acPrint alone: two actions on one shortcut would fire neither.
-        {&acPrint, "acPrint", "Print", "Print", {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::Key_F2)}},
+        {&acPrint,
+         "acPrint",
+         "Print",
+         "Print",
+         {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::Key_F2)}},
         {&acPrintGraph, "acPrintGraph", "Print Graphics", "", {}},
         {&acPrintNow, "acPrintNow", "", "", {QKeySequence(Qt::CTRL | Qt::Key_F2)}},
         {&acExport, "acExport", "Export Grid to Text", "", {}},
@@ -125,7 +129,8 @@ void TChartForm::buildActions() {
         a->setChecked(true);
     }
     acSetDefSize->setCheckable(true);
-    for (QAction* a : {acBonusON, acBonusOff, acBonusOnly}) a->setCheckable(true);
+    for (QAction* a : {acBonusON, acBonusOff, acBonusOnly})
+        a->setCheckable(true);
     acBonusON->setData(1);
     acBonusOff->setData(2);
     acBonusOnly->setData(3);
@@ -155,8 +160,9 @@ void TChartForm::buildWidgets() {
     panelLayout->setContentsMargins(0, 0, 0, 0);
     chtoolbar = new QFrame(Panel1);
     chtoolbar->setObjectName(QStringLiteral("chtoolbar"));
-    chtoolbar->setStyleSheet(QStringLiteral("#chtoolbar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                            "stop:0 #f4f7fc, stop:1 #d8e2f0); }"));
+    chtoolbar->setStyleSheet(
+        QStringLiteral("#chtoolbar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 #f4f7fc, stop:1 #d8e2f0); }"));
     panelLayout->addWidget(chtoolbar);
 
     btnPrint = toolButton(chtoolbar, "btnPrint", acPrint);
@@ -185,11 +191,14 @@ void TChartForm::buildWidgets() {
     cbAstroSign->addItems({QStringLiteral("Aries"), QStringLiteral("Taurus"), QStringLiteral("Gemini"),
                            QStringLiteral("Cancer"), QStringLiteral("Leo"), QStringLiteral("Virgo"),
                            QStringLiteral("Libra"), QStringLiteral("Scorpio"), QStringLiteral("Sagittarius"),
-                           QStringLiteral("Capricorn"), QStringLiteral("Aquarius"), QStringLiteral("Pisces")});
-    ToolbarControls = {btnPrint,        BtnHints,        btnBonusOff,    btnBonusOn,  btnBonusOnly, btnHelp,
-                       btnSwitchChart,  BtnPlotLines,    btnPlotBars,    btnPlotArea, btnPlotBestLine,
-                       btnPlotBestCurve, btnNumber,      udNumber,       BtnAltNum,   udAltNum,     cbAstroSign};
-    for (QWidget* w : ToolbarControls) w->adjustSize();
+                           QStringLiteral("Capricorn"), QStringLiteral("Aquarius"),
+                           QStringLiteral("Pisces")});
+    ToolbarControls = {btnPrint,        BtnHints,         btnBonusOff,  btnBonusOn,  btnBonusOnly,
+                       btnHelp,         btnSwitchChart,   BtnPlotLines, btnPlotBars, btnPlotArea,
+                       btnPlotBestLine, btnPlotBestCurve, btnNumber,    udNumber,    BtnAltNum,
+                       udAltNum,        cbAstroSign};
+    for (QWidget* w : ToolbarControls)
+        w->adjustSize();
     lbBonusMsg = new QLabel(chtoolbar);
     lbBonusMsg->setObjectName(QStringLiteral("lbBonusMsg"));
     QFont bold = lbBonusMsg->font();
@@ -319,7 +328,9 @@ void TChartForm::connectControls() {
         Grid->SetCursor(col, row);
     };
     // Cells outside the grid and rows past the last data row never take the cursor.
-    Grid->OnSelectCell = [this](int col, int row) { return CellInGrid(col, row) && row <= Grid->LastDataRow(); };
+    Grid->OnSelectCell = [this](int col, int row) {
+        return CellInGrid(col, row) && row <= Grid->LastDataRow();
+    };
     for (QWidget* w : findChildren<QWidget*>())
         if (!isTextEditor(w)) w->installEventFilter(this);
 }
@@ -368,7 +379,8 @@ void TChartForm::FormCreate() {
     fSection = QStringLiteral("chart%1").arg(fTabsetTag);
     {
         const QSignalBlocker block(tabset1);
-        while (tabset1->count() > 0) tabset1->removeTab(0);
+        while (tabset1->count() > 0)
+            tabset1->removeTab(0);
     }
     fCurrentTab = -1;
     fShownTab = -1;
@@ -399,8 +411,8 @@ void TChartForm::FormCreate() {
 void TChartForm::InitChart(QWidget* mainForm, int number) {
     fMainForm = mainForm;
     fTag = number;
-    setWindowTitle(QStringLiteral("Chart %1 - %2").arg(tConfigData::ChartLetter(number),
-                                                       fHistory ? fHistory->GameName() : QString()));
+    setWindowTitle(QStringLiteral("Chart %1 - %2")
+                       .arg(tConfigData::ChartLetter(number), fHistory ? fHistory->GameName() : QString()));
     fSectionAtOpen = fSection;
     RangeChanged();
     fReady = true;
@@ -493,11 +505,13 @@ void TChartForm::SetTabCaption(int i, const QString& text) {
     tabset1->setTabText(i, text);
 }
 
-// ---- Tool bar and graph ------------------------------------------------------------------------------------
+// ---- Tool bar and graph
+// ------------------------------------------------------------------------------------
 
 void TChartForm::SetToolbarButtons(std::uint32_t mask) {
     fToolbarMask = mask;
-    for (int i = 0; i < int(ToolbarControls.size()); ++i) ToolbarControls[i]->setVisible(mask & (1u << i));
+    for (int i = 0; i < int(ToolbarControls.size()); ++i)
+        ToolbarControls[i]->setVisible(mask & (1u << i));
     lbBonusMsg->setVisible(mask & kBonusBits);
     LayoutToolbar();
 }
@@ -517,7 +531,8 @@ void TChartForm::LayoutToolbar() {
 }
 
 void TChartForm::ShowGraphControls(bool on) {
-    for (int i = 7; i <= 11; ++i) ToolbarControls[i]->setVisible(on);
+    for (int i = 7; i <= 11; ++i)
+        ToolbarControls[i]->setVisible(on);
     peGraph1->setVisible(on);
     FormResize();
 }
@@ -549,12 +564,13 @@ void TChartForm::InitBonusButtons() {
     const QString v = fHistory->BonusPerDrawing() == 1 ? QStringLiteral(" is") : QStringLiteral(" are");
     QString on = c + v + QStringLiteral(" included in chart when pressed.");
     if (fHistory->HasSeparateBonusPool())
-        on += QStringLiteral("\n\n(NOT RECOMMENDED since this will give too much weight to the lower numbers).");
+        on += QStringLiteral(
+            "\n\n(NOT RECOMMENDED since this will give too much weight to the lower numbers).");
     // The buttons show their actions' hints.
     acBonusON->setToolTip(on);
     acBonusOff->setToolTip(c + v + QStringLiteral(" NOT included in chart when pressed."));
-    acBonusOnly->setToolTip(QStringLiteral("Chart uses ONLY ") + c + QStringLiteral(". The main numbers are ") +
-                             QStringLiteral("ignored."));
+    acBonusOnly->setToolTip(QStringLiteral("Chart uses ONLY ") + c +
+                            QStringLiteral(". The main numbers are ") + QStringLiteral("ignored."));
     SetBonusMode(fHistory->BonusMode());
     if (fReady) Recalc();
 }
@@ -596,7 +612,8 @@ void TChartForm::LockRange() {
     btnRangeAll->hide();
     btnRange->setEnabled(false);
     lbRange->setEnabled(false);
-    for (QAction* a : {acRange, acRangeUp, acRangeDown, acRangeEnd}) a->setEnabled(false);
+    for (QAction* a : {acRange, acRangeUp, acRangeDown, acRangeEnd})
+        a->setEnabled(false);
 }
 
 void TChartForm::acRangeExecute() {
@@ -662,7 +679,8 @@ bool TChartForm::VertLinesOn() const {
     return Grid->VertLines();
 }
 
-// ---- Queries ------------------------------------------------------------------------------------------------
+// ---- Queries
+// ------------------------------------------------------------------------------------------------
 
 bool TChartForm::NumberInDrawing(int n, int d) const {
     if (!fHistory || d < 1 || d > fHistory->DrawingCount() || n < fHistory->LowestNumber()) return false;
@@ -744,7 +762,8 @@ bool TChartForm::FormKeyPress(QChar key) {
         tabset1->setCurrentIndex(tab);
         return true;
     }
-    if (!fTakesKeys && key.isLetter() && key.toUpper() >= QLatin1Char('A') && key.toUpper() <= QLatin1Char('Z')) {
+    if (!fTakesKeys && key.isLetter() && key.toUpper() >= QLatin1Char('A') &&
+        key.toUpper() <= QLatin1Char('Z')) {
         const int tab = key.toUpper().unicode() - 'A' + 1;
         if (tab >= count) return false;
         tabset1->setCurrentIndex(tab);
@@ -753,15 +772,22 @@ bool TChartForm::FormKeyPress(QChar key) {
     return false;
 }
 
+bool TChartForm::previewKey(QKeyEvent* k) {
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier;
+    if (mods != Qt::NoModifier) return false;
+    if (k->key() == Qt::Key_Escape) return FormKeyPress(QChar(0x1B));
+    return k->text().size() == 1 && FormKeyPress(k->text()[0]);
+}
+
+void TChartForm::keyPressEvent(QKeyEvent* event) {
+    // Keys that controls a chart added itself leave unused arrive here.
+    if (!previewKey(event)) QWidget::keyPressEvent(event);
+}
+
 bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && !isTextEditor(watched)) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const auto mods = k->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier;
-        if (mods == Qt::NoModifier) {
-            if (k->key() == Qt::Key_Escape) return FormKeyPress(QChar(0x1B));
-            if (k->text().size() == 1 && FormKeyPress(k->text()[0])) return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && !isTextEditor(watched) &&
+        previewKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == pnStatus || watched == lbRange) {
         if (event->type() == QEvent::MouseButtonRelease && watched == pnStatus) {
             auto* m = static_cast<QMouseEvent*>(event);
@@ -784,7 +810,8 @@ bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- Status panel and layout --------------------------------------------------------------------------------
+// ---- Status panel and layout
+// --------------------------------------------------------------------------------
 
 void TChartForm::LayoutStatusPanel() {
     const int h = pnStatus->height();
@@ -864,7 +891,8 @@ void TChartForm::pnStatusContextPopup() {
     setGeometry(g);
 }
 
-// ---- Showing, hints, popup, switching ------------------------------------------------------------------------
+// ---- Showing, hints, popup, switching
+// ------------------------------------------------------------------------
 
 void TChartForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

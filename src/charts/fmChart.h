@@ -239,8 +239,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The form's key preview over a key event; true when it used the key.
+    bool previewKey(QKeyEvent* event);
     void buildActions();
     void buildWidgets();
     void connectControls();

@@ -71,7 +71,8 @@ void TChartForm::SaveColWidths() {
     tConfigData* cfg = ConfigData();
     if (cfg && fColWidthsChanged && Grid->ColCount() < 103) {
         QList<int> widths;
-        for (int c = 0; c < Grid->ColCount(); ++c) widths << Grid->ColWidth(c);
+        for (int c = 0; c < Grid->ColCount(); ++c)
+            widths << Grid->ColWidth(c);
         cfg->SetString(fSection, ColWidthsKey(), ColWidthsText(widths), QString());
     }
     fColWidthsChanged = false;
@@ -148,10 +149,12 @@ void TChartForm::acFontChangeExecute() {
 void TChartForm::StoreQindlePicks(char code, const tChartPicks& picks) {
     if (!fHistory) return;
     tPicksRecord record = fHistory->Picks();
-    if (fHistory->RangeFirst() != picks.first || fHistory->RangeLast() != picks.last) ClearPicksRecord(record);
+    if (fHistory->RangeFirst() != picks.first || fHistory->RangeLast() != picks.last)
+        ClearPicksRecord(record);
     picks::SetRecordLast(record, fHistory->RangeLast());
     tPickBytes bytes{};
-    for (std::size_t n = 0; n < picks.flags.size(); ++n) bytes[n] = picks.flags[n];
+    for (std::size_t n = 0; n < picks.flags.size(); ++n)
+        bytes[n] = picks.flags[n];
     bytes[100] = picks.flagsByte;
     StoreChartPicks(record, code, bytes);
     fHistory->RankNumbers(record);

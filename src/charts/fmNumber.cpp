@@ -27,7 +27,8 @@ constexpr std::uint32_t kTeal = 0x808000;
 
 } // namespace
 
-TPickForm::TPickForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TPickForm::TPickForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TPickForm"));
     setWindowTitle(QStringLiteral("Pick a Number"));
     setAutoFillBackground(true);

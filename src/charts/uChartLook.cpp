@@ -7,7 +7,8 @@ std::uint32_t readColor(tConfigData& cfg, const QString& section, const char* ke
     return std::uint32_t(cfg.GetInteger(section, QLatin1String(key), int(def)));
 }
 
-void writeColor(tConfigData& cfg, const QString& section, const char* key, std::uint32_t v, std::uint32_t def) {
+void writeColor(tConfigData& cfg, const QString& section, const char* key, std::uint32_t v,
+                std::uint32_t def) {
     cfg.SetInteger(section, QLatin1String(key), int(v), int(def));
 }
 
@@ -48,7 +49,8 @@ QString ColWidthsText(const QList<int>& widths) {
     QStringList items;
     for (qsizetype i = 0; i < widths.size();) {
         qsizetype j = i + 1;
-        while (j < widths.size() && widths[j] == widths[i]) ++j;
+        while (j < widths.size() && widths[j] == widths[i])
+            ++j;
         const qsizetype run = j - i;
         items << (run >= 2 ? QStringLiteral("%1@%2").arg(run).arg(widths[i]) : QString::number(widths[i]));
         i = j;
@@ -63,7 +65,8 @@ QList<int> ParseColWidths(const QString& text, int colCount) {
     auto number = [&](int& v) {
         const qsizetype start = at;
         v = 0;
-        while (at < text.size() && text[at].isDigit() && v < 100000) v = v * 10 + text[at++].digitValue();
+        while (at < text.size() && text[at].isDigit() && v < 100000)
+            v = v * 10 + text[at++].digitValue();
         return at > start;
     };
     int c = 0;
@@ -76,7 +79,8 @@ QList<int> ParseColWidths(const QString& text, int colCount) {
             n = a;
             if (!number(a)) break;
         }
-        for (int k = 0; k < n && c < colCount; ++k) widths[c++] = a;
+        for (int k = 0; k < n && c < colCount; ++k)
+            widths[c++] = a;
         ++at; // the separator
     }
     return widths;

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 struct tChartPicks {
-    std::int32_t first = 0;        // first drawing of the range the picks were made for
-    std::int32_t last = 0;         // last drawing of that range
-    std::int32_t PickCount = 0;    // picks counted by the charts that count them
-    std::int32_t CorrectCount = 0; // of those, the numbers in the drawing after the range
+    std::int32_t first = 0;                // first drawing of the range the picks were made for
+    std::int32_t last = 0;                 // last drawing of that range
+    std::int32_t PickCount = 0;            // picks counted by the charts that count them
+    std::int32_t CorrectCount = 0;         // of those, the numbers in the drawing after the range
     std::array<std::uint8_t, 100> flags{}; // per number 0..99: non-zero = picked
     std::uint8_t flagsByte = 0;
 };

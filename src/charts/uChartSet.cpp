@@ -102,7 +102,8 @@ void tChartSet::OpenChart(QWidget* mainForm, int number) {
         form.reset();
     }
     if (!form) {
-        ui::dialogs().error(messageCaption(), QStringLiteral("Chart creation failed for chart %1.").arg(number));
+        ui::dialogs().error(messageCaption(),
+                            QStringLiteral("Chart creation failed for chart %1.").arg(number));
         return;
     }
     TChartForm* shown = form.release();

@@ -40,21 +40,22 @@ bool solve3(double m[3][3], double r[3], double x[3]) {
         std::swap(r[p], r[c]);
         for (int k = c + 1; k < 3; ++k) {
             const double f = m[k][c] / m[c][c];
-            for (int j = c; j < 3; ++j) m[k][j] -= f * m[c][j];
+            for (int j = c; j < 3; ++j)
+                m[k][j] -= f * m[c][j];
             r[k] -= f * r[c];
         }
     }
     for (int c = 2; c >= 0; --c) {
         double s = r[c];
-        for (int j = c + 1; j < 3; ++j) s -= m[c][j] * x[j];
+        for (int j = c + 1; j < 3; ++j)
+            s -= m[c][j] * x[j];
         x[c] = s / m[c][c];
     }
     return true;
 }
 
-const QColor kPalette[] = {QColor(0, 0, 200),   QColor(200, 0, 0),   QColor(0, 140, 0),
-                           QColor(200, 120, 0), QColor(120, 0, 160), QColor(0, 150, 150),
-                           QColor(90, 90, 90),  QColor(220, 0, 220)};
+const QColor kPalette[] = {QColor(0, 0, 200),   QColor(200, 0, 0),   QColor(0, 140, 0),  QColor(200, 120, 0),
+                           QColor(120, 0, 160), QColor(0, 150, 150), QColor(90, 90, 90), QColor(220, 0, 220)};
 
 // A scale that ends on a round value above the largest one.
 double niceCeiling(double v) {
@@ -138,7 +139,8 @@ const GraphAxis& GraphModel::Axis(int i) const {
 
 int GraphModel::PointCount() const {
     int n = int(m_pointLabels.size());
-    for (const GraphSeries& s : m_series) n = std::max(n, int(s.values.size()));
+    for (const GraphSeries& s : m_series)
+        n = std::max(n, int(s.values.size()));
     return n;
 }
 
@@ -201,7 +203,8 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
 
     const int points = PointCount();
     double totalWeight = 0;
-    for (const GraphAxis& a : m_axes) totalWeight += std::max(0.01, a.weight);
+    for (const GraphAxis& a : m_axes)
+        totalWeight += std::max(0.01, a.weight);
     const double left = 22;
     double top = y;
     const double plotHeight = std::max(10.0, bottom - y);
@@ -226,7 +229,8 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         QStringList used;
         for (int p = 0; p < points; p += step) {
             QString label = p < m_pointLabels.size() ? m_pointLabels[p] : QString::number(p + 1);
-            while (used.contains(label)) label += QChar(0x200B);
+            while (used.contains(label))
+                label += QChar(0x200B);
             used << label;
             xAxis->append(label, p);
         }
@@ -245,7 +249,8 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         // Ticks on round steps, about five of them.
         const double tick = niceCeiling((hi - lo) / 5);
         const double ticks = (hi - lo) / tick;
-        if (std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10) yAxis->setTickCount(int(std::round(ticks)) + 1);
+        if (std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10)
+            yAxis->setTickCount(int(std::round(ticks)) + 1);
         if (std::floor(tick) == tick && std::floor(lo) == lo) yAxis->setLabelFormat(u"%d"_s);
         chart->addAxis(yAxis, Qt::AlignLeft);
 
@@ -268,14 +273,16 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                     bars->setBarWidth(0.8);
                 }
                 auto* set = new QBarSet(s.name);
-                for (double v : s.values) set->append(v);
+                for (double v : s.values)
+                    set->append(v);
                 set->setColor(color);
                 set->setBorderColor(color.darker(130));
                 bars->append(set);
                 continue;
             }
             auto* line = new QLineSeries;
-            for (int p = 0; p < s.values.size(); ++p) line->append(p, s.values[p]);
+            for (int p = 0; p < s.values.size(); ++p)
+                line->append(p, s.values[p]);
             line->setName(s.name);
             if (method == PlotMethod::Line) {
                 line->setColor(color);
@@ -297,7 +304,8 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                 dots->setMarkerSize(7);
                 dots->setColor(color);
                 dots->setBorderColor(color.darker(130));
-                for (int p = 0; p < s.values.size(); ++p) dots->append(p, s.values[p]);
+                for (int p = 0; p < s.values.size(); ++p)
+                    dots->append(p, s.values[p]);
                 attach(dots);
                 auto* fit = new QLineSeries;
                 const int n = int(s.values.size());
@@ -349,7 +357,8 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
             f.setPointSize(8);
             auto* t = scene.addSimpleText(a.text, f);
             t->setBrush(a.color);
-            t->setPos(chart->mapToScene(at) - QPointF(t->boundingRect().width() / 2, t->boundingRect().height()));
+            t->setPos(chart->mapToScene(at) -
+                      QPointF(t->boundingRect().width() / 2, t->boundingRect().height()));
             t->setData(0, u"annotation"_s);
         }
         top += h;
@@ -397,8 +406,7 @@ void GraphModel::PrintOn(QPagedPaintDevice& device) const {
 bool GraphModel::SavePdf(const QString& path, const QSize& size) const {
     QPdfWriter writer(path);
     if (!writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point),
-                                          QPageLayout::Portrait,
-                                          QMarginsF())))
+                                          QPageLayout::Portrait, QMarginsF())))
         return false;
     QPainter p;
     if (!p.begin(&writer)) return false;

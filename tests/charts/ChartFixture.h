@@ -16,10 +16,10 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QTabBar>
-#include <QToolButton>
 #include <QStringList>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,7 +42,8 @@ public:
         HookTabChange(false);
         SetTabsetTag(fNumber);
         TChartForm::FormCreate();
-        for (const char* caption : {"Numbers", "Second", "Graph"}) tabset1->addTab(QString::fromLatin1(caption));
+        for (const char* caption : {"Numbers", "Second", "Graph"})
+            tabset1->addTab(QString::fromLatin1(caption));
         tabset1->setCurrentIndex(0);
         HookTabChange(true);
         Recalc();
@@ -93,7 +94,9 @@ public:
         if (!LoadColWidths()) Grid->AutoSizeCols();
     }
     void tabset1Changed() override { FillGrid(); }
-    void PrintChart(std::uint8_t showDialog) override { journal() << QStringLiteral("print %1").arg(showDialog); }
+    void PrintChart(std::uint8_t showDialog) override {
+        journal() << QStringLiteral("print %1").arg(showDialog);
+    }
     void FormDestroy() override {
         journal() << QStringLiteral("destroy %1").arg(fNumber);
         TChartForm::FormDestroy();
@@ -116,8 +119,8 @@ protected:
         QDir().mkpath(root + QStringLiteral("hist"));
         QDir().mkpath(root + QStringLiteral("bin"));
         testsupport::writeAll(root + QStringLiteral("bin/rookvale"), {});
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
-                                       root + QStringLiteral("data/")};
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
+                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
         env::SetProgramPlace(&place);
         InstallChartSet([](QWidget*) { journal() << QStringLiteral("main"); });
         main = std::make_unique<QWidget>();
@@ -125,13 +128,15 @@ protected:
         mainGrid->setObjectName(QStringLiteral("HistGrid"));
         CreateConfigData(ProgramIniPath(QStringLiteral("evzelt")), main.get());
         cfg = ConfigData();
-        for (int n : {3, 6, 7}) RegisterChartClass(n, [n] { return new TestChart(n); });
+        for (int n : {3, 6, 7})
+            RegisterChartClass(n, [n] { return new TestChart(n); });
         loadGame(fixture::Game{6, 0, 49, 0});
         journal().clear();
     }
     void TearDown() override {
         if (ConfigData()) SaveConfig();
-        for (int n : {3, 6, 7}) UnregisterChartClass(n);
+        for (int n : {3, 6, 7})
+            UnregisterChartClass(n);
         main.reset();
         env::SetProgramPlace(nullptr);
         ResetLogging();

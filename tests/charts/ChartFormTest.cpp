@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QToolButton>
@@ -41,15 +42,16 @@ TEST_P(ChartKeys, FollowTheKeyTable) {
     EXPECT_EQ(history().RangeLast() - last, c.rangeMove);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChartKeys,
-                         ::testing::Values(KeyCase{'+', false, 0, 0, 1, true}, KeyCase{'-', false, 0, 0, -1, true},
-                                           KeyCase{'+', true, 0, 0, 0, false}, KeyCase{'-', true, 1, 1, 0, false},
-                                           KeyCase{' ', false, 0, 1, 0, true}, KeyCase{' ', false, 2, 0, 0, true},
-                                           KeyCase{'`', false, 2, 0, 0, true}, KeyCase{'~', false, 1, 0, 0, true},
-                                           KeyCase{'2', false, 0, 2, 0, true}, KeyCase{'5', false, 1, 1, 0, false},
-                                           KeyCase{'a', false, 0, 1, 0, true}, KeyCase{'B', false, 0, 2, 0, true},
-                                           KeyCase{'c', false, 1, 1, 0, false}, KeyCase{'a', true, 0, 0, 0, false},
-                                           KeyCase{'2', true, 0, 2, 0, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChartKeys,
+    ::testing::Values(KeyCase{'+', false, 0, 0, 1, true}, KeyCase{'-', false, 0, 0, -1, true},
+                      KeyCase{'+', true, 0, 0, 0, false}, KeyCase{'-', true, 1, 1, 0, false},
+                      KeyCase{' ', false, 0, 1, 0, true}, KeyCase{' ', false, 2, 0, 0, true},
+                      KeyCase{'`', false, 2, 0, 0, true}, KeyCase{'~', false, 1, 0, 0, true},
+                      KeyCase{'2', false, 0, 2, 0, true}, KeyCase{'5', false, 1, 1, 0, false},
+                      KeyCase{'a', false, 0, 1, 0, true}, KeyCase{'B', false, 0, 2, 0, true},
+                      KeyCase{'c', false, 1, 1, 0, false}, KeyCase{'a', true, 0, 0, 0, false},
+                      KeyCase{'2', true, 0, 2, 0, true}));
 
 TEST_F(ChartFormTest, KeysTypedIntoTheGridReachTheFormAndEscapeCloses) {
     TestChart* chart = open(6);
@@ -79,10 +81,10 @@ TEST_F(ChartFormTest, CtrlArrowsResizeEveryColumnAndMarkTheWidthsChanged) {
 struct BonusCase {
     const char* name;
     fixture::Game game;
-    bool hideOnly;      // the chart hides the bonus-only button
-    bool buttons;       // bonus buttons shown
-    QList<int> cycle;   // modes Alt+B steps through from mode 2
-    QStringList texts;  // the bonus message after each step
+    bool hideOnly;     // the chart hides the bonus-only button
+    bool buttons;      // bonus buttons shown
+    QList<int> cycle;  // modes Alt+B steps through from mode 2
+    QStringList texts; // the bonus message after each step
 };
 
 class BonusButtons : public ChartTest, public ::testing::WithParamInterface<BonusCase> {};
@@ -114,24 +116,27 @@ TEST_P(BonusButtons, ShowAndCycleByTheGameKind) {
               history().HasSeparateBonusPool());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, BonusButtons,
-    ::testing::Values(
-        BonusCase{"NoBonus", {6, 0, 49, 0}, false, false, {}, {}},
-        BonusCase{"BonusFromMainPool", {6, 1, 49, 0}, false, true, {1, 3, 2}, {"Bonus ON", "Bonus ONLY", "Bonus OFF"}},
-        BonusCase{"SeparatePool",
-                  {5, 1, 69, hvhflag::PowerballType},
-                  false,
-                  true,
-                  {1, 3, 2},
-                  {"Powerball ON", "Powerball ONLY", "Powerball OFF"}},
-        BonusCase{"SeparatePoolWithoutOnly",
-                  {5, 1, 69, hvhflag::PowerballType},
-                  true,
-                  true,
-                  {1, 2, 1},
-                  {"Powerball ON", "Powerball OFF", "Powerball ON"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Games, BonusButtons,
+                         ::testing::Values(BonusCase{"NoBonus", {6, 0, 49, 0}, false, false, {}, {}},
+                                           BonusCase{"BonusFromMainPool",
+                                                     {6, 1, 49, 0},
+                                                     false,
+                                                     true,
+                                                     {1, 3, 2},
+                                                     {"Bonus ON", "Bonus ONLY", "Bonus OFF"}},
+                                           BonusCase{"SeparatePool",
+                                                     {5, 1, 69, hvhflag::PowerballType},
+                                                     false,
+                                                     true,
+                                                     {1, 3, 2},
+                                                     {"Powerball ON", "Powerball ONLY", "Powerball OFF"}},
+                                           BonusCase{"SeparatePoolWithoutOnly",
+                                                     {5, 1, 69, hvhflag::PowerballType},
+                                                     true,
+                                                     true,
+                                                     {1, 2, 1},
+                                                     {"Powerball ON", "Powerball OFF", "Powerball ON"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChartFormTest, HiddenBonusNumbersForceBonusModeOff) {
     loadGame(fixture::Game{6, 1, 49, 0});
@@ -146,7 +151,8 @@ TEST_F(ChartFormTest, BonusButtonHintsNameTheBonusCaption) {
     loadGame(fixture::Game{6, 2, 49, 0});
     history().SetBonusCaption(QStringLiteral("Extra numbers"));
     TestChart* chart = open(6);
-    EXPECT_EQ(chart->btnBonusOff->toolTip(), QStringLiteral("Extra numbers are NOT included in chart when pressed."));
+    EXPECT_EQ(chart->btnBonusOff->toolTip(),
+              QStringLiteral("Extra numbers are NOT included in chart when pressed."));
     EXPECT_EQ(chart->btnBonusOnly->toolTip(),
               QStringLiteral("Chart uses ONLY Extra numbers. The main numbers are ignored."));
 }
@@ -182,8 +188,11 @@ TEST(ColWidthsText, WritesRunsAndReadsThemBack) {
     struct Case {
         QList<int> widths;
         const char* text;
-    } cases[] = {{{40, 40, 40, 25, 60, 60}, "3@40,25,2@60"}, {{30}, "30"}, {{5, 5}, "2@5"},
-                 {{1, 2, 3}, "1,2,3"},                       {{}, ""}};
+    } cases[] = {{{40, 40, 40, 25, 60, 60}, "3@40,25,2@60"},
+                 {{30}, "30"},
+                 {{5, 5}, "2@5"},
+                 {{1, 2, 3}, "1,2,3"},
+                 {{}, ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(ColWidthsText(c.widths), QLatin1String(c.text));
         EXPECT_EQ(ParseColWidths(QLatin1String(c.text), int(c.widths.size())), c.widths);
@@ -195,9 +204,13 @@ TEST(ColWidthsText, ReadsDamagedValuesAsFarAsDigitsGo) {
         const char* text;
         int cols;
         QList<int> widths;
-    } cases[] = {{"3@40,25", 2, {40, 40}},        {"40,x,30", 3, {40, -1, -1}}, {"2@", 3, {-1, -1, -1}},
-                 {"10,20", 4, {10, 20, -1, -1}}, {"7;8", 2, {7, 8}}};
-    for (const Case& c : cases) EXPECT_EQ(ParseColWidths(QLatin1String(c.text), c.cols), c.widths) << c.text;
+    } cases[] = {{"3@40,25", 2, {40, 40}},
+                 {"40,x,30", 3, {40, -1, -1}},
+                 {"2@", 3, {-1, -1, -1}},
+                 {"10,20", 4, {10, 20, -1, -1}},
+                 {"7;8", 2, {7, 8}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseColWidths(QLatin1String(c.text), c.cols), c.widths) << c.text;
 }
 
 TEST_F(ChartFormTest, ChangedWidthsAreStoredPerColumnCountAndReadBack) {
@@ -208,7 +221,8 @@ TEST_F(ChartFormTest, ChangedWidthsAreStoredPerColumnCountAndReadBack) {
     EXPECT_FALSE(cfg->KeyExists(QStringLiteral("chart6"), QStringLiteral("colwidths2")));
     chart->SetColWidthsChanged(true);
     chart->SaveColWidths();
-    EXPECT_EQ(cfg->GetString(QStringLiteral("chart6"), QStringLiteral("colwidths2"), {}), QStringLiteral("2@40"));
+    EXPECT_EQ(cfg->GetString(QStringLiteral("chart6"), QStringLiteral("colwidths2"), {}),
+              QStringLiteral("2@40"));
     EXPECT_FALSE(chart->ColWidthsChanged());
 
     chart->Grid->SetColWidth(1, 10);
@@ -236,7 +250,8 @@ TEST_F(ChartFormTest, TabChangeKeepsTheOutgoingTabsWidths) {
     chart->SetColWidthsChanged(true);
     chart->tabset1->setCurrentIndex(1);
     EXPECT_EQ(chart->ShownTab(), 0);
-    EXPECT_TRUE(cfg->GetString(QStringLiteral("chart6"), QStringLiteral("colwidths2"), {}).endsWith(QStringLiteral("77")));
+    EXPECT_TRUE(cfg->GetString(QStringLiteral("chart6"), QStringLiteral("colwidths2"), {})
+                    .endsWith(QStringLiteral("77")));
 }
 
 // ---- Grid look ----
@@ -341,18 +356,67 @@ TEST_F(ChartFormTest, NumberInDrawingReadsThePositionsOfTheBonusMode) {
     loadGame(fixture::Game{6, 1, 49, 0});
     tHvh& h = history();
     std::uint8_t* rec = h.DrawingRecord(3);
-    for (int p = 0; p < 6; ++p) rec[hvhrec::Numbers + p] = std::uint8_t(p + 1);
+    for (int p = 0; p < 6; ++p)
+        rec[hvhrec::Numbers + p] = std::uint8_t(p + 1);
     rec[hvhrec::Numbers + 6] = 40;
     TestChart* chart = open(6);
     struct Case {
         int mode, n, d;
         bool in;
-    } cases[] = {{1, 40, 3, true},  {2, 40, 3, false}, {3, 40, 3, true}, {3, 1, 3, false},
-                 {2, 6, 3, true},   {1, 6, 3, true},   {1, 6, 61, false}, {1, 6, 0, false}};
+    } cases[] = {{1, 40, 3, true}, {2, 40, 3, false}, {3, 40, 3, true},  {3, 1, 3, false},
+                 {2, 6, 3, true},  {1, 6, 3, true},   {1, 6, 61, false}, {1, 6, 0, false}};
     for (const Case& c : cases) {
         h.SetBonusMode(tBonusMode(c.mode));
         EXPECT_EQ(chart->NumberInDrawing(c.n, c.d), c.in) << c.mode << " " << c.n << " " << c.d;
     }
+}
+
+// ---- Placement, range end and fitting ----
+
+TEST_F(ChartFormTest, TheStoredDefaultSizeSizesNewChartsAndTheActionStoresIt) {
+    cfg->SetDefaultChartSize(QPoint(700, 450));
+    TestChart* chart = open(6);
+    EXPECT_EQ(chart->size(), QSize(700, 450));
+    EXPECT_TRUE(chart->acSetDefSize->isChecked());
+    chart->acSetDefSize->trigger(); // unticked: forgotten
+    EXPECT_EQ(cfg->GetDefaultChartSize(), QPoint(0, 0));
+    chart->resize(640, 420);
+    chart->acSetDefSize->trigger();
+    EXPECT_EQ(cfg->GetDefaultChartSize(), QPoint(640, 420));
+}
+
+TEST_F(ChartFormTest, RangeEndGoesToTheLastDrawingAndWithCtrlCoversTheLastStructure) {
+    AddStructure(history().Header(), QDate(2024, 3, 1), 49); // drawing 21 is the first on or after it
+    history().SetRangeEnd(40);
+    history().SetRangeStart(5);
+    TestChart* chart = open(6);
+    journal().clear();
+    chart->acRangeEndExecute(false);
+    EXPECT_EQ(history().RangeLast(), 60);
+    EXPECT_EQ(history().RangeFirst(), 5);
+    EXPECT_EQ(journal(), (QStringList{"recalc 6", "main"}));
+    chart->acRangeEndExecute(true);
+    EXPECT_EQ(history().RangeFirst(), 21);
+    EXPECT_EQ(history().RangeLast(), 60);
+}
+
+TEST_F(ChartFormTest, FitGridWidthWidensTheFormWithinTheScreenWhenTheSettingAllows) {
+    TestChart* chart = open(6);
+    chart->colCount = 30;
+    chart->FillGrid();
+    for (int c = 0; c < 30; ++c)
+        chart->Grid->SetColWidth(c, 70);
+    chart->move(50, 20);
+    cfg->SetFormFitsGrid(false);
+    const int before = chart->width();
+    chart->FitGridWidth();
+    EXPECT_EQ(chart->width(), before);
+    cfg->SetFormFitsGrid(true);
+    chart->FitGridWidth();
+    // 2100 pixels of columns do not fit: the form takes the screen's width from its left edge.
+    const QRect screen = chart->screen()->availableGeometry();
+    EXPECT_EQ(chart->frameGeometry().width(), screen.width());
+    EXPECT_EQ(chart->x(), 0);
 }
 
 // ---- Window furniture ----
@@ -390,7 +454,8 @@ TEST_F(ChartFormTest, ActionsCarryTheirShortcuts) {
         {chart->acSwitchChart, {QKeySequence(Qt::CTRL | Qt::Key_M)}},
         {chart->acPickNumber, {QKeySequence(Qt::CTRL | Qt::Key_F)}},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.action->shortcuts(), c.keys) << c.action->objectName().toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.action->shortcuts(), c.keys) << c.action->objectName().toStdString();
     EXPECT_FALSE(chart->acPickNumber->isVisible());
     EXPECT_FALSE(chart->acPickNumber->isEnabled());
     int named = 0;

@@ -12,6 +12,16 @@ namespace {
 
 class ChartSetTest : public ChartTest {};
 
+// A chart folder's way of filling the table: a static registration nothing else refers to.
+const tChartRegistration registration(33, [] { return new TestChart(33); });
+
+TEST_F(ChartSetTest, StaticRegistrationsFillTheClassTable) {
+    TestChart* chart = open(33);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->windowTitle(), QStringLiteral("Chart X - Test game"));
+    EXPECT_EQ(chart->Section(), QStringLiteral("chart33"));
+}
+
 TEST_F(ChartSetTest, OpensOnceRaisesTheSameWindowAndItsCloseBoxEmptiesTheSlot) {
     TestChart* first = open(6);
     ASSERT_NE(first, nullptr);
@@ -98,7 +108,8 @@ TEST_P(ChartCreationFailure, ShowsTheMessageAndLeavesTheSlotEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ChartCreationFailure,
-                         ::testing::Values(Failure::ConstructorThrows, Failure::NoForm, Failure::CreationThrows));
+                         ::testing::Values(Failure::ConstructorThrows, Failure::NoForm,
+                                           Failure::CreationThrows));
 
 TEST_F(ChartSetTest, ARangeChangeRecomputesEveryChartInSlotOrderThenTheMainWindow) {
     TestChart* c7 = open(7);
@@ -109,7 +120,8 @@ TEST_F(ChartSetTest, ARangeChangeRecomputesEveryChartInSlotOrderThenTheMainWindo
     EXPECT_EQ(journal(), (QStringList{"recalc 3", "recalc 6", "recalc 7", "main"}));
     EXPECT_EQ(history().RangeLast(), 54);
     // Each chart's caption was refreshed after its recomputation.
-    for (TestChart* c : {c3, c6, c7}) EXPECT_EQ(c->lbRange->text(), cfg->RangeCaption());
+    for (TestChart* c : {c3, c6, c7})
+        EXPECT_EQ(c->lbRange->text(), cfg->RangeCaption());
 }
 
 TEST_F(ChartSetTest, ALockedChartUpdatesOnlyItsCaptionYetFollowsOtherCharts) {

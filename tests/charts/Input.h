@@ -10,9 +10,12 @@ namespace charttest {
 
 inline void keyClick(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QString text;
-    if (key == Qt::Key_Escape) text = QString(QChar(0x1B));
-    else if (key == Qt::Key_Plus) text = QStringLiteral("+");
-    else if (key >= Qt::Key_0 && key <= Qt::Key_9) text = QString(QChar('0' + (key - Qt::Key_0)));
+    if (key == Qt::Key_Escape)
+        text = QString(QChar(0x1B));
+    else if (key == Qt::Key_Plus)
+        text = QStringLiteral("+");
+    else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        text = QString(QChar('0' + (key - Qt::Key_0)));
     else if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & Qt::ControlModifier))
         text = QString(QChar('a' + (key - Qt::Key_A)));
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
@@ -31,7 +34,8 @@ inline void mouseClick(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt
     const QPointF global(w->mapToGlobal(at));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, button, button, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 

@@ -32,7 +32,8 @@ TEST(NumberPad, SizeFollowsTheHighestNumber) {
 
 TEST(NumberPad, CellsAndHitTestsAgree) {
     EXPECT_EQ(TPickForm::CellRect(17), QRect(QPoint(27, 137), QPoint(46, 153)));
-    for (int n : {0, 9, 10, 17, 49, 99}) EXPECT_EQ(TPickForm::NumberAt(TPickForm::CellRect(n).center()), n);
+    for (int n : {0, 9, 10, 17, 49, 99})
+        EXPECT_EQ(TPickForm::NumberAt(TPickForm::CellRect(n).center()), n);
     EXPECT_EQ(TPickForm::NumberAt(QPoint(2, 50)), -1);
     EXPECT_EQ(TPickForm::NumberAt(QPoint(30, 4 + 19 * 10 + 1)), -1);
 }
@@ -57,7 +58,7 @@ TEST(NumberPad, CancelEscapeAndOutsideClicksKeepTheNumber) {
         [](QDialog& d) { charttest::keyClick(&d, Qt::Key_Escape); },
         [](QDialog& d) {
             auto& pad = static_cast<TPickForm&>(d);
-            clickNumber(pad, 0); // below the lowest number
+            clickNumber(pad, 0);  // below the lowest number
             clickNumber(pad, 50); // above the highest
             EXPECT_EQ(d.result(), 0);
             d.reject();

@@ -1,10 +1,12 @@
 // The graph layer: fitted lines and curves, the scene it paints for the screen, images and PDF files, and
 // clicks on axis titles and points.
 #include "Graph.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QBarSeries>
 #include <QChart>
+#include <QDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
@@ -73,6 +75,7 @@ GraphModel twoAxisModel() {
     m.SetPointLabels({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
                       QStringLiteral("05")});
     m.SetPointAxisTitle(QStringLiteral("Number"));
+    m.AddAnnotation(ui::GraphAnnotation{0, 1, 37, QStringLiteral("Top"), Qt::red});
     return m;
 }
 
@@ -81,7 +84,8 @@ QList<QChart*> plots(QGraphicsScene& scene) {
     for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
         if (item->data(0).toString() == QLatin1String("plot"))
             charts << static_cast<QChart*>(static_cast<QGraphicsWidget*>(item));
-    std::sort(charts.begin(), charts.end(), [](QChart* a, QChart* b) { return a->data(1).toInt() < b->data(1).toInt(); });
+    std::sort(charts.begin(), charts.end(),
+              [](QChart* a, QChart* b) { return a->data(1).toInt() < b->data(1).toInt(); });
     return charts;
 }
 
@@ -121,8 +125,17 @@ TEST(GraphScene, RenderedIntoAnImageItHoldsTheSeriesAxesAndFit) {
     QStringList texts;
     for (QGraphicsItem* item : scene.items())
         if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << t->text();
-    for (const char* want : {"Hits and skips", "Click a title", "Range 1 - 40", "Hits", "Skips", "Number"})
+    for (const char* want :
+         {"Hits and skips", "Click a title", "Range 1 - 40", "Hits", "Skips", "Number", "Top"})
         EXPECT_TRUE(texts.contains(QLatin1String(want))) << want;
+    // The annotation stands just above its point.
+    for (QGraphicsItem* item : scene.items())
+        if (item->data(0).toString() == QLatin1String("annotation")) {
+            const QPointF point =
+                charts[0]->mapToScene(charts[0]->mapToPosition(QPointF(1, 37), charts[0]->series()[0]));
+            EXPECT_NEAR(item->sceneBoundingRect().bottom(), point.y(), 1.5);
+            EXPECT_NEAR(item->sceneBoundingRect().center().x(), point.x(), 1.5);
+        }
 }
 
 TEST(GraphScene, AutoScalesCoverNegativeValuesAndEmptyAxes) {
@@ -166,6 +179,12 @@ TEST(GraphFiles, PdfAndPngGoThroughTheSamePainting) {
     ASSERT_TRUE(m.SavePng(png, QSize(640, 480)));
     EXPECT_EQ(QImage(png).size(), QSize(640, 480));
     EXPECT_FALSE(m.SavePng(dir.filePath(QStringLiteral("missing/graph.png")), QSize(10, 10)));
+}
+
+TEST(GraphFiles, PrintingCancelledInTheDialogPrintsNothing) {
+    ui::Graph graph;
+    testsupport::dialogs().expectForm(QStringLiteral("Print Graph"), [](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(graph.PrintWithDialog(true));
 }
 
 void release(QWidget* w, const QPointF& at) {
