@@ -280,10 +280,8 @@ void TChartForm::connectControls() {
     connect(acFontLarger, &QAction::triggered, this, &TChartForm::acFontLargerExecute);
     connect(acFontSmaller, &QAction::triggered, this, &TChartForm::acFontSmallerExecute);
     connect(acFontChange, &QAction::triggered, this, &TChartForm::acFontChangeExecute);
-    connect(acHorzLines, &QAction::triggered, this, [this](bool on) {
-        ShowHorzLines(on);
-        RefreshView();
-    });
+    // ShowHorzLines refreshes the view itself; one refresh is enough.
+    connect(acHorzLines, &QAction::triggered, this, [this](bool on) { ShowHorzLines(on); });
     connect(acVertLines, &QAction::triggered, this, [this](bool on) { ShowVertLines(on); });
     connect(acGridHints, &QAction::triggered, this, &TChartForm::acGridHintsExecute);
     connect(acShowBands, &QAction::triggered, this, [this](bool on) {

@@ -75,30 +75,31 @@ public:
     int AddSeries(const GraphSeries& series);
     int SeriesCount() const { return int(m_series.size()); }
     const GraphSeries& Series(int i) const { return m_series[i]; }
+    // For changing a series in place; call Changed() afterwards.
     GraphSeries& Series(int i) { return m_series[i]; }
     // The labels of the points along the bottom; fewer than the points leave the rest unlabelled.
-    void SetPointLabels(const QStringList& labels) { m_pointLabels = labels; }
+    void SetPointLabels(const QStringList& labels) { m_pointLabels = labels, Changed(); }
     const QStringList& PointLabels() const { return m_pointLabels; }
     // Axis 0 always exists; more axes stack below it.
     void SetAxis(int i, const GraphAxis& axis);
     const GraphAxis& Axis(int i) const;
     int AxisCount() const { return int(m_axes.size()); }
-    void SetPointAxisTitle(const QString& title) { m_pointTitle = title; }
+    void SetPointAxisTitle(const QString& title) { m_pointTitle = title, Changed(); }
     const QString& PointAxisTitle() const { return m_pointTitle; }
-    void AddAnnotation(const GraphAnnotation& a) { m_annotations.push_back(a); }
+    void AddAnnotation(const GraphAnnotation& a) { m_annotations.push_back(a), Changed(); }
     const QVector<GraphAnnotation>& Annotations() const { return m_annotations; }
     // Title lines below the main title; each is "left|centre|right" (parts may be empty).
-    void SetTitle(const QString& title) { m_title = title; }
+    void SetTitle(const QString& title) { m_title = title, Changed(); }
     const QString& Title() const { return m_title; }
-    void SetSubtitles(const QStringList& lines) { m_subtitles = lines; }
+    void SetSubtitles(const QStringList& lines) { m_subtitles = lines, Changed(); }
     const QStringList& Subtitles() const { return m_subtitles; }
-    void SetPlotMethod(PlotMethod m) { m_method = m; }
+    void SetPlotMethod(PlotMethod m) { m_method = m, Changed(); }
     PlotMethod Method() const { return m_method; }
     PlotMethod MethodOf(int series) const { return m_series[series].method.value_or(m_method); }
-    void SetGridLines(int g) { m_gridLines = g; }
+    void SetGridLines(int g) { m_gridLines = g, Changed(); }
     int GridLines() const { return m_gridLines; }
     // 2 plain, 4 the heavier style bars are shown in.
-    void SetQuickStyle(int style) { m_quickStyle = style; }
+    void SetQuickStyle(int style) { m_quickStyle = style, Changed(); }
     int QuickStyle() const { return m_quickStyle; }
     int PointCount() const;
 
@@ -110,7 +111,7 @@ public:
     // The scene Paint draws for that size (kept while nothing changes); items carry their roles for
     // hit tests: data(0) "axis" with data(1) the axis, or "plot" with data(1) the axis.
     QGraphicsScene& SceneFor(const QSizeF& size) const;
-    // Marks the content changed, so the next Paint builds the scene again.
+    // Marks the content changed, so the next Paint builds the scene again (every setter does).
     void Changed() { ++m_revision; }
 
     // Writes the graph as a PNG picture or a one-page PDF file of that size in pixels; false on failure.

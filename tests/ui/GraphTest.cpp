@@ -158,7 +158,6 @@ TEST(GraphScene, TheGraphsPlotMethodAppliesToSeriesWithoutTheirOwn) {
     ASSERT_NE(curve, nullptr);
     EXPECT_NEAR(curve->at(curve->count() - 1).y(), 3, 1e-9);
     m.SetPlotMethod(PlotMethod::Area);
-    m.Changed();
     EXPECT_EQ(plots(m.SceneFor(QSizeF(400, 300)))[0]->series()[0]->type(), QAbstractSeries::SeriesTypeArea);
 }
 
