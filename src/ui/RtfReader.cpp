@@ -176,8 +176,8 @@ private:
             ++i;
             if (c == QLatin1Char('\'')) {
                 const QString hex = text.mid(i, 2);
-                bool ok = false;
-                const int byte = hex.toInt(&ok, 16);
+                bool ok = hex.size() == 2;
+                const int byte = ok ? hex.toInt(&ok, 16) : 0;
                 i += std::min<qsizetype>(2, n - i);
                 if (!ok) {
                     m_damaged = true;
