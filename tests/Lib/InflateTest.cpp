@@ -31,7 +31,9 @@ TEST(InflateZlib, SizeTellsWhetherTheStreamWasWhole) {
         } else {
             EXPECT_LT(out.size(), text.size());
         }
-        if (c.expected == text.size() && out.size() == c.expected) EXPECT_EQ(out, text);
+        if (c.expected == text.size() && out.size() == c.expected) {
+            EXPECT_EQ(out, text);
+        }
     }
 }
 
