@@ -84,7 +84,7 @@ TViewAlertForm::TViewAlertForm(QWidget* parent) : QDialog(parent) {
     bottom->addStretch(0);
     bottom->addWidget(BtnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 6, 6);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(Panel2, 1);
     layout->addLayout(bottom);
 
