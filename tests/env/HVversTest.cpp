@@ -234,6 +234,24 @@ TEST_F(AlertTest, EligibilityByDateWindowAndInstalledProducts) {
     }
 }
 
+TEST_F(HVversTest, InventoryFromTheProgramItsFoldersAndDesktopEntries) {
+    touch(shared() + "hvmenu.exe");           // 10: the maker's folder only
+    touch(dataDir + "mw/mwmenu");             // 21: the portable tree's folder only
+    touch(root + "picktrak.exe");             // 2: beside the program's folder
+    touch(root + "numpad.exe");               // 12: beside the program's folder
+    touch(shared() + "mw/scorebrd.exe");      // 13
+    touch(shared() + "oddscalc.exe");         // 19 is not looked for in the maker's folder
+    const QString desktop = testsupport::homeDir() + "/Desktop/";
+    touch(desktop + "f.desktop", "[Desktop Entry]\nType=Application\nExec=/opt/Ferrow/run\n");
+    touch(desktop + "t.desktop", "[Desktop Entry]\nType=Application\nExec=/opt/x/tickchk.exe --go\n");
+    const auto vers = open();
+    std::uint32_t expected = 0;
+    for (int i : {0, 2, 10, 11, 12, 13, 18, 21})
+        expected |= 1u << i;
+    EXPECT_EQ(BitMaskToText(vers->InstalledInventory()), BitMaskToText(expected));
+    QDir(desktop).removeRecursively();
+}
+
 TEST_F(AlertTest, HandledMessagesAreSkippedAndTheChosenOneDownloads) {
     const auto vers = openWith({"old=" + today() + ",9,Old news,,,", "bad/name=" + today() + ",9,Path,,,",
                                 "New1=" + today() + ",9,Fresh!,,,"});
