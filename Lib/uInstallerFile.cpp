@@ -180,7 +180,8 @@ tSavedProgram SaveVerifiedProgram(const QString& folder, const QString& name, co
     } else {
         const tSignatureCheck check = VerifyDetachedSignature(onDisk, signature, publicKey);
         if (check.status == tSignatureStatus::BadSignature && signature.isEmpty())
-            r.why = QStringLiteral("The installer's signature file %1.sig could not be downloaded.").arg(name);
+            r.why =
+                QStringLiteral("The installer's signature file %1.sig could not be downloaded.").arg(name);
         else
             r.why = check.reason();
     }

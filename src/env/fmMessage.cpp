@@ -47,12 +47,14 @@ Tmessageform::Tmessageform(QWidget* parent) : QDialog(parent, Qt::Tool) {
     BtnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Show Later"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setToolTip(QStringLiteral("Click to leave this message marked NOT READ so it will show the next "
-                                         "time you open this program."));
+    btnCancel->setToolTip(
+        QStringLiteral("Click to leave this message marked NOT READ so it will show the next "
+                       "time you open this program."));
     cbDNS = new QCheckBox(QStringLiteral("Don't show this message again."), this);
     cbDNS->setObjectName(QStringLiteral("cbDNS"));
-    cbDNS->setToolTip(QStringLiteral("Click to mark this message READ so it will not be shown again.\r\nYou can "
-                                     "click Help then Browse Past Messages to get back to it."));
+    cbDNS->setToolTip(
+        QStringLiteral("Click to mark this message READ so it will not be shown again.\r\nYou can "
+                       "click Help then Browse Past Messages to get back to it."));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 8, 3, 8);

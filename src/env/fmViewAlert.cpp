@@ -129,7 +129,8 @@ bool TViewAlertForm::LoadMessages(const QString& name, const QString& text) {
 
 void TViewAlertForm::listFiles() {
     Files.clear();
-    const QFileInfoList infos = QDir(AlertsFolder).entryInfoList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    const QFileInfoList infos =
+        QDir(AlertsFolder).entryInfoList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
     for (const QFileInfo& info : infos)
         Files.append({info.fileName().toLower(), DateToDayNumber(info.lastModified().date())});
     std::stable_sort(Files.begin(), Files.end(),
@@ -157,11 +158,12 @@ void TViewAlertForm::ShowMessage(int i) {
         rtfEdit->LoadRichText(text, 11);
         rtfEdit->setReadOnly(true);
         const QString bare = BareFileName(Files[i].Name);
-        setWindowTitle(QStringLiteral("Message %1, %2 %3")
-                           .arg(bare,
-                                DayNumberToDate(Files[i].Day).toString(platform::LocaleInfo::shortDateFormat()),
-                                extra));
-        btnDelete->setToolTip(QStringLiteral("Delete this message file (%1.rtf will be recycled).").arg(bare));
+        setWindowTitle(
+            QStringLiteral("Message %1, %2 %3")
+                .arg(bare, DayNumberToDate(Files[i].Day).toString(platform::LocaleInfo::shortDateFormat()),
+                     extra));
+        btnDelete->setToolTip(
+            QStringLiteral("Delete this message file (%1.rtf will be recycled).").arg(bare));
     } else {
         QTextCursor c(rtfEdit->document());
         for (int k = 0; k < 5; ++k)
@@ -209,7 +211,8 @@ void TViewAlertForm::rtfEditURLClick(QObject*, const QString& url) {
     lbHyperLink->hide();
 }
 
-void ExecuteViewAlertForm(const QString& name, const QString& text, const QString& /*extra*/, QString& newest) {
+void ExecuteViewAlertForm(const QString& name, const QString& text, const QString& /*extra*/,
+                          QString& newest) {
     TViewAlertForm form;
     form.LoadMessages(name, text);
     ui::dialogs().execDialog(form);

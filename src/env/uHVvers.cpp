@@ -225,8 +225,9 @@ void ThvVers::SaveToDisk(const QByteArray& bytes) {
 
 QByteArray ThvVers::DownloadVersionsFile(bool forced) {
     QByteArray bytes = LoadFromDisk();
-    QString note = bytes.isEmpty() ? QStringLiteral("No Disk copy found.")
-                                   : QStringLiteral("Disk File found=%1.").arg(fDiskDate.toString(Qt::ISODate));
+    QString note = bytes.isEmpty()
+                       ? QStringLiteral("No Disk copy found.")
+                       : QStringLiteral("Disk File found=%1.").arg(fDiskDate.toString(Qt::ISODate));
     if (forced) note += QStringLiteral(" (forced)");
     if (forced || fStale) {
         const QByteArray disk = bytes;
@@ -318,7 +319,8 @@ int ThvVers::FindEntry(const QString& key) const {
     for (qsizetype from = 0;;) {
         const qsizetype at = fEntriesLower.indexOf(wanted, from);
         if (at < 0) return -1;
-        if (at > 0 && (fEntriesLower[at - 1] == QLatin1Char(';') || fEntriesLower[at - 1] == QLatin1Char(']')))
+        if (at > 0 &&
+            (fEntriesLower[at - 1] == QLatin1Char(';') || fEntriesLower[at - 1] == QLatin1Char(']')))
             return static_cast<int>(at);
         from = at + 1;
     }
@@ -383,7 +385,8 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
         SetError(QStringLiteral("Versions file does not show an update for key, ") + key);
     } else if (!IsPlainFileName(EntryField(fEntries, pos, 4))) {
         // The name becomes a local path: anything but a plain name is refused.
-        LogFmt(QStringLiteral("Hvvers.GetUpgrade refused installer name <%s>"), {EntryField(fEntries, pos, 4)});
+        LogFmt(QStringLiteral("Hvvers.GetUpgrade refused installer name <%s>"),
+               {EntryField(fEntries, pos, 4)});
         SetError(QStringLiteral("The versions file names an installer \"%1\" that is not a plain file name, "
                                 "so it was not downloaded.")
                      .arg(EntryField(fEntries, pos, 4)));
@@ -394,8 +397,9 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
         const qint64 size = fWww->GetFileSize(url);
         LogFmt(QStringLiteral("Hvvers.GetUpgrade.Filesize %d"), {size});
         if (size <= 0) {
-            SetError(QStringLiteral("Update item was found in the versions file\rbut update file was NOT found "
-                                    "on web site.\rThis is almost certainly due to an anti-virus\rprogram."));
+            SetError(
+                QStringLiteral("Update item was found in the versions file\rbut update file was NOT found "
+                               "on web site.\rThis is almost certainly due to an anti-virus\rprogram."));
         } else {
             Log(QStringLiteral("Hvvers.GetUpgrade.Progress.create"));
             QByteArray content;
@@ -456,7 +460,8 @@ QString ThvVers::runUpgrade(const QString& url, const QString& displayName, cons
         }
         LogFmt(QStringLiteral("Installer %s %s (tries: %d)."),
                {PathForDisplay(target),
-                gone ? QStringLiteral("was deleted successfully") : QStringLiteral("Failed to delete"), tries});
+                gone ? QStringLiteral("was deleted successfully") : QStringLiteral("Failed to delete"),
+                tries});
     }
 
     Log(QStringLiteral("Hvvers.GetUpgrade.run.Save"));
@@ -470,7 +475,8 @@ QString ThvVers::runUpgrade(const QString& url, const QString& displayName, cons
     case tSavedProgram::NotWritten:
         return QStringLiteral("The installer could not be saved as %1: %2.").arg(saved.path, saved.why);
     case tSavedProgram::NotVerified:
-        return QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2").arg(saved.path, saved.why);
+        return QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2")
+            .arg(saved.path, saved.why);
     case tSavedProgram::Verified:
         break;
     }
@@ -497,7 +503,8 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
         fetchWithProgress(title, url, size, content, cancelled);
         Log(QStringLiteral("WebGetfile.Progress.closed"));
         if (content.size() != size) {
-            fWebError = cancelled ? QStringLiteral("Download Cancelled!") : QStringLiteral("Download of file failed.");
+            fWebError = cancelled ? QStringLiteral("Download Cancelled!")
+                                  : QStringLiteral("Download of file failed.");
             LogFmt(QStringLiteral("WebGetfile.fww.getfile - file: %s (%s)"), {url, fWebError});
         }
     }
@@ -510,8 +517,7 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
 void ThvVers::ListAlerts() {
     fAlertList.clear();
     const qsizetype close = fAlerts.indexOf(QLatin1Char(']'));
-    if (close >= 0)
-        fAlertList = fAlerts.mid(close + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (close >= 0) fAlertList = fAlerts.mid(close + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     fAlertCount = static_cast<int>(fAlertList.size());
 }
 
@@ -564,7 +570,8 @@ bool ThvVers::AlertHandled(const env::tProfileIni& ini, const QString& entry) co
         const QString second = QuotedField(value, QLatin1Char(','), 2);
         if (second.startsWith(QLatin1Char('0')) || second.startsWith(QLatin1Char('1'))) handled = true;
     }
-    LogFmt(QStringLiteral("AlertHandled: <%s> %s"), {key, handled ? QStringLiteral("T") : QStringLiteral("F")});
+    LogFmt(QStringLiteral("AlertHandled: <%s> %s"),
+           {key, handled ? QStringLiteral("T") : QStringLiteral("F")});
     return handled;
 }
 

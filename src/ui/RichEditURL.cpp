@@ -37,8 +37,9 @@ void TRichEditURL::DetectUrls() {
             while (!found.isEmpty() && QStringLiteral(".,;:!?)]'").contains(found.back()))
                 found.chop(1);
             if (found.isEmpty()) continue;
-            const QString href =
-                found.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ? QStringLiteral("http://") + found : found;
+            const QString href = found.startsWith(QLatin1String("www."), Qt::CaseInsensitive)
+                                     ? QStringLiteral("http://") + found
+                                     : found;
             QTextCursor c(document());
             c.setPosition(block.position() + m.capturedStart());
             c.setPosition(block.position() + m.capturedStart() + found.size(), QTextCursor::KeepAnchor);

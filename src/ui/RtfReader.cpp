@@ -15,12 +15,45 @@ namespace {
 
 // Groups whose text is never shown.
 const char* const kSkippedDestinations[] = {
-    "fonttbl",   "stylesheet", "info",      "pict",      "header",    "headerl",   "headerr",
-    "headerf",   "footer",     "footerl",   "footerr",   "footerf",   "footnote",  "object",
-    "fldinst",   "themedata",  "colorschememapping",     "latentstyles",         "datastore",
-    "xmlnstbl",  "listtable",  "listoverridetable",      "rsidtbl",   "generator", "bkmkstart",
-    "bkmkend",   "nonshppict", "shpinst",   "filetbl",   "revtbl",    "annotation", "atnid",
-    "atnauthor", "comment",    "private",   "userprops", "xe",        "tc",        "txe",
+    "fonttbl",
+    "stylesheet",
+    "info",
+    "pict",
+    "header",
+    "headerl",
+    "headerr",
+    "headerf",
+    "footer",
+    "footerl",
+    "footerr",
+    "footerf",
+    "footnote",
+    "object",
+    "fldinst",
+    "themedata",
+    "colorschememapping",
+    "latentstyles",
+    "datastore",
+    "xmlnstbl",
+    "listtable",
+    "listoverridetable",
+    "rsidtbl",
+    "generator",
+    "bkmkstart",
+    "bkmkend",
+    "nonshppict",
+    "shpinst",
+    "filetbl",
+    "revtbl",
+    "annotation",
+    "atnid",
+    "atnauthor",
+    "comment",
+    "private",
+    "userprops",
+    "xe",
+    "tc",
+    "txe",
 };
 
 struct tState {
@@ -30,7 +63,7 @@ struct tState {
     int HalfPoints = 0; // 0: the base size
     int Color = 0;      // 0: the default colour
     int UnicodeSkip = 1;
-    bool Skip = false;     // inside a destination that is not shown
+    bool Skip = false; // inside a destination that is not shown
     bool ColorTable = false;
     Qt::Alignment Align = Qt::AlignLeft;
 };

@@ -10,9 +10,9 @@ class QTextDocument;
 namespace ui {
 
 struct tRtfLimits {
-    int MaxDepth = 64;                 // deeper groups are skipped whole
+    int MaxDepth = 64;                    // deeper groups are skipped whole
     qsizetype MaxChars = 4 * 1024 * 1024; // characters read at most
-    int MaxColors = 256;               // colour-table entries kept
+    int MaxColors = 256;                  // colour-table entries kept
 };
 
 // Replaces the document's content. A text that does not begin with "{\rtf" is shown as plain text.

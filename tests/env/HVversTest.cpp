@@ -117,7 +117,8 @@ TEST_F(HVversTest, LoadFileDecodesPlainAndCompressedAndRefusesDamagedFiles) {
         {"shorter than its header", "#ZAV0000", false, "Data is not in correct format"},
         {"size mismatch", versionsFile(kSections, true, kSections.size() + 1), false,
          "Error decompressing file hvvers.dat."},
-        {"damaged stream", versionsFile(kSections, true).left(40), false, "Error decompressing file hvvers.dat."},
+        {"damaged stream", versionsFile(kSections, true).left(40), false,
+         "Error decompressing file hvvers.dat."},
         {"sections missing", versionsFile("[x=up]\r\nabc=1\r\n", false), false, ""},
     };
     for (const Case& c : cases) {
@@ -235,12 +236,12 @@ TEST_F(AlertTest, EligibilityByDateWindowAndInstalledProducts) {
 }
 
 TEST_F(HVversTest, InventoryFromTheProgramItsFoldersAndDesktopEntries) {
-    touch(shared() + "hvmenu.exe");           // 10: the maker's folder only
-    touch(dataDir + "mw/mwmenu");             // 21: the portable tree's folder only
-    touch(root + "picktrak.exe");             // 2: beside the program's folder
-    touch(root + "numpad.exe");               // 12: beside the program's folder
-    touch(shared() + "mw/scorebrd.exe");      // 13
-    touch(shared() + "oddscalc.exe");         // 19 is not looked for in the maker's folder
+    touch(shared() + "hvmenu.exe");      // 10: the maker's folder only
+    touch(dataDir + "mw/mwmenu");        // 21: the portable tree's folder only
+    touch(root + "picktrak.exe");        // 2: beside the program's folder
+    touch(root + "numpad.exe");          // 12: beside the program's folder
+    touch(shared() + "mw/scorebrd.exe"); // 13
+    touch(shared() + "oddscalc.exe");    // 19 is not looked for in the maker's folder
     const QString desktop = testsupport::homeDir() + "/Desktop/";
     touch(desktop + "f.desktop", "[Desktop Entry]\nType=Application\nExec=/opt/Ferrow/run\n");
     touch(desktop + "t.desktop", "[Desktop Entry]\nType=Application\nExec=/opt/x/tickchk.exe --go\n");
@@ -297,8 +298,9 @@ protected:
         publishSite();
     }
     void publishSite() {
-        publishVersions("[x=up]\r\nabc=1.0.0.0,2.0.0.0,2.0,abc_setup.exe\r\nbad=1.0.0.0,2.0.0.0,2.0,../x.exe\r\n"
-                        "[s=s]\r\n[a=m]\r\n[f=f]\r\n");
+        publishVersions(
+            "[x=up]\r\nabc=1.0.0.0,2.0.0.0,2.0,abc_setup.exe\r\nbad=1.0.0.0,2.0.0.0,2.0,../x.exe\r\n"
+            "[s=s]\r\n[a=m]\r\n[f=f]\r\n");
         publish("up/abc_setup.exe", body);
         publish("up/abc_setup.exe.sig", key.sign(body));
     }
@@ -328,7 +330,8 @@ TEST_F(UpgradeTest, FailuresAreToldAndStartNothing) {
     const Case cases[] = {
         {"no entry", "zzz", [] {}, "Versions file does not show an update for key, zzz", true},
         {"plain names only", "bad", [] {}, "not a plain file name", true},
-        {"installer missing on the site", "abc", [this] { QFile::remove(site->filePath("up/abc_setup.exe")); },
+        {"installer missing on the site", "abc",
+         [this] { QFile::remove(site->filePath("up/abc_setup.exe")); },
          "Update item was found in the versions file\rbut update file was NOT found on web site.", true},
         {"signature missing", "abc", [this] { QFile::remove(site->filePath("up/abc_setup.exe.sig")); },
          "abc_setup.exe.sig could not be downloaded", true},

@@ -42,9 +42,7 @@ protected:
         save("march2.rtf", "{\\rtf1 Second}", QDate(2026, 3, 2));
     }
     static QString shown(const TViewAlertForm& f) { return f.rtfEdit->toPlainText().trimmed(); }
-    static QString trashed(const QString& name) {
-        return testsupport::dataHome() + "/Trash/files/" + name;
-    }
+    static QString trashed(const QString& name) { return testsupport::dataHome() + "/Trash/files/" + name; }
 };
 
 TEST_F(ViewAlertTest, PagesOldestToNewestAndOpensOnTheNewest) {
@@ -141,7 +139,8 @@ TEST_F(ViewAlertTest, LinksOpenOnlyAsWebAddresses) {
         opened << u.toString();
         return true;
     });
-    save("links.rtf", "{\\rtf1 See www.halvern.example/a, then https://halvern.example/b.}", QDate(2026, 3, 1));
+    save("links.rtf", "{\\rtf1 See www.halvern.example/a, then https://halvern.example/b.}",
+         QDate(2026, 3, 1));
     TViewAlertForm f;
     f.LoadMessages(QString(), QString());
     const QTextDocument* doc = f.rtfEdit->document();

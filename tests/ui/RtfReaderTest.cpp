@@ -23,7 +23,7 @@ QTextCharFormat formatAt(QTextDocument& doc, int pos) {
 struct RtfCase {
     const char* what;
     QString rtf;
-    QString text;      // the document's plain text (paragraphs joined by "\n")
+    QString text;       // the document's plain text (paragraphs joined by "\n")
     QString probe = {}; // a piece of the text whose first character's format is checked ('' for none)
     bool bold = false;
     bool italic = false;
@@ -83,11 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                 kHead + "{\\field{\\*\\fldinst HYPERLINK \"http://a.example\"}{\\fldrslt link}}}", "link"},
         RtfCase{"info and pictures skipped", kHead + "{\\info{\\title T}}{\\pict 0a0b}ok}", "ok"},
         RtfCase{"line and tab", kHead + "a\\tab b\\line c}", "a\tb\u2028c"},
-        RtfCase{"missing closing brace", kHead + "{\\b open", "open", "open", true, false, false, 11, {}, false},
+        RtfCase{
+            "missing closing brace", kHead + "{\\b open", "open", "open", true, false, false, 11, {}, false},
         RtfCase{"extra closing brace", kHead + "a}}b", "ab", {}, false, false, false, 11, {}, false},
         RtfCase{"cut inside a hex escape", kHead + "a\\'4", "a", {}, false, false, false, 11, {}, false},
-        RtfCase{"huge numbers are bounded", kHead + "\\fs99999999999999 x\\cf88888888888 y}", "xy", "x", false,
-                false, false, 200},
+        RtfCase{"huge numbers are bounded", kHead + "\\fs99999999999999 x\\cf88888888888 y}", "xy", "x",
+                false, false, false, 200},
         RtfCase{"overlong control word", kHead + "\\" + QString(5000, 'q') + " z}", "z"}),
     [](const ::testing::TestParamInfo<RtfCase>& info) { return "case" + std::to_string(info.index); });
 
