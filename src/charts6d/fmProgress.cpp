@@ -171,6 +171,12 @@ void TProgressForm::Start() {
     show();
 }
 
+bool TProgressForm::UpdateDue() {
+    if (m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < 40) return false;
+    m_sinceUpdate.start();
+    return true;
+}
+
 void TProgressForm::ProcessMessages() {
     QCoreApplication::processEvents();
 }

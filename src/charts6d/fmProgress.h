@@ -6,6 +6,7 @@
 #include "uSearchProgress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <cstdint>
 
 class QCheckBox;
@@ -31,6 +32,8 @@ public:
     void SetPosition(std::int64_t value) override;
     std::int64_t Max() const override { return m_max; }
     void Start() override;
+    // True at most every 40 ms of real time, so a fast search does not spend its time on the window.
+    bool UpdateDue() override;
     void ProcessMessages() override;
     void WaitWhilePaused() override;
     bool Paused() const override { return m_paused; }
@@ -85,4 +88,5 @@ private:
     std::int64_t m_start = 0;
     std::int64_t m_elapsed = 0;
     std::int64_t m_remaining = 2147483647;
+    QElapsedTimer m_sinceUpdate;
 };

@@ -29,6 +29,7 @@ public:
     void SetPosition(std::int64_t) override {}
     std::int64_t Max() const override { return m_max; }
     void Start() override {}
+    bool UpdateDue() override { return false; }
     void ProcessMessages() override {}
     void WaitWhilePaused() override {}
     bool Paused() const override { return false; }
@@ -46,6 +47,37 @@ private:
 };
 
 constexpr int kMaxNumber = 127;
+
+using tSetPair = std::array<std::uint64_t, 2>;
+
+// The drawings j in [from, to) sharing at least k numbers with si, ascending; their count. This pass over
+// every pair of drawings is the pairwise method's main cost, so it gets the processor's own bit count where
+// there is one.
+__attribute__((target_clones("popcnt", "default"))) int scanPairs(const tSetPair* sets, tSetPair si, int from,
+                                                                   int to, int k, int* out) {
+    int found = 0;
+    for (int j = from; j < to; ++j) {
+        const int c = std::popcount(si[0] & sets[j][0]) + std::popcount(si[1] & sets[j][1]);
+        if (c >= k) out[found++] = j;
+    }
+    return found;
+}
+
+// out := a AND b over w words (out may be null: only counted); the bits set in the result.
+__attribute__((target_clones("popcnt", "default"))) int andCount(const std::uint64_t* a, const std::uint64_t* b,
+                                                                  std::uint64_t* out, int w) {
+    int count = 0;
+    if (out) {
+        for (int i = 0; i < w; ++i) {
+            out[i] = a[i] & b[i];
+            count += std::popcount(out[i]);
+        }
+    } else {
+        for (int i = 0; i < w; ++i)
+            count += std::popcount(a[i] & b[i]);
+    }
+    return count;
+}
 
 } // namespace
 
@@ -146,6 +178,7 @@ void tCompanionSearch::runSearch(int tabIndex) {
         searchPairwise(k);
 
     m_lastCancelled = m_progress->Cancelled();
+    storeAllSkipStats();
     m_store.SortBy(0);
     if (int(m_cacheOffsets.size()) < k) m_cacheOffsets.resize(std::size_t(k), 0);
     if (!m_lastCancelled && m_cache.isOpen()) {
@@ -258,10 +291,15 @@ void tCompanionSearch::StoreSkipStats(const std::uint8_t* key) {
     r.SetMedianSkip100(s.medianSkip100);
 }
 
-void tCompanionSearch::addFound(const std::uint8_t* key, int hits, int firstDrawing, const std::uint64_t* bits) {
-    if (m_store.AddBestOnly(key, hits, firstDrawing) < 0) return;
-    fillHitList(bits, m_first);
-    StoreSkipStats(key);
+void tCompanionSearch::storeAllSkipStats() {
+    // A combination's statistics depend only on its hit drawings in the range, so working them out once for
+    // each survivor gives what working them out at every add would, for far fewer combinations.
+    for (int i = 0; i < m_store.Count(); ++i) {
+        const tComboRecord r = m_store.ItemAt(i);
+        intersect(r.Key(), r.Width(), 0, m_words);
+        fillHitList(m_scratch.data(), m_first);
+        StoreSkipStats(r.Key());
+    }
 }
 
 void tCompanionSearch::searchPairwise(int k) {
@@ -280,16 +318,21 @@ void tCompanionSearch::searchPairwise(int k) {
     std::int64_t done = 0, countdown = 100;
     std::uint8_t key[tDataStorage::MaxWidth + 1] = {};
     tSetBytes common;
+    std::vector<int> partners(std::size_t(std::max(n, 1)));
     for (int i = 0; i + 1 < n; ++i) {
-        const std::array<std::uint64_t, 2> si = m_sets[std::size_t(i)];
-        for (int j = i + 1; j < n; ++j) {
-            const std::array<std::uint64_t, 2>& sj = m_sets[std::size_t(j)];
-            const int c = std::popcount(si[0] & sj[0]) + std::popcount(si[1] & sj[1]);
-            if (c >= k) {
+        const tSetPair si = m_sets[std::size_t(i)];
+        // The pairs (i, j) in runs that end where the progress is due, so it is shown after the same pairs
+        // as one pair at a time would.
+        for (int j0 = i + 1; j0 < n;) {
+            const int j1 = int(std::min<std::int64_t>(n, j0 + std::max<std::int64_t>(countdown, 1)));
+            const int found = scanPairs(m_sets.data(), si, j0, j1, k, partners.data());
+            for (int f = 0; f < found; ++f) {
+                const int j = partners[std::size_t(f)];
+                const tSetPair sj = m_sets[std::size_t(j)];
                 tNumberSet128 both;
                 both.w = {std::uint32_t(si[0] & sj[0]), std::uint32_t((si[0] & sj[0]) >> 32),
                           std::uint32_t(si[1] & sj[1]), std::uint32_t((si[1] & sj[1]) >> 32)};
-                SetToBytes(both, common);
+                const int c = SetToBytes(both, common);
                 tBitRay ray(k, c);
                 do {
                     int t = 0;
@@ -311,18 +354,23 @@ void tCompanionSearch::searchPairwise(int k) {
                         }
                     if (!first) continue;
                     if (m_store.Count() >= m_store.Capacity() && hits < m_store.LowestHits()) continue;
-                    addFound(key, hits, m_first + i, m_scratch.data());
+                    m_store.AddBestOnly(key, hits, m_first + i);
                 } while (ray.Next() >= 0);
             }
-            ++done;
-            if (--countdown == 0) {
+            done += j1 - j0;
+            countdown -= j1 - j0;
+            j0 = j1;
+            if (countdown == 0) {
                 while (p.Paused() && !p.Cancelled()) {
                     platform::sleepMs(200);
                     p.ProcessMessages();
                 }
-                p.SetPosition(std::int64_t(double(done) / double(pairs) * 100));
-                p.SetDetails(Fmt(QStringLiteral("Draw Nr: %d   Found: %.0n"), {m_first + i, double(m_store.Count())}));
-                p.ProcessMessages();
+                if (p.UpdateDue()) {
+                    p.SetPosition(std::int64_t(double(done) / double(pairs) * 100));
+                    p.SetDetails(
+                        Fmt(QStringLiteral("Draw Nr: %d   Found: %.0n"), {m_first + i, double(m_store.Count())}));
+                    p.ProcessMessages();
+                }
                 countdown = std::min<std::int64_t>(pairs - done, 100);
             }
         }
@@ -360,6 +408,15 @@ void tCompanionSearch::searchEnumeration(int k, int H) {
     std::int64_t visited = 0; // combinations counted or passed over, in lexicographic order
     std::int64_t nextTick = 0, nextDetails = 0;
     auto report = [&]() {
+        if (visited < nextDetails && visited < nextTick) return;
+        if (!p.UpdateDue()) {
+            // Nothing is shown now; only a pause or a cancel is looked at.
+            while (p.Paused() && !p.Cancelled())
+                p.WaitWhilePaused();
+            nextDetails = visited + 100;
+            nextTick = visited + std::max<std::int64_t>(step, 1);
+            return;
+        }
         if (visited >= nextDetails) {
             p.SetDetails(Fmt(QStringLiteral("Combination:  %0.n    Found: %.0n."), {double(visited), double(m_store.Count())}));
             p.ProcessMessages();
@@ -391,24 +448,14 @@ void tCompanionSearch::searchEnumeration(int k, int H) {
         const std::uint64_t* prefix = m_prefix.data() + std::size_t(d) * std::size_t(W);
         const std::uint64_t* row = m_rows.data() + std::size_t(a[d]) * std::size_t(W);
         if (d == k - 1) {
-            int hits = 0;
-            for (int w = 0; w < W; ++w)
-                hits += std::popcount(prefix[w] & row[w]);
-            if (hits >= threshold) {
-                for (int w = 0; w < W; ++w)
-                    m_scratch[std::size_t(w)] = prefix[w] & row[w];
-                addFound(a, hits, 0, m_scratch.data());
-            }
+            const int hits = andCount(prefix, row, nullptr, W);
+            if (hits >= threshold) m_store.AddBestOnly(a, hits, 0);
             ++visited;
             report();
             continue;
         }
         std::uint64_t* next = m_prefix.data() + std::size_t(d + 1) * std::size_t(W);
-        int hits = 0;
-        for (int w = 0; w < W; ++w) {
-            next[w] = prefix[w] & row[w];
-            hits += std::popcount(next[w]);
-        }
+        const int hits = andCount(prefix, row, next, W);
         if (hits < threshold) {
             visited += CombinationsGuarded(H - a[d], k - 1 - d); // every completion of this start
             report();

@@ -80,7 +80,7 @@ private:
     int intersect(const std::uint8_t* key, int k, int fromWord, int toWord);
     // Fills the hit list from a bit row over the range, counting from drawing `from`; the count.
     int fillHitList(const std::uint64_t* bits, int from);
-    void addFound(const std::uint8_t* key, int hits, int firstDrawing, const std::uint64_t* bits);
+    void storeAllSkipStats();
     void searchPairwise(int k);
     void searchEnumeration(int k, int H);
     void pausePoint();

@@ -21,6 +21,9 @@ public:
     // Starts the timing and shows the window without blocking.
     virtual void Start() = 0;
 
+    // Whether the search should report its position and details now; a window answers by the time since its
+    // last update, so reporting costs nothing measurable however often the search offers it.
+    virtual bool UpdateDue() { return true; }
     // Lets the user interface handle what is pending (the buttons act here).
     virtual void ProcessMessages() = 0;
     // While paused, waits for the next event once.
