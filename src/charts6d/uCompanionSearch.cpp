@@ -406,31 +406,19 @@ void tCompanionSearch::searchEnumeration(int k, int H) {
         m_prefix[std::size_t(w)] = w == W - 1 && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
 
     std::int64_t visited = 0; // combinations counted or passed over, in lexicographic order
-    std::int64_t nextTick = 0, nextDetails = 0;
+    std::int64_t nextCheck = 0;
+    // Every 100 combinations the window may show where the search is and let the user act.
     auto report = [&]() {
-        if (visited < nextDetails && visited < nextTick) return;
-        if (!p.UpdateDue()) {
-            // Nothing is shown now; only a pause or a cancel is looked at.
-            while (p.Paused() && !p.Cancelled())
-                p.WaitWhilePaused();
-            nextDetails = visited + 100;
-            nextTick = visited + std::max<std::int64_t>(step, 1);
-            return;
-        }
-        if (visited >= nextDetails) {
-            p.SetDetails(Fmt(QStringLiteral("Combination:  %0.n    Found: %.0n."), {double(visited), double(m_store.Count())}));
+        if (visited < nextCheck) return;
+        nextCheck = visited + 100;
+        if (p.UpdateDue()) {
+            p.SetDetails(Fmt(QStringLiteral("Combination:  %0.n    Found: %.0n."),
+                             {double(visited), double(m_store.Count())}));
+            if (step > 0) p.SetPosition(std::int64_t((__int128(maximum) * visited) / total));
             p.ProcessMessages();
-            nextDetails = visited + 100;
         }
-        if (visited >= nextTick) {
-            if (step > 0) {
-                p.SetPosition(std::int64_t((__int128(maximum) * visited) / total));
-                while (p.Paused() && !p.Cancelled())
-                    p.WaitWhilePaused();
-            }
-            p.ProcessMessages();
-            nextTick = visited + std::max<std::int64_t>(step, 1);
-        }
+        while (p.Paused() && !p.Cancelled())
+            p.WaitWhilePaused();
     };
     report();
 
