@@ -278,6 +278,26 @@ TEST(CompanionSearch, PauseWhenDoneWaitsForOkAndIsKept) {
     EXPECT_FALSE(s.search.PauseWhenDone());
 }
 
+// A drawing number the record cannot hold stops the search with the range error instead of wrapping; the
+// progress window is gone afterwards and the next search can run.
+TEST(CompanionSearch, DrawingNumbersAbove65535Raise) {
+    tHvh h;
+    std::vector<fixture::Draw> draws;
+    for (int i = 0; i < 66100; ++i) draws.push_back({QDate(1800, 1, 1).addDays(i), {1, 2, 3 + i % 40, 44, 45, 46}});
+    fixture::build(h, "/nonexistent/big.ezh", fixture::Game{6, 0, 49, 0}, draws);
+    h.SetBonusMode(bmNoBonus);
+    h.SetRangeEnd(66100);
+    h.SetRangeStart(66001);
+    ASSERT_EQ(h.RangeFirst(), 66001);
+    Searcher s(h);
+    s.search.SetMethod(tCompanionMethod::Pairwise);
+    EXPECT_THROW(s.search.SearchCompanions(0), EStorageRange);
+    EXPECT_FALSE(s.search.Searching());
+    s.search.SetMethod(tCompanionMethod::Enumeration); // stores no first drawing
+    s.search.SearchCompanions(0);
+    EXPECT_EQ(s.search.Store().HitsAt(0), 100);
+}
+
 TEST(CompanionSearch, CountHitsFillsTheHitList) {
     tHvh h;
     fixture::build(h, "/nonexistent/t.hvh", fixture::Game{3, 0, 9, 0},

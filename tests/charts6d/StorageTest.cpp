@@ -145,6 +145,26 @@ TEST(DataStorage, FieldsOutOfRangeRaise) {
     EXPECT_THROW(r.SetMedianSkip100(-5), EStorageRange);
 }
 
+// Keys of 26 numbers no longer fit a block: the 1024th record is refused and the store keeps the others.
+TEST(DataStorage, BlockLimitForWideKeys) {
+    tDataStorage s(26);
+    Key k(26, 1);
+    for (int i = 0; i < 1023; ++i) {
+        k[24] = std::uint8_t(1 + i / 200);
+        k[25] = std::uint8_t(1 + i % 200);
+        s.AddOrSetCount(k.data(), 2, 0);
+    }
+    k[24] = 99;
+    try {
+        s.AddOrSetCount(k.data(), 2, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "tDataStorage.InsertItem data block insufficient at fwide=26, fcount=1023.");
+    }
+    EXPECT_EQ(s.Count(), 1023);
+    EXPECT_EQ(s.IndexOfKey(k.data()), -1);
+}
+
 // Records for the sort tests: key, hits, games out, average, median, longest.
 struct SortRec {
     Key key;
