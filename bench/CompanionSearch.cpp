@@ -10,8 +10,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <map>
+#include <new>
 #include <random>
 
 namespace {
@@ -49,13 +49,15 @@ tHvh& history(const Game& g) {
         std::vector<fixture::Draw> draws;
         for (int i = 0; i < g.count; ++i) {
             std::vector<int> pool;
-            for (int v = 1; v <= g.highest; ++v) pool.push_back(v);
+            for (int v = 1; v <= g.highest; ++v)
+                pool.push_back(v);
             std::shuffle(pool.begin(), pool.end(), rng);
             std::vector<int> numbers(pool.begin(), pool.begin() + g.n);
             std::sort(numbers.begin(), numbers.end());
             draws.push_back({QDate(1990, 1, 1).addDays(i), numbers, 0});
         }
-        fixture::build(*h, QStringLiteral("/nonexistent/bench.hvh"), fixture::Game{g.n, 0, g.highest, 0}, draws);
+        fixture::build(*h, QStringLiteral("/nonexistent/bench.hvh"), fixture::Game{g.n, 0, g.highest, 0},
+                       draws);
         h->SetBonusMode(bmNoBonus);
         h->SetRangeEnd(g.count);
         h->SetRangeStart(1);
@@ -79,7 +81,8 @@ void BM_SearchCompanions(benchmark::State& state, const Game& g) {
     }
     state.counters["enumeration"] = search.LastMethod() == tCompanionMethod::Enumeration ? 1 : 0;
     state.counters["found"] = search.Store().Count();
-    state.counters["lowest_hits"] = search.Store().Count() ? search.Store().HitsAt(search.Store().Count() - 1) : 0;
+    state.counters["lowest_hits"] =
+        search.Store().Count() ? search.Store().HitsAt(search.Store().Count() - 1) : 0;
     state.counters["heap_bytes"] = static_cast<double>(bytes);
 }
 
@@ -110,7 +113,8 @@ void BM_FloorWalk(benchmark::State& state, const Game& g) {
     for (auto _ : state) {
         tBitRay ray(k, g.highest);
         long long visited = 1;
-        while (ray.Next() >= 0) ++visited;
+        while (ray.Next() >= 0)
+            ++visited;
         benchmark::DoNotOptimize(visited);
     }
 }

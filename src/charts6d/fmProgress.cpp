@@ -146,14 +146,15 @@ void TProgressForm::UpdateTimes() {
     if (bar <= 0) return;
     const std::int64_t total = std::int64_t(double(m_elapsed) * 100 / bar);
     const std::int64_t remaining = total >= m_elapsed ? total - m_elapsed : 0;
-    m_lbRemaining->setText(Fmt(QStringLiteral("Remaining:  %.2d:%.2d:%.2d"),
-                               {qint64(remaining / 3600000), qint64(remaining / 60000 % 60),
-                                qint64(remaining / 1000 % 60)}));
+    m_lbRemaining->setText(
+        Fmt(QStringLiteral("Remaining:  %.2d:%.2d:%.2d"),
+            {qint64(remaining / 3600000), qint64(remaining / 60000 % 60), qint64(remaining / 1000 % 60)}));
     m_remaining = remaining;
 }
 
 QString TProgressForm::FormatElapsed(std::int64_t ms) {
-    return Fmt(QStringLiteral("%.2d:%.2d:%.2d"), {qint64(ms / 3600000), qint64(ms / 60000 % 60), qint64(ms / 1000 % 60)});
+    return Fmt(QStringLiteral("%.2d:%.2d:%.2d"),
+               {qint64(ms / 3600000), qint64(ms / 60000 % 60), qint64(ms / 1000 % 60)});
 }
 
 void TProgressForm::formShow() {

@@ -54,7 +54,7 @@ using tSetPair = std::array<std::uint64_t, 2>;
 // every pair of drawings is the pairwise method's main cost, so it gets the processor's own bit count where
 // there is one.
 __attribute__((target_clones("popcnt", "default"))) int scanPairs(const tSetPair* sets, tSetPair si, int from,
-                                                                   int to, int k, int* out) {
+                                                                  int to, int k, int* out) {
     int found = 0;
     for (int j = from; j < to; ++j) {
         const int c = std::popcount(si[0] & sets[j][0]) + std::popcount(si[1] & sets[j][1]);
@@ -64,8 +64,8 @@ __attribute__((target_clones("popcnt", "default"))) int scanPairs(const tSetPair
 }
 
 // out := a AND b over w words (out may be null: only counted); the bits set in the result.
-__attribute__((target_clones("popcnt", "default"))) int andCount(const std::uint64_t* a, const std::uint64_t* b,
-                                                                  std::uint64_t* out, int w) {
+__attribute__((target_clones("popcnt", "default"))) int
+andCount(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out, int w) {
     int count = 0;
     if (out) {
         for (int i = 0; i < w; ++i) {
@@ -137,7 +137,8 @@ void tCompanionSearch::runSearch(int tabIndex) {
     if (tabIndex < 0) return;
     m_store.Clear();
 
-    const CacheKey key{m_hvh.NumbersAnalysed(), m_hvh.RangeCount(), m_hvh.RangeLast(), int(m_hvh.BonusMode())};
+    const CacheKey key{m_hvh.NumbersAnalysed(), m_hvh.RangeCount(), m_hvh.RangeLast(),
+                       int(m_hvh.BonusMode())};
     if (key != m_cacheKey || int(m_hvh.NumberSets().size()) != m_hvh.DrawingCount()) {
         m_hvh.BuildNumberSets();
         ResetCache();
@@ -161,7 +162,8 @@ void tCompanionSearch::runSearch(int tabIndex) {
     } running{m_progress};
     m_progress = progress.get();
     m_progress->SetPauseWhenDone(m_pauseWhenDone);
-    m_progress->SetPauseHint(QStringLiteral("To change, Check/Uncheck the box or see File -> Preferences -> Misc."));
+    m_progress->SetPauseHint(
+        QStringLiteral("To change, Check/Uncheck the box or see File -> Preferences -> Misc."));
     m_progress->SetCaption(Fmt(QStringLiteral("Finding Companion %d's"), {k}));
 
     m_store.SetWidth(k);
@@ -189,7 +191,8 @@ void tCompanionSearch::runSearch(int tabIndex) {
             m_store.SaveToStream(m_cache);
             m_cacheOffsets[std::size_t(k - 1)] = at + 1;
         } catch (const std::exception& e) {
-            Log(QStringLiteral("Chart 9: caching the result failed: %1").arg(QString::fromStdString(e.what())));
+            Log(QStringLiteral("Chart 9: caching the result failed: %1")
+                    .arg(QString::fromStdString(e.what())));
             m_cache.resize(at);
         }
     }
@@ -206,7 +209,8 @@ bool tCompanionSearch::LoadCached(int k) {
         if (m_store.Width() == k) return true;
         Log(QStringLiteral("Chart 9: the cached result for %1 has another width").arg(k));
     } catch (const std::exception& e) {
-        Log(QStringLiteral("Chart 9: reading the cached result failed: %1").arg(QString::fromStdString(e.what())));
+        Log(QStringLiteral("Chart 9: reading the cached result failed: %1")
+                .arg(QString::fromStdString(e.what())));
     }
     m_cacheOffsets[std::size_t(k - 1)] = 0;
     m_store.SetWidth(k);
@@ -225,7 +229,8 @@ void tCompanionSearch::prepareRange() {
     m_first = m_hvh.RangeFirst();
     m_last = m_hvh.RangeLast();
     const tMapArray& sets = m_hvh.NumberSets();
-    if (m_last < m_first || m_first < 1 || int(sets.size()) < m_last) m_last = m_first - 1; // nothing to search
+    if (m_last < m_first || m_first < 1 || int(sets.size()) < m_last)
+        m_last = m_first - 1; // nothing to search
     const int n = m_last - m_first + 1;
     m_words = (n + 63) / 64;
     m_rows.assign(std::size_t(kMaxNumber + 1) * std::size_t(m_words), 0);
@@ -238,7 +243,8 @@ void tCompanionSearch::prepareRange() {
         for (int w = 0; w < 4; ++w)
             for (std::uint32_t bits = s.w[w]; bits != 0; bits &= bits - 1) {
                 const int m = w * 32 + std::countr_zero(bits);
-                m_rows[std::size_t(m) * std::size_t(m_words) + std::size_t(i / 64)] |= std::uint64_t{1} << (i % 64);
+                m_rows[std::size_t(m) * std::size_t(m_words) + std::size_t(i / 64)] |= std::uint64_t{1}
+                                                                                       << (i % 64);
             }
     }
     m_hitList = tDnrList(m_first, m_last);
@@ -248,7 +254,8 @@ int tCompanionSearch::intersect(const std::uint8_t* key, int k, int fromWord, in
     const int n = m_last - m_first + 1;
     int count = 0;
     for (int w = fromWord; w < toWord; ++w) {
-        std::uint64_t x = w == m_words - 1 && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
+        std::uint64_t x =
+            w == m_words - 1 && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
         for (int t = 0; t < k; ++t)
             x &= m_rows[std::size_t(key[t]) * std::size_t(m_words) + std::size_t(w)];
         m_scratch[std::size_t(w)] = x;
@@ -367,8 +374,8 @@ void tCompanionSearch::searchPairwise(int k) {
                 }
                 if (p.UpdateDue()) {
                     p.SetPosition(std::int64_t(double(done) / double(pairs) * 100));
-                    p.SetDetails(
-                        Fmt(QStringLiteral("Draw Nr: %d   Found: %.0n"), {m_first + i, double(m_store.Count())}));
+                    p.SetDetails(Fmt(QStringLiteral("Draw Nr: %d   Found: %.0n"),
+                                     {m_first + i, double(m_store.Count())}));
                     p.ProcessMessages();
                 }
                 countdown = std::min<std::int64_t>(pairs - done, 100);
@@ -403,7 +410,8 @@ void tCompanionSearch::searchEnumeration(int k, int H) {
     // Level d holds the drawings holding the first d numbers of the current combination.
     m_prefix.assign(std::size_t(k) * std::size_t(W), 0);
     for (int w = 0; w < W; ++w)
-        m_prefix[std::size_t(w)] = w == W - 1 && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
+        m_prefix[std::size_t(w)] =
+            w == W - 1 && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
 
     std::int64_t visited = 0; // combinations counted or passed over, in lexicographic order
     std::int64_t nextCheck = 0;

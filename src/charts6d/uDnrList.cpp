@@ -10,7 +10,8 @@ tDnrList::tDnrList(int first, int last)
     : m_first(first), m_last(last), m_items(std::size_t(std::max(last - first + 1, 0)), 0) {}
 
 void tDnrList::Add(int drawing) {
-    if (m_count >= int(m_items.size())) throw std::range_error("tDnrList: more hits than drawings in the range");
+    if (m_count >= int(m_items.size()))
+        throw std::range_error("tDnrList: more hits than drawings in the range");
     m_items[std::size_t(m_count++)] = drawing;
 }
 
@@ -41,7 +42,7 @@ tSkipStats tDnrList::ComputeSkipStats() {
     if (h % 2 == 1)
         s.medianSkip100 = m_items[std::size_t((h - 1) / 2)] * 100;
     else
-        s.medianSkip100 =
-            std::int32_t((std::int64_t(m_items[std::size_t(h / 2 - 1)]) + m_items[std::size_t(h / 2)]) * 100 / 2);
+        s.medianSkip100 = std::int32_t(
+            (std::int64_t(m_items[std::size_t(h / 2 - 1)]) + m_items[std::size_t(h / 2)]) * 100 / 2);
     return s;
 }

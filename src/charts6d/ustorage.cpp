@@ -88,7 +88,7 @@ int tDataStorage::IndexOfKey(const std::uint8_t* key) {
 int tDataStorage::IndexInCountIndex(int hits, const std::uint8_t* key) {
     // Count order: more hits first, then the smaller key.
     auto after = [&](const std::uint8_t* rec) {
-        const int h = tComboRecord(const_cast<std::uint8_t*>(rec), m_width).Hits();
+        const int h = rec[0] | rec[1] << 8;
         if (hits != h) return hits < h;
         return compareKeys(key, rec + tComboRecord::HeaderSize) > 0;
     };
@@ -250,14 +250,22 @@ void tDataStorage::Sort() {
     auto value = [this, width](std::uint8_t* p) -> std::int64_t {
         const tComboRecord r(p, width);
         switch (m_sortColumn) {
-        case 0: return r.Hits();
-        case 2: return r.GamesOut();
-        case 3: return r.AverageSkip100();
-        case 4: return r.MedianSkip100();
-        case 5: return r.LongestSkip();
-        case 6: return OutToMedianRatio(r);
-        case 7: return r.KeySum();
-        default: return 0;
+        case 0:
+            return r.Hits();
+        case 2:
+            return r.GamesOut();
+        case 3:
+            return r.AverageSkip100();
+        case 4:
+            return r.MedianSkip100();
+        case 5:
+            return r.LongestSkip();
+        case 6:
+            return OutToMedianRatio(r);
+        case 7:
+            return r.KeySum();
+        default:
+            return 0;
         }
     };
     if (m_sortColumn == 1) {
@@ -314,8 +322,7 @@ void tDataStorage::LoadFromStream(QIODevice& stream) {
             Fmt(QStringLiteral("Combination stream has key width %d and record size %d."), {width, size})
                 .toStdString());
     const std::int64_t bytes = std::int64_t(count) * size;
-    if (count < 0 || bytes >= 2147483640)
-        throw EIntOverflow();
+    if (count < 0 || bytes >= 2147483640) throw EIntOverflow();
     if (!stream.isSequential() && bytes > stream.size() - stream.pos())
         throw std::runtime_error(
             Fmt(QStringLiteral("Combination stream announces %d records but holds fewer."), {count})

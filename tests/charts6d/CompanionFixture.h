@@ -16,8 +16,8 @@ namespace c9 {
 
 struct GameShape {
     const char* name;
-    int n;        // main numbers per drawing
-    int b;        // bonus numbers per drawing (drawn from the same pool)
+    int n; // main numbers per drawing
+    int b; // bonus numbers per drawing (drawn from the same pool)
     int highest;
 };
 
@@ -28,11 +28,13 @@ inline void makeHistory(tHvh& h, const GameShape& g, int count, unsigned seed, i
     std::vector<fixture::Draw> draws;
     for (int i = 0; i < count; ++i) {
         std::vector<int> pool;
-        for (int v = 1; v <= g.highest; ++v) pool.push_back(v);
+        for (int v = 1; v <= g.highest; ++v)
+            pool.push_back(v);
         std::shuffle(pool.begin(), pool.end(), rng);
         std::vector<int> numbers(pool.begin(), pool.begin() + g.n);
         std::sort(numbers.begin(), numbers.end());
-        for (int p = 0; p < g.b; ++p) numbers.push_back(pool[std::size_t(g.n + p)]);
+        for (int p = 0; p < g.b; ++p)
+            numbers.push_back(pool[std::size_t(g.n + p)]);
         draws.push_back({QDate(2000, 1, 1).addDays(qint64(i) * 3), numbers, 0});
     }
     fixture::build(h, QStringLiteral("/nonexistent/c9.hvh"), fixture::Game{g.n, g.b, g.highest, 0}, draws);

@@ -46,8 +46,10 @@ void PrintTo(const ExactCase& c, std::ostream* os) {
 
 std::string caseName(const testing::TestParamInfo<ExactCase>& info) {
     const ExactCase& c = info.param;
-    std::string s = std::string(c.game->n == 20 ? "keno" : c.game->b ? "bonus" : "lotto") + "_n" +
-                    std::to_string(c.last - c.first + 1) + "_k" + std::to_string(c.k) + "_best" +
+    std::string s = std::string(c.game->n == 20 ? "keno"
+                                : c.game->b     ? "bonus"
+                                                : "lotto") +
+                    "_n" + std::to_string(c.last - c.first + 1) + "_k" + std::to_string(c.k) + "_best" +
                     std::to_string(c.best);
     return s;
 }
@@ -107,10 +109,10 @@ TEST(CompanionSearch, MethodChoice) {
     const MethodCase cases[] = {
         {2, 1000, 6, 6, 49, tCompanionMethod::Enumeration}, // W1 7.5 million, W2 1.2 million
         {3, 5000, 6, 6, 49, tCompanionMethod::Enumeration},
-        {4, 5000, 6, 6, 49, tCompanionMethod::Pairwise},      // W1 below W2
-        {6, 100000, 6, 6, 49, tCompanionMethod::Pairwise},    // all numbers analysed
+        {4, 5000, 6, 6, 49, tCompanionMethod::Pairwise},   // W1 below W2
+        {6, 100000, 6, 6, 49, tCompanionMethod::Pairwise}, // all numbers analysed
         {5, 100000, 20, 20, 80, tCompanionMethod::Enumeration},
-        {6, 100000, 20, 20, 80, tCompanionMethod::Pairwise},  // W1 >= W2, but numbers above 60 and k 6
+        {6, 100000, 20, 20, 80, tCompanionMethod::Pairwise}, // W1 >= W2, but numbers above 60 and k 6
         {6, 100000, 20, 20, 60, tCompanionMethod::Enumeration},
         {2, 1, 6, 6, 49, tCompanionMethod::Pairwise},
     };
@@ -222,14 +224,16 @@ TEST(CompanionSearch, CancelledSearchIsNotCached) {
     EXPECT_TRUE(s.search.LastSearchCancelled());
     const tDataStorage& store = s.search.Store();
     EXPECT_GT(store.Count(), 50);
-    for (int i = 1; i < store.Count(); ++i) EXPECT_GE(store.HitsAt(i - 1), store.HitsAt(i));
+    for (int i = 1; i < store.Count(); ++i)
+        EXPECT_GE(store.HitsAt(i - 1), store.HitsAt(i));
     EXPECT_FALSE(s.search.Searching());
 
     s.onMessages = nullptr;
     s.search.SearchCompanions(0);
     EXPECT_EQ(s.created, 2);
     EXPECT_FALSE(s.search.LastSearchCancelled());
-    EXPECT_EQ(c9::rowsOf(store), c9::PlainSearch(h, 2, tCompanionSearch::DefaultBestCount).run(tCompanionMethod::Pairwise));
+    EXPECT_EQ(c9::rowsOf(store),
+              c9::PlainSearch(h, 2, tCompanionSearch::DefaultBestCount).run(tCompanionMethod::Pairwise));
 
     // The enumeration stops too.
     s.search.SetMethod(tCompanionMethod::Enumeration);
@@ -283,7 +287,8 @@ TEST(CompanionSearch, PauseWhenDoneWaitsForOkAndIsKept) {
 TEST(CompanionSearch, DrawingNumbersAbove65535Raise) {
     tHvh h;
     std::vector<fixture::Draw> draws;
-    for (int i = 0; i < 66100; ++i) draws.push_back({QDate(1800, 1, 1).addDays(i), {1, 2, 3 + i % 40, 44, 45, 46}});
+    for (int i = 0; i < 66100; ++i)
+        draws.push_back({QDate(1800, 1, 1).addDays(i), {1, 2, 3 + i % 40, 44, 45, 46}});
     fixture::build(h, "/nonexistent/big.ezh", fixture::Game{6, 0, 49, 0}, draws);
     h.SetBonusMode(bmNoBonus);
     h.SetRangeEnd(66100);
@@ -301,8 +306,11 @@ TEST(CompanionSearch, DrawingNumbersAbove65535Raise) {
 TEST(CompanionSearch, CountHitsFillsTheHitList) {
     tHvh h;
     fixture::build(h, "/nonexistent/t.hvh", fixture::Game{3, 0, 9, 0},
-                   {{QDate(2020, 1, 1), {1, 2, 3}}, {QDate(2020, 1, 2), {1, 2, 4}}, {QDate(2020, 1, 3), {5, 6, 7}},
-                    {QDate(2020, 1, 4), {1, 2, 9}}, {QDate(2020, 1, 5), {2, 3, 9}}});
+                   {{QDate(2020, 1, 1), {1, 2, 3}},
+                    {QDate(2020, 1, 2), {1, 2, 4}},
+                    {QDate(2020, 1, 3), {5, 6, 7}},
+                    {QDate(2020, 1, 4), {1, 2, 9}},
+                    {QDate(2020, 1, 5), {2, 3, 9}}});
     h.SetBonusMode(bmNoBonus);
     h.SetRangeEnd(5);
     h.SetRangeStart(1);

@@ -20,14 +20,16 @@ TEST(DnrList, SkipStatistics) {
     };
     for (const SkipCase& c : cases) {
         tDnrList list(c.first, c.last);
-        for (int d : c.hits) list.Add(d);
+        for (int d : c.hits)
+            list.Add(d);
         EXPECT_EQ(list.ComputeSkipStats(), c.expected) << "hits from " << c.hits.front();
     }
 }
 
 TEST(DnrList, ClearAndCapacity) {
     tDnrList list(1, 3);
-    for (int d = 1; d <= 3; ++d) list.Add(d);
+    for (int d = 1; d <= 3; ++d)
+        list.Add(d);
     EXPECT_THROW(list.Add(3), std::range_error);
     list.Clear();
     EXPECT_EQ(list.Count(), 0);

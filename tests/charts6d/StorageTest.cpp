@@ -15,7 +15,8 @@ using Key = std::vector<std::uint8_t>;
 
 Key key(std::initializer_list<int> numbers) {
     Key k;
-    for (int n : numbers) k.push_back(std::uint8_t(n));
+    for (int n : numbers)
+        k.push_back(std::uint8_t(n));
     return k;
 }
 
@@ -92,7 +93,8 @@ TEST(DataStorage, FullStoreKeepsItsIndexesInOrder) {
         // the record with fewest hits and, among those, the greatest key.
         const bool known = model.count(k) != 0;
         int lowest = 1 << 30;
-        for (const auto& [mk, mh] : model) lowest = std::min(lowest, mh);
+        for (const auto& [mk, mh] : model)
+            lowest = std::min(lowest, mh);
         const bool full = model.size() >= 40;
         if (known || (full && hits < lowest)) {
             ASSERT_EQ(result, -1) << step;
@@ -211,7 +213,8 @@ TEST(DataStorage, SortColumns) {
         EXPECT_EQ(s.SortColumn(), column);
         EXPECT_EQ(s.Direction(), 1);
         std::vector<Key> got;
-        for (int i = 0; i < s.Count(); ++i) got.push_back(keyAt(s, i));
+        for (int i = 0; i < s.Count(); ++i)
+            got.push_back(keyAt(s, i));
         EXPECT_EQ(got, order) << "column " << column;
     }
 
@@ -248,7 +251,8 @@ TEST(DataStorage, StreamRoundTrip) {
     tDataStorage s(3);
     std::mt19937 rng(3);
     std::set<Key> keys;
-    while (keys.size() < 1000) keys.insert({std::uint8_t(rng() % 30), std::uint8_t(30 + rng() % 30), std::uint8_t(60 + rng() % 30)});
+    while (keys.size() < 1000)
+        keys.insert({std::uint8_t(rng() % 30), std::uint8_t(30 + rng() % 30), std::uint8_t(60 + rng() % 30)});
     for (const Key& k : keys) {
         s.AddOrSetCount(k.data(), 2 + int(rng() % 50), int(rng() % 3000));
         tComboRecord r = s.ItemAt(s.IndexOfKey(k.data()));
@@ -286,12 +290,9 @@ TEST(DataStorage, StreamHeaderChecked) {
         return b + QByteArray(recordBytes, 1);
     };
     const std::vector<std::pair<const char*, QByteArray>> bad = {
-        {"short header", QByteArray(10, 0)},
-        {"width 1", stream(1, 1, 17, 17)},
-        {"width 26", stream(1, 26, 42, 42)},
-        {"size not k + 16", stream(1, 3, 20, 20)},
-        {"negative count", stream(-1, 3, 19, 0)},
-        {"count beyond the bytes", stream(3, 3, 19, 40)},
+        {"short header", QByteArray(10, 0)},           {"width 1", stream(1, 1, 17, 17)},
+        {"width 26", stream(1, 26, 42, 42)},           {"size not k + 16", stream(1, 3, 20, 20)},
+        {"negative count", stream(-1, 3, 19, 0)},      {"count beyond the bytes", stream(3, 3, 19, 40)},
         {"huge count", stream(0x7FFFFFFF, 3, 19, 19)},
     };
     for (const auto& [what, bytes] : bad) {
