@@ -2,7 +2,7 @@
 // drawings for k = 2..6 and keno 20 of 80 over 10,000 drawings for k = 2 and 3. The floors are plain passes
 // over the same data: comparing every pair of drawings once, and visiting every k-combination once.
 // Counters show the method used and the heap bytes a search allocates.
-#include "../tests/core/HistoryFixture.h"
+#include "../tests/charts6d/CompanionFixture.h"
 #include "uCompanionSearch.h"
 
 #include <QTemporaryDir>
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <map>
 #include <new>
-#include <random>
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -45,22 +44,7 @@ tHvh& history(const Game& g) {
     auto& h = made[g.highest];
     if (!h) {
         h = std::make_unique<tHvh>();
-        std::mt19937 rng(42);
-        std::vector<fixture::Draw> draws;
-        for (int i = 0; i < g.count; ++i) {
-            std::vector<int> pool;
-            for (int v = 1; v <= g.highest; ++v)
-                pool.push_back(v);
-            std::shuffle(pool.begin(), pool.end(), rng);
-            std::vector<int> numbers(pool.begin(), pool.begin() + g.n);
-            std::sort(numbers.begin(), numbers.end());
-            draws.push_back({QDate(1990, 1, 1).addDays(i), numbers, 0});
-        }
-        fixture::build(*h, QStringLiteral("/nonexistent/bench.hvh"), fixture::Game{g.n, 0, g.highest, 0},
-                       draws);
-        h->SetBonusMode(bmNoBonus);
-        h->SetRangeEnd(g.count);
-        h->SetRangeStart(1);
+        c9::makeHistory(*h, {"bench", g.n, 0, g.highest}, g.count, 42, 1, g.count, bmNoBonus);
         h->BuildNumberSets();
     }
     return *h;

@@ -35,7 +35,7 @@ inline void makeHistory(tHvh& h, const GameShape& g, int count, unsigned seed, i
         std::sort(numbers.begin(), numbers.end());
         for (int p = 0; p < g.b; ++p)
             numbers.push_back(pool[std::size_t(g.n + p)]);
-        draws.push_back({QDate(2000, 1, 1).addDays(qint64(i) * 3), numbers, 0});
+        draws.push_back({QDate(1990, 1, 1).addDays(i), numbers, 0});
     }
     fixture::build(h, QStringLiteral("/nonexistent/c9.hvh"), fixture::Game{g.n, g.b, g.highest, 0}, draws);
     h.SetBonusMode(mode);

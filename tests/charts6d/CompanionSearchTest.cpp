@@ -288,7 +288,7 @@ TEST(CompanionSearch, DrawingNumbersAbove65535Raise) {
     tHvh h;
     std::vector<fixture::Draw> draws;
     for (int i = 0; i < 66100; ++i)
-        draws.push_back({QDate(1800, 1, 1).addDays(i), {1, 2, 3 + i % 40, 44, 45, 46}});
+        draws.push_back({QDate(1990, 1, 1).addDays(i / 1000), {1, 2, 3 + i % 40, 44, 45, 46}});
     fixture::build(h, "/nonexistent/big.ezh", fixture::Game{6, 0, 49, 0}, draws);
     h.SetBonusMode(bmNoBonus);
     h.SetRangeEnd(66100);
