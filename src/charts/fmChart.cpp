@@ -329,8 +329,13 @@ void TChartForm::connectControls() {
     Grid->OnSelectCell = [this](int col, int row) {
         return CellInGrid(col, row) && row <= Grid->LastDataRow();
     };
-    for (QWidget* w : findChildren<QWidget*>())
-        if (!isTextEditor(w)) w->installEventFilter(this);
+    // The key preview watches every control but those that take typed text (and their inner parts).
+    for (QWidget* w : findChildren<QWidget*>()) {
+        bool typing = false;
+        for (QObject* o = w; o && o != this; o = o->parent())
+            typing = typing || isTextEditor(o);
+        if (!typing) w->installEventFilter(this);
+    }
 }
 
 // ---- Creation and teardown -----------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "fmChart.h"
 #include "uLogging.h"
 
-#include <QApplication>
 #include <memory>
 
 namespace {
@@ -21,10 +20,8 @@ std::function<void(QWidget*)>& mainRefresh() {
     return refresh;
 }
 
-QString messageCaption() {
-    const QString name = QGuiApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Charts") : name;
-}
+// The caption of the registry's messages.
+const QString kCaption = QStringLiteral("Open Chart");
 
 } // namespace
 
@@ -79,7 +76,7 @@ void tChartSet::Remove(QWidget* form) {
 void tChartSet::OpenChart(QWidget* mainForm, int number) {
     const tChartClass cls = ChartClassOf(number);
     if (!cls) {
-        ui::dialogs().information(messageCaption(),
+        ui::dialogs().information(kCaption,
                                   QStringLiteral("Chart %1 is not done yet.").arg(ChartLetter(number)));
         return;
     }
@@ -102,8 +99,7 @@ void tChartSet::OpenChart(QWidget* mainForm, int number) {
         form.reset();
     }
     if (!form) {
-        ui::dialogs().error(messageCaption(),
-                            QStringLiteral("Chart creation failed for chart %1.").arg(number));
+        ui::dialogs().error(kCaption, QStringLiteral("Chart creation failed for chart %1.").arg(number));
         return;
     }
     TChartForm* shown = form.release();

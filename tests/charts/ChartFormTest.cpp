@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
@@ -59,6 +60,9 @@ TEST_F(ChartFormTest, KeysTypedIntoTheGridReachTheFormAndEscapeCloses) {
     keyClick(chart->Grid, Qt::Key_Plus);
     EXPECT_EQ(history().RangeLast(), 56);
     keyClick(chart->Grid, Qt::Key_B);
+    EXPECT_EQ(chart->tabset1->currentIndex(), 2);
+    // Digits typed into the number box stay there.
+    keyClick(chart->udNumber->findChild<QLineEdit*>(), Qt::Key_1);
     EXPECT_EQ(chart->tabset1->currentIndex(), 2);
     keyClick(chart->Grid, Qt::Key_Escape);
     EXPECT_FALSE(cfg->IsChartOpen(6));
