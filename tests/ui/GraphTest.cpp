@@ -178,6 +178,9 @@ TEST(GraphFiles, PdfAndPngGoThroughTheSamePainting) {
     ASSERT_TRUE(m.SavePng(png, QSize(640, 480)));
     EXPECT_EQ(QImage(png).size(), QSize(640, 480));
     EXPECT_FALSE(m.SavePng(dir.filePath(QStringLiteral("missing/graph.png")), QSize(10, 10)));
+    // For a look by eye.
+    if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
+        m.SavePng(shots + QStringLiteral("/graph-two-axes.png"), QSize(900, 600));
 }
 
 TEST(GraphFiles, PrintingCancelledInTheDialogPrintsNothing) {
