@@ -334,7 +334,10 @@ void TExportForm::BtnExportClick() {
             if (cfg) cfg->SetExportDir(FolderWithBackslash(QFileInfo(file).absolutePath()));
             if (!QFileInfo(file).fileName().contains(u'.')) file += ext;
             LogFmt(QStringLiteral("Export to %s"), {PathForDisplay(file)});
-            if (Savestring(file, text) && cbGoNotepad->isChecked() && ExportFileOpener())
+            // The writer reports a failed write itself, but not a file it could not create.
+            if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+                ui::dialogs().error(windowTitle(), QStringLiteral("Unable to create the file %1").arg(file), this);
+            else if (Savestring(file, text) && cbGoNotepad->isChecked() && ExportFileOpener())
                 ExportFileOpener()(file);
         }
     }
