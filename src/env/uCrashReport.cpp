@@ -3,6 +3,9 @@
 // library is loaded before any signal arrives.
 #include "uCrashReport.h"
 
+#include "TarqFiles.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +32,7 @@ struct Copy {
 };
 
 char g_report[kPathMax];
+char g_program[kPathMax];
 Copy g_copies[kMaxAttachments];
 int g_copyCount = 0;
 volatile sig_atomic_t g_reporting = 0;
@@ -80,6 +84,8 @@ void writeReport(const char* failure, const char* detail) {
     if (fd >= 0) {
         put(fd, "==== Crash report ====\nTime (seconds since 1970, UTC): ");
         putNumber(fd, static_cast<long long>(::time(nullptr)));
+        put(fd, "\nProgram: ");
+        put(fd, g_program);
         put(fd, "\nProcess: ");
         putNumber(fd, static_cast<long long>(::getpid()));
         put(fd, "\nFailure: ");
@@ -177,6 +183,7 @@ void InstallCrashReport(const QString& folder, const QStringList& attachments) {
         }
         setPath(g_report, dir + QString::fromLatin1(kCrashReportFile));
     }
+    setPath(g_program, QCoreApplication::applicationFilePath() + QStringLiteral(" version ") + ExeVersionText());
     if (g_installed) return;
     g_installed = true;
     void* warm[1];
