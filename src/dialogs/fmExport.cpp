@@ -20,14 +20,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
 
-// A number typed loosely into an edit; 0 when there is none.
+// The first number typed into an edit (row numbers run past any list's limit); 0 when there is none.
 int editNumber(const QLineEdit* edit) {
-    const tExportSelection s = ParseSelection(edit->text());
-    return s.List.value(0, 0);
+    static const QRegularExpression digits(QStringLiteral("\\d{1,9}"));
+    return digits.match(edit->text()).captured().toInt();
 }
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, int width) {

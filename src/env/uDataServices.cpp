@@ -159,8 +159,6 @@ void tConfigData::UpdateHvhLinks() {
                     } else {
                         Log(QStringLiteral("Downloaded new hvhinfo.xml file."));
                         Savestring(local, text);
-                        // A store already open takes the new links.
-                        if (HvhInfo) HvhInfo = std::make_unique<THvhInfo>(local);
                     }
                 }
             }

@@ -109,6 +109,24 @@ TEST_F(ExportFormTest, TextFileWithHeadingsReplacementsAndADefaultName) {
     ASSERT_EQ(calls.size(), 2);
 }
 
+TEST_F(ExportFormTest, OnlyTheLastRowsOfALongGrid) {
+    grid.SetRowCount(1200);
+    grid.SetCell(1, 1199, QStringLiteral("last"));
+    const QString file = exportDir + QStringLiteral("long.csv");
+    testsupport::dialogs()
+        .expectForm(QStringLiteral("Export Chart 4"),
+                    [](QDialog& d) {
+                        EXPECT_EQ(get<QLineEdit>(d, "edRowLast")->text(), QStringLiteral("1199"));
+                        QTest::keyClicks(get<QLineEdit>(d, "edOnlyLast"), QStringLiteral("2"));
+                        QTest::keyClicks(get<QLineEdit>(d, "edColList"), QStringLiteral("1"));
+                        click(d, "BtnExport");
+                    })
+        .expectSaveFile(file);
+    ExecuteExportForm(QStringLiteral("Chart_4"), grid);
+    EXPECT_EQ(ConfigData()->GetExportRules(QStringLiteral("chart4")), QStringLiteral("0;comma;1198..1199;1;;"));
+    EXPECT_EQ(envtest::readAll(file), QByteArray("\r\nlast\r\n"));
+}
+
 TEST_F(ExportFormTest, CancelledSaveOrNothingSelectedWritesNothing) {
     ConfigData()->SetExportRules(QStringLiteral("chart9"), QStringLiteral("0;comma;0..0;all;;"));
     testsupport::dialogs().expectForm(QStringLiteral("Export Chart 9"), [](QDialog& d) { click(d, "BtnExport"); });
