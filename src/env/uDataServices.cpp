@@ -32,33 +32,15 @@ QString webCopyProblem(const QByteArray& bytes) {
     return QString();
 }
 
-// A desktop entry's program as the browser list keeps it: a quoted program runs to the next quote (to the
-// end when that is missing), an unquoted one to the first blank.
-QString execProgram(const QString& exec) {
+// A command as the browser list holds it: a quoted one runs to the next quote (to the end when that is
+// missing), an unquoted one to the first blank.
+QString listedCommand(const QString& exec) {
     const QString e = exec.trimmed();
     if (e.startsWith(QLatin1Char('"'))) {
         const qsizetype end = e.indexOf(QLatin1Char('"'), 1);
         return end < 0 ? e.mid(1) : e.mid(1, end - 1);
     }
     return e.section(QLatin1Char(' '), 0, 0);
-}
-
-// The keys of a desktop entry's main group.
-QHash<QString, QString> desktopEntry(const QString& path) {
-    QHash<QString, QString> keys;
-    bool inMain = false;
-    for (const QString& raw : LoadFileString(path).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inMain = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!inMain || eq <= 0 || line.startsWith(QLatin1Char('#'))) continue;
-        const QString key = line.left(eq).trimmed();
-        if (!keys.contains(key)) keys.insert(key, line.mid(eq + 1).trimmed());
-    }
-    return keys;
 }
 
 QString historyKey(const QString& file) {
@@ -75,14 +57,14 @@ QString InstalledBrowsersIn(const QStringList& folders) {
         for (const QString& name : names) {
             if (seen.contains(name)) continue; // an earlier folder's entry of that name stands for it
             seen.insert(name);
-            const QHash<QString, QString> keys = desktopEntry(QDir(folder).filePath(name));
+            const QHash<QString, QString> keys = ReadDesktopEntry(QDir(folder).filePath(name));
             const QStringList types = keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';'));
             if (!types.contains(QLatin1String("x-scheme-handler/http"))) continue;
             if (keys.value(QStringLiteral("Hidden")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                 continue;
             // The list's own delimiters may not appear in a name or command.
             QString display = keys.value(QStringLiteral("Name")).remove(QRegularExpression(QStringLiteral("[=;\"]")));
-            const QString command = execProgram(keys.value(QStringLiteral("Exec")));
+            const QString command = DesktopExecWords(keys.value(QStringLiteral("Exec"))).value(0);
             if (display.isEmpty() || command.isEmpty() || command.contains(QLatin1Char(';'))) continue;
             list += QStringLiteral("%1=\"%2\";").arg(display, command);
         }
@@ -95,7 +77,7 @@ QString BrowserCommandIn(const QString& browsers, const QString& name) {
     // Only a whole entry's name matches, so "Firefox" does not find "Nightly Firefox".
     for (const QString& entry : browsers.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        if (eq >= 0 && entry.left(eq) == name) return execProgram(entry.mid(eq + 1));
+        if (eq >= 0 && entry.left(eq) == name) return listedCommand(entry.mid(eq + 1));
     }
     return QString();
 }
