@@ -36,7 +36,8 @@ TEditLinksForm::TEditLinksForm(QWidget* parent) : QDialog(parent) {
     cbMainBrowser = new QComboBox(this);
     cbMainBrowser->setObjectName(QStringLiteral("cbMainBrowser"));
     mainRow->addRow(QStringLiteral("PROGRAM Browser"), cbMainBrowser);
-    mainRow->addRow(QString(), new QLabel(QStringLiteral("( This is the default browser for ALL Web sites. ) "), this));
+    mainRow->addRow(QString(),
+                    new QLabel(QStringLiteral("( This is the default browser for ALL Web sites. ) "), this));
     cbHvhBrowser = new QComboBox(this);
     cbHvhBrowser->setObjectName(QStringLiteral("cbHvhBrowser"));
     mainRow->addRow(QStringLiteral("HISTORY FILE Browser:"), cbHvhBrowser);
@@ -45,7 +46,8 @@ TEditLinksForm::TEditLinksForm(QWidget* parent) : QDialog(parent) {
     mainRow->addRow(QString(), lbHistoryBrowser);
     column->addLayout(mainRow);
 
-    const QString groups[3] = {QStringLiteral(" Primary Website link "), QStringLiteral(" Alternate Website link "),
+    const QString groups[3] = {QStringLiteral(" Primary Website link "),
+                               QStringLiteral(" Alternate Website link "),
                                QStringLiteral(" Second Alternate Website link ")};
     for (int k = 0; k < 3; ++k) {
         auto* box = new QGroupBox(groups[k], this);

@@ -316,9 +316,10 @@ void TExportForm::BtnExportClick() {
     const tExportSettings s = Gather();
     tConfigData* cfg = ConfigData();
     if (cfg) cfg->SetExportRules(fSection, FormatExportSettings(s));
-    const QString text = fGrid ? BuildExportText(s, fColCount, fRowCount,
-                                                 [this](int col, int row) { return fGrid->DisplayText(col, row); })
-                               : QString();
+    const QString text =
+        fGrid ? BuildExportText(s, fColCount, fRowCount,
+                                [this](int col, int row) { return fGrid->DisplayText(col, row); })
+              : QString();
     if (!text.isEmpty()) {
         const QString ext = ExportExtension(s.Separator);
         QString folder = cfg ? cfg->GetExportDir() : tConfigData::DefaultExportDir();
@@ -328,8 +329,9 @@ void TExportForm::BtnExportClick() {
         const QString name = QStringLiteral("%1_%2%3").arg(history, fExportName, ext);
         const QString csv = QStringLiteral("Comma Delimited Files (*.csv)");
         const QString txt = QStringLiteral("Text Files (*.txt)");
-        const QString filter = (s.Separator == 0 ? csv + QStringLiteral(";;") + txt : txt + QStringLiteral(";;") + csv) +
-                               QStringLiteral(";;Any File Type (*)");
+        const QString filter =
+            (s.Separator == 0 ? csv + QStringLiteral(";;") + txt : txt + QStringLiteral(";;") + csv) +
+            QStringLiteral(";;Any File Type (*)");
         QString file = ui::dialogs().saveFileName(windowTitle(), folder + name, filter, this);
         if (!file.isEmpty()) {
             if (cfg) cfg->SetExportDir(FolderWithBackslash(QFileInfo(file).absolutePath()));
@@ -337,7 +339,8 @@ void TExportForm::BtnExportClick() {
             LogFmt(QStringLiteral("Export to %s"), {PathForDisplay(file)});
             // The writer reports a failed write itself, but not a file it could not create.
             if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-                ui::dialogs().error(windowTitle(), QStringLiteral("Unable to create the file %1").arg(file), this);
+                ui::dialogs().error(windowTitle(), QStringLiteral("Unable to create the file %1").arg(file),
+                                    this);
             else if (Savestring(file, text) && cbGoNotepad->isChecked() && ExportFileOpener())
                 ExportFileOpener()(file);
         }

@@ -13,7 +13,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace ui { class StringGrid; }
+namespace ui {
+class StringGrid;
+}
 
 // name: the export name ("Chart_2", "Chart_3-b", "Hit_With_Chart"); the rules are kept per name.
 void ExecuteExportForm(const QString& name, ui::StringGrid& grid);

@@ -49,8 +49,8 @@ tExportSettings ParseExportSettings(const QString& text) {
 QString FormatExportSettings(const tExportSettings& s) {
     return QStringLiteral("%1;%2;%3;%4;%5;%6")
         .arg(s.Headings ? 1 : 0)
-        .arg(separatorNames().value(s.Separator, separatorNames().first()), s.Rows, s.Columns, s.ExceptColumns,
-             s.Replace);
+        .arg(separatorNames().value(s.Separator, separatorNames().first()), s.Rows, s.Columns,
+             s.ExceptColumns, s.Replace);
 }
 
 bool tExportSelection::Contains(int i) const {
@@ -133,7 +133,8 @@ QString ExportSection(const QString& exportName) {
 }
 
 QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int separator) {
-    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"),
+                                       QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dashList(QStringLiteral("-\\d\\d-"));
     QString text = QString(cell).replace(br, QStringLiteral("\n"));
     text = ApplyReplacePairs(pairs, StripTags(text).trimmed());

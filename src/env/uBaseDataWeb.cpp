@@ -9,7 +9,8 @@
 tWebFiles& TBaseData::WebFiles() {
     if (!fWebFiles) {
         const QUrl site(VersionsAddress);
-        const QString server = site.port() > 0 ? QStringLiteral("%1:%2").arg(site.host()).arg(site.port()) : site.host();
+        const QString server =
+            site.port() > 0 ? QStringLiteral("%1:%2").arg(site.host()).arg(site.port()) : site.host();
         fWebFiles = MakeWebFiles(server);
     }
     return *fWebFiles;

@@ -170,7 +170,8 @@ void setPath(char* target, const QString& path) {
 } // namespace
 
 void InstallCrashReport(const QString& folder, const QStringList& attachments) {
-    const QString dir = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QString dir =
+        folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     g_report[0] = '\0';
     g_copyCount = 0;
     if (!dir.isEmpty()) {
@@ -183,7 +184,8 @@ void InstallCrashReport(const QString& folder, const QStringList& attachments) {
         }
         setPath(g_report, dir + QString::fromLatin1(kCrashReportFile));
     }
-    setPath(g_program, QCoreApplication::applicationFilePath() + QStringLiteral(" version ") + ExeVersionText());
+    setPath(g_program,
+            QCoreApplication::applicationFilePath() + QStringLiteral(" version ") + ExeVersionText());
     if (g_installed) return;
     g_installed = true;
     void* warm[1];

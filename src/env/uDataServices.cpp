@@ -53,7 +53,8 @@ QString InstalledBrowsersIn(const QStringList& folders) {
     QString list;
     QSet<QString> seen;
     for (const QString& folder : folders) {
-        const QStringList names = QDir(folder).entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+        const QStringList names =
+            QDir(folder).entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
         for (const QString& name : names) {
             if (seen.contains(name)) continue; // an earlier folder's entry of that name stands for it
             seen.insert(name);
@@ -63,7 +64,8 @@ QString InstalledBrowsersIn(const QStringList& folders) {
             if (keys.value(QStringLiteral("Hidden")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                 continue;
             // The list's own delimiters may not appear in a name or command.
-            QString display = keys.value(QStringLiteral("Name")).remove(QRegularExpression(QStringLiteral("[=;\"]")));
+            QString display =
+                keys.value(QStringLiteral("Name")).remove(QRegularExpression(QStringLiteral("[=;\"]")));
             const QString command = DesktopExecWords(keys.value(QStringLiteral("Exec"))).value(0);
             if (display.isEmpty() || command.isEmpty() || command.contains(QLatin1Char(';'))) continue;
             list += QStringLiteral("%1=\"%2\";").arg(display, command);
@@ -100,9 +102,9 @@ void tConfigData::InitHvhLinks() {
     const bool existed = QFileInfo::exists(path);
     HvhInfo = std::make_unique<THvhInfo>(path);
     if (!HvhInfo->LoadError().isEmpty()) Log(HvhInfo->LoadError());
-    const QString date = existed ? QFileInfo(path).lastModified().date().toString(
-                                       platform::LocaleInfo::shortDateFormat())
-                                 : QString();
+    const QString date =
+        existed ? QFileInfo(path).lastModified().date().toString(platform::LocaleInfo::shortDateFormat())
+                : QString();
     LogFmt(QStringLiteral("InitHvhLinks: %s"),
            {QStringLiteral("Success(%1, %2)").arg(PathForDisplay(path), date)});
     if (!existed || HvhInfo->Root()->ChildCount() == 0) {

@@ -24,7 +24,8 @@ std::unique_ptr<tWebFiles> MakeWebFiles(const QString& server) {
     return std::make_unique<tHttpWebFiles>(server);
 }
 
-tHttpWebFiles::tHttpWebFiles(const QString& server, const QString& caFile) : fServer(server), fCaFile(caFile) {}
+tHttpWebFiles::tHttpWebFiles(const QString& server, const QString& caFile)
+    : fServer(server), fCaFile(caFile) {}
 
 QString tHttpWebFiles::address(const QString& path) const {
     return fServer + (path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
@@ -68,9 +69,11 @@ QByteArray tHttpWebFiles::GetFile(const QString& caption, const QString& path, Q
     }
     web.GetFile(url, content);
     const bool cancelled = form && form->Cancelled();
-    note = content.isEmpty()
-               ? (cancelled ? QStringLiteral("Download of %1 cancelled.") : QStringLiteral("Download of %1 failed."))
-                     .arg(thttpAccess::DisplayName(url))
-               : QStringLiteral("Downloaded %1 bytes of %2.").arg(content.size()).arg(thttpAccess::DisplayName(url));
+    note = content.isEmpty() ? (cancelled ? QStringLiteral("Download of %1 cancelled.")
+                                          : QStringLiteral("Download of %1 failed."))
+                                   .arg(thttpAccess::DisplayName(url))
+                             : QStringLiteral("Downloaded %1 bytes of %2.")
+                                   .arg(content.size())
+                                   .arg(thttpAccess::DisplayName(url));
     return content;
 }

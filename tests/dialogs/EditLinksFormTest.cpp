@@ -33,11 +33,14 @@ protected:
         c->setCurrentIndex(index);
         emit c->activated(index);
     }
-    static void save(QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton); }
+    static void save(QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    }
     QStringList links(const QString& name) {
         QStringList out;
         for (int k = 0; k < store->LinkCount(name); ++k)
-            out << store->LinkAt(name, k) + QLatin1Char('|') + store->GetBrowser(store->LinkNode(store->FindFile(name), k));
+            out << store->LinkAt(name, k) + QLatin1Char('|') +
+                       store->GetBrowser(store->LinkNode(store->FindFile(name), k));
         return out;
     }
 
@@ -54,7 +57,8 @@ TEST_F(EditLinksTest, ClearingTheFirstLinkKeepsTheOthersWithTheirBrowsers) {
     testsupport::dialogs().expectForm(QStringLiteral("Change Web Site Links for fl6of53"), [](QDialog& d) {
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lbHistoryBrowser"))->text(),
                   QStringLiteral("This browser will be used for all fl6of53 links."));
-        EXPECT_EQ(combo(d, QStringLiteral("cbMainBrowser"))->currentText(), QStringLiteral("System Default Browser"));
+        EXPECT_EQ(combo(d, QStringLiteral("cbMainBrowser"))->currentText(),
+                  QStringLiteral("System Default Browser"));
         EXPECT_EQ(combo(d, QStringLiteral("cbHvhBrowser"))->currentText(), QStringLiteral("Alpha"));
         EXPECT_EQ(combo(d, QStringLiteral("cbLink1Browser"))->currentText(), QStringLiteral("Alpha"));
         EXPECT_EQ(combo(d, QStringLiteral("cbLink2Browser"))->currentText(), QStringLiteral("B&eta"));
@@ -63,8 +67,8 @@ TEST_F(EditLinksTest, ClearingTheFirstLinkKeepsTheOthersWithTheirBrowsers) {
         save(d);
     });
     ExecuteEditLinks(QStringLiteral("/h/FL6of53.hvh"));
-    EXPECT_EQ(links(QStringLiteral("fl6of53")),
-              (QStringList{QStringLiteral("https://b.example/|Beta"), QStringLiteral("https://c.example/|")}));
+    EXPECT_EQ(links(QStringLiteral("fl6of53")), (QStringList{QStringLiteral("https://b.example/|Beta"),
+                                                             QStringLiteral("https://c.example/|")}));
     EXPECT_EQ(store->GetBrowser(store->FindFile(QStringLiteral("fl6of53"))), QStringLiteral("Alpha"));
 }
 
@@ -85,9 +89,10 @@ TEST_F(EditLinksTest, BrowserChoicesFollowTheProgramAndHistoryBrowsers) {
     });
     ExecuteEditLinks(QStringLiteral("pa5of43"));
     EXPECT_EQ(store->GetBrowser(store->Root()), QStringLiteral("Alpha"));
-    EXPECT_EQ(store->GetBrowser(store->FindFile(QStringLiteral("pa5of43"))), QStringLiteral("Beta")); // no "&"
-    EXPECT_EQ(links(QStringLiteral("pa5of43")),
-              (QStringList{QStringLiteral("https://pa.example/|Alpha"), QStringLiteral("https://pa2.example/|")}));
+    EXPECT_EQ(store->GetBrowser(store->FindFile(QStringLiteral("pa5of43"))),
+              QStringLiteral("Beta")); // no "&"
+    EXPECT_EQ(links(QStringLiteral("pa5of43")), (QStringList{QStringLiteral("https://pa.example/|Alpha"),
+                                                             QStringLiteral("https://pa2.example/|")}));
     EXPECT_EQ(cfg->GetLinkBrowser(QStringLiteral("pa5of43"), 1), QStringLiteral("Beta"));
 }
 
@@ -112,7 +117,8 @@ TEST_F(EditLinksTest, WithoutBrowsersSavingClearsTheStoredOnes) {
     store->AddLink(QStringLiteral("tx"), QStringLiteral("https://tx.example/"));
     store->SetBrowser(store->Root(), QStringLiteral("Gone"));
     store->SetBrowser(store->FindFile(QStringLiteral("tx")), QStringLiteral("Gone Too"));
-    store->SetBrowser(store->LinkNode(store->FindFile(QStringLiteral("tx")), 0), QStringLiteral("Gone Three"));
+    store->SetBrowser(store->LinkNode(store->FindFile(QStringLiteral("tx")), 0),
+                      QStringLiteral("Gone Three"));
     testsupport::dialogs().expectForm(QStringLiteral("tx"), [](QDialog& d) {
         for (const char* name : {"cbMainBrowser", "cbHvhBrowser", "cbLink1Browser"})
             EXPECT_EQ(combo(d, QString::fromLatin1(name))->count(), 1) << name;

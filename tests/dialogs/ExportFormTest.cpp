@@ -26,7 +26,8 @@ protected:
         grid.SetFixedRows(1);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                grid.SetCell(c, r, r == 0 ? QStringLiteral("H%1").arg(c) : QStringLiteral("%1.%2").arg(r).arg(c));
+                grid.SetCell(c, r,
+                             r == 0 ? QStringLiteral("H%1").arg(c) : QStringLiteral("%1.%2").arg(r).arg(c));
         opened.clear();
         ExportFileOpener() = [this](const QString& f) { opened << f; };
     }
@@ -39,7 +40,9 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    static void click(QDialog& d, const char* name) { QTest::mouseClick(get<QAbstractButton>(d, name), Qt::LeftButton); }
+    static void click(QDialog& d, const char* name) {
+        QTest::mouseClick(get<QAbstractButton>(d, name), Qt::LeftButton);
+    }
 
     ui::StringGrid grid;
     QString exportDir;
@@ -103,7 +106,8 @@ TEST_F(ExportFormTest, TextFileWithHeadingsReplacementsAndADefaultName) {
                     })
         .expectSaveFile(exportDir + QStringLiteral("named"));
     ExecuteExportForm(QStringLiteral("Chart_3-b"), grid);
-    EXPECT_EQ(envtest::readAll(exportDir + QStringLiteral("named.txt")), QByteArray("H0\tH1\r\n1/0\t1/1\r\n3/0\t3/1\r\n"));
+    EXPECT_EQ(envtest::readAll(exportDir + QStringLiteral("named.txt")),
+              QByteArray("H0\tH1\r\n1/0\t1/1\r\n3/0\t3/1\r\n"));
     EXPECT_TRUE(opened.isEmpty());
     const QList<testsupport::DialogCall>& calls = testsupport::dialogs().calls();
     ASSERT_EQ(calls.size(), 2);
@@ -123,13 +127,15 @@ TEST_F(ExportFormTest, OnlyTheLastRowsOfALongGrid) {
                     })
         .expectSaveFile(file);
     ExecuteExportForm(QStringLiteral("Chart_4"), grid);
-    EXPECT_EQ(ConfigData()->GetExportRules(QStringLiteral("chart4")), QStringLiteral("0;comma;1198..1199;1;;"));
+    EXPECT_EQ(ConfigData()->GetExportRules(QStringLiteral("chart4")),
+              QStringLiteral("0;comma;1198..1199;1;;"));
     EXPECT_EQ(envtest::readAll(file), QByteArray("\r\nlast\r\n"));
 }
 
 TEST_F(ExportFormTest, CancelledSaveOrNothingSelectedWritesNothing) {
     ConfigData()->SetExportRules(QStringLiteral("chart9"), QStringLiteral("0;comma;0..0;all;;"));
-    testsupport::dialogs().expectForm(QStringLiteral("Export Chart 9"), [](QDialog& d) { click(d, "BtnExport"); });
+    testsupport::dialogs().expectForm(QStringLiteral("Export Chart 9"),
+                                      [](QDialog& d) { click(d, "BtnExport"); });
     ExecuteExportForm(QStringLiteral("Chart_9"), grid); // rows 0..0 select nothing: no save dialog
     testsupport::dialogs()
         .expectForm(QStringLiteral("Export Chart 5"), [](QDialog& d) { click(d, "BtnExport"); })

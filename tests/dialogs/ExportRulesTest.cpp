@@ -83,8 +83,9 @@ TEST(ExportRules, CellPipeline) {
         {"03-15-27", 0, "03:15:27", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExportCellText(QString::fromLatin1(c.cell), c.pairs ? dashToSlash : tReplacePairs{}, c.separator),
-                  QString::fromLatin1(c.written))
+        EXPECT_EQ(
+            ExportCellText(QString::fromLatin1(c.cell), c.pairs ? dashToSlash : tReplacePairs{}, c.separator),
+            QString::fromLatin1(c.written))
             << c.cell;
 }
 

@@ -47,14 +47,16 @@ TEST(CrashReport, UncaughtExceptionAndFatalSignalLeaveAReportWithLogAndIniCopies
         env.insert(QStringLiteral("RV_CRASH_DIR"), dir.path());
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=CrashReportChild.Fail"), QStringLiteral("--gtest_catch_exceptions=0")});
+                    {QStringLiteral("--gtest_filter=CrashReportChild.Fail"),
+                     QStringLiteral("--gtest_catch_exceptions=0")});
         ASSERT_TRUE(child.waitForFinished(60000)) << c.mode;
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << c.mode;
 
         QFile report(dir.filePath(QString::fromLatin1(kCrashReportFile)));
         ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << c.mode;
         const QString text = QString::fromUtf8(report.readAll());
-        EXPECT_TRUE(text.contains(QStringLiteral("Failure: ") + QString::fromLatin1(c.failure))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Failure: ") + QString::fromLatin1(c.failure)))
+            << text.toStdString();
         const QString trace = text.section(QStringLiteral("Backtrace:\n"), 1);
         EXPECT_GE(trace.count(QLatin1Char('\n')), 3) << text.toStdString();
 

@@ -16,26 +16,32 @@ namespace {
 
 TEST(Browsers, ListedFromTheDesktopEntriesThatOpenWebLinks) {
     QTemporaryDir tmp;
-    const QString user = tmp.filePath(QStringLiteral("user")), system = tmp.filePath(QStringLiteral("system"));
+    const QString user = tmp.filePath(QStringLiteral("user")),
+                  system = tmp.filePath(QStringLiteral("system"));
     const auto entry = [](const QString& folder, const char* file, const char* body) {
-        touch(folder + QLatin1Char('/') + QLatin1String(file), QByteArray("[Desktop Entry]\nType=Application\n") + body);
+        touch(folder + QLatin1Char('/') + QLatin1String(file),
+              QByteArray("[Desktop Entry]\nType=Application\n") + body);
     };
     const char* http = "MimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n";
     entry(user, "alpha.desktop",
           QByteArray("Name=Alpha Browser\nExec=\"/opt/alpha browser/alpha\" %u\n").append(http).constData());
-    entry(user, "beta.desktop", QByteArray("Name=Beta\nExec=\"/usr/bin/beta --new %U\n").append(http).constData());
+    entry(user, "beta.desktop",
+          QByteArray("Name=Beta\nExec=\"/usr/bin/beta --new %U\n").append(http).constData());
     entry(user, "gamma.desktop", QByteArray("Name=Gam;ma\nExec=gamma %u\n").append(http).constData());
     entry(user, "editor.desktop", "Name=Editor\nExec=edit %f\nMimeType=text/plain;\n");
     entry(user, "noexec.desktop", QByteArray("Name=No Command\n").append(http).constData());
     entry(user, "gone.desktop", QByteArray("Name=Gone\nExec=gone\nHidden=true\n").append(http).constData());
     entry(user, "zeta.desktop",
           QByteArray("Name=Zeta\nExec=zeta\n[Desktop Action new]\nName=Other\n").append(http).constData());
-    entry(system, "alpha.desktop", QByteArray("Name=Old Alpha\nExec=/usr/bin/alpha\n").append(http).constData());
-    entry(system, "delta.desktop", QByteArray("Name=Delta\nExec=/usr/bin/delta %u\n").append(http).constData());
+    entry(system, "alpha.desktop",
+          QByteArray("Name=Old Alpha\nExec=/usr/bin/alpha\n").append(http).constData());
+    entry(system, "delta.desktop",
+          QByteArray("Name=Delta\nExec=/usr/bin/delta %u\n").append(http).constData());
 
     const QString list = InstalledBrowsersIn({user, system});
-    EXPECT_EQ(list, QStringLiteral("Alpha Browser=\"/opt/alpha browser/alpha\";Beta=\"/usr/bin/beta --new %U\";"
-                                   "Gamma=\"gamma\";Delta=\"/usr/bin/delta\";"));
+    EXPECT_EQ(list,
+              QStringLiteral("Alpha Browser=\"/opt/alpha browser/alpha\";Beta=\"/usr/bin/beta --new %U\";"
+                             "Gamma=\"gamma\";Delta=\"/usr/bin/delta\";"));
     const struct {
         const char* name;
         const char* command;
@@ -54,7 +60,8 @@ TEST(SharedTexts, ComboSizeNames) {
     const struct {
         int n;
         const char* name;
-    } cases[] = {{1, "1's"}, {2, "Pairs"}, {3, "Triads"}, {4, "Quads"}, {5, "Quints"}, {6, "6's"}, {12, "12's"}};
+    } cases[] = {{1, "1's"},    {2, "Pairs"}, {3, "Triads"}, {4, "Quads"},
+                 {5, "Quints"}, {6, "6's"},   {12, "12's"}};
     for (const auto& c : cases)
         EXPECT_EQ(tConfigData::ComboSizeName(c.n), QString::fromLatin1(c.name)) << c.n;
 }
@@ -81,9 +88,10 @@ protected:
 
 TEST_F(DataServicesTest, RangeCaptionAndHint) {
     tConfigData& c = open();
-    const QString hintTail = QStringLiteral(" drawings. Entries outside this range, while still in the file, are not used in "
-                                            "calculations. Click here or on the Range Button to change the selected "
-                                            "range. (F3 or CTRL+R to open RANGE with keyboard)");
+    const QString hintTail =
+        QStringLiteral(" drawings. Entries outside this range, while still in the file, are not used in "
+                       "calculations. Click here or on the Range Button to change the selected "
+                       "range. (F3 or CTRL+R to open RANGE with keyboard)");
     EXPECT_EQ(c.RangeCaption(), QStringLiteral("Range: No file selected"));
     EXPECT_EQ(c.RangeHint(), QStringLiteral("Active range includes 0") + hintTail);
 
@@ -91,7 +99,9 @@ TEST_F(DataServicesTest, RangeCaptionAndHint) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QDate d(2024, 3, 2);
     fixture::build(*c.CurrentHistory(), root + QStringLiteral("h/game.hvh"), {},
-                   {{d, {1, 2, 3, 4, 5, 6}}, {d.addDays(3), {1, 2, 3, 4, 5, 7}}, {d.addDays(7), {1, 2, 3, 4, 5, 8}},
+                   {{d, {1, 2, 3, 4, 5, 6}},
+                    {d.addDays(3), {1, 2, 3, 4, 5, 7}},
+                    {d.addDays(7), {1, 2, 3, 4, 5, 8}},
                     {d.addDays(10), {1, 2, 3, 4, 5, 9}}});
     c.CurrentHistory()->SetRangeStart(2);
     c.CurrentHistory()->SetRangeEnd(3);
@@ -106,7 +116,8 @@ TEST_F(DataServicesTest, OlderLinkListsMoveIntoTheStoreOnce) {
     touch(iniFolder + QStringLiteral("hvhlinks.txt"), "pa5of43   https://pa.example/\nbroken\n");
     {
         tConfigData& c = open();
-        EXPECT_EQ(c.GetHistoryLink(QStringLiteral("/x/FL6of53.hvh"), 0), QStringLiteral("https://fl.example/results"));
+        EXPECT_EQ(c.GetHistoryLink(QStringLiteral("/x/FL6of53.hvh"), 0),
+                  QStringLiteral("https://fl.example/results"));
         EXPECT_EQ(c.GetWebLink(QStringLiteral("pa5of43")), QStringLiteral("https://pa.example/"));
         EXPECT_EQ(c.HistoryLinkCount(QStringLiteral("empty")), 0);
         c.SetHistoryLink(QStringLiteral("pa5of43"), 1, QStringLiteral("https://alt.example/"));
@@ -163,17 +174,21 @@ protected:
         touch(storePath, body);
         stamp(storePath, daysAgo);
     }
-    static QStringList gets() { return server->requests().filter(QRegularExpression(QStringLiteral("^GET "))); }
+    static QStringList gets() {
+        return server->requests().filter(QRegularExpression(QStringLiteral("^GET ")));
+    }
 
     static inline QTemporaryDir* www = nullptr;
     static inline testsupport::LocalHttpsServer* server = nullptr;
 };
 
-const QByteArray kLocal = "<hvhinfo>\n  <file>fl6of53\n    <link>https://local.example/</link></file></hvhinfo>";
+const QByteArray kLocal =
+    "<hvhinfo>\n  <file>fl6of53\n    <link>https://local.example/</link></file></hvhinfo>";
 
 TEST_F(WebLinksTest, ANewerSoundCopyReplacesTheLocalStoreOnceARun) {
     local(kLocal, 5);
-    const QByteArray web = "<hvhinfo>\n  <file>fl6of53\n    <link>https://web.example/</link></file></hvhinfo>";
+    const QByteArray web =
+        "<hvhinfo>\n  <file>fl6of53\n    <link>https://web.example/</link></file></hvhinfo>";
     serve(web, 1);
     const qsizetype before = gets().size();
     tConfigData& c = open();
@@ -215,8 +230,10 @@ TEST_F(WebLinksTest, ABrokenOrHostileCopyLeavesTheLocalStoreAsItWas) {
         tConfigData& cfg = open();
         EXPECT_EQ(gets().size(), before + 1) << c.what;
         EXPECT_EQ(readAll(storePath), kLocal) << c.what;
-        EXPECT_EQ(cfg.GetWebLink(QStringLiteral("fl6of53")), QStringLiteral("https://local.example/")) << c.what;
-        EXPECT_EQ(envtest::logTexts(logPath).filter(QStringLiteral("Downloaded hvhinfo.xml not used")).size(), ++refused)
+        EXPECT_EQ(cfg.GetWebLink(QStringLiteral("fl6of53")), QStringLiteral("https://local.example/"))
+            << c.what;
+        EXPECT_EQ(envtest::logTexts(logPath).filter(QStringLiteral("Downloaded hvhinfo.xml not used")).size(),
+                  ++refused)
             << c.what;
         SaveConfig();
     }

@@ -2,8 +2,8 @@
 // Python's csv module, a text file, and the rules offered again next time.
 #include "../core/HistoryFixture.h"
 #include "ScriptedDialogs.h"
-#include "TestFiles.h"
 #include "StringGrid.h"
+#include "TestFiles.h"
 #include "fmExport.h"
 #include "fmMain.h"
 #include "uData.h"
@@ -32,15 +32,16 @@ protected:
         root = tmp.path() + QLatin1Char('/');
         QDir().mkpath(root + QStringLiteral("bin"));
         QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
-                                       root + QStringLiteral("data/")};
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
+                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
         env::SetProgramPlace(&place);
         history = root + QStringLiteral("hist/game1.hvh");
         QDir().mkpath(root + QStringLiteral("hist"));
         tHvh h;
         const QDate d(2024, 3, 2);
         fixture::build(h, history, {6, 1, 49, 0},
-                       {{d, {1, 2, 3, 4, 5, 6, 7}}, {d.addDays(7), {8, 9, 10, 11, 12, 13, 14}},
+                       {{d, {1, 2, 3, 4, 5, 6, 7}},
+                        {d.addDays(7), {8, 9, 10, 11, 12, 13, 14}},
                         {d.addDays(14), {15, 16, 17, 18, 19, 20, 21}}});
         h.SetGameName(QStringLiteral("Game One"));
         ASSERT_TRUE(h.SaveToFile());
@@ -61,7 +62,8 @@ protected:
                         [=](QDialog& d) {
                             d.findChild<QCheckBox*>(QStringLiteral("cbColHdgs"))->setChecked(headings);
                             d.findChild<QRadioButton*>(QString::fromLatin1(separator))->setChecked(true);
-                            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BtnExport")), Qt::LeftButton);
+                            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BtnExport")),
+                                              Qt::LeftButton);
                         })
             .expectSaveFile(path);
         form->findChild<QAction*>(QStringLiteral("acExport"))->trigger();
@@ -93,11 +95,12 @@ TEST_F(MainExportTest, CsvReadsBackToTheGridTextsAndTheRulesAreOfferedAgain) {
     const QString csv = root + QStringLiteral("out/game1_Chart_2.csv");
     exportTo("rbComma", csv, true);
     QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             {QStringLiteral("-c"),
-              QStringLiteral("import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', "
-                             "encoding='utf-8')))))"),
-              csv});
+    py.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', "
+                        "encoding='utf-8')))))"),
+         csv});
     ASSERT_TRUE(py.waitForFinished(30000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     QList<QStringList> read;
