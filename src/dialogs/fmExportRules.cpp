@@ -38,9 +38,10 @@ tExportSettings ParseExportSettings(const QString& text) {
     s.Headings = looseNumber(fields.value(0)) == 1;
     const int sep = static_cast<int>(separatorNames().indexOf(fields.value(1).trimmed()));
     s.Separator = sep < 0 ? 0 : sep;
-    s.Rows = fields.value(2);
-    s.Columns = fields.value(3);
-    s.ExceptColumns = fields.value(4);
+    // A field the text lacks keeps its default.
+    s.Rows = fields.value(2, s.Rows);
+    s.Columns = fields.value(3, s.Columns);
+    s.ExceptColumns = fields.value(4, s.ExceptColumns);
     // The replacement pairs may hold the field separator themselves (";/,"), so they take the rest.
     s.Replace = fields.mid(5).join(QLatin1Char(';'));
     return s;

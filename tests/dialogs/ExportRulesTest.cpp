@@ -19,6 +19,9 @@ TEST(ExportRules, StoredRulesReadAndWriteBack) {
     EXPECT_EQ(ParseExportSettings(FormatExportSettings(s)), s);
     // A separator name that is none of the four reads as comma.
     EXPECT_EQ(ParseExportSettings(QStringLiteral("0;semicolon;all;all;;")).Separator, 0);
+    const tExportSettings cut = ParseExportSettings(QStringLiteral("1;space"));
+    EXPECT_EQ(cut.Rows, QStringLiteral("all"));
+    EXPECT_EQ(cut.Columns, QStringLiteral("all"));
     EXPECT_EQ(ExportSection(QStringLiteral("Chart_3-b")), QStringLiteral("chart3-b"));
 }
 
