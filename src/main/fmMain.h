@@ -56,6 +56,9 @@ public:
     // The save command: saves a loaded, modified history through the settings object; true when saved.
     bool acSaveHistoryExecute();
 
+    // Export of the history grid to a text file (fmMainExport.cpp).
+    void acExportExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +117,10 @@ private:
     QAction* acCheckUpdate = nullptr;
     QAction* acCheckMessage = nullptr;
     QMenu* RecentFiles1 = nullptr;
+
+    // Export of the history grid (fmMainExport.cpp).
+    void buildExportAction();
+    QAction* acExport = nullptr;
 
     QLineEdit* edSelectedHvh = nullptr;
     QComboBox* cbPickChart = nullptr;
