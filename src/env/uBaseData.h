@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -119,6 +120,8 @@ public:
     void SetHintPause(int ms);
     bool ShowHints();
     void SetShowHints(bool on);
+    // The hint window's background ("hwhintcolor") as a Windows colour value.
+    std::uint32_t HintColor() const;
     void SetShowSplash(bool on);
     void SetLastNotice(int day);
     qint64 AbbrevDate();
