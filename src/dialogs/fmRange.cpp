@@ -272,6 +272,11 @@ void TRangeForm::InitRange(int first, int last) {
     edStop->setText(QString::number(fLast));
     showDate(dtStop, fLast);
     FillLayout();
+
+    // A window of its own, centred on the main window.
+    adjustSize();
+    if (tConfigData* cfg = ConfigData(); cfg && cfg->MainForm)
+        move(cfg->MainForm->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TRangeForm::FillLayout() {

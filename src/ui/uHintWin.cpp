@@ -94,7 +94,8 @@ void InstallHintWindow(const HintSettings& settings) {
     const bool wasOn = ApplicationHints();
     SetApplicationHints(false);
     DefaultHintSettings() = settings;
-    if (!g_router && qApp) {
+    // Widgets need a widget application; a console one keeps only the settings.
+    if (!g_router && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // Freed when the event loop ends; a program that never runs one leaves it to the process's end, as
         // a widget must not outlive the application object.
         g_router = new HintRouter;
