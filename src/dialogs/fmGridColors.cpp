@@ -80,7 +80,8 @@ TCustomGridColors::TCustomGridColors() : QDialog(nullptr) {
     fGrid->setMinimumHeight(kSampleRows * fGrid->DefaultRowHeight() + 8);
 
     auto* note = new QLabel(
-        QStringLiteral("Change the colors you want and click SAVE or CANCEL; DEFAULT reverts to our settings."),
+        QStringLiteral(
+            "Change the colors you want and click SAVE or CANCEL; DEFAULT reverts to our settings."),
         this);
     note->setWordWrap(true);
 

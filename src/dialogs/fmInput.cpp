@@ -56,8 +56,8 @@ TInputForm::TInputForm(QWidget* owner) : QDialog(nullptr), fOwner(owner) {
     connect(btnCancel, &QPushButton::clicked, this, &TInputForm::btnCancelClick);
 }
 
-void TInputForm::Init(const QString& caption, const QString& prompt, const QString& value, const QString& verify,
-                      bool taskStyle) {
+void TInputForm::Init(const QString& caption, const QString& prompt, const QString& value,
+                      const QString& verify, bool taskStyle) {
     fTaskStyle = taskStyle;
     setWindowTitle(caption);
     QString text = prompt;
@@ -87,8 +87,9 @@ void TInputForm::Init(const QString& caption, const QString& prompt, const QStri
     cbVerify->setVisible(!box.isEmpty());
     if (box.isEmpty()) cbVerify->setChecked(false);
     const QFontMetrics boxFm(cbVerify->font());
-    cbVerify->resize(std::max(boxFm.horizontalAdvance(box + QStringLiteral(" [ ]")), cbVerify->sizeHint().width()),
-                     cbVerify->sizeHint().height());
+    cbVerify->resize(
+        std::max(boxFm.horizontalAdvance(box + QStringLiteral(" [ ]")), cbVerify->sizeHint().width()),
+        cbVerify->sizeHint().height());
 
     resize(clientWidth, height());
     layoutControls();
@@ -141,7 +142,8 @@ int ExecuteInputForm(QWidget* owner, const QString& caption, const QString& prom
     return form.Answer();
 }
 
-int InputQueryTask(const QString& title, const QString& instruction, const QString& verification, QString& text) {
+int InputQueryTask(const QString& title, const QString& instruction, const QString& verification,
+                   QString& text) {
     TInputForm form(nullptr);
     form.Init(title, instruction, text, verification, true);
     ui::dialogs().execDialog(form);

@@ -15,7 +15,8 @@ class QWidget;
 int ExecuteInputForm(QWidget* owner, const QString& caption, const QString& prompt, QString& value,
                      const QString& verify);
 // The same on a task dialog: 0 when not OK, else 1, or -1 with a verification text whose box is ticked.
-int InputQueryTask(const QString& title, const QString& instruction, const QString& verification, QString& text);
+int InputQueryTask(const QString& title, const QString& instruction, const QString& verification,
+                   QString& text);
 
 // The input dialog: a prompt over an edit, an optional check box, OK and Cancel.
 class TInputForm : public QDialog {

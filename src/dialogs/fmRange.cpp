@@ -86,23 +86,25 @@ TRangeForm::TRangeForm(tHvh& hvh, bool deleteMode) : QDialog(nullptr), fHvh(hvh)
     edStepSize->setObjectName(QStringLiteral("edStepSize"));
     edStepSize->setRange(1, 500);
     edStepSize->setToolTip(QStringLiteral(
-        "This is how many drawings are skipped forward or backwards when the +/- rollback keys are pressed or "
+        "This is how many drawings are skipped forward or backwards when the +/- rollback keys are pressed "
+        "or "
         "the blue left/right arrow buttons at the bottom right of charts are clicked (Normal setting is 1 "
         "drawing)."));
     lbStepSize->setBuddy(edStepSize);
 
     cbFixedRange = new QCheckBox(QStringLiteral("Use FI&XED range of "), this);
     cbFixedRange->setObjectName(QStringLiteral("cbFixedRange"));
-    cbFixedRange->setToolTip(
-        QStringLiteral("Check to select a specific number of games, ex: 50. If set, each time + or - is pressed, "
-                       "the Last AND First drawing are adjusted to keep the range set to this number of games. "));
+    cbFixedRange->setToolTip(QStringLiteral(
+        "Check to select a specific number of games, ex: 50. If set, each time + or - is pressed, "
+        "the Last AND First drawing are adjusted to keep the range set to this number of games. "));
     edFixedRange = new QSpinBox(this);
     edFixedRange->setObjectName(QStringLiteral("edFixedRange"));
     edFixedRange->setRange(1, 10000);
     edFixedRange->setSingleStep(50);
-    edFixedRange->setToolTip(QStringLiteral(
-        "Enter the number of active drawings to keep.  When selected, each time + or - is pressed, the Last AND "
-        "First drawing are adjusted to keep the range set to this number of games."));
+    edFixedRange->setToolTip(
+        QStringLiteral("Enter the number of active drawings to keep.  When selected, each time + or - is "
+                       "pressed, the Last AND "
+                       "First drawing are adjusted to keep the range set to this number of games."));
     lbFixedRange = new QLabel(QStringLiteral("drawings"), this);
     lbFixedRange->setObjectName(QStringLiteral("lbFixedRange"));
 
@@ -110,9 +112,10 @@ TRangeForm::TRangeForm(tHvh& hvh, bool deleteMode) : QDialog(nullptr), fHvh(hvh)
     edStart = new QLineEdit(this);
     edStart->setObjectName(QStringLiteral("edStart"));
     edStart->setValidator(new QIntValidator(-9999999, 9999999, edStart));
-    edStart->setToolTip(QStringLiteral(
-        "Enter the starting draw (record) number. Use a negative number to indicate a fixed range from the last "
-        "drawing. Ex: -500 indicates to use only the most recent 500 drawings."));
+    edStart->setToolTip(
+        QStringLiteral("Enter the starting draw (record) number. Use a negative number to indicate a fixed "
+                       "range from the last "
+                       "drawing. Ex: -500 indicates to use only the most recent 500 drawings."));
     lbStart->setBuddy(edStart);
     dtStart = new QDateEdit(this);
     dtStart->setObjectName(QStringLiteral("dtStart"));
@@ -182,7 +185,8 @@ TRangeForm::TRangeForm(tHvh& hvh, bool deleteMode) : QDialog(nullptr), fHvh(hvh)
             [this](QTreeWidgetItem* item) { lvLayoutSelectItem(lvLayout->indexOfTopLevelItem(item)); });
 
     // The form sees every key first.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     edFixedRange->findChild<QLineEdit*>()->installEventFilter(this);
 }
 
@@ -195,7 +199,8 @@ int TRangeForm::firstOfDate(int d) const {
     if (count <= 0) return 0;
     d = std::clamp(d, 1, count);
     const tPackedDate date = fHvh.DrawingPackedDate(d);
-    while (d > 1 && fHvh.DrawingPackedDate(d - 1) == date) --d;
+    while (d > 1 && fHvh.DrawingPackedDate(d - 1) == date)
+        --d;
     return d;
 }
 
@@ -234,13 +239,13 @@ void TRangeForm::InitRange(int first, int last) {
     if (fDelete) {
         lbDescription->setText(QStringLiteral("Select a range of drawings to delete."));
         lbDescription->setAlignment(Qt::AlignCenter);
-        for (QWidget* w : std::initializer_list<QWidget*>{cbFixedRange, edFixedRange, lbFixedRange, cbSaveRange,
-                                                           edStepSize, lbStepSize})
+        for (QWidget* w : std::initializer_list<QWidget*>{cbFixedRange, edFixedRange, lbFixedRange,
+                                                          cbSaveRange, edStepSize, lbStepSize})
             w->hide();
     } else {
-        lbDescription->setText(
-            QStringLiteral("RANGE affects only the grid hints in the main form. The selected range will be used "
-                           "by all other charts and Halvern wheeling Programs."));
+        lbDescription->setText(QStringLiteral(
+            "RANGE affects only the grid hints in the main form. The selected range will be used "
+            "by all other charts and Halvern wheeling Programs."));
         lbDescription->setMinimumHeight(4 * lbDescription->fontMetrics().height());
         if (tConfigData* cfg = ConfigData()) fStep = cfg->GetRangeStep();
         edStepSize->setValue(fStep);
@@ -254,7 +259,8 @@ void TRangeForm::InitRange(int first, int last) {
 
     if (count > 0) {
         fSettingDate = true;
-        for (QDateEdit* picker : {dtStart, dtStop}) picker->setDateRange(fHvh.DrawingDate(1), fHvh.DrawingDate(count));
+        for (QDateEdit* picker : {dtStart, dtStop})
+            picker->setDateRange(fHvh.DrawingDate(1), fHvh.DrawingDate(count));
         fSettingDate = false;
     }
     edFixedRange->blockSignals(true);
@@ -308,7 +314,8 @@ void TRangeForm::FillLayout() {
         item->setTextAlignment(1, Qt::AlignCenter);
         item->setTextAlignment(2, Qt::AlignCenter);
     }
-    for (int c = 0; c < 3; ++c) lvLayout->resizeColumnToContents(c);
+    for (int c = 0; c < 3; ++c)
+        lvLayout->resizeColumnToContents(c);
 }
 
 void TRangeForm::lvLayoutSelectItem(int row) {
@@ -437,7 +444,8 @@ bool TRangeForm::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
         static const int letters[] = {Qt::Key_C, Qt::Key_D, Qt::Key_E, Qt::Key_S, Qt::Key_V, Qt::Key_X};
-        if (mods == Qt::AltModifier && std::find(std::begin(letters), std::end(letters), key->key()) != std::end(letters)) {
+        if (mods == Qt::AltModifier &&
+            std::find(std::begin(letters), std::end(letters), key->key()) != std::end(letters)) {
             event->accept();
             return true;
         }
@@ -447,7 +455,9 @@ bool TRangeForm::eventFilter(QObject* watched, QEvent* event) {
         if (watched == edFixedRange || watched == fixedEdit)
             edFixedRange->setSingleStep(key->modifiers() & Qt::ControlModifier ? 1 : 50);
         // Digits type over the number in the ending draw and the fixed count.
-        QLineEdit* edit = watched == edStop ? edStop : (watched == fixedEdit || watched == edFixedRange) ? fixedEdit : nullptr;
+        QLineEdit* edit = watched == edStop                                   ? edStop
+                          : (watched == fixedEdit || watched == edFixedRange) ? fixedEdit
+                                                                              : nullptr;
         const QString text = key->text();
         if (edit && text.size() == 1 && text[0].isDigit()) {
             QString value = edit->text();
@@ -455,7 +465,8 @@ bool TRangeForm::eventFilter(QObject* watched, QEvent* event) {
             OverwriteDigit(value, caret, edit->hasSelectedText(), text[0]);
             if (edit == fixedEdit) {
                 // A typed 0 leaves the count as it was.
-                if (value.toInt() != 0) edFixedRange->setValue(std::min(value.toInt(), edFixedRange->maximum()));
+                if (value.toInt() != 0)
+                    edFixedRange->setValue(std::min(value.toInt(), edFixedRange->maximum()));
             } else {
                 edit->setText(value);
             }
@@ -464,8 +475,10 @@ bool TRangeForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease && (watched == edFixedRange || watched == fixedEdit)) {
-        edFixedRange->setSingleStep(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier ? 1 : 50);
-    } else if (event->type() == QEvent::MouseButtonPress && (watched == edFixedRange || watched == fixedEdit)) {
+        edFixedRange->setSingleStep(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier ? 1
+                                                                                                      : 50);
+    } else if (event->type() == QEvent::MouseButtonPress &&
+               (watched == edFixedRange || watched == fixedEdit)) {
         if (!cbFixedRange->isChecked()) {
             fixedEdit->setCursorPosition(0);
             cbFixedRange->setChecked(true);

@@ -113,7 +113,8 @@ bool TViewMemoForm::FindText(const QString& text) {
 
 void TViewMemoForm::acFindExecute() {
     QString text = fFindText;
-    if (ui::dialogs().input(QStringLiteral("Find"), QStringLiteral("Text to find:"), text, this)) FindText(text);
+    if (ui::dialogs().input(QStringLiteral("Find"), QStringLiteral("Text to find:"), text, this))
+        FindText(text);
 }
 
 void TViewMemoForm::acFindNextExecute() {

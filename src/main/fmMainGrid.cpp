@@ -115,7 +115,10 @@ void TEvzeltMainForm::AttachRecentFiles() {
     // Opening a history rebuilds the menu whose entry was clicked: the opening waits until the click is over.
     cfg->MruList()->AttachMenu(
         RecentFiles1,
-        [this](int tag) { QMetaObject::invokeMethod(this, [this, tag] { acRecentExecute(tag); }, Qt::QueuedConnection); },
+        [this](int tag) {
+            QMetaObject::invokeMethod(
+                this, [this, tag] { acRecentExecute(tag); }, Qt::QueuedConnection);
+        },
         this);
 }
 

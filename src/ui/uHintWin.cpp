@@ -84,7 +84,8 @@ QString markupOf(const QString& plain) {
 }
 
 void applyToAll() {
-    for (HintWindow* w : HintWindow::Instances()) w->SetSettings(DefaultHintSettings());
+    for (HintWindow* w : HintWindow::Instances())
+        w->SetSettings(DefaultHintSettings());
 }
 
 } // namespace

@@ -46,8 +46,7 @@ protected:
     QString hvhDir;
 };
 
-template <typename T>
-T* child(QDialog& d, const char* name) {
+template <typename T> T* child(QDialog& d, const char* name) {
     T* w = d.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
@@ -74,7 +73,8 @@ inline void type(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModi
 
 // Digits and "-" typed one by one.
 inline void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) type(w, c == u'-' ? Qt::Key_Minus : Qt::Key_0 + (c.unicode() - u'0'), QString(c));
+    for (QChar c : text)
+        type(w, c == u'-' ? Qt::Key_Minus : Qt::Key_0 + (c.unicode() - u'0'), QString(c));
 }
 
 } // namespace dlgtest

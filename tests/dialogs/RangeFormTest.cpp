@@ -200,9 +200,10 @@ TEST_F(RangeFormTest, NumbersUsedNamesTheBonusNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        openHistory(QStringLiteral("rg0003.hvh"), c.game, fixture::series(c.game, 20, kStart, 3), [&](tHvh& x) {
-            if (c.bonusHighest) x.SetStructureBonusHighest(0, c.bonusHighest);
-        });
+        openHistory(QStringLiteral("rg0003.hvh"), c.game, fixture::series(c.game, 20, kStart, 3),
+                    [&](tHvh& x) {
+                        if (c.bonusHighest) x.SetStructureBonusHighest(0, c.bonusHighest);
+                    });
         int first = 0, last = 0;
         runOnRange(false, first, last, [&](TRangeForm& d) {
             auto* list = child<QTreeWidget>(d, "lvLayout");
@@ -269,7 +270,8 @@ TEST_F(RangeFormTest, DeleteModeReturnsPlainNumbersAndLeavesTheRangeAlone) {
     int first = h.RangeFirst(), last = h.RangeLast();
     ASSERT_TRUE(run(true, first, last, [&](TRangeForm& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Delete Range - Test game"));
-        for (const char* hidden : {"cbFixedRange", "edFixedRange", "lbFixedRange", "cbSaveRange", "edStepSize"})
+        for (const char* hidden :
+             {"cbFixedRange", "edFixedRange", "lbFixedRange", "cbSaveRange", "edStepSize"})
             EXPECT_TRUE(d.findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
         EXPECT_EQ(text(d, "edStart"), QStringLiteral("151"));
         setText(d, "edStart", QStringLiteral("5"));

@@ -1,6 +1,6 @@
 // The input, date, grid-colour and text dialogs driven through their controls.
-#include "DialogFixture.h"
 #include "Colors.h"
+#include "DialogFixture.h"
 #include "StringGrid.h"
 #include "TarqDates.h"
 #include "fmGridColors.h"
@@ -26,25 +26,25 @@ TEST(InputForm, AnswersZeroOneOrMinusOneAndTakesTheTrimmedText) {
     struct Case {
         const char* name;
         QString verify;
-        bool tick;        // toggle the box before OK
+        bool tick; // toggle the box before OK
         const char* button;
         QString typed;
         int answer;
-        QString value;    // the caller's value afterwards
+        QString value; // the caller's value afterwards
         bool boxShown;
-        bool boxTicked;   // as the dialog opened
+        bool boxTicked; // as the dialog opened
     };
     const Case cases[] = {
-        {"OK without a box", QString(), false, "btnOK", QStringLiteral("  12 "), 1, QStringLiteral("12"), false,
-         false},
+        {"OK without a box", QString(), false, "btnOK", QStringLiteral("  12 "), 1, QStringLiteral("12"),
+         false, false},
         {"OK with the box left clear", QStringLiteral("Make default"), false, "btnOK", QStringLiteral("7"), 1,
          QStringLiteral("7"), true, false},
         {"OK with the box ticked", QStringLiteral("Make default"), true, "btnOK", QStringLiteral("7"), -1,
          QStringLiteral("7"), true, false},
-        {"a ~ ticks the box at the start", QStringLiteral("~Make default"), false, "btnOK", QStringLiteral("8"),
-         -1, QStringLiteral("8"), true, true},
-        {"Cancel leaves the value", QStringLiteral("~Make default"), false, "btnCancel", QStringLiteral("99"), 0,
-         QStringLiteral("old"), true, true},
+        {"a ~ ticks the box at the start", QStringLiteral("~Make default"), false, "btnOK",
+         QStringLiteral("8"), -1, QStringLiteral("8"), true, true},
+        {"Cancel leaves the value", QStringLiteral("~Make default"), false, "btnCancel", QStringLiteral("99"),
+         0, QStringLiteral("old"), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,8 +65,8 @@ TEST(InputForm, AnswersZeroOneOrMinusOneAndTakesTheTrimmedText) {
             child<QLineEdit>(d, "edValue")->setText(c.typed);
             click(d, c.button);
         });
-        EXPECT_EQ(ExecuteInputForm(nullptr, QStringLiteral("Caption"), QStringLiteral(" Line one\r\nLine two "),
-                                   value, c.verify),
+        EXPECT_EQ(ExecuteInputForm(nullptr, QStringLiteral("Caption"),
+                                   QStringLiteral(" Line one\r\nLine two "), value, c.verify),
                   c.answer);
         EXPECT_EQ(value, c.value);
     }
@@ -82,7 +82,9 @@ TEST(InputForm, TheTaskFormKeepsTheTextAsTypedAndShowsTheVerificationAsGiven) {
         child<QLineEdit>(d, "edValue")->setText(QStringLiteral(" b "));
         click(d, "btnOK");
     });
-    EXPECT_EQ(InputQueryTask(QStringLiteral("Title"), QStringLiteral("Name?"), QStringLiteral("~Remember"), text), -1);
+    EXPECT_EQ(
+        InputQueryTask(QStringLiteral("Title"), QStringLiteral("Name?"), QStringLiteral("~Remember"), text),
+        -1);
     EXPECT_EQ(text, QStringLiteral(" b "));
 
     testsupport::dialogs().expectForm(QStringLiteral("Title"), [&](QDialog& d) { d.reject(); });
@@ -108,12 +110,15 @@ TEST(DateForm, GivesThePickedDayOnOkOnly) {
 
 class GridColorsTest : public dlgtest::SettingsTree {
 protected:
-    QString key(const char* name) { return cfg().ReadString(QStringLiteral("gridsettings"), QLatin1String(name), {}); }
+    QString key(const char* name) {
+        return cfg().ReadString(QStringLiteral("gridsettings"), QLatin1String(name), {});
+    }
     QString fileText() { return QString::fromUtf8(testsupport::readAll(iniPath)); }
 };
 
 TEST_F(GridColorsTest, ShowsTheStoredColoursAndSavesOrRemovesTheEightKeys) {
-    cfg().WriteString(QStringLiteral("gridsettings"), QStringLiteral("inactiveband1"), QString::number(0x00FF00));
+    cfg().WriteString(QStringLiteral("gridsettings"), QStringLiteral("inactiveband1"),
+                      QString::number(0x00FF00));
     testsupport::dialogs().expectForm(QStringLiteral("Grid Custom Colors"), [&](QDialog& dialog) {
         auto& d = static_cast<TCustomGridColors&>(dialog);
         ASSERT_EQ(d.Selectors().size(), 8u);
@@ -133,7 +138,8 @@ TEST_F(GridColorsTest, ShowsTheStoredColoursAndSavesOrRemovesTheEightKeys) {
     EXPECT_TRUE(ExecuteGridColors());
     EXPECT_EQ(key("gridselectioncolorto"), QString::number(0x563412));
     EXPECT_EQ(key("inactiveband1"), QString::number(0x00FF00));
-    EXPECT_TRUE(fileText().contains(QStringLiteral("gridselectioncolorto=%1").arg(0x563412))) << "written at once";
+    EXPECT_TRUE(fileText().contains(QStringLiteral("gridselectioncolorto=%1").arg(0x563412)))
+        << "written at once";
 
     // Default and Save: every key goes.
     testsupport::dialogs().expectForm(QStringLiteral("Grid Custom Colors"), [&](QDialog& d) {
@@ -144,9 +150,11 @@ TEST_F(GridColorsTest, ShowsTheStoredColoursAndSavesOrRemovesTheEightKeys) {
     });
     EXPECT_TRUE(ExecuteGridColors());
     const TCustomGridColors probe;
-    for (const auto& s : probe.Selectors()) EXPECT_EQ(key(s.key), QString()) << s.key;
+    for (const auto& s : probe.Selectors())
+        EXPECT_EQ(key(s.key), QString()) << s.key;
 
-    testsupport::dialogs().expectForm(QStringLiteral("Grid Custom Colors"), [&](QDialog& d) { click(d, "btnCancel"); });
+    testsupport::dialogs().expectForm(QStringLiteral("Grid Custom Colors"),
+                                      [&](QDialog& d) { click(d, "btnCancel"); });
     EXPECT_FALSE(ExecuteGridColors());
 }
 

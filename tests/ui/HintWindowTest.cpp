@@ -48,8 +48,8 @@ TEST(HintWindow, InstalledSettingsReachEveryHintWindowAndWidgetHintsShowInIt) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->HintText(), QStringLiteral("Two &lt;lines&gt;<BR>of hint"));
     EXPECT_EQ(window->Settings().textColor, QColor(Qt::yellow));
-    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), label.mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), label.mapToGlobal(QPointF(1, 1)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&label, &click);
     EXPECT_FALSE(window->isVisible()) << "a click hides the hint";
 
