@@ -285,6 +285,16 @@ TEST_F(RangeFormTest, DeleteModeReturnsPlainNumbersAndLeavesTheRangeAlone) {
     EXPECT_EQ(h.RangeLast(), 250);
 }
 
+TEST_F(RangeFormTest, AHistoryWithoutDrawingsOpensAndAnswers) {
+    tHvh& h = openHistory(QStringLiteral("rg0004.hvh"), kPlain, {});
+    int first = h.RangeFirst(), last = h.RangeLast();
+    EXPECT_TRUE(run(false, first, last, [&](TRangeForm& d) {
+        EXPECT_EQ(child<QTreeWidget>(d, "lvLayout")->topLevelItemCount(), 0);
+        click(d, "BtnOK");
+    }));
+    EXPECT_EQ(last, 0);
+}
+
 TEST_F(RangeFormTest, DigitsTypeOverTheNumber) {
     struct Case {
         QString text;

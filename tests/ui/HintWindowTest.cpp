@@ -4,8 +4,11 @@
 #include "uHintWin.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +63,17 @@ TEST(HintWindow, InstalledSettingsReachEveryHintWindowAndWidgetHintsShowInIt) {
     ui::ShowWidgetHint(&label, QPoint(5, 5));
     EXPECT_FALSE(window->isVisible());
     ui::SetApplicationHints(true);
+
+    // Pointing at a widget shows its hint once the pause is over.
+    label.move(100, 100);
+    QCursor::setPos(label.mapToGlobal(label.rect().center()));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&label, &enter);
+    EXPECT_FALSE(window->isVisible());
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(window->isVisible());
     ui::InstallHintWindow(before);
 }
 
