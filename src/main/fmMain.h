@@ -95,6 +95,23 @@ private:
     void acCheckUpdateExecute();
     void acCheckMessageExecute();
 
+    // Grid commands (fmMainGrid.cpp): the In-Last counts, the grid's font, colours and hint colour, and the
+    // recent files.
+    void buildGridCommands();
+    void SetInLast5(int n);
+    void SetInLast10(int n);
+    void acL5DrawsExecute();
+    void acL10DrawsExecute();
+    void acGridFontExecute();
+    void acCustomGridColorsExecute();
+    void acRecentExecute(int tag);
+    void ApplyGridHintColor();
+    QAction* acL5Draws = nullptr;
+    QAction* acL10Draws = nullptr;
+    QAction* acGridFont = nullptr;
+    QAction* acCustomGridColors = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
     tHvh* fHvh = nullptr;
     bool fEditMode = false;
     bool fBatchMode = false;
