@@ -106,6 +106,7 @@ tConfigData::~tConfigData() {
     Charts.reset();
     MruLists.reset();
     HitStatsObj.reset();
+    SaveHvhInfo();
 }
 
 void tConfigData::CloseAllCharts() {
@@ -142,17 +143,6 @@ QString tConfigData::ChartLetter(int n) {
 
 int tConfigData::ChartNumber(const QString& letter) {
     return letter.size() == 1 ? int(kChartLetters.indexOf(letter[0], 0, Qt::CaseSensitive)) + 1 : 0;
-}
-
-// Placeholder: the browser list comes with the services work.
-QString tConfigData::InstalledBrowsers() {
-    return QString();
-}
-
-// Placeholder: the per-history link store is opened here once the services work lands.
-void tConfigData::InitHvhLinks() {
-    Log(QStringLiteral("InitHvhLinks"), 1);
-    Log(QStringLiteral("hvhlinks done"), -1);
 }
 
 // ---- Main section ---------------------------------------------------------------------------------------

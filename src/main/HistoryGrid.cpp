@@ -5,6 +5,7 @@
 #include "Colors.h"
 #include "DialogService.h"
 #include "Fmt.h"
+#include "fmInput.h"
 #include "TarqUtils.h"
 #include "uData.h"
 #include "uGridLook.h"
@@ -261,9 +262,9 @@ void HistoryGrid::SetInLast10(int n) {
 
 int HistoryGrid::AskInLast(int current, int defaultCount) {
     QString value = QString::number(current);
-    if (!ui::dialogs().input(QStringLiteral("Change How Many Games Back"),
-                             Fmt(QStringLiteral("New In-Last %d (Default = %d)"), {current, defaultCount}),
-                             value, this))
+    if (ExecuteInputForm(this, QStringLiteral("Change How Many Games Back"),
+                         Fmt(QStringLiteral("New In-Last %d (Default = %d)"), {current, defaultCount}), value,
+                         QString()) == 0)
         return 0;
     const int n = ParseLooseInteger(value);
     if (n < 0) return 0;

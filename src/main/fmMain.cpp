@@ -85,6 +85,7 @@ void TEvzeltMainForm::buildActions() {
     acSeeWhatsNew = make("acSeeWhatsNew", QStringLiteral("See What's New"));
     acCheckUpdate = make("acCheckUpdate", QStringLiteral("Check for Software Update"));
     acCheckMessage = make("acCheckMessage", QStringLiteral("Check for Message from Halvern"));
+    buildExportAction();
 }
 
 void TEvzeltMainForm::buildWidgets() {
@@ -151,6 +152,7 @@ void TEvzeltMainForm::buildWidgets() {
     setCentralWidget(central);
     setMinimumWidth(kMinimumWidth);
     resize(900, 640);
+    buildGridCommands();
 }
 
 // ---- Start-up ---------------------------------------------------------------------------------------------
@@ -399,8 +401,8 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
                 if (mainhist::SelectHistory(*cfg, name) && fHvh->IsLoaded()) {
                     if (applyFilter) ApplyAutoFilter();
                     acShowUnfiltered->setVisible(fHvh->IsTemporary());
-                    HistGrid->SetInLast5(cfg->L5Draws);
-                    HistGrid->SetInLast10(cfg->L10Draws);
+                    SetInLast5(cfg->L5Draws);
+                    SetInLast10(cfg->L10Draws);
                     RebuildDeleteRangeMenu();
                     HistGrid->setContextMenuPolicy(Qt::DefaultContextMenu);
                     HistGrid->SetHitStats(cfg->HitStats());
@@ -558,6 +560,7 @@ void TEvzeltMainForm::InitGrid() {
     const tGridSettings look = cfg->LoadGridSettings(QStringLiteral("gridsettings"));
     HistGrid->ApplyGridSettings(look);
     acGridBands->setChecked(look.Bands);
+    ApplyGridHintColor();
     if (fHvh && fHvh->IsLoaded()) HistGrid->SetHitStats(cfg->HitStats());
     HistGrid->InitGrid();
 

@@ -56,6 +56,9 @@ public:
     // The save command: saves a loaded, modified history through the settings object; true when saved.
     bool acSaveHistoryExecute();
 
+    // Export of the history grid to a text file (fmMainExport.cpp).
+    void acExportExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +95,23 @@ private:
     void acCheckUpdateExecute();
     void acCheckMessageExecute();
 
+    // Grid commands (fmMainGrid.cpp): the In-Last counts, the grid's font, colours and hint colour, and the
+    // recent files.
+    void buildGridCommands();
+    void SetInLast5(int n);
+    void SetInLast10(int n);
+    void acL5DrawsExecute();
+    void acL10DrawsExecute();
+    void acGridFontExecute();
+    void acCustomGridColorsExecute();
+    void acRecentExecute(int tag);
+    void ApplyGridHintColor();
+    QAction* acL5Draws = nullptr;
+    QAction* acL10Draws = nullptr;
+    QAction* acGridFont = nullptr;
+    QAction* acCustomGridColors = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
     tHvh* fHvh = nullptr;
     bool fEditMode = false;
     bool fBatchMode = false;
@@ -114,6 +134,10 @@ private:
     QAction* acCheckUpdate = nullptr;
     QAction* acCheckMessage = nullptr;
     QMenu* RecentFiles1 = nullptr;
+
+    // Export of the history grid (fmMainExport.cpp).
+    void buildExportAction();
+    QAction* acExport = nullptr;
 
     QLineEdit* edSelectedHvh = nullptr;
     QComboBox* cbPickChart = nullptr;
