@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
@@ -185,6 +187,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ExportNames,
                                            ExportCase{9, 1, "Chart_9-a"}, ExportCase{14, 2, "Chart_E-2"},
                                            ExportCase{10, 3, "Chart_A-3"}, ExportCase{0, 1, "Hit_With_Chart"},
                                            ExportCase{36, 0, "Hit_With_Chart"}));
+
+TEST_F(ChartFormTest, ExportOpensTheExportDialogUnderTheTabsName) {
+    TestChart* chart = open(6);
+    chart->tabset1->setCurrentIndex(1);
+    testsupport::dialogs().expectForm(QStringLiteral("Export Chart 6-a Grid to text"),
+                                      [](QDialog& d) { d.reject(); });
+    chart->acExport->trigger();
+}
 
 // ---- Column widths ----
 
@@ -387,6 +397,32 @@ TEST_F(ChartFormTest, TheStoredDefaultSizeSizesNewChartsAndTheActionStoresIt) {
     chart->resize(640, 420);
     chart->acSetDefSize->trigger();
     EXPECT_EQ(cfg->GetDefaultChartSize(), QPoint(640, 420));
+}
+
+TEST_F(ChartFormTest, TheRangeDialogSetsTheRangeAndRecomputesOnlyWhenAccepted) {
+    TestChart* chart = open(6);
+    journal().clear();
+    auto setText = [](QDialog& d, const char* name, const QString& text) {
+        auto* edit = d.findChild<QLineEdit*>(QLatin1String(name));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(text);
+        emit edit->editingFinished();
+    };
+    testsupport::dialogs().expectForm(QStringLiteral("Range - "), [](QDialog& d) { d.reject(); });
+    chart->acRange->trigger();
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_EQ(history().RangeLast(), 55);
+
+    testsupport::dialogs().expectForm(QStringLiteral("Range - "), [&](QDialog& d) {
+        setText(d, "edStart", QStringLiteral("10"));
+        setText(d, "edStop", QStringLiteral("50"));
+        d.findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    });
+    chart->acRange->trigger();
+    EXPECT_EQ(history().RangeFirst(), 10);
+    EXPECT_EQ(history().RangeLast(), 50);
+    EXPECT_EQ(journal(), (QStringList{"recalc 6", "main"}));
+    EXPECT_EQ(chart->lbRange->text(), cfg->RangeCaption());
 }
 
 TEST_F(ChartFormTest, RangeEndGoesToTheLastDrawingAndWithCtrlCoversTheLastStructure) {
