@@ -5,6 +5,7 @@
 #include "uEzMruList.h"
 #include "uHitStats.h"
 
+#include <QImage>
 #include <QPoint>
 #include <cstdint>
 #include <functional>
@@ -145,6 +146,13 @@ public:
     QString InstalledBrowsers();
     void InitHvhLinks();
     QString UpdaterPath() { return GetHvrAzazada(); }
+
+    // Printing (uDataPrint.cpp): the printer the program prints on, '' when none is installed; the
+    // maker's logo for the page headings, in colour or black and white, made on first use.
+    QString SelectSavedPrinter();
+    const QImage& LogoBitmap(bool colour);
+    QImage LogoColor;
+    QImage LogoMono;
 
     QString FoundWheelExe;
     std::unique_ptr<tChartSetBase> Charts;
