@@ -421,6 +421,7 @@ int thvp::measureRow(int row, int& tallestHeading) {
         ColWidths[c] = std::max(ColWidths[c], s.width());
         if (row < fixedRows) tallestHeading = std::max(tallestHeading, s.height());
         if (row > Grid->LastDataRow()) FooterHeight = std::max(FooterHeight, s.height());
+        if (row >= fixedRows && row <= Grid->LastDataRow()) MeasuredRowHeight = std::max(MeasuredRowHeight, s.height());
         if (sum + s.width() <= PageWidth()) sum += s.width();
     }
     return sum;
@@ -446,11 +447,14 @@ void thvp::calcPagesByRows() {
     // Footer rows print at the heading rows' height; the body leaves room for them.
     FooterHeight = Grid->FooterRows() > 0 ? (HeadingHeight / std::max(1, fixedRows)) * Grid->FooterRows() : 0;
 
+    // A row is one line of the main font high, or as high as the tallest cell measured (line breaks).
     const QFontMetrics fm(font(Options.MainFont), Device());
-    const int rowHeight = fm.height();
+    int rowHeight = fm.height();
+    MeasuredRowHeight = 0;
     int k = 0;
     for (int r = Grid->LastDataRow(); r >= Grid->FirstDataRow(); --r) {
         measureRow(r, tallest);
+        rowHeight = std::max(rowHeight, MeasuredRowHeight);
         ++k;
         if (BodyHeight() < HeadingHeight + rowHeight * k) break;
     }
