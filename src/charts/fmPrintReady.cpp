@@ -493,7 +493,7 @@ void TPrintReady::GatherSettings() {
         m_job.SetSelection(psEntire);
         m_job.FromItem = 1;
         m_job.ToItem = m_job.LastItem();
-    } else if (rbSelection->isChecked() && rbSelection->isVisible()) {
+    } else if (rbSelection->isChecked() && !rbSelection->isHidden()) {
         m_job.SetSelection(psSelection);
     } else if (rbPages->isChecked()) {
         m_job.SetSelection(psPages);
