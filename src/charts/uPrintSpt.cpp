@@ -323,16 +323,20 @@ int thvp::gridLineWidth() const {
 
 int thvp::PrintColWidth(int i) const {
     if (i < 0 || i >= int(ColWidths.size())) return 0;
-    if (Transposed && Grid && i >= Grid->FixedCols() && Grid->FixedCols() > 0)
-        i = Grid->FixedCols() - 1;
     return ColWidths[i] + 2 * CellMargin + LineWidth;
 }
 
+// Paged by columns, the columns past the fixed ones share one width: setting one sets them all.
 void thvp::SetPrintColWidth(int i, int width) {
-    if (Transposed && Grid && i >= Grid->FixedCols() && Grid->FixedCols() > 0) i = Grid->FixedCols() - 1;
     if (i < 0) return;
     if (i >= int(ColWidths.size())) ColWidths.resize(i + 1, 0);
-    ColWidths[i] = std::max(0, width - 2 * CellMargin - LineWidth);
+    const int text = std::max(0, width - 2 * CellMargin - LineWidth);
+    if (Transposed && Grid && i >= Grid->FixedCols()) {
+        for (std::size_t c = Grid->FixedCols(); c < ColWidths.size(); ++c)
+            ColWidths[c] = text;
+        return;
+    }
+    ColWidths[i] = text;
 }
 
 void thvp::PageRows(int n, int& first, int& last) const {
@@ -545,31 +549,32 @@ void thvp::calcPagesByCols() {
         else
             MeasuredRowHeight = std::max(MeasuredRowHeight, s.height());
     };
-    int running = 0;
+    int fixedRunning = LineWidth;
     for (int c = 0; c < fixedCols && c < cols; ++c) {
         for (int r = 0; r < Grid->RowCount(); ++r)
             measure(c, r);
-        running += ColWidths[c] + 2 * CellMargin + LineWidth;
+        fixedRunning += ColWidths[c] + 2 * CellMargin + LineWidth;
     }
-    // The other columns share one print width: the widest text among those measured for the first page.
+    // The other columns share one print width, the widest text among the columns of the first page; as
+    // many as fit beside the fixed ones at that width make a page.
     int perPage = 0;
     int shared = 0;
     for (int c = fixedCols; c < cols; ++c) {
         for (int r = 0; r < Grid->RowCount(); ++r)
             measure(c, r);
-        shared = std::max(shared, ColWidths[c]);
-        if (running + shared + 2 * CellMargin + LineWidth > PageWidth() && perPage > 0) break;
-        running += shared + 2 * CellMargin + LineWidth;
+        const int wider = std::max(shared, ColWidths[c]);
+        if (perPage > 0 && fixedRunning + (perPage + 1) * (wider + 2 * CellMargin + LineWidth) > PageWidth()) break;
+        shared = wider;
         ++perPage;
     }
-    if (fixedCols > 0) ColWidths[fixedCols - 1] = std::max(ColWidths[fixedCols - 1], 0);
     for (int c = fixedCols; c < cols; ++c)
         ColWidths[c] = shared;
+    const int running = fixedRunning + perPage * (shared + 2 * CellMargin + LineWidth);
     RowHeight = LineWidth + MeasuredRowHeight;
     FixedWidth = LineWidth;
     for (int c = 0; c < fixedCols && c < cols; ++c)
         FixedWidth += ColWidths[c] + 2 * CellMargin + LineWidth;
-    GridWidth = running + LineWidth;
+    GridWidth = running;
     if (RowHeight < 1) {
         Log(QStringLiteral("thvp.calcPagesByCols RowHt <= 0"));
         RowHeight = 1;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -345,4 +346,36 @@ TEST_F(PrintToPdf, JobWithoutGridUsesItsOwnPageCalculation) {
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Page 2")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("second note")));
+}
+
+// Paged by columns: each page takes the columns that fit beside the fixed one, rows that do not fit the
+// sheet repeat the page in row segments, and every cell is printed exactly once.
+TEST_F(PrintToPdf, PagedByColumnsPrintsEveryCellOnce) {
+    ui::StringGrid grid;
+    grid.SetColCount(41);
+    grid.SetRowCount(91);
+    for (int c = 0; c < 41; ++c)
+        grid.SetCell(c, 0, QStringLiteral("H%1").arg(c));
+    for (int r = 1; r < 91; ++r)
+        for (int c = 0; c < 41; ++c)
+            grid.SetCell(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+    thvp job(QStringLiteral("Columns"), &grid, rkEntireByCols, QStringLiteral("RPT #B"));
+    job.Options.PrinterId = QString::fromLatin1(ui::kPdfPrinterName);
+    job.Options.PdfFile = pdf(QStringLiteral("columns.pdf"));
+    ASSERT_TRUE(job.CalcPages());
+    ASSERT_GT(job.PageCount, 1);
+    ASSERT_GT(job.SegmentCount, 1);
+    ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
+    EXPECT_EQ(pdfPages(job.Options.PdfFile), job.PageCount * job.SegmentCount);
+    const QString text = pdfTexts(job.Options.PdfFile).join(u'\n');
+    for (int c = 1; c < 41; ++c) {
+        const QRegularExpression heading(QStringLiteral("\\bH%1\\b").arg(c));
+        EXPECT_EQ(text.count(heading), job.SegmentCount) << c; // headings repeat on every row segment
+        for (int r : {1, 45, 90}) {
+            const QRegularExpression cell(QStringLiteral("\\br%1c%2\\b").arg(r).arg(c));
+            EXPECT_EQ(text.count(cell), 1) << r << "," << c;
+        }
+    }
+    // The fixed column repeats on every page.
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\br45c0\\b"))), job.PageCount);
 }
