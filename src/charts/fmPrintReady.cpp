@@ -36,9 +36,9 @@
 namespace {
 
 // The standard and extended colours the heading background offers, by name.
-const char* const kColorNames[] = {"Black",  "Maroon",     "Green",   "Olive",  "Navy",  "Purple", "Teal",
-                                   "Gray",   "Silver",     "Red",     "Lime",   "Yellow", "Blue",  "Fuchsia",
-                                   "Aqua",   "White",      "MoneyGreen", "SkyBlue", "Cream", "MedGray"};
+const char* const kColorNames[] = {"Black", "Maroon", "Green",      "Olive",   "Navy",   "Purple", "Teal",
+                                   "Gray",  "Silver", "Red",        "Lime",    "Yellow", "Blue",   "Fuchsia",
+                                   "Aqua",  "White",  "MoneyGreen", "SkyBlue", "Cream",  "MedGray"};
 
 QString marginText(double v) {
     return Fmt(QStringLiteral("%.3f"), {v});
@@ -223,7 +223,7 @@ void TPrintReady::buildWidgets() {
     rgColor->setObjectName(QStringLiteral("rgColor"));
     auto* cl = new QVBoxLayout(rgColor);
     rbColor = radio("rbColor", QStringLiteral("Color"));
-    rbBlackWhite = radio("rbBlackWhite", QStringLiteral("Black & White"));
+    rbBlackWhite = radio("rbBlackWhite", QStringLiteral("Black && White"));
     rbColor->setParent(rgColor);
     rbBlackWhite->setParent(rgColor);
     rbColor->setChecked(true);
@@ -257,8 +257,10 @@ void TPrintReady::buildWidgets() {
         return l;
     };
     lbMainFont = fontRow(0, "lbMainFont", QStringLiteral("Print Font:"), QStringLiteral("Print Font"));
-    lbColHdg = fontRow(1, "lbColHdg", QStringLiteral("Column Headings:"), QStringLiteral("Column Headings Font"));
-    lbTitleFont = fontRow(2, "lbTitleFont", QStringLiteral("Title Font:"), QStringLiteral("Report Title Font"));
+    lbColHdg =
+        fontRow(1, "lbColHdg", QStringLiteral("Column Headings:"), QStringLiteral("Column Headings Font"));
+    lbTitleFont =
+        fontRow(2, "lbTitleFont", QStringLiteral("Title Font:"), QStringLiteral("Report Title Font"));
     lbPageHdgFont =
         fontRow(3, "lbPageHdgFont", QStringLiteral("Page Headings:"), QStringLiteral("Page Headings Font"));
     cbxColHdg = new QComboBox(grpFonts);
@@ -360,7 +362,8 @@ bool TPrintReady::Init() {
         m_printer = cfg->SelectSavedPrinter();
     } else {
         const QStringList all = ui::InstalledPrinters();
-        m_printer = ui::SelectedPrinterName().isEmpty() && !all.isEmpty() ? all.first() : ui::SelectedPrinterName();
+        m_printer =
+            ui::SelectedPrinterName().isEmpty() && !all.isEmpty() ? all.first() : ui::SelectedPrinterName();
     }
     if (m_printer.isEmpty()) {
         ui::dialogs().message(QStringLiteral("No Printers Installed"),
@@ -443,9 +446,9 @@ void TPrintReady::ShowSettings() {
             rbPages->setChecked(true);
         }
     }
-    rbLastPage->setText(Fmt(QStringLiteral("Last Full Page (%d to %d)"),
-                            {shownItem(m_job.LastFullFrom), shownItem(m_job.Transposed ? m_job.DataRows
-                                                                                       : m_job.LastItem())}));
+    rbLastPage->setText(Fmt(
+        QStringLiteral("Last Full Page (%d to %d)"),
+        {shownItem(m_job.LastFullFrom), shownItem(m_job.Transposed ? m_job.DataRows : m_job.LastItem())}));
     edStart->setText(QStringLiteral("1"));
     edStop->setText(QString::number(m_job.PageCount));
     if (m_job.PageCount >= 1)
@@ -560,8 +563,8 @@ bool TPrintReady::choosePdfFile() {
     if (path.isEmpty())
         path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
                Fmt(QStringLiteral("Evenor Zelt %s.pdf"), {m_job.ReportId}).remove(u'#');
-    const QString file =
-        ui::dialogs().saveFileName(QStringLiteral("Print to PDF File"), path, QStringLiteral("PDF Files (*.pdf)"), this);
+    const QString file = ui::dialogs().saveFileName(QStringLiteral("Print to PDF File"), path,
+                                                    QStringLiteral("PDF Files (*.pdf)"), this);
     if (file.isEmpty()) return false;
     m_job.Options.PdfFile =
         file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf");
@@ -570,7 +573,8 @@ bool TPrintReady::choosePdfFile() {
 
 void TPrintReady::printClicked() {
     if (!CheckMargins()) {
-        ui::dialogs().message(windowTitle(), QStringLiteral("Margins are set wider than the physical page. Please adjust"),
+        ui::dialogs().message(windowTitle(),
+                              QStringLiteral("Margins are set wider than the physical page. Please adjust"),
                               ui::Icon::Warning, ui::Buttons::Ok, this);
         defaultClicked();
         return;

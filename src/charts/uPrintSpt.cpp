@@ -95,15 +95,14 @@ thvp::thvp(const QString& title, ui::StringGrid* grid, tReportKind kind, const Q
     SetKind(Transposed ? kind - 4 : kind);
     if (History && Grid) {
         RangeOffset = History->RangeFirst() - 1;
-        WholeHistory =
-            Grid->RowCount() - Grid->FixedRows() - Grid->FooterRows() == History->DrawingCount();
+        WholeHistory = Grid->RowCount() - Grid->FixedRows() - Grid->FooterRows() == History->DrawingCount();
     }
 
     tConfig* cfg = settings();
     QString systemDefault;
     ui::DefaultPrinterName(systemDefault);
-    Options.PrinterId = cfg ? cfg->GetString(kPrinterSection, QStringLiteral("PrinterID"), systemDefault)
-                            : systemDefault;
+    Options.PrinterId =
+        cfg ? cfg->GetString(kPrinterSection, QStringLiteral("PrinterID"), systemDefault) : systemDefault;
     if (Options.PrinterId.isEmpty()) {
         const QStringList printers = ui::InstalledPrinters();
         LogFmt(QStringLiteral("hvp.create - %d printers are installed."), {int(printers.size())});
@@ -114,16 +113,20 @@ thvp::thvp(const QString& title, ui::StringGrid* grid, tReportKind kind, const Q
     if (cfg) {
         const tPrintOptions d;
         Options.Inches = cfg->GetBool(kPrinterSection, QStringLiteral("Inches"), true);
-        Options.Margins = ParseMargins(cfg->GetString(kPrinterSection, QStringLiteral("Margins"), kDefaultMargins));
+        Options.Margins =
+            ParseMargins(cfg->GetString(kPrinterSection, QStringLiteral("Margins"), kDefaultMargins));
         Options.ForceBW = cfg->GetBool(kPrinterSection, QStringLiteral("ForceBW"), false);
         Options.LinesAround = cfg->GetBool(kPrinterSection, QStringLiteral("LinesAround"), true);
         Options.VertLines = cfg->GetBool(kPrinterSection, QStringLiteral("VertLines"), true);
         Options.HorzLines = cfg->GetInteger(kPrinterSection, QStringLiteral("HorzLines"), 5);
         Options.HdgLines = cfg->GetBool(kPrinterSection, QStringLiteral("HdgLines"), true);
-        Options.TitleFont = cfg->ReadFontRecordLoose(kPrinterSection, QStringLiteral("TitleFont"), d.TitleFont);
+        Options.TitleFont =
+            cfg->ReadFontRecordLoose(kPrinterSection, QStringLiteral("TitleFont"), d.TitleFont);
         Options.MainFont = cfg->ReadFontRecordLoose(kPrinterSection, QStringLiteral("MainFont"), d.MainFont);
-        Options.ColHdgFont = cfg->ReadFontRecordLoose(kPrinterSection, QStringLiteral("ColHdgFont"), d.ColHdgFont);
-        Options.ColHdgBack = quint32(cfg->GetInteger(kPrinterSection, QStringLiteral("ColHdgBack"), 0xFFFFFF));
+        Options.ColHdgFont =
+            cfg->ReadFontRecordLoose(kPrinterSection, QStringLiteral("ColHdgFont"), d.ColHdgFont);
+        Options.ColHdgBack =
+            quint32(cfg->GetInteger(kPrinterSection, QStringLiteral("ColHdgBack"), 0xFFFFFF));
         Options.HdgFont = cfg->ReadFontRecordLoose(kPrinterSection, QStringLiteral("HdgFont"), d.HdgFont);
         Options.Portrait = cfg->GetBool(kPrinterSection, QStringLiteral("Portrait"), true);
     }
@@ -425,7 +428,8 @@ int thvp::measureRow(int row, int& tallestHeading) {
         ColWidths[c] = std::max(ColWidths[c], s.width());
         if (row < fixedRows) tallestHeading = std::max(tallestHeading, s.height());
         if (row > Grid->LastDataRow()) FooterHeight = std::max(FooterHeight, s.height());
-        if (row >= fixedRows && row <= Grid->LastDataRow()) MeasuredRowHeight = std::max(MeasuredRowHeight, s.height());
+        if (row >= fixedRows && row <= Grid->LastDataRow())
+            MeasuredRowHeight = std::max(MeasuredRowHeight, s.height());
         if (sum + s.width() <= PageWidth()) sum += s.width();
     }
     return sum;
@@ -563,7 +567,8 @@ void thvp::calcPagesByCols() {
         for (int r = 0; r < Grid->RowCount(); ++r)
             measure(c, r);
         const int wider = std::max(shared, ColWidths[c]);
-        if (perPage > 0 && fixedRunning + (perPage + 1) * (wider + 2 * CellMargin + LineWidth) > PageWidth()) break;
+        if (perPage > 0 && fixedRunning + (perPage + 1) * (wider + 2 * CellMargin + LineWidth) > PageWidth())
+            break;
         shared = wider;
         ++perPage;
     }
@@ -625,10 +630,10 @@ bool thvp::BeginDocument() {
             return false;
         }
         if (!m_painter->begin(&p)) {
-            LastError = ui::IsPdfPrinter(Options.PrinterId)
-                            ? Fmt(QStringLiteral("The file %s could not be written."), {Options.PdfFile})
-                            : Fmt(QStringLiteral("The printer %s did not accept the document."),
-                                  {Options.PrinterId});
+            LastError =
+                ui::IsPdfPrinter(Options.PrinterId)
+                    ? Fmt(QStringLiteral("The file %s could not be written."), {Options.PdfFile})
+                    : Fmt(QStringLiteral("The printer %s did not accept the document."), {Options.PrinterId});
             return false;
         }
     }
@@ -802,7 +807,8 @@ int thvp::PrintColHeadings(int x, int y, int firstCol, int firstRow) {
                 p.drawLine(rect.left(), rect.top(), rect.left() + w, rect.top());
                 p.drawLine(rect.left(), rect.top() + rowHeight, rect.left() + w, rect.top() + rowHeight);
             }
-            if (Options.VertLines || Options.HdgLines) p.drawLine(rect.left(), rect.top(), rect.left(), rect.top() + rowHeight);
+            if (Options.VertLines || Options.HdgLines)
+                p.drawLine(rect.left(), rect.top(), rect.left(), rect.top() + rowHeight);
             cx += w;
             if (c >= Grid->FixedCols()) ++count;
             return true;
@@ -855,7 +861,8 @@ int thvp::PrintRows(int row, int firstCol, int k, int y, int x) {
         }
         p.fillRect(rect, look.background);
         const Qt::Alignment align = Grid->OnGetAlignment ? Grid->OnGetAlignment(c, row) : Qt::AlignLeft;
-        ui::DrawMarkup(p, Grid->DisplayText(c, row), rect, align, look.font, look.textColor, CellMargin, true, DpiX);
+        ui::DrawMarkup(p, Grid->DisplayText(c, row), rect, align, look.font, look.textColor, CellMargin, true,
+                       DpiX);
         p.setPen(QPen(lineColor, LineWidth));
         if (Options.VertLines) p.drawLine(x, y, x, y + RowHeight);
         if (Options.HorzLines > 0 && (footer || (k - 1) % Options.HorzLines == 0)) {

@@ -90,9 +90,9 @@ inline constexpr double kCmToInches = 0.393696;
 // A surface to lay out on and print to other than the job's own printer (a test device, an image).
 struct tPrintDevice {
     QPaintDevice* device = nullptr;
-    QSize physical;                 // the whole sheet in device pixels
-    QPoint offset;                  // the unprintable border left and above, in device pixels
-    std::function<bool()> newPage;  // starts the next sheet; false when refused (none: sheets overlap)
+    QSize physical;                // the whole sheet in device pixels
+    QPoint offset;                 // the unprintable border left and above, in device pixels
+    std::function<bool()> newPage; // starts the next sheet; false when refused (none: sheets overlap)
 };
 
 class thvp {
@@ -145,7 +145,8 @@ public:
     int PrintRows(int row, int firstCol, int k, int y, int x);
     void PrintVerticalHeading(int col, int row, const QRect& rect);
     // Width and height of a cell text in markup, and each line's width, measured on the device.
-    QSize MeasureCellHtml(const QString& text, const QFont& font, std::vector<int>* lineWidths = nullptr) const;
+    QSize MeasureCellHtml(const QString& text, const QFont& font,
+                          std::vector<int>* lineWidths = nullptr) const;
 
     // The job's printer; the device the layout uses unless SetDevice gave another.
     QPrinter& Printer();

@@ -49,7 +49,8 @@ void TEvzeltMainForm::acPrintExecute() {
     try {
         if (fHvh && fHvh->IsLoaded()) PrintGameHistory(*fHvh, *HistGrid, true);
     } catch (const std::exception& e) {
-        ui::dialogs().error(QString::fromLatin1(kApplicationTitle), Log(QStringLiteral("acPrint: ") + e.what()));
+        ui::dialogs().error(QString::fromLatin1(kApplicationTitle),
+                            Log(QStringLiteral("acPrint: ") + e.what()));
     }
 }
 
@@ -57,6 +58,7 @@ void TEvzeltMainForm::acPrintNowExecute() {
     try {
         if (fHvh && fHvh->IsLoaded()) PrintGameHistory(*fHvh, *HistGrid, false);
     } catch (const std::exception& e) {
-        ui::dialogs().error(QString::fromLatin1(kApplicationTitle), Log(QStringLiteral("acPrintNow: ") + e.what()));
+        ui::dialogs().error(QString::fromLatin1(kApplicationTitle),
+                            Log(QStringLiteral("acPrintNow: ") + e.what()));
     }
 }

@@ -15,7 +15,7 @@ inline constexpr char kPdfPrinterName[] = "PDF File";
 
 struct SystemPrinters {
     QStringList names;
-    QString defaultName; // '' when the system names none
+    QString defaultName;    // '' when the system names none
     QStringList colorNames; // printers that print in colour
 };
 

@@ -51,17 +51,16 @@ protected:
     }
 
     std::unique_ptr<thvp> makeJob(tReportKind kind, tHvh* history = nullptr) {
-        auto job = std::make_unique<thvp>(QStringLiteral("Report Title"), &grid, kind, QStringLiteral("RPT #5"),
-                                          history);
+        auto job = std::make_unique<thvp>(QStringLiteral("Report Title"), &grid, kind,
+                                          QStringLiteral("RPT #5"), history);
         job->SetDevice(tPrintDevice{&device, {2550, 3300}, {}, {}});
         return job;
     }
 
     // Runs the dialog on the job; drive works the form.
     bool run(thvp& job, std::function<void(TPrintReady&)> drive) {
-        testsupport::dialogs().expectForm(QStringLiteral("Report Title"), [&](QDialog& d) {
-            drive(static_cast<TPrintReady&>(d));
-        });
+        testsupport::dialogs().expectForm(QStringLiteral("Report Title"),
+                                          [&](QDialog& d) { drive(static_cast<TPrintReady&>(d)); });
         return ShowPrintDialog(job, true);
     }
 

@@ -29,8 +29,10 @@ void fillGrid(ui::StringGrid& g, int cols, int rows, const QString& cellText) {
     for (int r = 1; r <= rows; ++r) {
         g.SetCell(0, r, QString::number(r));
         for (int c = 1; c < cols; ++c)
-            g.SetCell(c, r, QString(cellText).replace(QStringLiteral("%1"), QString::number(r))
-                                .replace(QStringLiteral("%2"), QString::number(c)));
+            g.SetCell(c, r,
+                      QString(cellText)
+                          .replace(QStringLiteral("%1"), QString::number(r))
+                          .replace(QStringLiteral("%2"), QString::number(c)));
     }
 }
 
@@ -50,8 +52,9 @@ int pdfPages(const QString& pdf) {
 
 // The text of each page of the PDF.
 QStringList pdfTexts(const QString& pdf) {
-    QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                            .split(u'\f');
+    QStringList pages =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
@@ -203,8 +206,10 @@ TEST(PrintJob, KindsAndSelectionsSetEachOther) {
         int kind;
         int selectionAfter;
     };
-    const Case cases[] = {{psLastPage, rkLastPage, psLastPage}, {psEntire, rkEntire, psEntire},
-                          {psSelection, rkPages, psPages},      {psPages, rkPages, psPages},
+    const Case cases[] = {{psLastPage, rkLastPage, psLastPage},
+                          {psEntire, rkEntire, psEntire},
+                          {psSelection, rkPages, psPages},
+                          {psPages, rkPages, psPages},
                           {psRows, rkRows, psRows}};
     for (const Case& c : cases) {
         rows.SetSelection(c.selection);

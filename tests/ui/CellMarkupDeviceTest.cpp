@@ -44,8 +44,8 @@ TEST(CellMarkupDevice, MeasuresInTheDevicesPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const ui::MarkupLayout l = ui::LayoutMarkup(QString::fromLatin1(c.text), font, Qt::black, Qt::AlignLeft,
-                                                    300, &paper);
+        const ui::MarkupLayout l =
+            ui::LayoutMarkup(QString::fromLatin1(c.text), font, Qt::black, Qt::AlignLeft, 300, &paper);
         ASSERT_EQ(int(l.lines.size()), c.lines);
         EXPECT_EQ(l.lines.front().runs.front().font.bold(), c.bold);
         EXPECT_DOUBLE_EQ(l.lines.back().runs.back().font.pointSizeF(), c.points);
