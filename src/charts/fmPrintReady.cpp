@@ -81,26 +81,28 @@ void TFontLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Choose();
 }
 
-// ---- Entry point -----------------------------------------------------------------------------------------
+// ---- Entry point ---
+
+bool AskPdfFile(thvp& job, QWidget* parent) {
+    if (!ui::IsPdfPrinter(job.Options.PrinterId)) return true;
+    QString path = job.Options.PdfFile;
+    if (path.isEmpty())
+        path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
+               Fmt(QStringLiteral("Evenor Zelt %s.pdf"), {job.ReportId}).remove(u'#');
+    const QString file = ui::dialogs().saveFileName(QStringLiteral("Print to PDF File"), path,
+                                                    QStringLiteral("PDF Files (*.pdf)"), parent);
+    if (file.isEmpty()) return false;
+    job.Options.PdfFile =
+        file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf");
+    return true;
+}
+--------------------------------------------------------------------------------------
 
 bool ShowPrintDialog(thvp& job, bool show) {
     TPrintReady form(job);
     if (!form.Init()) return false;
-    if (!show) {
-        // Printing at once on the PDF file printer still needs the file.
-        if (ui::IsPdfPrinter(job.Options.PrinterId) && job.Options.PdfFile.isEmpty()) {
-            const QString file = ui::dialogs().saveFileName(
-                QStringLiteral("Print to PDF File"),
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
-                    Fmt(QStringLiteral("Evenor Zelt %s.pdf"), {job.ReportId}).remove(u'#'),
-                QStringLiteral("PDF Files (*.pdf)"));
-            if (file.isEmpty()) return false;
-            job.Options.PdfFile = file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
-                                      ? file
-                                      : file + QStringLiteral(".pdf");
-        }
-        return true;
-    }
+    // Printing at once on the PDF file printer still needs the file.
+    if (!show) return !job.Options.PdfFile.isEmpty() || AskPdfFile(job, nullptr);
     ui::dialogs().execDialog(form);
     return form.Printed();
 }
@@ -557,20 +559,6 @@ bool TPrintReady::CheckMargins() {
     return m_job.PageWidth() > qRound((m[0] + m[1]) * m_job.DpiX);
 }
 
-bool TPrintReady::choosePdfFile() {
-    if (!ui::IsPdfPrinter(m_job.Options.PrinterId)) return true;
-    QString path = m_job.Options.PdfFile;
-    if (path.isEmpty())
-        path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
-               Fmt(QStringLiteral("Evenor Zelt %s.pdf"), {m_job.ReportId}).remove(u'#');
-    const QString file = ui::dialogs().saveFileName(QStringLiteral("Print to PDF File"), path,
-                                                    QStringLiteral("PDF Files (*.pdf)"), this);
-    if (file.isEmpty()) return false;
-    m_job.Options.PdfFile =
-        file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf");
-    return true;
-}
-
 void TPrintReady::printClicked() {
     if (!CheckMargins()) {
         ui::dialogs().message(windowTitle(),
@@ -580,7 +568,7 @@ void TPrintReady::printClicked() {
         return;
     }
     GatherSettings();
-    if (!choosePdfFile()) return;
+    if (!AskPdfFile(m_job, this)) return;
     hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_job.CalcPages();

@@ -28,6 +28,9 @@ class StringGrid;
 // false when no printer is installed (after saying so) or the user cancelled; with show false the dialog
 // is not shown and the job prints as it stands (a PDF file printer still asks for its file).
 bool ShowPrintDialog(thvp& job, bool show);
+// For the PDF file printer: asks where the file goes (true, the job's PdfFile set) or was cancelled (false);
+// true at once for other printers.
+bool AskPdfFile(thvp& job, QWidget* parent);
 
 // A label that shows a font as "name size pt[ Bold][ Italic] colour" and opens the font dialog (then the
 // colour dialog) when clicked; caption titles both dialogs.
@@ -118,7 +121,6 @@ private:
     void orientationClicked();
     void tabChanged(int index);
     bool CheckMargins();
-    bool choosePdfFile();
     std::array<double, 4> typedMargins() const;
     int shownItem(int item) const;
 
