@@ -81,7 +81,7 @@ void TFontLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Choose();
 }
 
-// ---- Entry point ---
+// ---- Entry points --------------------------------------------------------------------------------------
 
 bool AskPdfFile(thvp& job, QWidget* parent) {
     if (!ui::IsPdfPrinter(job.Options.PrinterId)) return true;
@@ -96,7 +96,6 @@ bool AskPdfFile(thvp& job, QWidget* parent) {
         file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf");
     return true;
 }
---------------------------------------------------------------------------------------
 
 bool ShowPrintDialog(thvp& job, bool show) {
     TPrintReady form(job);
