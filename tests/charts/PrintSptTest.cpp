@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -383,4 +384,40 @@ TEST_F(PrintToPdf, PagedByColumnsPrintsEveryCellOnce) {
     }
     // The fixed column repeats on every page.
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\br45c0\\b"))), job.PageCount);
+}
+
+// Horizontal rules stand above rows 1, 1 + n, 1 + 2n of every block, and a closing rule under its last row;
+// a text too long for its cell wraps at its blanks onto further lines of the cell.
+TEST(PrintPage, RulesEveryNRowsAndWrappedCells) {
+    RecordingDevice dev(300, {2550, 3300});
+    ui::StringGrid grid;
+    fillGrid(grid, 3, 12, QStringLiteral("%1"));
+    grid.SetCell(2, 3, QStringLiteral("<P WIDTH=\"0.4\">alpha beta gamma"));
+    thvp job(QStringLiteral("Rules"), &grid, rkEntire, QStringLiteral("RPT #9"));
+    job.SetDevice(tPrintDevice{&dev, {2550, 3300}, {}, {}});
+    job.Options.HorzLines = 5;
+    ASSERT_TRUE(job.CalcPages());
+    ASSERT_EQ(job.Blocks, 1);
+    ASSERT_TRUE(job.PrintGrid());
+
+    const int firstRow = job.PageRect.top() + job.PageHeadingHeight() + job.HeadingHeight;
+    const int left = job.PageRect.left() + job.Gutter;
+    const int dataLeft = left + job.PrintColWidth(0);
+    std::set<int> ruled; // rows (from 1) with a rule across a data cell at their top
+    for (const QLineF& l : dev.lines) {
+        if (l.y1() != l.y2() || l.x1() < dataLeft || l.y1() < firstRow) continue;
+        const int offset = int(l.y1()) - firstRow;
+        if (offset % job.RowHeight == 0) ruled.insert(offset / job.RowHeight + 1);
+    }
+    EXPECT_EQ(ruled, (std::set<int>{1, 6, 11, 13})); // 13: the closing rule under row 12
+
+    // The words of the long cell stand on three lines, one above the other.
+    std::vector<double> ys;
+    for (const auto& t : dev.texts)
+        if (t.text.contains(QStringLiteral("alpha")) || t.text.contains(QStringLiteral("beta")) ||
+            t.text.contains(QStringLiteral("gamma")))
+            ys.push_back(t.pos.y());
+    ASSERT_EQ(ys.size(), 3u);
+    EXPECT_LT(ys[0], ys[1]);
+    EXPECT_LT(ys[1], ys[2]);
 }
