@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -261,4 +263,22 @@ TEST_F(PrintReadyTest, PrinterFontsAndLines) {
     EXPECT_EQ(job->Options.MainFont.Name, "DejaVu Serif");
     EXPECT_EQ(job->Options.MainFont.Size, 11);
     EXPECT_EQ(job->Options.MainFont.Color, 0x0000FF);
+}
+
+// The printer set-up runs Qt's print dialog on the job's printer; its orientation comes back to the form.
+TEST_F(PrintReadyTest, SetupTakesThePrinterDialogsChoice) {
+    auto job = makeJob(rkLastPage);
+    ASSERT_FALSE(run(*job, [](TPrintReady& f) {
+        f.cbxPrinters->setCurrentIndex(2);
+        emit f.cbxPrinters->activated(2);
+        testsupport::dialogs().expectForm(QStringLiteral("Print Setup"), [](QDialog& d) {
+            static_cast<QPrintDialog&>(d).printer()->setPageOrientation(QPageLayout::Landscape);
+            d.accept();
+        });
+        f.BtnSetup->click();
+        EXPECT_TRUE(f.rbLandscape->isChecked());
+        EXPECT_EQ(f.cbxPrinters->currentText(), "PDF File");
+        f.BtnCancel->click();
+    }));
+    EXPECT_FALSE(job->Options.Portrait);
 }

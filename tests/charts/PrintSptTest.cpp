@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
