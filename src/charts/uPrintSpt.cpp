@@ -898,6 +898,11 @@ void thvp::printBlockNotice(int right, int y) {
 }
 
 bool thvp::PrintGrid() {
+    // A job never laid out (no dialog ran) is laid out once here.
+    if (Grid && !OnCalcPages && !Transposed && SegmentFirstCols.empty() && !CalcPages()) {
+        LastError = Fmt(QStringLiteral("The printer %s is not available."), {Options.PrinterId});
+        return false;
+    }
     if (!BeginDocument()) {
         LogFmt(QStringLiteral("thvp.PrintGrid %s"), {LastError});
         return false;
