@@ -2,38 +2,14 @@
 #include "uGridLook.h"
 
 #include "Colors.h"
+#include "FontRecord.h"
 #include "StringGrid.h"
-
-namespace {
-
-QFont fontOf(const tFontSetting& f, QColor* color) {
-    QFont font(f.Name.isEmpty() ? QStringLiteral("Segoe UI") : f.Name);
-    if (f.Size > 0) font.setPointSize(f.Size);
-    font.setBold(f.Style & 1);
-    font.setItalic(f.Style & 2);
-    font.setUnderline(f.Style & 4);
-    font.setStrikeOut(f.Style & 8);
-    if (color) *color = ui::ColorFromTColor(std::uint32_t(f.Color));
-    return font;
-}
-
-tFontSetting settingOf(const QFont& font, const QColor& color) {
-    tFontSetting f;
-    f.Name = font.family();
-    f.Size = font.pointSize();
-    f.Style = quint8((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
-                     (font.strikeOut() ? 8 : 0));
-    f.Color = qint32(ui::TColorFromColor(color));
-    return f;
-}
-
-} // namespace
 
 tGridSettings GridLookOf(const ui::StringGrid& grid) {
     const ui::GridColors& c = grid.Colors();
     tGridSettings look;
-    look.Font = settingOf(grid.CellFont(), c.cellText);
-    look.FixedFont = settingOf(grid.FixedFont(), c.fixedText);
+    look.Font = ui::RecordFromFont(grid.CellFont(), c.cellText);
+    look.FixedFont = ui::RecordFromFont(grid.FixedFont(), c.fixedText);
     look.Color = ui::TColorFromColor(c.background);
     look.FixedColor = ui::TColorFromColor(c.fixed);
     look.FixedColorTo = ui::TColorFromColor(c.fixedTo);
@@ -49,8 +25,8 @@ tGridSettings GridLookOf(const ui::StringGrid& grid) {
 
 void ApplyGridLook(ui::StringGrid& grid, const tGridSettings& look) {
     ui::GridColors colors = grid.Colors();
-    grid.SetCellFont(fontOf(look.Font, &colors.cellText));
-    grid.SetFixedFont(fontOf(look.FixedFont, &colors.fixedText));
+    grid.SetCellFont(ui::FontFromRecord(look.Font, &colors.cellText));
+    grid.SetFixedFont(ui::FontFromRecord(look.FixedFont, &colors.fixedText));
     colors.background = ui::ColorFromTColor(look.Color);
     colors.fixed = ui::ColorFromTColor(look.FixedColor);
     colors.fixedTo = ui::ColorFromTColor(look.FixedColorTo);

@@ -92,6 +92,7 @@ void TEvzeltMainForm::buildWidgets() {
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     RecentFiles1 = fileMenu->addMenu(QStringLiteral("Recent Files"));
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
+    buildPrintActions(fileMenu);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

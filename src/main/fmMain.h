@@ -19,9 +19,15 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class tHvh;
+namespace ui {
+class StringGrid;
+}
 
 // The application title as the user sees it in captions and messages.
 inline constexpr char kApplicationTitle[] = "Evenor Zelt";
+
+// Prints the history grid as report 2, after the print dialog when show is set; true when it printed.
+bool PrintGameHistory(tHvh& history, ui::StringGrid& grid, bool show);
 
 class TEvzeltMainForm : public QMainWindow {
     Q_OBJECT
@@ -111,6 +117,12 @@ private:
     QAction* acGridFont = nullptr;
     QAction* acCustomGridColors = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    // Printing the history grid (fmMainPrint.cpp).
+    void buildPrintActions(QMenu* fileMenu);
+    void acPrintExecute();
+    void acPrintNowExecute();
+    QAction* acPrint = nullptr;
+    QAction* acPrintNow = nullptr;
 
     tHvh* fHvh = nullptr;
     bool fEditMode = false;
