@@ -138,11 +138,7 @@ void TChartForm::buildActions() {
     acRangeDown->setData(-1);
     acPickNumber->setEnabled(false);
     acPickNumber->setVisible(false);
-    // TODO(feature): printing — acPrint and acPrintNow run PrintChart, whose grid and graph printing
-    // needs the print engine; they are enabled through EnablePrinting once it is there.
-    acPrint->setEnabled(false);
-    acPrintNow->setEnabled(false);
-    // TODO(feature): printing — the graph's print command of the tool bar menu.
+    // Graph tabs print through PrintChart as grid tabs do; this command has nothing of its own to run.
     acPrintGraph->setEnabled(false);
     // TODO(feature): help — the context help topic needs the help window.
     acContextHelp->setEnabled(false);
@@ -925,11 +921,6 @@ void TChartForm::acSwitchChartExecute() {
     QWidget* main = fMainForm;
     close();
     if (main) QCoreApplication::postEvent(main, new QEvent(QEvent::Type(WM_PICKCHART)));
-}
-
-void TChartForm::EnablePrinting(bool on) {
-    acPrint->setEnabled(on);
-    acPrintNow->setEnabled(on);
 }
 
 void TChartForm::tabAboutToChange(int newIndex) {

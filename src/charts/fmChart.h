@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -20,6 +21,7 @@ class QSpinBox;
 class QTabBar;
 class QToolButton;
 class tHvh;
+class thvp;
 struct tGridSettings;
 
 namespace ui {
@@ -163,8 +165,16 @@ public:
     void acSwitchChartExecute();
     // Ctrl+Left / Ctrl+Right: every column one pixel narrower or wider; true when the key was used.
     bool GridKeyDown(QKeyEvent* event);
-    // Lets the print actions run once the print engine is there.
-    void EnablePrinting(bool on);
+    // ---- Printing for charts' PrintChart ----
+    // The grid of the current tab through the print engine: the report id "RPT #" + tabCode, orientation
+    // from the key "Portrait" of the chart section; afterDialog sets job fields once the dialog is done.
+    // True when printed; a failure is shown.
+    bool PrintGridTab(const QString& title, const QString& tabCode, bool portraitDefault, bool showDialog,
+                      const std::function<void(thvp&)>& afterDialog = {});
+    // The graph of the current tab through the graph's own print dialog, in landscape.
+    bool PrintGraphTab();
+    // The chart's title text with "%s" replaced by the game name; a CR starts the subtitle.
+    QString ReportTitle(const QString& title) const;
 
     // ---- Controls (names as the charts and tests reach them) ----
     QFrame* pnStatus = nullptr;

@@ -12,6 +12,7 @@
 #include "uChartSet.h"
 #include "uData.h"
 #include "uLogging.h"
+#include "uPrintSpt.h"
 #include "uProgramPlace.h"
 
 #include <QDir>
@@ -96,6 +97,16 @@ public:
     void tabset1Changed() override { FillGrid(); }
     void PrintChart(std::uint8_t showDialog) override {
         journal() << QStringLiteral("print %1").arg(showDialog);
+        if (tabset1->currentIndex() == 2) {
+            PrintGraphTab();
+            return;
+        }
+        const bool printed = PrintGridTab(ReportTitle(QStringLiteral("Test chart %s\rRange")),
+                                          QStringLiteral("6"), true, showDialog, [](thvp& job) {
+                                              journal() << QStringLiteral("after the dialog");
+                                              job.Notes = QStringLiteral("Set after the dialog");
+                                          });
+        if (printed) journal() << QStringLiteral("printed");
     }
     void FormDestroy() override {
         journal() << QStringLiteral("destroy %1").arg(fNumber);

@@ -1,15 +1,21 @@
 // The chart window: keys, bonus buttons, export names, grid look, column widths, picks and drawings.
 #include "ChartFixture.h"
 #include "Input.h"
+#include "Printers.h"
+#include "fmPrintReady.h"
 #include "hvhPicks.h"
 #include "uChartLook.h"
+#include "uPrintSpt.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
@@ -502,16 +508,65 @@ TEST_F(ChartFormTest, ActionsCarryTheirShortcuts) {
     for (const QAction* a : chart->findChildren<QAction*>())
         if (a->objectName().startsWith(QStringLiteral("ac"))) ++named;
     EXPECT_EQ(named, 30);
+    EXPECT_TRUE(chart->acPrint->isEnabled());
 }
 
-TEST_F(ChartFormTest, PrintActionsPassTheirFlagOncePrintingIsEnabled) {
+// Printing on the PDF file printer alone.
+class ChartPrintTest : public ChartTest {
+protected:
+    void SetUp() override {
+        ChartTest::SetUp();
+        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+        pdf = root + QStringLiteral("chart.pdf");
+    }
+    void TearDown() override {
+        ui::SetSystemPrinterSource(nullptr);
+        ChartTest::TearDown();
+    }
+    QString pdf;
+};
+
+TEST_F(ChartPrintTest, PrintNowPrintsTheGridWithTheStoredSettings) {
     TestChart* chart = open(6);
-    EXPECT_FALSE(chart->acPrint->isEnabled());
-    chart->EnablePrinting(true);
     journal().clear();
-    chart->acPrint->trigger();
+    testsupport::dialogs().expectSaveFile(pdf); // the PDF file printer asks for its file
     chart->acPrintNow->trigger();
-    EXPECT_EQ(journal(), (QStringList{"print 1", "print 0"}));
+    EXPECT_EQ(journal(), (QStringList{"print 0", "after the dialog", "printed"}));
+    EXPECT_TRUE(testsupport::readAll(pdf).startsWith("%PDF-"));
+    EXPECT_FALSE(cfg->KeyExists(QStringLiteral("chart6"), QStringLiteral("Portrait")));
+}
+
+TEST_F(ChartPrintTest, PrintShowsTheDialogAndKeepsTheOrientationChosenThere) {
+    TestChart* chart = open(6);
+    journal().clear();
+    testsupport::dialogs().expectForm(QStringLiteral("Test chart Test game"), [this](QDialog& d) {
+        auto& form = static_cast<TPrintReady&>(d);
+        form.rbLandscape->click();
+        testsupport::dialogs().expectSaveFile(pdf);
+        form.BtnPrint->click();
+    });
+    chart->acPrint->trigger();
+    EXPECT_EQ(journal(), (QStringList{"print 1", "after the dialog", "printed"}));
+    EXPECT_FALSE(cfg->GetBool(QStringLiteral("chart6"), QStringLiteral("Portrait"), true));
+
+    // Cancelled: nothing printed, nothing stored.
+    journal().clear();
+    testsupport::dialogs().expectForm(QStringLiteral("Test chart"), [](QDialog& d) { d.reject(); });
+    chart->acPrint->trigger();
+    EXPECT_EQ(journal(), (QStringList{"print 1"}));
+}
+
+TEST_F(ChartPrintTest, AGraphTabPrintsThroughTheGraphsDialogForBothCommands) {
+    TestChart* chart = open(6);
+    chart->tabset1->setCurrentIndex(2);
+    for (QAction* a : {chart->acPrint, chart->acPrintNow}) {
+        testsupport::dialogs().expectForm(QStringLiteral("Print Graph"), [](QDialog& d) {
+            EXPECT_EQ(static_cast<QPrintDialog&>(d).printer()->pageLayout().orientation(),
+                      QPageLayout::Landscape);
+            d.reject();
+        });
+        a->trigger();
+    }
 }
 
 TEST_F(ChartFormTest, SwitchChartClosesAndAsksTheMainWindowForItsPicker) {
