@@ -1,0 +1,311 @@
+// The main window's drawing commands driven through its actions, the grid and the number editor's keys;
+// what they change is checked in the history file written and read back.
+#include "../core/HistoryFixture.h"
+#include "QtPrint.h"
+#include "ScriptedDialogs.h"
+#include "fmEditNumbers.h"
+#include "fmMain.h"
+#include "uData.h"
+#include "uHvcommon.h"
+#include "uLogging.h"
+#include "uProgramPlace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Numbers = std::vector<int>;
+struct Drawing {
+    QDate date;
+    Numbers numbers;
+    bool operator==(const Drawing&) const = default;
+};
+
+void PrintTo(const Drawing& d, std::ostream* os) {
+    *os << d.date.toString(Qt::ISODate).toStdString() << " [";
+    for (int n : d.numbers)
+        *os << n << ' ';
+    *os << ']';
+}
+
+std::vector<Drawing> drawingsOf(const tHvh& h) {
+    std::vector<Drawing> out;
+    for (int d = 1; d <= h.DrawingCount(); ++d) {
+        const std::uint8_t* rec = h.DrawingRecord(d);
+        out.push_back({h.DrawingDate(d), Numbers(rec + hvhrec::Numbers, rec + hvhrec::Numbers + h.NumbersPlusBonus())});
+    }
+    return out;
+}
+
+// The drawings of the file as it is on disk.
+std::vector<Drawing> drawingsOnDisk(const QString& path) {
+    tHvh h;
+    EXPECT_TRUE(h.LoadFromFile(path));
+    return drawingsOf(h);
+}
+
+// A program that ran before, with its histories in root/hist/: game1 (four weekly drawings from 2 March
+// 2024), game2 (two of them, with other numbers) and empty (no drawing yet).
+class MainEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ASSERT_TRUE(tmp.isValid());
+        const QString root = tmp.path() + QLatin1Char('/');
+        histDir = root + QStringLiteral("hist/");
+        QDir().mkpath(root + QStringLiteral("bin"));
+        QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
+                                       root + QStringLiteral("data/")};
+        env::SetProgramPlace(&place);
+        QFile ini(ProgramIniPath(QStringLiteral("evzelt")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[rookvale]\nShowSplash=0\n");
+        ini.close();
+        QFile(ini.fileName().chopped(4) + QStringLiteral(".log")).open(QIODevice::WriteOnly);
+        const QDate d(2024, 3, 2);
+        makeHistory(QStringLiteral("game1.hvh"), {{d, {1, 2, 3, 4, 5, 6}},
+                                                  {d.addDays(7), {7, 8, 9, 10, 11, 12}},
+                                                  {d.addDays(14), {13, 14, 15, 16, 17, 18}},
+                                                  {d.addDays(21), {19, 20, 21, 22, 23, 24}}});
+        makeHistory(QStringLiteral("game2.hvh"), {{d.addDays(7), {31, 32, 33, 34, 35, 36}},
+                                                  {d.addDays(14), {41, 42, 43, 44, 45, 46}}});
+        makeHistory(QStringLiteral("empty.hvh"), {});
+        tHvcommon shared(false);
+        shared.SetHvhDir(histDir);
+        shared.SetLastHistory(path(QStringLiteral("game1.hvh")));
+        TEditNumbers::OnBeep = [] {};
+        form = std::make_unique<TEvzeltMainForm>(QStringList{QStringLiteral("rookvale"), QStringLiteral("/ns")});
+        form->show();
+    }
+    void TearDown() override {
+        if (form) form->Hvh()->SetModified(false); // no save question at the end
+        form.reset();
+        if (ConfigData()) SaveConfig();
+        ResetLogging();
+        env::SetProgramPlace(nullptr);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    QString path(const QString& name) const { return histDir + name; }
+    void makeHistory(const QString& name, const std::vector<fixture::Draw>& draws) {
+        QDir().mkpath(histDir);
+        tHvh h;
+        fixture::build(h, path(name), {6, 0, 49, 0}, draws);
+        h.SetBetSize(6);
+        ASSERT_TRUE(h.SaveToFile());
+    }
+
+    tHvh& hvh() { return *form->Hvh(); }
+    HistoryGrid* grid() { return form->findChild<HistoryGrid*>(QStringLiteral("HistGrid")); }
+    void trigger(const char* action) {
+        QAction* a = form->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    }
+    void select(int col, int row) {
+        grid()->SetRowSelect(false);
+        grid()->SetCursor(col, row);
+    }
+    // The next number editor gets these keys: digits, "<" Backspace, "!" Escape, "=" Enter.
+    void expectEditor(const QString& keys) {
+        testsupport::dialogs().expectForm(QStringLiteral("Edit Numbers"), [keys](QDialog& dialog) {
+            dialog.show();
+            auto* ed = dialog.findChild<QLineEdit*>(QStringLiteral("edNumbers"));
+            ed->setFocus();
+            ed->setCursorPosition(0);
+            for (QChar k : keys) {
+                if (!dialog.isVisible()) break;
+                if (k == QLatin1Char('<'))
+                    QTest::keyClick(ed, Qt::Key_Backspace);
+                else if (k == QLatin1Char('!'))
+                    QTest::keyClick(ed, Qt::Key_Escape);
+                else if (k == QLatin1Char('='))
+                    QTest::keyClick(ed, Qt::Key_Return);
+                else if (k == QLatin1Char('c'))
+                    dialog.findChild<QPushButton*>(QStringLiteral("BtnClear"))->click();
+                else
+                    QTest::keyClick(ed, k.toLatin1());
+            }
+        });
+    }
+    void saveAndCheck(const std::vector<Drawing>& expected) {
+        EXPECT_EQ(drawingsOf(hvh()), expected);
+        ASSERT_TRUE(form->acSaveHistoryExecute());
+        EXPECT_EQ(drawingsOnDisk(hvh().FileName()), expected);
+    }
+
+    QTemporaryDir tmp;
+    QString histDir;
+    std::unique_ptr<TEvzeltMainForm> form;
+};
+
+} // namespace
+
+// A history without drawings opens into the add wizard: three drawings are entered, one of them after a
+// step back from the numbers to the date, and Escape ends the wizard without leaving an empty drawing.
+TEST_F(MainEditTest, EmptyHistoryOpensIntoTheAddWizard) {
+    expectEditor(QStringLiteral("010203040506"));
+    expectEditor(QStringLiteral("<"));            // back to the date of the second drawing
+    expectEditor(QStringLiteral("070809101112")); // and on to its numbers again
+    expectEditor(QStringLiteral("444342414039"));
+    expectEditor(QStringLiteral("!"));
+    ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("empty.hvh")), true));
+    testsupport::dialogs().verifyAndClear();
+    const QDate first(2020, 1, 1); // the game's first structure starts here
+    saveAndCheck({{first, {1, 2, 3, 4, 5, 6}},
+                  {first.addDays(7), {7, 8, 9, 10, 11, 12}},
+                  {first.addDays(14), {44, 43, 42, 41, 40, 39}}});
+    EXPECT_EQ(grid()->RowCount(), 4);
+}
+
+// Enter on the last drawing adds the next one, dated a week later.
+TEST_F(MainEditTest, EnterOnTheLastDrawingAddsOne) {
+    expectEditor(QStringLiteral("252627282930"));
+    expectEditor(QStringLiteral("="));
+    select(1, 4);
+    QTest::keyClick(grid(), Qt::Key_Return);
+    testsupport::dialogs().verifyAndClear();
+    ASSERT_EQ(hvh().DrawingCount(), 5);
+    EXPECT_EQ(hvh().DrawingDate(5), QDate(2024, 3, 30));
+}
+
+// Insert, edit the numbers of a drawing, and an insert cancelled with an empty entry.
+TEST_F(MainEditTest, InsertAndEditNumbers) {
+    const QDate d(2024, 3, 2);
+    select(1, 2);
+    expectEditor(QStringLiteral("454647484940"));
+    trigger("acInsertDrawing");
+    select(1, 1);
+    expectEditor(QStringLiteral("="));
+    trigger("acInsertDrawing"); // empty entry: the inserted drawing goes again
+    select(form->NumbersColumn(), 4);
+    expectEditor(QStringLiteral("c313233343536"));
+    trigger("acEditNumbers");
+    testsupport::dialogs().verifyAndClear();
+    saveAndCheck({{d, {1, 2, 3, 4, 5, 6}},
+                  {d.addDays(7), {45, 46, 47, 48, 49, 40}},
+                  {d.addDays(7), {7, 8, 9, 10, 11, 12}},
+                  {d.addDays(14), {31, 32, 33, 34, 35, 36}},
+                  {d.addDays(21), {19, 20, 21, 22, 23, 24}}});
+}
+
+// The Delete Range menu offers each structure's drawings; the verified range goes.
+TEST_F(MainEditTest, DeleteRangeOfAStructure) {
+    AddStructure(hvh().Header(), QDate(2024, 3, 16), 59);
+    ASSERT_TRUE(form->acSaveHistoryExecute());
+    ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("game1.hvh")), true));
+    const QStringList entries = form->DeleteRangeEntries();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Drawings 1 to 2 (3/2/24 to 3/15/24) 49 Numbers."),
+                                    QStringLiteral("Drawings 3 to 4 (3/16/24 to 3/23/24) 59 Numbers."),
+                                    QStringLiteral("Delete a specific range of drawings.")}));
+    testsupport::dialogs().expectMessage(QStringLiteral("Verify: Delete drawings 1 to 2 (3/2/24 to 3/9/24)?"),
+                                         ui::Answer::No);
+    form->acDeleteRangeExecute(0);
+    EXPECT_EQ(hvh().DrawingCount(), 4);
+    testsupport::dialogs().expectMessage(QStringLiteral("Verify: Delete drawings 1 to 2"), ui::Answer::Yes);
+    // Through the menu the window built.
+    QMenu* menu = form->DeleteRangeMenu();
+    ASSERT_EQ(menu->actions().size(), 3);
+    menu->actions().at(0)->trigger();
+    testsupport::dialogs().verifyAndClear();
+    saveAndCheck({{QDate(2024, 3, 16), {13, 14, 15, 16, 17, 18}}, {QDate(2024, 3, 23), {19, 20, 21, 22, 23, 24}}});
+    EXPECT_EQ(form->DeleteRangeEntries().size(), 2);
+}
+
+// Copy a drawing from one history and paste it into another, after its last drawing.
+TEST_F(MainEditTest, CopyAndPasteBetweenTwoHistories) {
+    select(1, 4);
+    trigger("acCopyDraw");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("3/23/24 19-20-21-22-23-24\r\n"));
+    ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("game2.hvh")), true));
+    select(1, 2);
+    trigger("acPasteSpecial");
+    // Pasting the same text again adds nothing; text dated before the current drawing neither.
+    trigger("acPasteSpecial");
+    QApplication::clipboard()->setText(QStringLiteral("3/2/24 1 2 3 4 5 6\r\n"));
+    trigger("acPasteSpecial");
+    saveAndCheck({{QDate(2024, 3, 9), {31, 32, 33, 34, 35, 36}},
+                  {QDate(2024, 3, 16), {41, 42, 43, 44, 45, 46}},
+                  {QDate(2024, 3, 23), {19, 20, 21, 22, 23, 24}}});
+    EXPECT_EQ(hvh().RangeLast(), 3);
+}
+
+// Text dropped on a numbers cell becomes a drawing before that row; repeated numbers are skipped.
+TEST_F(MainEditTest, DroppedTextInsertsADrawing) {
+    grid()->resize(800, 400);
+    QMimeData mime;
+    mime.setText(QStringLiteral("12 5 12 33 7 40 19"));
+    const int col = form->NumbersColumn() - grid()->FixedCols(), row = 2 - grid()->FixedRows();
+    const QPoint at(grid()->columnViewportPosition(col) + 3, grid()->rowViewportPosition(row) + 3);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid()->viewport(), &drop);
+    // Numbers outside the game are refused as a whole.
+    testsupport::dialogs().expectMessage(QStringLiteral("outside 1 to 49; nothing was inserted"));
+    EXPECT_FALSE(form->DropDrawingText(QStringLiteral("1 2 3 4 5 77"), 2));
+    testsupport::dialogs().verifyAndClear();
+    const QDate d(2024, 3, 2);
+    saveAndCheck({{d, {1, 2, 3, 4, 5, 6}},
+                  {d.addDays(7), {12, 5, 33, 7, 40, 19}},
+                  {d.addDays(7), {7, 8, 9, 10, 11, 12}},
+                  {d.addDays(14), {13, 14, 15, 16, 17, 18}},
+                  {d.addDays(21), {19, 20, 21, 22, 23, 24}}});
+}
+
+TEST_F(MainEditTest, GoToANumberAndADate) {
+    testsupport::dialogs().expectInput(QStringLiteral("Enter desired record number:"), QStringLiteral("3"));
+    trigger("acGotoDrawNr");
+    EXPECT_EQ(grid()->Row(), 3);
+    testsupport::dialogs().expectInput(QStringLiteral("Enter or select the drawing date:"), QStringLiteral("3/9/24"));
+    trigger("acGoToDate");
+    EXPECT_EQ(grid()->Row(), 2);
+    testsupport::dialogs().verifyAndClear();
+}
+
+// A read-only history refuses every edit with its message and stays as it is; a filtered one is refused
+// when the user does not reload it.
+TEST_F(MainEditTest, GuardRefusesEveryEdit) {
+    const std::vector<Drawing> before = drawingsOf(hvh());
+    QApplication::clipboard()->setText(QStringLiteral("3/30/24 1 2 3 4 5 6\r\n"));
+    const char* actions[] = {"acAddDraw",       "acInsertDrawing",  "acInsertDate",   "acInsertDrawOnly",
+                             "acEditDate",      "acEditNumbers",    "acDeleteDrawing",
+                             "acDeleteDateOnly", "acDeleteNumbers", "acPasteSpecial"};
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "filtered");
+        hvh().SetReadOnly(readOnly);
+        hvh().SetTemporary(!readOnly);
+        auto expectRefusal = [&] {
+            if (readOnly)
+                testsupport::dialogs().expectMessage(QStringLiteral("marked as readonly"));
+            else
+                testsupport::dialogs().expectMessage(QStringLiteral("currently filtered"), ui::Answer::Cancel);
+        };
+        select(form->NumbersColumn(), 2);
+        for (const char* action : actions) {
+            SCOPED_TRACE(action);
+            expectRefusal();
+            trigger(action);
+            testsupport::dialogs().verifyAndClear();
+        }
+        expectRefusal();
+        form->acDeleteRangeExecute(0);
+        expectRefusal();
+        EXPECT_FALSE(form->DropDrawingText(QStringLiteral("1 2 3 4 5 6"), 2));
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_EQ(drawingsOf(hvh()), before);
+    }
+    hvh().SetTemporary(false);
+}
