@@ -98,11 +98,13 @@ protected:
     }
 
     QString path(const QString& name) const { return histDir + name; }
-    void makeHistory(const QString& name, const std::vector<fixture::Draw>& draws) {
+    void makeHistory(const QString& name, const std::vector<fixture::Draw>& draws, int bonus = 0,
+                     int ballsets = 0) {
         QDir().mkpath(histDir);
         tHvh h;
-        fixture::build(h, path(name), {6, 0, 49, 0}, draws);
+        fixture::build(h, path(name), {6, bonus, 49, 0}, draws);
         h.SetBetSize(6);
+        h.SetDrawTagKind(ballsets);
         ASSERT_TRUE(h.SaveToFile());
     }
 
@@ -132,6 +134,8 @@ protected:
                     QTest::keyClick(ed, Qt::Key_Escape);
                 else if (k == QLatin1Char('='))
                     QTest::keyClick(ed, Qt::Key_Return);
+                else if (k == QLatin1Char('v'))
+                    QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
                 else if (k == QLatin1Char('c'))
                     dialog.findChild<QPushButton*>(QStringLiteral("BtnClear"))->click();
                 else
@@ -308,4 +312,48 @@ TEST_F(MainEditTest, GuardRefusesEveryEdit) {
         EXPECT_EQ(drawingsOf(hvh()), before);
     }
     hvh().SetTemporary(false);
+}
+
+// In a game with a bonus number the wizard asks for it after the main numbers, unless a paste into the main
+// numbers filled it already.
+TEST_F(MainEditTest, AddWizardAsksForTheBonusNumber) {
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        makeHistory(QStringLiteral("bonus.hvh"), {{QDate(2024, 3, 2), {1, 2, 3, 4, 5, 6, 9}}}, 1);
+        ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("bonus.hvh")), true));
+        QApplication::clipboard()->setText(QStringLiteral("11 12 13 14 15 16 17"));
+        expectEditor(pasted ? QStringLiteral("v") : QStringLiteral("111213141516"));
+        if (!pasted) expectEditor(QStringLiteral("17"));
+        expectEditor(QStringLiteral("!"));
+        trigger("acAddDraw");
+        testsupport::dialogs().verifyAndClear();
+        saveAndCheck({{QDate(2024, 3, 2), {1, 2, 3, 4, 5, 6, 9}}, {QDate(2024, 3, 9), {11, 12, 13, 14, 15, 16, 17}}});
+    }
+}
+
+// The wizard's ballset step takes the ballset that followed the previous one before, or asks for it.
+TEST_F(MainEditTest, AddWizardProposesOrAsksForTheBallset) {
+    for (const bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random ballsets: asked" : "proposed");
+        std::vector<fixture::Draw> draws;
+        for (int i = 0; i < 8; ++i)
+            draws.push_back({QDate(2024, 1, 6).addDays(7 * i), {1, 2, 3, 4, 5, 6 + i}, 1 + i % 3});
+        makeHistory(QStringLiteral("balls.hvh"), draws, 0, 1);
+        ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("balls.hvh")), true));
+        hvh().SetBallsetsRandom(random);
+        EXPECT_EQ(form->ProposeBallset(8), random ? 0 : 2); // after 1, 2, 3, 1, 2, 3, 1 comes 2
+        expectEditor(QStringLiteral("212223242526"));
+        if (random)
+            testsupport::dialogs().expectForm(QStringLiteral("Edit Ballset"), [](QDialog& dialog) {
+                auto* ed = dialog.findChild<QLineEdit*>(QStringLiteral("edBallset"));
+                ed->clear();
+                QTest::keyClicks(ed, QStringLiteral("7x"));
+                dialog.accept();
+            });
+        expectEditor(QStringLiteral("!"));
+        trigger("acAddDraw");
+        testsupport::dialogs().verifyAndClear();
+        ASSERT_EQ(hvh().DrawingCount(), 9);
+        EXPECT_EQ(hvh().DrawingRecord(9)[hvhrec::Ballset], random ? 7 : 3);
+    }
 }
