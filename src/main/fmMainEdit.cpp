@@ -406,7 +406,7 @@ void TEvzeltMainForm::acEditDateExecute() {
             UpdateCaption();
         }
     }
-    fCancelled = fHvh->DrawingPackedDate(d) == 0 && !fHvh->FirstDate().isValid();
+    fCancelled = fHvh->DrawingPackedDate(d) == 0 && fHvh->Header().word(hvhoff::FirstDate) == 0;
     SetEditMode(false);
 }
 
@@ -483,7 +483,7 @@ void TEvzeltMainForm::acEditBallsetExecute() {
     const int row = HistGrid->Row();
     const int d = HistGrid->RowToDrawing(row);
     if (d < 1 || d > fHvh->DrawingCount()) return;
-    if (NoRecentBallsets(row) && !fFieldClicked) return;
+    if (d < fHvh->RangeFirst() || (NoRecentBallsets(row) && !fFieldClicked)) return;
     SetEditMode(true);
     SelectCell(BallsetColumn(), row);
     if (fHvh->DrawingRecord(d)[hvhrec::Ballset] == 0) {

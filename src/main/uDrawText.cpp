@@ -25,6 +25,14 @@ bool isDateSeparator(QChar c) {
            c == platform::LocaleInfo::dateSeparator();
 }
 
+// Reads at most two digits from pos, which stands at a digit; the position behind them.
+qsizetype readTwoDigits(const QString& text, qsizetype pos, int& value) {
+    value = 0;
+    for (int digits = 0; digits < 2 && pos < text.size() && isDigit(text.at(pos)); ++digits, ++pos)
+        value = value * 10 + (text.at(pos).unicode() - '0');
+    return pos;
+}
+
 constexpr const char* kEnglishMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -187,12 +195,8 @@ qsizetype ReadNumberList(const QString& text, qsizetype pos, int count, std::uin
     while (stored < count) {
         pos = SkipNonDigits(text, pos);
         if (pos >= text.size()) break;
-        int value = 0, digits = 0;
-        while (digits < 2 && pos < text.size() && isDigit(text.at(pos))) {
-            value = value * 10 + (text.at(pos).unicode() - '0');
-            ++digits;
-            ++pos;
-        }
+        int value = 0;
+        pos = readTwoDigits(text, pos, value);
         if (value != 0) numbers[stored++] = std::uint8_t(value);
     }
     return pos;
@@ -303,12 +307,8 @@ std::vector<int> twoDigitNumbers(const QString& text, bool* endsAfterDigit) {
     while (true) {
         pos = SkipNonDigits(text, pos);
         if (pos >= text.size()) break;
-        int value = 0, digits = 0;
-        while (digits < 2 && pos < text.size() && isDigit(text.at(pos))) {
-            value = value * 10 + (text.at(pos).unicode() - '0');
-            ++digits;
-            ++pos;
-        }
+        int value = 0;
+        pos = readTwoDigits(text, pos, value);
         numbers.push_back(value);
         afterDigit = pos >= text.size();
     }

@@ -311,7 +311,15 @@ TEST_F(MainEditTest, GuardRefusesEveryEdit) {
         testsupport::dialogs().verifyAndClear();
         EXPECT_EQ(drawingsOf(hvh()), before);
     }
-    hvh().SetTemporary(false);
+    // OK reloads the file unfiltered, and the edit goes on there.
+    hvh().SetReadOnly(false);
+    hvh().SetTemporary(true);
+    select(1, 4);
+    testsupport::dialogs().expectMessage(QStringLiteral("currently filtered"), ui::Answer::Ok);
+    trigger("acDeleteDrawing");
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_FALSE(hvh().IsTemporary());
+    EXPECT_EQ(hvh().DrawingCount(), 3);
 }
 
 // In a game with a bonus number the wizard asks for it after the main numbers, unless a paste into the main
