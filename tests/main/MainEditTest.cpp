@@ -365,3 +365,35 @@ TEST_F(MainEditTest, AddWizardProposesOrAsksForTheBallset) {
         EXPECT_EQ(hvh().DrawingRecord(9)[hvhrec::Ballset], random ? 7 : 3);
     }
 }
+
+// The single-drawing commands on the second drawing of game1.
+TEST_F(MainEditTest, CommandsOnOneDrawing) {
+    const QDate d(2024, 3, 2);
+    const Numbers n1{1, 2, 3, 4, 5, 6}, n2{7, 8, 9, 10, 11, 12}, n3{13, 14, 15, 16, 17, 18},
+        n4{19, 20, 21, 22, 23, 24};
+    struct Case {
+        const char* action;
+        QString editor; // keys for a number editor the command opens; empty: none opens
+        std::vector<Drawing> after;
+    };
+    const Case cases[] = {
+        {"acDeleteDrawing", {}, {{d, n1}, {d.addDays(14), n3}, {d.addDays(21), n4}}},
+        {"acDeleteDateOnly", {}, {{d, n1}, {d.addDays(14), n2}, {d.addDays(21), n3}, {d.addDays(28), n4}}},
+        {"acDeleteNumbers", {}, {{d, n1}, {d.addDays(7), n3}, {d.addDays(14), n4}}},
+        {"acInsertDate", {}, {{d, n1}, {d.addDays(7), n2}, {d.addDays(7), n3}, {d.addDays(14), n4}}},
+        {"acInsertDrawOnly", QStringLiteral("404142434445"),
+         {{d, n1}, {d.addDays(7), {40, 41, 42, 43, 44, 45}}, {d.addDays(7), n2}, {d.addDays(14), n3},
+          {d.addDays(21), n4}}},
+        {"acInsertDrawOnly", QStringLiteral("="), {{d, n1}, {d.addDays(7), n2}, {d.addDays(14), n3}, {d.addDays(21), n4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("game1.hvh")), true));
+        select(1, 2);
+        if (!c.editor.isEmpty()) expectEditor(c.editor);
+        trigger(c.action);
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_EQ(drawingsOf(hvh()), c.after);
+        hvh().SetModified(false);
+    }
+}
