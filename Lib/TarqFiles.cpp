@@ -187,6 +187,14 @@ QString UrlWithSlash(const QString& url) {
     return url.isEmpty() || url.endsWith(kSep) ? url : url + kSep;
 }
 
+QUrl CheckedWebUrl(const QString& link) {
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return QUrl();
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return QUrl();
+    return url;
+}
+
 // ---- Whole files --------------------------------------------------------------------------------------
 
 QByteArray LoadFileBytes(const QString& fileName) {
@@ -196,7 +204,10 @@ QByteArray LoadFileBytes(const QString& fileName) {
 }
 
 QString LoadFileString(const QString& fileName) {
-    const QByteArray bytes = LoadFileBytes(fileName);
+    return TextFromBytes(LoadFileBytes(fileName));
+}
+
+QString TextFromBytes(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError()) return text;

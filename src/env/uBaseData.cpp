@@ -23,8 +23,9 @@
 namespace {
 
 const QString kDefaultVersion = QStringLiteral("0.0.0.0");
-// The maker's web server; a placeholder address that never resolves until the versions work sets it.
-const QString kMakerSite = QStringLiteral("https://halvern.invalid");
+// The maker's web server and support address, unless the program ini names others.
+const QString kMakerSite = QStringLiteral("https://www.halvern.example");
+const QString kSupportAddress = QStringLiteral("support@halvern.example");
 
 tCrashReportSetup& crashSetup() {
     static tCrashReportSetup setup;
@@ -191,7 +192,7 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
 
     OpenSection(MainSection);
 
-    VersionsAddress = kMakerSite + QStringLiteral("/exes/hvvers.dat");
+    VersionsAddress = MakerSite() + QStringLiteral("/exes/hvvers.dat");
 
     SetWheelExe(ReadProgramPath(QStringLiteral("wzeltexe"), QString()));
     const QString filterDefault = DefaultFilterWheelFolder();
@@ -206,7 +207,7 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
         (QFileInfo(FilterWheelExe).isRelative() || !QFileInfo::exists(FilterWheelExe)))
         SetFilterWheelExe(QString());
 
-    Versions = std::make_unique<ThvVers>(VersionsAddress);
+    Versions = std::make_unique<ThvVers>(VersionsAddress, VersionsOptions());
 
     fUpdaterPath = GetHvrAzazada();
 
@@ -450,4 +451,28 @@ void TBaseData::SetFilterWheelExe(const QString& path) {
     FilterWheelExe = path;
     SetString(MainSection, QStringLiteral("rnvkexe"), path, DefaultFilterWheelFolder());
     SetModified(true);
+}
+
+// ---- The maker's site --------------------------------------------------------------------------------
+
+QString TBaseData::MakerSite() {
+    QString site = GetString(MainSection, QStringLiteral("makersite"), kMakerSite).trimmed();
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site.isEmpty() ? kMakerSite : site;
+}
+
+tVersOptions TBaseData::VersionsOptions() {
+    tVersOptions options;
+    options.SupportAddress = GetString(MainSection, QStringLiteral("supportaddress"), kSupportAddress);
+    // The key decides which downloaded installers run: taken only from an ini no one else can change.
+    options.PublicKey = ReadProgramPath(QStringLiteral("installerkey"), QString()).trimmed();
+    if (options.PublicKey.isEmpty())
+        options.KeyProblem = KeyExists(MainSection, QStringLiteral("installerkey")) && !fIniPrivate
+                                 ? QStringLiteral("The program's settings file can be changed by other users, "
+                                                  "so its public key for installers is not trusted.")
+                                 : QStringLiteral("No public key for installers is configured (key installerkey "
+                                                  "of the program's settings file), so nothing downloaded is "
+                                                  "started.");
+    return options;
 }

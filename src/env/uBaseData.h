@@ -14,6 +14,7 @@ class QWidget;
 class tHvh;
 class tStateAbbrev;
 class ThvVers;
+struct tVersOptions;
 
 // Where the program ini lies, decided from where the program runs:
 // 0 installed (or at a root folder), 1 inside the portable tree, 4 a folder holding histories, 5 any other.
@@ -133,6 +134,11 @@ public:
 
     // Whether program paths may be taken from the program ini: it lies in a folder only this user can write.
     bool IniIsPrivate() const { return fIniPrivate; }
+
+    // The maker's web server (key makersite) and what the versions service needs from the program ini:
+    // the installers' public key (installerkey, read only from a private ini) and the support address.
+    QString MakerSite();
+    tVersOptions VersionsOptions();
 
     bool NoSplash = false;
     QWidget* MainForm = nullptr;
