@@ -59,6 +59,7 @@ std::vector<Drawing> drawingsOnDisk(const QString& path) {
 class MainEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        savedLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ASSERT_TRUE(tmp.isValid());
         const QString root = tmp.path() + QLatin1Char('/');
@@ -94,7 +95,7 @@ protected:
         if (ConfigData()) SaveConfig();
         ResetLogging();
         env::SetProgramPlace(nullptr);
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(savedLocale);
     }
 
     QString path(const QString& name) const { return histDir + name; }
@@ -149,6 +150,7 @@ protected:
         EXPECT_EQ(drawingsOnDisk(hvh().FileName()), expected);
     }
 
+    QLocale savedLocale;
     QTemporaryDir tmp;
     QString histDir;
     std::unique_ptr<TEvzeltMainForm> form;
