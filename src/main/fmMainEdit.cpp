@@ -650,7 +650,7 @@ void TEvzeltMainForm::acPasteSpecialExecute() {
         return;
     }
     HistGrid->ClearSortIndex();
-    const int highest = fHvh->HighestNumberAt(fHvh->RangeLast());
+    const int highest = fHvh->MainHighestAt(fHvh->RangeLast());
     int p = std::clamp(HistGrid->RowToDrawing(HistGrid->Row()), 1, fHvh->DrawingCount());
     const int earliest = DateToDayNumber(fHvh->DrawingDate(p));
     const int latest = DateToDayNumber(platform::clock().today().addDays(10));
