@@ -27,7 +27,7 @@ std::function<void(int)> TEditNumbers::OnOpenWebLink;
 
 namespace {
 
-constexpr int kFree = 127;           // what an empty slot of the chosen list holds
+constexpr int kFree = 127; // what an empty slot of the chosen list holds
 constexpr int kPadHeight = 247;
 constexpr std::size_t kMaxChosen = 100;
 
@@ -309,7 +309,8 @@ void TEditNumbers::edNumbersChange() {
     // With autosort the numbers show ascending once the group typed is complete.
     const std::vector<int> typed = fChosen;
     sortIfAuto();
-    if (fChosen != typed && (edNumbers->text().endsWith(QLatin1Char('-')) || int(fChosen.size()) == fToFill)) {
+    if (fChosen != typed &&
+        (edNumbers->text().endsWith(QLatin1Char('-')) || int(fChosen.size()) == fToFill)) {
         ShowText();
         edNumbers->setCursorPosition(int(edNumbers->text().size()));
     }
@@ -324,8 +325,7 @@ void TEditNumbers::SetCount(int count, bool typed) {
     const bool ok = count == fToFill || count == 0 || fToFill == 1;
     BtnOK->setEnabled(ok);
     // The last digit of a complete entry closes the editor, as the user typed it.
-    if (ok && typed && !fPadDown && count > 0 && edNumbers->cursorPosition() == 3 * fToFill - 1)
-        BtnOKClick();
+    if (ok && typed && !fPadDown && count > 0 && edNumbers->cursorPosition() == 3 * fToFill - 1) BtnOKClick();
 }
 
 void TEditNumbers::BtnOKClick() {
@@ -358,7 +358,8 @@ void TEditNumbers::BtnDownClick() {
         if (w < BoxPad->width() + BtnDown->width() + 8) w = BoxPad->width() + BtnDown->width() + 8;
         resize(w, fExpandedHeight);
         BoxPad->move((w - BoxPad->width()) / 2, padTop);
-        if (fLimit.y() > 0 && y() + height() > fLimit.y()) move(x(), fLimit.y() - height() - BtnOK->height() - 10);
+        if (fLimit.y() > 0 && y() + height() > fLimit.y())
+            move(x(), fLimit.y() - height() - BtnOK->height() - 10);
         Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
         lbTotal->show();
         BoxPad->show();

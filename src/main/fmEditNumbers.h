@@ -94,7 +94,7 @@ private:
     int fMaxLen = 0;
     std::bitset<104> fAllowed;
     std::bitset<104> fChosenSet;
-    std::vector<int> fChosen; // entry order, or ascending with autosort
+    std::vector<int> fChosen;          // entry order, or ascending with autosort
     std::vector<std::uint8_t> fOpened; // the record as read when the editor opened
     bool fSettingText = false;
     bool fInserting = false;

@@ -93,12 +93,14 @@ void TEvzeltMainForm::BuildEditCommands() {
          &TEvzeltMainForm::acDeleteDrawingExecute},
         {"acDeleteDateOnly", "Delete Date Only", {}, &TEvzeltMainForm::acDeleteDateOnlyExecute},
         {"acDeleteNumbers", "Delete Numbers Only", {}, &TEvzeltMainForm::acDeleteNumbersExecute},
-        {"acCopyDraw", "Copy Drawing", QKeySequence(Qt::CTRL | Qt::Key_C), &TEvzeltMainForm::acCopyDrawExecute},
+        {"acCopyDraw", "Copy Drawing", QKeySequence(Qt::CTRL | Qt::Key_C),
+         &TEvzeltMainForm::acCopyDrawExecute},
         {"acPasteSpecial", "Paste Drawing(s)", QKeySequence(Qt::CTRL | Qt::Key_V),
          &TEvzeltMainForm::acPasteSpecialExecute},
         {"acGotoDrawNr", "Goto Draw Number", QKeySequence(Qt::CTRL | Qt::Key_G),
          &TEvzeltMainForm::acGotoDrawNrExecute},
-        {"acGoToDate", "Goto Draw Date", QKeySequence(Qt::CTRL | Qt::Key_D), &TEvzeltMainForm::acGoToDateExecute},
+        {"acGoToDate", "Goto Draw Date", QKeySequence(Qt::CTRL | Qt::Key_D),
+         &TEvzeltMainForm::acGoToDateExecute},
     };
     QHash<QString, QAction*> actions;
     for (const Command& c : commands) {
@@ -176,8 +178,9 @@ void TEvzeltMainForm::SelectCell(int col, int row) {
 }
 
 QPoint TEvzeltMainForm::CellScreenOrigin(int col, int row) const {
-    return HistGrid->viewport()->mapToGlobal(QPoint(HistGrid->columnViewportPosition(col - HistGrid->FixedCols()),
-                                                    HistGrid->rowViewportPosition(row - HistGrid->FixedRows())));
+    return HistGrid->viewport()->mapToGlobal(
+        QPoint(HistGrid->columnViewportPosition(col - HistGrid->FixedCols()),
+               HistGrid->rowViewportPosition(row - HistGrid->FixedRows())));
 }
 
 // ---- The edit guard ----
@@ -187,22 +190,26 @@ bool TEvzeltMainForm::RefuseEdit() {
     if (fHvh->IsLoaded() && (fShowingSorted || fHvh->IsTemporary())) {
         const QString text =
             fShowingSorted
-                ? QStringLiteral("History file individual drawings are being sorted from low to high. To make "
-                                 "changes, on Evenor Zelt main window, click OK to reload the history or click "
-                                 "CANCEL, then right-click on the grid and uncheck \"Show drawings sorted.\"")
-                : QStringLiteral("History file is currently filtered. To make changes, click OK to reload the "
-                                 "unfiltered history, or click CANCEL, then use Chart O and clear the filters.");
-        if (ui::dialogs().message(title(), text, ui::Icon::Warning, ui::Buttons::OkCancel, this) != ui::Answer::Ok)
+                ? QStringLiteral(
+                      "History file individual drawings are being sorted from low to high. To make "
+                      "changes, on Evenor Zelt main window, click OK to reload the history or click "
+                      "CANCEL, then right-click on the grid and uncheck \"Show drawings sorted.\"")
+                : QStringLiteral(
+                      "History file is currently filtered. To make changes, click OK to reload the "
+                      "unfiltered history, or click CANCEL, then use Chart O and clear the filters.");
+        if (ui::dialogs().message(title(), text, ui::Icon::Warning, ui::Buttons::OkCancel, this) !=
+            ui::Answer::Ok)
             return true;
         ShowHistory(fHvh->FileName(), false);
         if (!fHvh->IsLoaded() || fHvh->IsTemporary()) return true;
     }
     if (fHvh->IsReadOnly()) {
-        ui::dialogs().message(title(),
-                              QStringLiteral("History file is currently marked as readonly. This could be the "
-                                             "actual file on the disk or a permissions issue. No changes can be "
-                                             "made until this is fixed."),
-                              ui::Icon::Warning, ui::Buttons::Ok, this);
+        ui::dialogs().message(
+            title(),
+            QStringLiteral("History file is currently marked as readonly. This could be the "
+                           "actual file on the disk or a permissions issue. No changes can be "
+                           "made until this is fixed."),
+            ui::Icon::Warning, ui::Buttons::Ok, this);
         return true;
     }
     return false;
@@ -238,8 +245,9 @@ void TEvzeltMainForm::acAddDrawExecute() {
                 HistGrid->SetRowCount(entering + 1);
                 SelectCell(1, entering);
                 if (HistGrid->Row() != entering)
-                    LogFmt(QStringLiteral("Afield=0 failed after SelectRows(arow) for %s\r\nRowcount = %d, Row=%d, "
-                                          "hvh.count=%d"),
+                    LogFmt(QStringLiteral(
+                               "Afield=0 failed after SelectRows(arow) for %s\r\nRowcount = %d, Row=%d, "
+                               "hvh.count=%d"),
                            {fHvh->BareFileName(), HistGrid->RowCount(), HistGrid->Row(), entering});
                 HistGrid->ShowRowAtBottom(entering);
                 next = 1;
@@ -277,15 +285,16 @@ void TEvzeltMainForm::acAddDrawExecute() {
                 next = step + 1;
                 if (next > lastStep) next = 0;
             }
-            if (fCancelled && entering >= 1 && entering <= fHvh->DrawingCount()) fHvh->DeleteDrawing(entering);
+            if (fCancelled && entering >= 1 && entering <= fHvh->DrawingCount())
+                fHvh->DeleteDrawing(entering);
             if (fCancelled || next == 0 || next > lastBonusStep) RefreshHistory(fHvh->IsModified());
             if (!fBatchMode && next > lastStep) next = 0;
             if (fCancelled || (fBatchMode && next > lastStep)) break;
             step = next;
         }
     } catch (const std::exception& e) {
-        ui::dialogs().information(title(), QStringLiteral("acAddDrawExecute - ") + QString::fromLocal8Bit(e.what()),
-                                  this);
+        ui::dialogs().information(
+            title(), QStringLiteral("acAddDrawExecute - ") + QString::fromLocal8Bit(e.what()), this);
     }
     fAdding = false;
     HistGrid->SetAdding(false);
@@ -387,7 +396,8 @@ void TEvzeltMainForm::acEditDateExecute() {
     if (d < 1 || d > fHvh->DrawingCount()) return;
     SetEditMode(true);
     const int dateCol = std::max(1, HistGrid->ColumnOf(ctDate));
-    const QPoint at = CellScreenOrigin(dateCol, row) + QPoint(0, HistGrid->rowHeight(row - HistGrid->FixedRows()));
+    const QPoint at =
+        CellScreenOrigin(dateCol, row) + QPoint(0, HistGrid->rowHeight(row - HistGrid->FixedRows()));
     int day = DateToDayNumber(fHvh->DrawingDate(d));
     if (ExecuteDateForm(day, at)) {
         const QDate chosen = DayNumberToDate(day);
@@ -395,9 +405,10 @@ void TEvzeltMainForm::acEditDateExecute() {
         if (d > 1 && chosen < fHvh->DrawingDate(d - 1))
             keep = ui::dialogs().askYesNo(
                 title(),
-                Fmt(QStringLiteral("The new date, %s is less than the date of the previous drawing.\r\nIf you keep "
-                                   "this date, this drawing will move into it's sorted order.\r\n\r\nDo you want to "
-                                   "keep this date?"),
+                Fmt(QStringLiteral(
+                        "The new date, %s is less than the date of the previous drawing.\r\nIf you keep "
+                        "this date, this drawing will move into it's sorted order.\r\n\r\nDo you want to "
+                        "keep this date?"),
                     {shortDate(chosen)}),
                 ui::Icon::Warning, this);
         if (keep) {
@@ -432,7 +443,8 @@ void TEvzeltMainForm::acEditNumbersExecute() {
         fLastResult = nerOK;
     } else {
         const QPoint limit = mapToGlobal(rect().bottomRight());
-        fLastResult = ExecuteNumberEditor(*fHvh, d, limit, CellScreenOrigin(col, row), HistGrid->ColWidth(col), k);
+        fLastResult =
+            ExecuteNumberEditor(*fHvh, d, limit, CellScreenOrigin(col, row), HistGrid->ColWidth(col), k);
         fFieldClicked = false;
     }
     fCancelled = fLastResult == nerCancel || fLastResult == nerEmpty;
@@ -452,7 +464,9 @@ bool TEvzeltMainForm::NoRecentBallsets(int row) const {
 int TEvzeltMainForm::ProposeBallset(int row) const {
     const int first = fHvh->RangeFirst();
     if (fHvh->BallsetsRandom() || row <= first) return 0;
-    auto ballsetOf = [this](int r) { return int(fHvh->DrawingRecord(HistGrid->RowToDrawing(r))[hvhrec::Ballset]); };
+    auto ballsetOf = [this](int r) {
+        return int(fHvh->DrawingRecord(HistGrid->RowToDrawing(r))[hvhrec::Ballset]);
+    };
     const int v = ballsetOf(row - 1);
     int i = 0;
     for (int r = row - 2; r >= std::max(first, row - 20); --r) {
@@ -621,11 +635,11 @@ void TEvzeltMainForm::acDeleteRangeExecute(int entry) {
     first = std::clamp(first, 0, fHvh->DrawingCount());
     last = std::clamp(last, 0, fHvh->DrawingCount());
     if (first == 0 || last == 0 || first > last) return;
-    const ui::Answer answer = ui::dialogs().message(
-        QStringLiteral("Verify deletion"),
-        Fmt(QStringLiteral("Verify: Delete drawings %d to %d (%s to %s)?"),
-            {first, last, fHvh->DrawingDateText(first), fHvh->DrawingDateText(last)}),
-        ui::Icon::Warning, ui::Buttons::YesNo, this);
+    const ui::Answer answer =
+        ui::dialogs().message(QStringLiteral("Verify deletion"),
+                              Fmt(QStringLiteral("Verify: Delete drawings %d to %d (%s to %s)?"),
+                                  {first, last, fHvh->DrawingDateText(first), fHvh->DrawingDateText(last)}),
+                              ui::Icon::Warning, ui::Buttons::YesNo, this);
     if (answer != ui::Answer::Yes) return;
     fHvh->DeleteRange(first, last);
     RefreshHistory(fHvh->IsModified());
@@ -638,15 +652,16 @@ void TEvzeltMainForm::acCopyDrawExecute() {
     if (!fHvh->IsLoaded()) return;
     const int d = HistGrid->RowToDrawing(HistGrid->Row());
     if (d < fHvh->RangeFirst() || d > fHvh->RangeLast() || d < 1) return;
-    QApplication::clipboard()->setText(fHvh->DrawingDateText(d) + QLatin1Char(' ') + fHvh->DrawingNumbersText(d) +
-                                       QStringLiteral("\r\n"));
+    QApplication::clipboard()->setText(fHvh->DrawingDateText(d) + QLatin1Char(' ') +
+                                       fHvh->DrawingNumbersText(d) + QStringLiteral("\r\n"));
 }
 
 void TEvzeltMainForm::acPasteSpecialExecute() {
     if (!fHvh->IsLoaded() || fHvh->DrawingCount() == 0 || RefuseEdit()) return;
     const QString text = QApplication::clipboard()->text();
     if (text.size() > kMaxPastedText) {
-        ui::dialogs().warning(title(), QStringLiteral("The pasted text is too long; nothing was pasted."), this);
+        ui::dialogs().warning(title(), QStringLiteral("The pasted text is too long; nothing was pasted."),
+                              this);
         return;
     }
     HistGrid->ClearSortIndex();
@@ -658,10 +673,11 @@ void TEvzeltMainForm::acPasteSpecialExecute() {
     // Every drawing fits, or none is pasted.
     const int max = fHvh->MaxDrawings();
     if (max > 0 && fHvh->DrawingCount() + int(drawings.size()) > max) {
-        ui::dialogs().warning(title(),
-                              Fmt(QStringLiteral("The history file cannot hold %d more drawings; nothing was pasted."),
-                                  {int(drawings.size())}),
-                              this);
+        ui::dialogs().warning(
+            title(),
+            Fmt(QStringLiteral("The history file cannot hold %d more drawings; nothing was pasted."),
+                {int(drawings.size())}),
+            this);
         return;
     }
     for (const tPastedDrawing& drawing : drawings) {
@@ -673,7 +689,8 @@ void TEvzeltMainForm::acPasteSpecialExecute() {
         }
         bool found = false;
         p = fHvh->LocateDrawing(rec, found);
-        if (!found && !fHvh->HasDuplicateOf(rec, std::min(p, fHvh->DrawingCount()))) fHvh->InsertDrawing(p, rec);
+        if (!found && !fHvh->HasDuplicateOf(rec, std::min(p, fHvh->DrawingCount())))
+            fHvh->InsertDrawing(p, rec);
     }
     HistGrid->SetRowCount(fHvh->DrawingCount() + 1);
     fHvh->SetRangeEnd(fHvh->DrawingCount());
@@ -689,7 +706,8 @@ bool TEvzeltMainForm::CanDropAt(int col, int row) const {
 bool TEvzeltMainForm::DropDrawingText(const QString& text, int row) {
     if (!fHvh->IsLoaded() || RefuseEdit()) return false;
     if (text.size() > kMaxPastedText) {
-        ui::dialogs().warning(title(), QStringLiteral("The dropped text is too long; nothing was inserted."), this);
+        ui::dialogs().warning(title(), QStringLiteral("The dropped text is too long; nothing was inserted."),
+                              this);
         return false;
     }
     const int n = fHvh->NumbersPerDrawing(), b = fHvh->BonusPerDrawing();
@@ -701,7 +719,8 @@ bool TEvzeltMainForm::DropDrawingText(const QString& text, int row) {
         if (v < lowest || v > highest) {
             ui::dialogs().warning(
                 title(),
-                Fmt(QStringLiteral("The dropped text holds the number %d, outside %d to %d; nothing was inserted."),
+                Fmt(QStringLiteral(
+                        "The dropped text holds the number %d, outside %d to %d; nothing was inserted."),
                     {v, lowest, highest}),
                 this);
             return false;

@@ -15,7 +15,8 @@ bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 bool isLetter(QChar c) {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 QChar at(const QString& text, qsizetype pos) {
     return pos >= 0 && pos < text.size() ? text.at(pos) : QChar();
@@ -43,9 +44,9 @@ int MatchMonthName(const QString& text, qsizetype pos) {
     const QStringView rest = QStringView(text).mid(pos);
     const QLocale locale;
     for (int m = 1; m <= 12; ++m) {
-        for (const QString& name : {QString::fromLatin1(kEnglishMonths[m - 1]),
-                                    locale.monthName(m, QLocale::ShortFormat),
-                                    locale.monthName(m, QLocale::LongFormat)}) {
+        for (const QString& name :
+             {QString::fromLatin1(kEnglishMonths[m - 1]), locale.monthName(m, QLocale::ShortFormat),
+              locale.monthName(m, QLocale::LongFormat)}) {
             if (!name.isEmpty() && rest.startsWith(name, Qt::CaseInsensitive)) return m;
         }
     }
@@ -182,7 +183,8 @@ bool ParseLeadingDate(const QString& text, qsizetype& pos, int& dayNumber) {
             }
         }
     }
-    if (month == 0 || day == 0 || year < 1901 || year > 2099 || !QDate::isValid(year, month, day)) return false;
+    if (month == 0 || day == 0 || year < 1901 || year > 2099 || !QDate::isValid(year, month, day))
+        return false;
     dayNumber = DateToDayNumber(QDate(year, month, day));
     pos = w;
     return true;

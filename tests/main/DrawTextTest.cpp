@@ -45,13 +45,16 @@ TEST(DrawText, LeadingDatesUnderBothLocales) {
     const Case cases[] = {
         {"locale form, cursor before the numbers", kUs, QStringLiteral("12/25/2020 05 12 33"), 0, true,
          day(2020, 12, 25), QStringLiteral(" 05 12 33")},
-        {"two-digit year", kUs, QStringLiteral("3/2/24 1 2"), 0, true, day(2024, 3, 2), QStringLiteral(" 1 2")},
+        {"two-digit year", kUs, QStringLiteral("3/2/24 1 2"), 0, true, day(2024, 3, 2),
+         QStringLiteral(" 1 2")},
         {"day first is month 25 here", kUs, QStringLiteral("25.12.2020 1"), 0, false, 0,
          QStringLiteral("25.12.2020 1")},
         {"year first by the field rules", kUs, QStringLiteral("2020/12/25 7"), 0, true, day(2020, 12, 25),
          QStringLiteral("7")},
-        {"German form", kDe, QStringLiteral("25.12.2020 05"), 0, true, day(2020, 12, 25), QStringLiteral(" 05")},
-        {"German slashes become dots", kDe, QStringLiteral("25/12/2020"), 0, true, day(2020, 12, 25), QString()},
+        {"German form", kDe, QStringLiteral("25.12.2020 05"), 0, true, day(2020, 12, 25),
+         QStringLiteral(" 05")},
+        {"German slashes become dots", kDe, QStringLiteral("25/12/2020"), 0, true, day(2020, 12, 25),
+         QString()},
         {"German, year first", kDe, QStringLiteral("2020/12/25 7"), 0, true, day(2020, 12, 25),
          QStringLiteral("7")},
         {"month name after a weekday", kUs, QStringLiteral("Wednesday, January 5, 2022 3"), 0, true,
@@ -62,11 +65,13 @@ TEST(DrawText, LeadingDatesUnderBothLocales) {
          day(2021, 1, 7), QString()},
         {"German long month name", kDe, QStringLiteral("Dezember 24 2021"), 0, true, day(2021, 12, 24),
          QString()},
-        {"cursor given inside the text", kUs, QStringLiteral("xx 1/2/2021"), 3, true, day(2021, 1, 2), QString()},
+        {"cursor given inside the text", kUs, QStringLiteral("xx 1/2/2021"), 3, true, day(2021, 1, 2),
+         QString()},
         {"no separator between fields", kUs, QStringLiteral("12 25 2020"), 0, false, 0,
          QStringLiteral("12 25 2020")},
         {"five digits end the reading", kUs, QStringLiteral("12345 6"), 0, false, 0, QStringLiteral(" 6")},
-        {"impossible calendar date", kUs, QStringLiteral("2021/2/30"), 0, false, 0, QStringLiteral("2021/2/30")},
+        {"impossible calendar date", kUs, QStringLiteral("2021/2/30"), 0, false, 0,
+         QStringLiteral("2021/2/30")},
         {"no date at all", kUs, QStringLiteral(" \r\n"), 0, false, 0, QStringLiteral(" \r\n")},
     };
     for (const Case& c : cases) {
@@ -141,10 +146,10 @@ TEST(DrawText, UndatedLinesKeepTheirOrderAndNumberTheirBallsets) {
 TEST(DrawText, PastedDrawingsOfAHistory) {
     LocaleScope scope(kUs);
     tHvh h;
-    fixture::build(h, QStringLiteral("/nonexistent/p.hvh"), {3, 1, 30, 0}, {{QDate(2024, 1, 1), {1, 2, 3, 4}}});
+    fixture::build(h, QStringLiteral("/nonexistent/p.hvh"), {3, 1, 30, 0},
+                   {{QDate(2024, 1, 1), {1, 2, 3, 4}}});
     const int earliest = day(2024, 1, 1), latest = day(2024, 2, 1);
-    const QString text = QStringLiteral(
-                                        "12/31/2023 1 2 3 4\r\n"   // before the earliest date
+    const QString text = QStringLiteral("12/31/2023 1 2 3 4\r\n"   // before the earliest date
                                         "1/3/2024 5-6-7 8\r\n"     // kept
                                         "1/4/2024 5 6 31 8\r\n"    // 31 is too high
                                         "1/5/2024 10 11 12 13\r\n" // kept
@@ -157,9 +162,8 @@ TEST(DrawText, PastedDrawingsOfAHistory) {
 
     // With numeric ballsets, undated lines after the last date are that day's further drawings.
     h.SetDrawTagKind(1);
-    const std::vector<tPastedDrawing> more =
-        ParsePastedDrawings(QStringLiteral("1/5/2024 10 11 12 13\r\n14 15 16\r\n17 18 19\r\n"), h, 30, earliest,
-                            latest);
+    const std::vector<tPastedDrawing> more = ParsePastedDrawings(
+        QStringLiteral("1/5/2024 10 11 12 13\r\n14 15 16\r\n17 18 19\r\n"), h, 30, earliest, latest);
     ASSERT_EQ(more.size(), 3u);
     EXPECT_TRUE(more[1].undated);
     EXPECT_EQ(more[1].record[hvhrec::Ballset], 1);

@@ -42,7 +42,8 @@ std::vector<Drawing> drawingsOf(const tHvh& h) {
     std::vector<Drawing> out;
     for (int d = 1; d <= h.DrawingCount(); ++d) {
         const std::uint8_t* rec = h.DrawingRecord(d);
-        out.push_back({h.DrawingDate(d), Numbers(rec + hvhrec::Numbers, rec + hvhrec::Numbers + h.NumbersPlusBonus())});
+        out.push_back(
+            {h.DrawingDate(d), Numbers(rec + hvhrec::Numbers, rec + hvhrec::Numbers + h.NumbersPlusBonus())});
     }
     return out;
 }
@@ -66,8 +67,8 @@ protected:
         histDir = root + QStringLiteral("hist/");
         QDir().mkpath(root + QStringLiteral("bin"));
         QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
-                                       root + QStringLiteral("data/")};
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
+                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
         env::SetProgramPlace(&place);
         QFile ini(ProgramIniPath(QStringLiteral("evzelt")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -79,14 +80,15 @@ protected:
                                                   {d.addDays(7), {7, 8, 9, 10, 11, 12}},
                                                   {d.addDays(14), {13, 14, 15, 16, 17, 18}},
                                                   {d.addDays(21), {19, 20, 21, 22, 23, 24}}});
-        makeHistory(QStringLiteral("game2.hvh"), {{d.addDays(7), {31, 32, 33, 34, 35, 36}},
-                                                  {d.addDays(14), {41, 42, 43, 44, 45, 46}}});
+        makeHistory(QStringLiteral("game2.hvh"),
+                    {{d.addDays(7), {31, 32, 33, 34, 35, 36}}, {d.addDays(14), {41, 42, 43, 44, 45, 46}}});
         makeHistory(QStringLiteral("empty.hvh"), {});
         tHvcommon shared(false);
         shared.SetHvhDir(histDir);
         shared.SetLastHistory(path(QStringLiteral("game1.hvh")));
         TEditNumbers::OnBeep = [] {};
-        form = std::make_unique<TEvzeltMainForm>(QStringList{QStringLiteral("rookvale"), QStringLiteral("/ns")});
+        form =
+            std::make_unique<TEvzeltMainForm>(QStringList{QStringLiteral("rookvale"), QStringLiteral("/ns")});
         form->show();
     }
     void TearDown() override {
@@ -225,7 +227,8 @@ TEST_F(MainEditTest, DeleteRangeOfAStructure) {
     ASSERT_EQ(menu->actions().size(), 3);
     menu->actions().at(0)->trigger();
     testsupport::dialogs().verifyAndClear();
-    saveAndCheck({{QDate(2024, 3, 16), {13, 14, 15, 16, 17, 18}}, {QDate(2024, 3, 23), {19, 20, 21, 22, 23, 24}}});
+    saveAndCheck(
+        {{QDate(2024, 3, 16), {13, 14, 15, 16, 17, 18}}, {QDate(2024, 3, 23), {19, 20, 21, 22, 23, 24}}});
     EXPECT_EQ(form->DeleteRangeEntries().size(), 2);
 }
 
@@ -275,7 +278,8 @@ TEST_F(MainEditTest, GoToANumberAndADate) {
     testsupport::dialogs().expectInput(QStringLiteral("Enter desired record number:"), QStringLiteral("3"));
     trigger("acGotoDrawNr");
     EXPECT_EQ(grid()->Row(), 3);
-    testsupport::dialogs().expectInput(QStringLiteral("Enter or select the drawing date:"), QStringLiteral("3/9/24"));
+    testsupport::dialogs().expectInput(QStringLiteral("Enter or select the drawing date:"),
+                                       QStringLiteral("3/9/24"));
     trigger("acGoToDate");
     EXPECT_EQ(grid()->Row(), 2);
     testsupport::dialogs().verifyAndClear();
@@ -286,9 +290,9 @@ TEST_F(MainEditTest, GoToANumberAndADate) {
 TEST_F(MainEditTest, GuardRefusesEveryEdit) {
     const std::vector<Drawing> before = drawingsOf(hvh());
     QApplication::clipboard()->setText(QStringLiteral("3/30/24 1 2 3 4 5 6\r\n"));
-    const char* actions[] = {"acAddDraw",       "acInsertDrawing",  "acInsertDate",   "acInsertDrawOnly",
-                             "acEditDate",      "acEditNumbers",    "acDeleteDrawing",
-                             "acDeleteDateOnly", "acDeleteNumbers", "acPasteSpecial"};
+    const char* actions[] = {"acAddDraw",       "acInsertDrawing", "acInsertDate",    "acInsertDrawOnly",
+                             "acEditDate",      "acEditNumbers",   "acDeleteDrawing", "acDeleteDateOnly",
+                             "acDeleteNumbers", "acPasteSpecial"};
     for (const bool readOnly : {true, false}) {
         SCOPED_TRACE(readOnly ? "read-only" : "filtered");
         hvh().SetReadOnly(readOnly);
@@ -297,7 +301,8 @@ TEST_F(MainEditTest, GuardRefusesEveryEdit) {
             if (readOnly)
                 testsupport::dialogs().expectMessage(QStringLiteral("marked as readonly"));
             else
-                testsupport::dialogs().expectMessage(QStringLiteral("currently filtered"), ui::Answer::Cancel);
+                testsupport::dialogs().expectMessage(QStringLiteral("currently filtered"),
+                                                     ui::Answer::Cancel);
         };
         select(form->NumbersColumn(), 2);
         for (const char* action : actions) {
@@ -337,7 +342,8 @@ TEST_F(MainEditTest, AddWizardAsksForTheBonusNumber) {
         expectEditor(QStringLiteral("!"));
         trigger("acAddDraw");
         testsupport::dialogs().verifyAndClear();
-        saveAndCheck({{QDate(2024, 3, 2), {1, 2, 3, 4, 5, 6, 9}}, {QDate(2024, 3, 9), {11, 12, 13, 14, 15, 16, 17}}});
+        saveAndCheck(
+            {{QDate(2024, 3, 2), {1, 2, 3, 4, 5, 6, 9}}, {QDate(2024, 3, 9), {11, 12, 13, 14, 15, 16, 17}}});
     }
 }
 
@@ -383,10 +389,16 @@ TEST_F(MainEditTest, CommandsOnOneDrawing) {
         {"acDeleteDateOnly", {}, {{d, n1}, {d.addDays(14), n2}, {d.addDays(21), n3}, {d.addDays(28), n4}}},
         {"acDeleteNumbers", {}, {{d, n1}, {d.addDays(7), n3}, {d.addDays(14), n4}}},
         {"acInsertDate", {}, {{d, n1}, {d.addDays(7), n2}, {d.addDays(7), n3}, {d.addDays(14), n4}}},
-        {"acInsertDrawOnly", QStringLiteral("404142434445"),
-         {{d, n1}, {d.addDays(7), {40, 41, 42, 43, 44, 45}}, {d.addDays(7), n2}, {d.addDays(14), n3},
+        {"acInsertDrawOnly",
+         QStringLiteral("404142434445"),
+         {{d, n1},
+          {d.addDays(7), {40, 41, 42, 43, 44, 45}},
+          {d.addDays(7), n2},
+          {d.addDays(14), n3},
           {d.addDays(21), n4}}},
-        {"acInsertDrawOnly", QStringLiteral("="), {{d, n1}, {d.addDays(7), n2}, {d.addDays(14), n3}, {d.addDays(21), n4}}},
+        {"acInsertDrawOnly",
+         QStringLiteral("="),
+         {{d, n1}, {d.addDays(7), n2}, {d.addDays(14), n3}, {d.addDays(21), n4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);

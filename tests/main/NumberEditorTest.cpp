@@ -23,7 +23,9 @@ protected:
         TEditNumbers::OnBeep = [this] { ++beeps; };
         build(0, {1, 2, 3, 4, 5, 6});
     }
-    void TearDown() override { TEditNumbers::OnBeep = [] { QApplication::beep(); }; }
+    void TearDown() override {
+        TEditNumbers::OnBeep = [] { QApplication::beep(); };
+    }
 
     void build(int bonus, std::vector<int> numbers) {
         fixture::build(h, QStringLiteral("/nonexistent/e.hvh"), {6, bonus, 49, 0},
@@ -64,19 +66,50 @@ TEST_F(NumberEditorTest, TypingRulesOfTheMainNumbers) {
     };
     const std::vector<int> empty = {0, 0, 0, 0, 0, 0};
     const Case cases[] = {
-        {"a group gets its dash", empty, QStringLiteral("07"), QStringLiteral("07-"), {}, 0, nerCancel, empty},
-        {"above the highest beeps", empty, QStringLiteral("0750"), QStringLiteral("07-5"), QStringLiteral("5"), 1,
-         nerCancel, empty},
+        {"a group gets its dash",
+         empty,
+         QStringLiteral("07"),
+         QStringLiteral("07-"),
+         {},
+         0,
+         nerCancel,
+         empty},
+        {"above the highest beeps", empty, QStringLiteral("0750"), QStringLiteral("07-5"),
+         QStringLiteral("5"), 1, nerCancel, empty},
         {"a repeat beeps", empty, QStringLiteral("075007"), QStringLiteral("07-0"), QStringLiteral("0"), 2,
          nerCancel, empty},
-        {"twelve digits close with OK", empty, QStringLiteral("121314404142"), {}, {}, 0, nerOK,
+        {"twelve digits close with OK",
+         empty,
+         QStringLiteral("121314404142"),
+         {},
+         {},
+         0,
+         nerOK,
          {12, 13, 14, 40, 41, 42}},
-        {"Backspace at the start goes back", {1, 2, 3, 4, 5, 6}, QStringLiteral("<"), {}, {}, 0, nerBack,
+        {"Backspace at the start goes back",
+         {1, 2, 3, 4, 5, 6},
+         QStringLiteral("<"),
+         {},
+         {},
+         0,
+         nerBack,
          {1, 2, 3, 4, 5, 6}},
         {"Enter on an empty drawing gives Empty", empty, QStringLiteral("="), {}, {}, 0, nerEmpty, empty},
-        {"Escape keeps the numbers read", {1, 2, 3, 4, 5, 6}, QStringLiteral("!"), {}, {}, 0, nerCancel,
+        {"Escape keeps the numbers read",
+         {1, 2, 3, 4, 5, 6},
+         QStringLiteral("!"),
+         {},
+         {},
+         0,
+         nerCancel,
          {1, 2, 3, 4, 5, 6}},
-        {"a dash only where a group ends", empty, QStringLiteral("1-2"), QStringLiteral("12-"), {}, 0, nerCancel,
+        {"a dash only where a group ends",
+         empty,
+         QStringLiteral("1-2"),
+         QStringLiteral("12-"),
+         {},
+         0,
+         nerCancel,
          empty},
     };
     for (const Case& c : cases) {
@@ -128,7 +161,8 @@ TEST_F(NumberEditorTest, PastedNumbersFillTheDrawingAndItsBonus) {
     for (const bool lineBreak : {false, true}) {
         SCOPED_TRACE(lineBreak ? "with a line break" : "ending in a digit");
         build(1, {0, 0, 0, 0, 0, 0, 0});
-        const QString pasted = QStringLiteral("1 2 3 4 5 6 7") + (lineBreak ? QStringLiteral("\r\n") : QString());
+        const QString pasted =
+            QStringLiteral("1 2 3 4 5 6 7") + (lineBreak ? QStringLiteral("\r\n") : QString());
         QApplication::clipboard()->setText(pasted);
         bool stillOpen = false;
         QString clip;
@@ -166,7 +200,9 @@ TEST_F(NumberEditorTest, PadPicksAndDropsNumbers) {
         ASSERT_TRUE(form.PadDown());
         QWidget* pad = form.findChild<QWidget*>(QStringLiteral("BoxPad"));
         ASSERT_TRUE(pad->isVisible());
-        auto click = [&](int n) { QTest::mouseClick(pad, Qt::LeftButton, {}, TEditNumbers::PadCellRect(n).center()); };
+        auto click = [&](int n) {
+            QTest::mouseClick(pad, Qt::LeftButton, {}, TEditNumbers::PadCellRect(n).center());
+        };
         click(0); // not a number of a game starting at 1
         click(7);
         click(30);
@@ -185,7 +221,8 @@ TEST_F(NumberEditorTest, PadPicksAndDropsNumbers) {
 
 TEST_F(NumberEditorTest, BonusNumberClosesAfterTwoDigits) {
     build(1, {1, 2, 3, 4, 5, 6, 0});
-    EXPECT_EQ(edit(1, [&](TEditNumbers&, QLineEdit& ed) { QTest::keyClicks(&ed, QStringLiteral("09")); }), nerOK);
+    EXPECT_EQ(edit(1, [&](TEditNumbers&, QLineEdit& ed) { QTest::keyClicks(&ed, QStringLiteral("09")); }),
+              nerOK);
     EXPECT_EQ(numbersOf(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 9}));
     // An emptied bonus number is OK, and written as 0.
     EXPECT_EQ(edit(1,
