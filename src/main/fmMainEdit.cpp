@@ -22,6 +22,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -743,6 +744,21 @@ bool TEvzeltMainForm::DropDrawingText(const QString& text, int row) {
 bool TEvzeltMainForm::eventFilter(QObject* watched, QEvent* event) {
     // Drops on the cells reach the grid itself: its viewport does not take them.
     if (watched == HistGrid) {
+        // Ctrl+C and Ctrl+V on the grid copy and paste drawings, not the view's cell texts.
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool copy = key->matches(QKeySequence::Copy), paste = key->matches(QKeySequence::Paste);
+            if (copy || paste) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) {
+                    if (copy)
+                        acCopyDrawExecute();
+                    else
+                        acPasteSpecialExecute();
+                }
+                return true;
+            }
+        }
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
             int col = 0, row = 0;

@@ -235,11 +235,12 @@ TEST_F(MainEditTest, DeleteRangeOfAStructure) {
 // Copy a drawing from one history and paste it into another, after its last drawing.
 TEST_F(MainEditTest, CopyAndPasteBetweenTwoHistories) {
     select(1, 4);
-    trigger("acCopyDraw");
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("3/23/24 19-20-21-22-23-24\r\n"));
     ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("game2.hvh")), true));
     select(1, 2);
-    trigger("acPasteSpecial");
+    QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier);
     // Pasting the same text again adds nothing; text dated before the current drawing neither.
     trigger("acPasteSpecial");
     QApplication::clipboard()->setText(QStringLiteral("3/2/24 1 2 3 4 5 6\r\n"));
@@ -276,7 +277,9 @@ TEST_F(MainEditTest, DroppedTextInsertsADrawing) {
 
 TEST_F(MainEditTest, GoToANumberAndADate) {
     testsupport::dialogs().expectInput(QStringLiteral("Enter desired record number:"), QStringLiteral("3"));
-    trigger("acGotoDrawNr");
+    QApplication::setActiveWindow(form.get());
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(grid()->Row(), 3);
     testsupport::dialogs().expectInput(QStringLiteral("Enter or select the drawing date:"),
                                        QStringLiteral("3/9/24"));
