@@ -6,10 +6,12 @@
 #include "TarqUtils.h"
 #include "hvhu.h"
 #include "uAppHints.h"
+#include "uCrashReport.h"
 #include "uHVvers.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
 #include "uStateAbbrev.h"
+#include "uWebFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -243,6 +245,7 @@ TBaseData::~TBaseData() {
 void TBaseData::ConfigureCrashReport() {
     crashSetup().Folder = IniFolder;
     crashSetup().Attachments = {LogFileName(), FileName()};
+    InstallCrashReport(crashSetup().Folder, crashSetup().Attachments);
 }
 
 QString TBaseData::ReadProgramPath(const QString& key, const QString& def) {

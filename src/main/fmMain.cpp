@@ -86,6 +86,7 @@ void TEvzeltMainForm::buildActions() {
     acSeeWhatsNew = make("acSeeWhatsNew", QStringLiteral("See What's New"));
     acCheckUpdate = make("acCheckUpdate", QStringLiteral("Check for Software Update"));
     acCheckMessage = make("acCheckMessage", QStringLiteral("Check for Message from Halvern"));
+    buildExportAction();
 }
 
 void TEvzeltMainForm::buildWidgets() {

@@ -91,6 +91,9 @@ public:
     bool NoRecentBallsets(int row) const;
     int LastEditorResult() const { return fLastResult; }
 
+    // Export of the history grid to a text file (fmMainExport.cpp).
+    void acExportExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -165,6 +168,10 @@ private:
     QAction* acCheckUpdate = nullptr;
     QAction* acCheckMessage = nullptr;
     QMenu* RecentFiles1 = nullptr;
+
+    // Export of the history grid (fmMainExport.cpp).
+    void buildExportAction();
+    QAction* acExport = nullptr;
 
     QLineEdit* edSelectedHvh = nullptr;
     QComboBox* cbPickChart = nullptr;
