@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -122,6 +123,8 @@ public:
     void SetHintPause(int ms);
     bool ShowHints();
     void SetShowHints(bool on);
+    // The hint window's background ("hwhintcolor") as a Windows colour value.
+    std::uint32_t HintColor() const;
     void SetShowSplash(bool on);
     void SetLastNotice(int day);
     qint64 AbbrevDate();

@@ -177,6 +177,10 @@ public:
     QImage LogoColor;
     QImage LogoMono;
     bool fHvhLinksUpdated = false;
+    // Printing (uDataPrint.cpp): the printer the program prints on, '' when none is installed; the
+    // maker's logo for the page headings, in colour or black and white, made on first use.
+    QString SelectSavedPrinter();
+    const QImage& LogoBitmap(bool colour);
 
     QString FoundWheelExe;
     std::unique_ptr<tChartSetBase> Charts;

@@ -19,9 +19,15 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class tHvh;
+namespace ui {
+class StringGrid;
+}
 
 // The application title as the user sees it in captions and messages.
 inline constexpr char kApplicationTitle[] = "Evenor Zelt";
+
+// Prints the history grid as report 2, after the print dialog when show is set; true when it printed.
+bool PrintGameHistory(tHvh& history, ui::StringGrid& grid, bool show);
 
 class TEvzeltMainForm : public QMainWindow {
     Q_OBJECT
@@ -78,7 +84,6 @@ public:
     // The texts of the "Delete Range" entries, one per structure, then the entry that asks for a range.
     QStringList DeleteRangeEntries() const;
     QMenu* DeleteRangeMenu() const { return pmDeleteRange; }
-    QMenu* DrawingPopupMenu() const { return pmDrawings; }
     // Inserts a drawing of the text's numbers before the row; true when one was inserted.
     bool DropDrawingText(const QString& text, int row);
     bool CanDropAt(int col, int row) const;
@@ -145,6 +150,29 @@ private:
     bool fFieldClicked = false;
     QMenu* pmDeleteRange = nullptr;
     QMenu* pmDrawings = nullptr;
+
+    // Grid commands (fmMainGrid.cpp): the In-Last counts, the grid's font, colours and hint colour, and the
+    // recent files.
+    void buildGridCommands();
+    void SetInLast5(int n);
+    void SetInLast10(int n);
+    void acL5DrawsExecute();
+    void acL10DrawsExecute();
+    void acGridFontExecute();
+    void acCustomGridColorsExecute();
+    void acRecentExecute(int tag);
+    void ApplyGridHintColor();
+    QAction* acL5Draws = nullptr;
+    QAction* acL10Draws = nullptr;
+    QAction* acGridFont = nullptr;
+    QAction* acCustomGridColors = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    // Printing the history grid (fmMainPrint.cpp).
+    void buildPrintActions(QMenu* fileMenu);
+    void acPrintExecute();
+    void acPrintNowExecute();
+    QAction* acPrint = nullptr;
+    QAction* acPrintNow = nullptr;
 
     tHvh* fHvh = nullptr;
     bool fEditMode = false;

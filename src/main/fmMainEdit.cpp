@@ -119,26 +119,35 @@ void TEvzeltMainForm::BuildEditCommands() {
     pmDeleteRange->menuAction()->setObjectName(QStringLiteral("acDeleteRange"));
     connect(pmDeleteRange, &QMenu::aboutToShow, this, &TEvzeltMainForm::BuildDeleteRangeMenu);
 
-    // The grid's pop-up menu of drawing commands.
-    pmDrawings = new QMenu(this);
-    pmDrawings->setObjectName(QStringLiteral("pmDrawings"));
-    pmDrawings->addAction(actions[QStringLiteral("acAddDraw")]);
-    QMenu* edit = pmDrawings->addMenu(QStringLiteral("Edit"));
+    // The drawing commands head the grid's pop-up menu; the grid's own commands follow them.
+    pmDrawings = HistGrid->PopupMenu();
+    if (!pmDrawings) {
+        pmDrawings = new QMenu(this);
+        HistGrid->SetPopupMenu(pmDrawings);
+    }
+    QAction* gridCommands = pmDrawings->actions().isEmpty() ? nullptr : pmDrawings->actions().first();
+    auto subMenu = [this, gridCommands](const QString& title) {
+        auto* menu = new QMenu(title, this);
+        pmDrawings->insertMenu(gridCommands, menu);
+        return menu;
+    };
+    pmDrawings->insertAction(gridCommands, actions[QStringLiteral("acAddDraw")]);
+    QMenu* edit = subMenu(QStringLiteral("Edit"));
     for (const char* name : {"acEditDate", "acEditNumbers", "acEditBallset"})
         edit->addAction(actions[QString::fromLatin1(name)]);
-    QMenu* insert = pmDrawings->addMenu(QStringLiteral("Insert"));
+    QMenu* insert = subMenu(QStringLiteral("Insert"));
     for (const char* name : {"acInsertDrawing", "acInsertDate", "acInsertDrawOnly"})
         insert->addAction(actions[QString::fromLatin1(name)]);
-    QMenu* del = pmDrawings->addMenu(QStringLiteral("Delete"));
+    QMenu* del = subMenu(QStringLiteral("Delete"));
     for (const char* name : {"acDeleteDrawing", "acDeleteDateOnly", "acDeleteNumbers"})
         del->addAction(actions[QString::fromLatin1(name)]);
     del->addMenu(pmDeleteRange);
-    pmDrawings->addAction(actions[QStringLiteral("acCopyDraw")]);
-    pmDrawings->addAction(actions[QStringLiteral("acPasteSpecial")]);
-    pmDrawings->addSeparator();
-    pmDrawings->addAction(actions[QStringLiteral("acGotoDrawNr")]);
-    pmDrawings->addAction(actions[QStringLiteral("acGoToDate")]);
-    HistGrid->SetPopupMenu(pmDrawings);
+    for (const char* name : {"acCopyDraw", "acPasteSpecial"})
+        pmDrawings->insertAction(gridCommands, actions[QString::fromLatin1(name)]);
+    pmDrawings->insertSeparator(gridCommands);
+    for (const char* name : {"acGotoDrawNr", "acGoToDate"})
+        pmDrawings->insertAction(gridCommands, actions[QString::fromLatin1(name)]);
+    if (gridCommands) pmDrawings->insertSeparator(gridCommands);
 
     QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
     editMenu->addAction(actions[QStringLiteral("acAddDraw")]);
