@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -146,6 +147,21 @@ protected:
             }
         });
     }
+    // The next date picker gets this date and OK, or Cancel.
+    void expectDate(const QDate& date, bool ok) {
+        testsupport::dialogs().expectForm(QStringLiteral("Date"), [date, ok](QDialog& dialog) {
+            dialog.findChild<QDateEdit*>(QStringLiteral("dtDate"))->setDate(date);
+            dialog.findChild<QPushButton*>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))
+                ->click();
+        });
+    }
+    // The next input dialog with this title gets the text and OK.
+    void expectInputForm(const QString& title, const QString& text) {
+        testsupport::dialogs().expectForm(title, [text](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(text);
+            dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+    }
     void saveAndCheck(const std::vector<Drawing>& expected) {
         EXPECT_EQ(drawingsOf(hvh()), expected);
         ASSERT_TRUE(form->acSaveHistoryExecute());
@@ -164,7 +180,8 @@ protected:
 // step back from the numbers to the date, and Escape ends the wizard without leaving an empty drawing.
 TEST_F(MainEditTest, EmptyHistoryOpensIntoTheAddWizard) {
     expectEditor(QStringLiteral("010203040506"));
-    expectEditor(QStringLiteral("<"));            // back to the date of the second drawing
+    expectEditor(QStringLiteral("<")); // back to the date of the second drawing
+    expectDate(QDate(2020, 1, 10), true);
     expectEditor(QStringLiteral("070809101112")); // and on to its numbers again
     expectEditor(QStringLiteral("444342414039"));
     expectEditor(QStringLiteral("!"));
@@ -172,8 +189,8 @@ TEST_F(MainEditTest, EmptyHistoryOpensIntoTheAddWizard) {
     testsupport::dialogs().verifyAndClear();
     const QDate first(2020, 1, 1); // the game's first structure starts here
     saveAndCheck({{first, {1, 2, 3, 4, 5, 6}},
-                  {first.addDays(7), {7, 8, 9, 10, 11, 12}},
-                  {first.addDays(14), {44, 43, 42, 41, 40, 39}}});
+                  {QDate(2020, 1, 10), {7, 8, 9, 10, 11, 12}},
+                  {QDate(2020, 1, 11), {44, 43, 42, 41, 40, 39}}});
     EXPECT_EQ(grid()->RowCount(), 4);
 }
 
@@ -276,13 +293,12 @@ TEST_F(MainEditTest, DroppedTextInsertsADrawing) {
 }
 
 TEST_F(MainEditTest, GoToANumberAndADate) {
-    testsupport::dialogs().expectInput(QStringLiteral("Enter desired record number:"), QStringLiteral("3"));
+    expectInputForm(QStringLiteral("Go to Record Number"), QStringLiteral("3"));
     QApplication::setActiveWindow(form.get());
     grid()->setFocus();
     QTest::keyClick(grid(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(grid()->Row(), 3);
-    testsupport::dialogs().expectInput(QStringLiteral("Enter or select the drawing date:"),
-                                       QStringLiteral("3/9/24"));
+    expectInputForm(QStringLiteral("Go to Draw Date"), QStringLiteral("3/9/24"));
     trigger("acGoToDate");
     EXPECT_EQ(grid()->Row(), 2);
     testsupport::dialogs().verifyAndClear();
@@ -413,4 +429,61 @@ TEST_F(MainEditTest, CommandsOnOneDrawing) {
         EXPECT_EQ(drawingsOf(hvh()), c.after);
         hvh().SetModified(false);
     }
+}
+
+// A date is edited through the date picker, from the command or a double-click on the date; a date before
+// the previous drawing's is kept only when the user says so.
+TEST_F(MainEditTest, EditDate) {
+    struct Case {
+        const char* name;
+        QDate picked;
+        bool ok;
+        ui::Answer keepEarlier; // Cancel: no question expected
+        bool doubleClick;
+        QDate after;
+    };
+    const Case cases[] = {
+        {"a later date", QDate(2024, 3, 17), true, ui::Answer::Cancel, false, QDate(2024, 3, 17)},
+        {"by a double-click", QDate(2024, 3, 18), true, ui::Answer::Cancel, true, QDate(2024, 3, 18)},
+        {"picker cancelled", QDate(2024, 3, 17), false, ui::Answer::Cancel, false, QDate(2024, 3, 16)},
+        {"earlier, kept", QDate(2024, 3, 5), true, ui::Answer::Yes, false, QDate(2024, 3, 5)},
+        {"earlier, not kept", QDate(2024, 3, 5), true, ui::Answer::No, false, QDate(2024, 3, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("game1.hvh")), true));
+        const int dateCol = grid()->ColumnOf(ctDate);
+        select(dateCol, 3);
+        expectDate(c.picked, c.ok);
+        if (c.keepEarlier != ui::Answer::Cancel)
+            testsupport::dialogs().expectMessage(
+                QStringLiteral("is less than the date of the previous drawing"), c.keepEarlier);
+        if (c.doubleClick) {
+            const QPoint at(grid()->columnViewportPosition(dateCol - grid()->FixedCols()) + 3,
+                            grid()->rowViewportPosition(3 - grid()->FixedRows()) + 3);
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            trigger("acEditDate");
+        }
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_EQ(hvh().DrawingDate(3), c.after);
+        EXPECT_FALSE(form->EditMode());
+        hvh().SetModified(false);
+    }
+}
+
+// The last entry of the Delete Range menu asks for the drawings in the range dialog.
+TEST_F(MainEditTest, DeleteASpecificRange) {
+    testsupport::dialogs().expectForm(QStringLiteral("Delete Range"), [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edStart"))->setText(QStringLiteral("2"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("edStop"))->setText(QStringLiteral("3"));
+        dialog.findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    });
+    testsupport::dialogs().expectMessage(
+        QStringLiteral("Verify: Delete drawings 2 to 3 (3/9/24 to 3/16/24)?"), ui::Answer::Yes);
+    QMenu* menu = form->DeleteRangeMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions().last()->trigger();
+    testsupport::dialogs().verifyAndClear();
+    saveAndCheck({{QDate(2024, 3, 2), {1, 2, 3, 4, 5, 6}}, {QDate(2024, 3, 23), {19, 20, 21, 22, 23, 24}}});
 }
