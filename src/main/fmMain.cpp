@@ -1,5 +1,6 @@
 // The main window's start-up, shut-down, save question and history display.
 #include "fmMain.h"
+#include "fmHvhOpen.h"
 
 #include "Colors.h"
 #include "DialogService.h"
@@ -181,6 +182,7 @@ void TEvzeltMainForm::FormCreate(const QStringList& args) {
         if (width() < kMinimumWidth) resize(kMinimumWidth, height());
 
         CreateConfigData(iniPath, this);
+        InstallHistoryBrowser();
         tConfigData* cfg = ConfigData();
         fHvh = cfg ? cfg->CurrentHistory() : nullptr;
         if (!fHvh) throw std::runtime_error("Assertion failed: no current history (fmMain)");
