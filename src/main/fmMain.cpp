@@ -1,6 +1,7 @@
 // The main window's start-up, shut-down, save question and history display.
 #include "fmMain.h"
 #include "fmHvhOpen.h"
+#include "uBatchSpt.h"
 
 #include "Colors.h"
 #include "DialogService.h"
@@ -63,6 +64,7 @@ TEvzeltMainForm::TEvzeltMainForm(const QStringList& args, QWidget* parent) : QMa
     buildActions();
     buildWidgets();
     BuildEditCommands();
+    buildFileCommands();
     FormCreate(args);
 }
 

@@ -8,6 +8,9 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -19,6 +22,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class tHvh;
+class tbatchList;
 namespace ui {
 class StringGrid;
 }
@@ -98,6 +102,39 @@ public:
 
     // Export of the history grid to a text file (fmMainExport.cpp).
     void acExportExecute();
+
+    // ---- File, tool and batch-update commands (fmMainFile.cpp) ----
+    void acOpenHistoryExecute();
+    void acOpenNewExecute();
+    void acSaveAsExecute();
+    void acConvertExecute();
+    void acReloadFileExecute();
+    void acShowUnfilteredExecute();
+    void acShowSortedExecute();
+    void acFilePropertiesExecute();
+    void acPreferencesExecute();
+    void acImportExecute();
+    void acRangeExecute();
+    void acFindFirstExecute();
+    void acFindMissingExecute();
+    void acKillDupesExecute();
+    void acRecalcBallsetsExecute();
+    void acHvrAzazadaExecute();
+    void acBatchStartExecute();
+    void acBatchNextExecute();
+    void acBatchPrevExecute();
+    void acBatchFinishExecute();
+    void SetBatchMode(bool on);
+    // direction: +1 the next due file, -1 the previous one.
+    void BatchStep(int direction);
+    // Starts a new batch log beside the program ini, keeping the two before it as ".1" and ".2".
+    void StartBatchLog(const QString& file);
+    void BatchLog(const QString& text);
+    void BatchLogFmt(const QString& format, const QVariantList& args);
+    QString BatchLogPath() const;
+    // What a batch step does with the file it opened: by default the add-drawing wizard; a test installs
+    // its own entry of drawings.
+    static std::function<void(TEvzeltMainForm&)> BatchEntry;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -196,6 +233,32 @@ private:
     QAction* acCheckUpdate = nullptr;
     QAction* acCheckMessage = nullptr;
     QMenu* RecentFiles1 = nullptr;
+
+    // File, tool and batch-update commands (fmMainFile.cpp).
+    void buildFileCommands();
+    QAction* acOpenHistory = nullptr;
+    QAction* acOpenNew = nullptr;
+    QAction* acSaveHistory = nullptr;
+    QAction* acSaveAs = nullptr;
+    QAction* acReloadFile = nullptr;
+    QAction* acFileProperties = nullptr;
+    QAction* acPreferences = nullptr;
+    QAction* acImport = nullptr;
+    QAction* acRange = nullptr;
+    QAction* acFindFirst = nullptr;
+    QAction* acFindMissing = nullptr;
+    QAction* acKillDupes = nullptr;
+    QAction* acRecalcBallsets = nullptr;
+    QAction* acHvrAzazada = nullptr;
+    QAction* acBatchStart = nullptr;
+    QAction* acBatchNext = nullptr;
+    QAction* acBatchPrev = nullptr;
+    QAction* acBatchFinish = nullptr;
+    std::unique_ptr<tbatchList> fBatchList;
+    QString fBatchStartFile;
+    int fBatchFileCount = 0;
+    int fBatchFilesUpdated = 0;
+    int fBatchDrawsPosted = 0;
 
     // Export of the history grid (fmMainExport.cpp).
     void buildExportAction();

@@ -8,25 +8,9 @@
 
 #include <QStackedWidget>
 
-// Saves a loaded, modified history; a filtered or sorted copy is never written here.
-bool TEvzeltMainForm::acSaveHistoryExecute() {
-    tConfigData* cfg = ConfigData();
-    if (!cfg || !fHvh || !fHvh->IsLoaded() || !fHvh->IsModified()) return true;
-    if (fHvh->IsTemporary()) return false;
-    const bool saved = mainhist::SaveHvh(*cfg);
-    RefreshHistory(fHvh->IsModified());
-    return saved;
-}
-
 void TEvzeltMainForm::ApplyAutoFilter() {}
 
-void TEvzeltMainForm::SetShowSorted(bool on) {
-    Q_UNUSED(on);
-}
-
 void TEvzeltMainForm::BuildBrowserMenus() {}
-
-void TEvzeltMainForm::UpdateConvertCaption() {}
 
 void TEvzeltMainForm::LayoutClassicButtons() {}
 

@@ -1,0 +1,209 @@
+// The main window's file commands and the batch update over a folder of histories.
+#include "../core/HistoryFixture.h"
+#include "FakeClock.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+#include "fmMain.h"
+#include "uBaseData.h"
+#include "uData.h"
+#include "uHvcommon.h"
+#include "uLogging.h"
+#include "uProgramPlace.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kToday(2024, 4, 1);
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A program at root/bin/rookvale; weekly histories in root/hist/ whose last drawing falls on lastDay.
+class MainFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path() + QLatin1Char('/');
+        hist = root + QStringLiteral("hist/");
+        writeFile(root + QStringLiteral("bin/rookvale"), {});
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
+                                       root + QStringLiteral("data/")};
+        env::SetProgramPlace(&place);
+        iniPath = ProgramIniPath(QStringLiteral("evzelt"));
+        writeFile(iniPath, "[rookvale]\nShowSplash=0\n");
+        // Due: the next weekly drawing (30 March) is past. Not due: the next is 6 April.
+        makeHistory(hist + QStringLiteral("game1.hvh"), QDate(2024, 3, 23));
+        makeHistory(hist + QStringLiteral("game2.hvh"), QDate(2024, 3, 23));
+        makeHistory(hist + QStringLiteral("game3.hvh"), QDate(2024, 3, 30));
+        tHvcommon shared(false);
+        shared.SetHvhDir(hist);
+        shared.SetLastHistory(hist + QStringLiteral("game3.hvh"));
+    }
+    void TearDown() override {
+        testsupport::dialogs().verifyAndClear();
+        TEvzeltMainForm::BatchEntry = nullptr;
+        form.reset();
+        if (ConfigData()) SaveConfig();
+        SetHistoryBrowser(nullptr);
+        ResetLogging();
+        env::SetProgramPlace(nullptr);
+    }
+    static void makeHistory(const QString& path, const QDate& lastDay, int count = 4, int kind = 0) {
+        QDir().mkpath(QFileInfo(path).path());
+        tHvh h;
+        const fixture::Game game{6, 0, 49, 0};
+        fixture::build(h, path, game, fixture::series(game, count, lastDay.addDays(-7 * (count - 1)), 7));
+        h.SetGameName(QFileInfo(path).baseName());
+        if (kind) h.SetFileKind(kind);
+        ASSERT_TRUE(h.SaveToFile());
+    }
+    static int drawingsIn(const QString& path) {
+        tHvh h;
+        return h.LoadFromFile(path) ? h.DrawingCount() : -1;
+    }
+    TEvzeltMainForm& start() {
+        form = std::make_unique<TEvzeltMainForm>(QStringList{QStringLiteral("rookvale")});
+        return *form;
+    }
+    QString batchLog(const QString& suffix = QString()) const {
+        return QString::fromUtf8(testsupport::readAll(QFileInfo(iniPath).path() + QStringLiteral("/batupd.log") + suffix));
+    }
+    QAction* action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    testsupport::ScopedFakeClock clock{QDateTime(kToday, QTime(9, 30, 15, 400))};
+    QTemporaryDir tmp;
+    QString root, hist, iniPath;
+    std::unique_ptr<TEvzeltMainForm> form;
+};
+
+TEST_F(MainFileTest, BatchPostsDrawingsFileAfterFileAndWritesTheSummary) {
+    TEvzeltMainForm& f = start();
+    ASSERT_EQ(f.Hvh()->BareFileName(), QStringLiteral("game3"));
+    // The user's entry: two drawings for game1, none for game2.
+    QStringList opened;
+    TEvzeltMainForm::BatchEntry = [&](TEvzeltMainForm& w) {
+        tHvh& h = *w.Hvh();
+        opened << h.BareFileName();
+        if (h.BareFileName() != QLatin1String("game1")) return;
+        const fixture::Game game{6, 0, 49, 0};
+        for (const fixture::Draw& d : {fixture::Draw{QDate(2024, 3, 30), {1, 2, 3, 4, 5, 6}},
+                                       fixture::Draw{QDate(2024, 3, 31), {7, 8, 9, 10, 11, 12}}})
+            h.AppendDrawing(fixture::records(game, {d}).data());
+        h.SetModified(true);
+    };
+    testsupport::dialogs().expectMessage(QStringLiteral("Found 2 files that need updated. Proceed with updates?"),
+                                         ui::Answer::Yes);
+    action("acBatchStart")->trigger();
+    EXPECT_TRUE(f.BatchMode());
+    EXPECT_FALSE(action("acBatchStart")->isEnabled());
+    EXPECT_EQ(opened, QStringList({"game1"}));
+
+    // Opening another history is refused while the batch runs.
+    testsupport::dialogs().expectMessage(QStringLiteral("Cannot change lotteries when in Batch Mode"));
+    f.acOpenHistoryExecute();
+
+    action("acBatchNext")->trigger();
+    EXPECT_EQ(drawingsIn(hist + QStringLiteral("game1.hvh")), 6);
+    EXPECT_EQ(opened, QStringList({"game1", "game2"}));
+    EXPECT_EQ(action("acBatchNext")->toolTip(), QStringLiteral("File number 2 of 2"));
+
+    testsupport::dialogs().expectMessage(
+        QStringLiteral("3 files Checked\r2 Files Opened\r1 Files Updated\r2 Drawings posted"));
+    action("acBatchNext")->trigger();
+    EXPECT_FALSE(f.BatchMode());
+    EXPECT_TRUE(action("acBatchStart")->isEnabled());
+    EXPECT_FALSE(action("acBatchNext")->isVisible());
+    EXPECT_EQ(f.Hvh()->BareFileName(), QStringLiteral("game3")); // the file open at the start
+    EXPECT_EQ(drawingsIn(hist + QStringLiteral("game2.hvh")), 4);
+
+    const QStringList lines = batchLog().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 5);
+    // The save question has emptied the history when the log starts: no file name.
+    EXPECT_EQ(lines[0], QStringLiteral("240401 09:30:15.4   Batch Started"));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" game1 2 record(s) added"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" game2 Unchanged"))) << lines[2].toStdString();
+    EXPECT_TRUE(batchLog().contains(QStringLiteral("Batch Processing Summary\r\n3 files Checked\r2 Files Opened")));
+}
+
+TEST_F(MainFileTest, BatchWithoutDueFilesEndsAtOnceAndKeepsThreeLogs) {
+    clock.set(QDateTime(QDate(2024, 3, 30), QTime(8, 0))); // nothing is due yet
+    TEvzeltMainForm& f = start();
+    for (int run = 1; run <= 4; ++run) {
+        testsupport::dialogs()
+            .expectMessage(QStringLiteral("No files were found that need updating."))
+            .expectMessage(QStringLiteral("0 Files Opened"));
+        action("acBatchStart")->trigger();
+        EXPECT_FALSE(f.BatchMode());
+        testsupport::dialogs().verifyAndClear();
+    }
+    EXPECT_TRUE(batchLog().startsWith(QStringLiteral("240330 08:00:00.0   Batch Started\r\n")));
+    EXPECT_TRUE(batchLog().contains(QStringLiteral("Batch Processing Summary")));
+    EXPECT_FALSE(batchLog(QStringLiteral(".1")).isEmpty());
+    EXPECT_FALSE(batchLog(QStringLiteral(".2")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(iniPath).path() + QStringLiteral("/batupd.log.3")));
+}
+
+TEST_F(MainFileTest, OpeningAFileOfTheOtherKindSwitchesTheKindOnce) {
+    makeHistory(hist + QStringLiteral("game4.ezh"), QDate(2024, 3, 30), 4, 3);
+    QString answer = hist + QStringLiteral("game4.ezh;zz");
+    int calls = 0;
+    TEvzeltMainForm& f = start();
+    SetHistoryBrowser([&](const QString& last, const QString&, const QString&, const QString&) {
+        ++calls;
+        EXPECT_TRUE(last.endsWith(QStringLiteral("game3.hvh")) || last.endsWith(QStringLiteral("game4.ezh")));
+        return answer;
+    });
+    testsupport::dialogs().expectMessage(
+        QStringLiteral("V* is currently set to using .hvh files.Switching to .ezh files."));
+    f.acOpenHistoryExecute();
+    EXPECT_EQ(f.Hvh()->FileName(), hist + QStringLiteral("game4.ezh"));
+    EXPECT_TRUE(ConfigData()->UseEzhFiles());
+    EXPECT_EQ(action("acConvert")->text(), QStringLiteral("Convert to .HVH"));
+    f.acOpenHistoryExecute(); // same kind: no message
+    EXPECT_EQ(calls, 2);
+
+    // No choice: the no-history state.
+    answer.clear();
+    f.acOpenHistoryExecute();
+    EXPECT_FALSE(f.Hvh()->IsLoaded());
+}
+
+TEST_F(MainFileTest, SaveAsToTheSamePathSavesNothingAndAFilteredCopyGoesToSaveAs) {
+    TEvzeltMainForm& f = start();
+    tHvh& h = *f.Hvh();
+    h.DeleteDrawing(1);
+    ASSERT_TRUE(h.IsModified());
+    testsupport::dialogs().expectSaveFile(h.FileName());
+    f.acSaveAsExecute();
+    EXPECT_EQ(drawingsIn(hist + QStringLiteral("game3.hvh")), 4);
+
+    // A sorted view is a temporary copy: Save goes to Save As and writes the new file.
+    action("acShowSorted")->setChecked(false);
+    action("acShowSorted")->trigger();
+    ASSERT_TRUE(h.IsTemporary());
+    testsupport::dialogs().expectSaveFile(hist + QStringLiteral("game3-1.hvh"));
+    EXPECT_TRUE(f.acSaveHistoryExecute());
+    EXPECT_EQ(h.FileName(), hist + QStringLiteral("game3-1.hvh"));
+    EXPECT_FALSE(h.IsTemporary());
+    EXPECT_EQ(drawingsIn(hist + QStringLiteral("game3-1.hvh")), 3);
+}
+
+TEST_F(MainFileTest, KillDuplicatesTellsWhatItRemoved) {
+    TEvzeltMainForm& f = start();
+    testsupport::dialogs().expectMessage(QStringLiteral("No duplicates were found"));
+    f.acKillDupesExecute();
+    const std::vector<std::uint8_t> last(f.Hvh()->DrawingRecord(4), f.Hvh()->DrawingRecord(4) + f.Hvh()->RecordSize());
+    f.Hvh()->AppendDrawing(last.data());
+    testsupport::dialogs().expectMessage(QStringLiteral("1 duplicate dawings were removed."));
+    f.acKillDupesExecute();
+    EXPECT_EQ(f.Hvh()->DrawingCount(), 4);
+}
+
+} // namespace
