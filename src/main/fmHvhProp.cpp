@@ -43,7 +43,8 @@ const QString kNewLocation = QStringLiteral("~ New Location");
 
 // Message texts keep their Windows line breaks in the code; a message box here wants "\n".
 QString shown(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 QString shortDateText(const QDate& date) {
@@ -139,34 +140,39 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
     edDrawSize = spin(this, "edDrawSize", 1, 25);
     edBetSize = spin(this, "edBetSize", 1, 10);
     edLowest = spin(this, "edLowest", 0, 1);
-    edLowest->setToolTip(QStringLiteral(
-        "Most lotteries use numbers that start with the number one. Very few lotteries use numbers that start with "
-        "zero but most of those did not last long. Be sure this is right if you change this to zero. It affects "
-        "every number in the history."));
+    edLowest->setToolTip(QStringLiteral("Most lotteries use numbers that start with the number one. Very few "
+                                        "lotteries use numbers that start with "
+                                        "zero but most of those did not last long. Be sure this is right if "
+                                        "you change this to zero. It affects "
+                                        "every number in the history."));
     edHighest = spin(this, "edHighest", 1, 99);
-    edHighest->setToolTip(QStringLiteral(
-        "This is the highest number that can be picked by the lottery starting on the date of this structure."));
+    edHighest->setToolTip(QStringLiteral("This is the highest number that can be picked by the lottery "
+                                         "starting on the date of this structure."));
     cbAutosort = check(this, "cbAutosort", QStringLiteral("Autosort Drawings"));
-    cbAutosort->setToolTip(QStringLiteral("When checked, numbers are sorted from low to high when entered. This "
-                                          "does not affect numbers already in the file."));
+    cbAutosort->setToolTip(
+        QStringLiteral("When checked, numbers are sorted from low to high when entered. This "
+                       "does not affect numbers already in the file."));
 
     // Bonus numbers.
     gpBonus = new QGroupBox(QStringLiteral(" Additional Numbers "), this);
     gpBonus->setObjectName(QStringLiteral("gpBonus"));
     edBonusNrs = spin(gpBonus, "edBonusNrs", 0, 4);
     cbHideBonus = check(gpBonus, "cbHideBonus", QStringLiteral("Hide Bonus Numbers"));
-    cbHideBonus->setToolTip(QStringLiteral(
-        "Check this to make all charts ignore bonus numbers in the calculations. When checked Chart 2 will still "
-        "show the bonus numbers but the B-, B+ and B* buttons will not be available in any of the other charts. "
-        "This setting does NOT cause bonus numbers to be lost from the file like setting the bonus numbers to "
-        "zero. "));
+    cbHideBonus->setToolTip(QStringLiteral("Check this to make all charts ignore bonus numbers in the "
+                                           "calculations. When checked Chart 2 will still "
+                                           "show the bonus numbers but the B-, B+ and B* buttons will not be "
+                                           "available in any of the other charts. "
+                                           "This setting does NOT cause bonus numbers to be lost from the "
+                                           "file like setting the bonus numbers to "
+                                           "zero. "));
     cbAutosortBonus = check(gpBonus, "cbAutosortBonus", QStringLiteral("Autosort Bonus Numbers"));
     lbPbName = new QLabel(QStringLiteral("Bonus or Powerball Name:"), gpBonus);
     lbPbName->setObjectName(QStringLiteral("lbPbName"));
     edPBName = new QLineEdit(gpBonus);
     edPBName->setObjectName(QStringLiteral("edPBName"));
     edPBName->setToolTip(QStringLiteral(
-        "This is the name of the bonus number or powerball number. Common names are \"Bonus\", \"Complimentary "
+        "This is the name of the bonus number or powerball number. Common names are \"Bonus\", "
+        "\"Complimentary "
         "Number\", 'Extra\", and \"Powerball and Mega Ball\" for the most common multistate games."));
     cbIsPowerball = check(gpBonus, "cbIsPowerball", QStringLiteral("Powerball type game"));
     edpbLow = spin(gpBonus, "edpbLow", 0, 1);
@@ -177,43 +183,49 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
     rbNoBallsets = new QRadioButton(QStringLiteral("No Ballsets "), gpBallsets);
     rbNoBallsets->setObjectName(QStringLiteral("rbNoBallsets"));
     rbNoBallsets->setToolTip(QStringLiteral(
-        "When checked, Ballsets are not used. Caution: Selecting this when numeric or alpha ballsets are in the "
+        "When checked, Ballsets are not used. Caution: Selecting this when numeric or alpha ballsets are in "
+        "the "
         "file will remove all ballset values. Of course you can download the file again to get them back."));
     rbAlphaBallsets = new QRadioButton(QStringLiteral("Use Alphabetic Ballsets"), gpBallsets);
     rbAlphaBallsets->setObjectName(QStringLiteral("rbAlphaBallsets"));
-    rbAlphaBallsets->setToolTip(QStringLiteral("Ballset values are interpreted as letters A .. Z when checked."));
+    rbAlphaBallsets->setToolTip(
+        QStringLiteral("Ballset values are interpreted as letters A .. Z when checked."));
     rbNumericBallsets = new QRadioButton(QStringLiteral("Use Numeric Ballsets"), gpBallsets);
     rbNumericBallsets->setObjectName(QStringLiteral("rbNumericBallsets"));
     rbNumericBallsets->setToolTip(
         QStringLiteral("Ballsets (or rotation) values are interpreted as numbers ( 1 to 99)  when checked."));
     cbBallsetsRandom = check(gpBallsets, "cbBallsetsRandom", QStringLiteral("Ballsets are Random"));
     cbBallsetsRandom->setToolTip(QStringLiteral(
-        "When CHECKED ballset/rotation values are presumed to be non-patterned and therefore not predictable.\r\n\r\n"
+        "When CHECKED ballset/rotation values are presumed to be non-patterned and therefore not "
+        "predictable.\r\n\r\n"
         "When UNCHECKED program tries to guess the ballset/rotation value based on what last followed the "
         "preceeding ballset value."));
     cbDead = check(this, "cbDead", QStringLiteral("Dead"));
-    cbDead->setToolTip(QStringLiteral(
-        "Check to indicate the file is no longer active. Most likely the lottery has changed the structure and "
-        "we've started a new file with a different file name. This informaiton is used by Halvern in updating our "
-        "lottery files."));
+    cbDead->setToolTip(QStringLiteral("Check to indicate the file is no longer active. Most likely the "
+                                      "lottery has changed the structure and "
+                                      "we've started a new file with a different file name. This informaiton "
+                                      "is used by Halvern in updating our "
+                                      "lottery files."));
     cbFarEast = check(this, "cbFarEast", QStringLiteral("Far East"));
 
     // The structure grid.
     auto* lbStructures = new QLabel(QStringLiteral("Structure Changes"), this);
     sgrid = new QTableWidget(kRows, 4, this);
     sgrid->setObjectName(QStringLiteral("sgrid"));
-    sgrid->setHorizontalHeaderLabels(
-        {QStringLiteral("Started"), QStringLiteral("Numbers"), QStringLiteral("PB Nrs"), QStringLiteral("Drawings")});
+    sgrid->setHorizontalHeaderLabels({QStringLiteral("Started"), QStringLiteral("Numbers"),
+                                      QStringLiteral("PB Nrs"), QStringLiteral("Drawings")});
     sgrid->verticalHeader()->hide();
     sgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgrid->setSelectionMode(QAbstractItemView::SingleSelection);
     sgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgrid->setToolTip(QStringLiteral("Right click to add or insert a new structure. Click on a structure then use "
-                                     "the edit fields on the left to change the starting dates or structure "
-                                     "details."));
+    sgrid->setToolTip(
+        QStringLiteral("Right click to add or insert a new structure. Click on a structure then use "
+                       "the edit fields on the left to change the starting dates or structure "
+                       "details."));
     const QFontMetrics fm(sgrid->font());
     const char* const widthTexts[] = {"01/01/1999%", "Numbers###", "PB ####", "#######"};
-    for (int c = 0; c < 4; ++c) sgrid->setColumnWidth(c, fm.horizontalAdvance(QString::fromLatin1(widthTexts[c])) + 8);
+    for (int c = 0; c < 4; ++c)
+        sgrid->setColumnWidth(c, fm.horizontalAdvance(QString::fromLatin1(widthTexts[c])) + 8);
     sgrid->setContextMenuPolicy(Qt::CustomContextMenu);
     sgridMenu = new QMenu(sgrid);
     sgridMenu->addActions({AddStructure1, InsertBefore1, DeleteSelected1});
@@ -233,17 +245,19 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
     lbxSharedBy->setSortingEnabled(true);
     cbxStates = new QComboBox(this);
     cbxStates->setObjectName(QStringLiteral("cbxStates"));
-    cbxStates->setToolTip(QStringLiteral(
-        "Click the dropdown, select a state and click ADD to designate a location as sharing this file. Click "
-        "\"New Entry\" to add a new location to the list of available choices."));
+    cbxStates->setToolTip(
+        QStringLiteral("Click the dropdown, select a state and click ADD to designate a location as sharing "
+                       "this file. Click "
+                       "\"New Entry\" to add a new location to the list of available choices."));
     cbxStates->installEventFilter(this);
     BtnShareDel = new QPushButton(QStringLiteral("-"), this);
     BtnShareDel->setObjectName(QStringLiteral("BtnShareDel"));
     BtnShareAdd = new QPushButton(QStringLiteral("+"), this);
     BtnShareAdd->setObjectName(QStringLiteral("BtnShareAdd"));
-    BtnShareAdd->setToolTip(
-        QStringLiteral("Select a location from the dropdown list, then click here to add it to the shared list."));
-    for (QPushButton* b : {BtnShareDel, BtnShareAdd}) b->setFixedWidth(28);
+    BtnShareAdd->setToolTip(QStringLiteral(
+        "Select a location from the dropdown list, then click here to add it to the shared list."));
+    for (QPushButton* b : {BtnShareDel, BtnShareAdd})
+        b->setFixedWidth(28);
 
     BtnReset = new QPushButton(QStringLiteral("Reset"), this);
     BtnReset->setObjectName(QStringLiteral("BtnReset"));
@@ -290,7 +304,8 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
     bonus->addWidget(new QLabel(QStringLiteral("High Powerball:"), gpBonus), 4, 2);
     bonus->addWidget(edPbHigh, 4, 3);
     auto* ballsets = new QVBoxLayout(gpBallsets);
-    for (QWidget* w : std::initializer_list<QWidget*>{rbNoBallsets, rbAlphaBallsets, rbNumericBallsets, cbBallsetsRandom})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rbNoBallsets, rbAlphaBallsets, rbNumericBallsets, cbBallsetsRandom})
         ballsets->addWidget(w);
     auto* flags = new QHBoxLayout;
     flags->addWidget(cbDead);
@@ -350,7 +365,8 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
         if (fSuppress) return;
         if (row >= 0 && !RowDate(row).isValid()) {
             // Only rows with a start date can be chosen.
-            SetCurrentRow(previous >= 0 && RowDate(previous).isValid() ? previous : std::max(0, FilledRows() - 1));
+            SetCurrentRow(previous >= 0 && RowDate(previous).isValid() ? previous
+                                                                       : std::max(0, FilledRows() - 1));
             return;
         }
         sgridSelectCell(row);
@@ -372,49 +388,58 @@ THvhPropForm::~THvhPropForm() = default;
 void THvhPropForm::SetHints(bool existing) {
     if (existing) {
         edFileName->setToolTip(QStringLiteral(
-            "This is the 2 or 3 letter abbreviation for the location of this lotto followed by it's draw size and "
+            "This is the 2 or 3 letter abbreviation for the location of this lotto followed by it's draw "
+            "size and "
             "pool size (ex: fl0653). Keno games use the word \"Keno\" after the abbreviation."));
-        edLocation->setToolTip(QStringLiteral(
-            "The state that matches the two or three letter abbreviation used in the filename field (ex: FL0653 = "
-            "Florida and ENG0649 = England)."));
-        dtStarted->setToolTip(QStringLiteral(
-            "The date of the first drawing with this structure. Note: this date determines how certain statics are "
-            "calculated for numbers in a particular drawing."));
-        edDrawSize->setToolTip(QStringLiteral(
-            "Draw size is one of the primary structure elements. Increasing this number will add a column of zeros "
-            "to every drawing. Decreasing this number will delete the last column of every drawing which is usually "
-            "the highest number. The resulting data is not likely to be very useful in either case. When draw size "
-            "changes we recommend a new file."));
-        edBetSize->setToolTip(QStringLiteral(
-            "The number of numbers marked on a play slip to get one chance to win. This usually does NOT include "
-            "powerball type numbers from a different number pool."));
-        edBonusNrs->setToolTip(QStringLiteral(
-            "Bonus numbers are structure elements. They determine the total width of each drawing. Adding bonus "
-            "numbers to a file will add a column of zeros to every drawing. Removing a bonus number will delete the "
-            "last bonus number from each drawing. In either case the results may not be what is desired and might "
-            "not be useful, so please be sure this is what you want to do."));
-    } else {
-        edFileName->setToolTip(QStringLiteral(
-            "Enter the 2 or 3 letter abbreviation for the location of this lotto followed by its draw size and pool "
-            "size (ex: fl0653). Keno games use the word \"Keno\" after the abbreviation."));
-        edLocation->setToolTip(QStringLiteral(
-            "Enter the state that matches the two or three letter abbreviation used in the filename field (ex: "
-            "Florida and England)."));
-        dtStarted->setToolTip(QStringLiteral(
-            "This is the date of the first drawing. It is not important for a new file as this will automatically "
-            "be replaced by the date of the first drawing that is entered in the file."));
-        edDrawSize->setToolTip(QStringLiteral(
-            "The number of lotto numbers picked in each drawing not counting bonus or powerball type numbers."));
+        edLocation->setToolTip(QStringLiteral("The state that matches the two or three letter abbreviation "
+                                              "used in the filename field (ex: FL0653 = "
+                                              "Florida and ENG0649 = England)."));
+        dtStarted->setToolTip(QStringLiteral("The date of the first drawing with this structure. Note: this "
+                                             "date determines how certain statics are "
+                                             "calculated for numbers in a particular drawing."));
+        edDrawSize->setToolTip(QStringLiteral("Draw size is one of the primary structure elements. "
+                                              "Increasing this number will add a column of zeros "
+                                              "to every drawing. Decreasing this number will delete the last "
+                                              "column of every drawing which is usually "
+                                              "the highest number. The resulting data is not likely to be "
+                                              "very useful in either case. When draw size "
+                                              "changes we recommend a new file."));
+        edBetSize->setToolTip(QStringLiteral("The number of numbers marked on a play slip to get one chance "
+                                             "to win. This usually does NOT include "
+                                             "powerball type numbers from a different number pool."));
         edBonusNrs->setToolTip(
-            QStringLiteral("The number of extra numbers in each drawing. This would include any powerball numbers."));
+            QStringLiteral("Bonus numbers are structure elements. They determine the total width of each "
+                           "drawing. Adding bonus "
+                           "numbers to a file will add a column of zeros to every drawing. Removing a bonus "
+                           "number will delete the "
+                           "last bonus number from each drawing. In either case the results may not be what "
+                           "is desired and might "
+                           "not be useful, so please be sure this is what you want to do."));
+    } else {
+        edFileName->setToolTip(
+            QStringLiteral("Enter the 2 or 3 letter abbreviation for the location of this lotto followed by "
+                           "its draw size and pool "
+                           "size (ex: fl0653). Keno games use the word \"Keno\" after the abbreviation."));
+        edLocation->setToolTip(QStringLiteral("Enter the state that matches the two or three letter "
+                                              "abbreviation used in the filename field (ex: "
+                                              "Florida and England)."));
+        dtStarted->setToolTip(
+            QStringLiteral("This is the date of the first drawing. It is not important for a new file as "
+                           "this will automatically "
+                           "be replaced by the date of the first drawing that is entered in the file."));
+        edDrawSize->setToolTip(QStringLiteral("The number of lotto numbers picked in each drawing not "
+                                              "counting bonus or powerball type numbers."));
+        edBonusNrs->setToolTip(QStringLiteral(
+            "The number of extra numbers in each drawing. This would include any powerball numbers."));
     }
 }
 
 void THvhPropForm::InitProperties() {
-    cbFarEast->setToolTip(QStringLiteral(
-        "Check to indicate drawings are one day ahead of USA drawings. Uncheck to set the same as USA. This will "
-        "allow batches to look ahead one day for Asian lotteries.\r\rThis setting is ignored by all other Halvern "
-        "programs and is only used for batch processing."));
+    cbFarEast->setToolTip(QStringLiteral("Check to indicate drawings are one day ahead of USA drawings. "
+                                         "Uncheck to set the same as USA. This will "
+                                         "allow batches to look ahead one day for Asian lotteries.\r\rThis "
+                                         "setting is ignored by all other Halvern "
+                                         "programs and is only used for batch processing."));
     fAdded.clear();
     fRemoved.clear();
     fAbbrev = fCfg.StateAbbreviations();
@@ -445,7 +470,8 @@ void THvhPropForm::InitProperties() {
     cbAutosort->setChecked(fHvh.AutosortDrawings());
     if (fHvh.DrawingCount() < 2) {
         sgrid->setContextMenuPolicy(Qt::NoContextMenu);
-        for (QAction* a : {AddStructure1, InsertBefore1, DeleteSelected1}) sgrid->removeAction(a);
+        for (QAction* a : {AddStructure1, InsertBefore1, DeleteSelected1})
+            sgrid->removeAction(a);
     }
     cbBallsetsRandom->setChecked(fHvh.BallsetsRandom());
 }
@@ -477,7 +503,8 @@ void THvhPropForm::SetCell(int row, int col, const QString& text) {
     auto* item = sgrid->item(row, col);
     if (!item) {
         item = new QTableWidgetItem;
-        item->setTextAlignment(col == colDrawings ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
+        item->setTextAlignment(col == colDrawings ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
+                                                  : Qt::Alignment(Qt::AlignCenter));
         sgrid->setItem(row, col, item);
     }
     item->setText(text);
@@ -491,12 +518,14 @@ void THvhPropForm::SetRowDate(int row, const QDate& date) {
 
 void THvhPropForm::CopyRow(int from, int to) {
     SetRowDate(to, RowDate(from));
-    for (int c = colNumbers; c <= colDrawings; ++c) SetCell(to, c, Cell(from, c));
+    for (int c = colNumbers; c <= colDrawings; ++c)
+        SetCell(to, c, Cell(from, c));
 }
 
 void THvhPropForm::ClearRow(int row) {
     SetRowDate(row, QDate());
-    for (int c = colNumbers; c <= colDrawings; ++c) SetCell(row, c, QString());
+    for (int c = colNumbers; c <= colDrawings; ++c)
+        SetCell(row, c, QString());
 }
 
 int THvhPropForm::CurrentRow() const {
@@ -512,7 +541,8 @@ void THvhPropForm::SetCurrentRow(int row) {
 
 int THvhPropForm::FilledRows() const {
     int n = 0;
-    while (n < kRows && RowDate(n).isValid()) ++n;
+    while (n < kRows && RowDate(n).isValid())
+        ++n;
     return n;
 }
 
@@ -561,7 +591,8 @@ void THvhPropForm::BtnResetClick() {
     cbIsPowerball->setChecked(fHvh.HasSeparateBonusPool());
     edPBName->setText(fHvh.BonusCaption());
 
-    for (int row = 0; row < kRows; ++row) ClearRow(row);
+    for (int row = 0; row < kRows; ++row)
+        ClearRow(row);
     const bool zero = fHvh.LowestNumber() == 0;
     for (int k = 0; k < structures; ++k) {
         const int highest = StructureHighest(fHvh.Header(), k);
@@ -573,9 +604,10 @@ void THvhPropForm::BtnResetClick() {
         SetCell(k, colPool, FormatRange(fHvh.StructureBonusFromZero(k), pool));
         // Drawings under the structure: from its start to the drawing before the next one's start.
         const int first = k == 0 ? 1 : fHvh.FindDrawingByDate(StructurePackedStart(fHvh.Header(), k));
-        const int last = k + 1 < structures
-                             ? std::max(1, fHvh.FindDrawingByDate(StructurePackedStart(fHvh.Header(), k + 1)) - 1)
-                             : fHvh.DrawingCount();
+        const int last =
+            k + 1 < structures
+                ? std::max(1, fHvh.FindDrawingByDate(StructurePackedStart(fHvh.Header(), k + 1)) - 1)
+                : fHvh.DrawingCount();
         SetCell(k, colDrawings, QString::number(std::max(1, last - first + 1)) + QLatin1Char(' '));
     }
     SetCurrentRow(std::max(0, structures - 1));
@@ -654,19 +686,22 @@ void THvhPropForm::sgridSelectCell(int row) {
 
 bool THvhPropForm::StructuresFull() {
     if (!RowDate(kRows - 1).isValid()) return false;
-    ui::dialogs().information(windowTitle(),
-                              shown(QStringLiteral("The history file has room for only 10 structure changes.\r\n"
-                                                   "Please delete one if you must add or insert another.")),
-                              this);
+    ui::dialogs().information(
+        windowTitle(),
+        shown(QStringLiteral("The history file has room for only 10 structure changes.\r\n"
+                             "Please delete one if you must add or insert another.")),
+        this);
     return true;
 }
 
 bool THvhPropForm::ConfirmStructureChange(bool deleting) {
-    QString text = QStringLiteral("NOTE: %1 structure entries does NOT change the history --only the way it is "
-                                  "interpreted.")
-                       .arg(deleting ? QStringLiteral("Deleting") : QStringLiteral("Adding"));
+    QString text =
+        QStringLiteral("NOTE: %1 structure entries does NOT change the history --only the way it is "
+                       "interpreted.")
+            .arg(deleting ? QStringLiteral("Deleting") : QStringLiteral("Adding"));
     if (deleting)
-        text += QStringLiteral("\r") + QStringLiteral("If you want to remove the drawings associated with a structure, ") +
+        text += QStringLiteral("\r") +
+                QStringLiteral("If you want to remove the drawings associated with a structure, ") +
                 QStringLiteral("right click on a drawing in history and choose \"Delete Range\"");
     text += QStringLiteral("\r\r") + QStringLiteral("Are you sure you wish to do this?");
     return ui::dialogs().askYesNo(windowTitle(), shown(text), ui::Icon::Question, this);
@@ -678,7 +713,8 @@ void THvhPropForm::AfterStructureChange() {
     if (filled < 8) sgrid->scrollToTop();
     const QFontMetrics fm(sgrid->font());
     const char* const widthTexts[] = {"01/01/1999%", "Numbers###", "PB ####", "#######"};
-    for (int c = 0; c < 4; ++c) sgrid->setColumnWidth(c, fm.horizontalAdvance(QString::fromLatin1(widthTexts[c])) + 8);
+    for (int c = 0; c < 4; ++c)
+        sgrid->setColumnWidth(c, fm.horizontalAdvance(QString::fromLatin1(widthTexts[c])) + 8);
 }
 
 void THvhPropForm::AddStructure1Click() {
@@ -697,7 +733,8 @@ void THvhPropForm::InsertBefore1Click() {
     if (StructuresFull()) return;
     const int current = CurrentRow();
     if (!RowDate(current).isValid()) return;
-    for (int row = kRows - 1; row > current; --row) CopyRow(row - 1, row);
+    for (int row = kRows - 1; row > current; --row)
+        CopyRow(row - 1, row);
     SetCell(current + 1, colDrawings, QStringLiteral("0"));
     AfterStructureChange();
 }
@@ -716,7 +753,8 @@ void THvhPropForm::DeleteSelected1Click() {
         SetRowDate(1, RowDate(0));
         SetCell(1, colDrawings, QString::number(sum) + QLatin1Char(' '));
     }
-    for (int row = current; row < kRows - 1; ++row) CopyRow(row + 1, row);
+    for (int row = current; row < kRows - 1; ++row)
+        CopyRow(row + 1, row);
     ClearRow(kRows - 1);
     SetCurrentRow(std::min(next, std::max(0, FilledRows() - 1)));
     sgridSelectCell(CurrentRow());
@@ -731,7 +769,8 @@ void THvhPropForm::FillSharing(const QString& key) {
         lbxSharedBy->addItem(QStringLiteral("%1 (%2)").arg(fAbbrev->NameOf(code), code.toUpper()));
     UpdateSharedHeading();
     cbxStates->clear();
-    QStringList available = fAbbrev->AvailableStatesText(key).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList available =
+        fAbbrev->AvailableStatesText(key).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     available.sort(Qt::CaseInsensitive);
     cbxStates->addItem(kNewLocation);
     cbxStates->addItems(available);
@@ -743,7 +782,8 @@ void THvhPropForm::FillSharing(const QString& key) {
 
 void THvhPropForm::UpdateSharedHeading() {
     const int n = lbxSharedBy->count();
-    lbSharedby->setText(n > 0 ? QStringLiteral("Shared by %1 locations").arg(n) : QStringLiteral("Not Shared"));
+    lbSharedby->setText(n > 0 ? QStringLiteral("Shared by %1 locations").arg(n)
+                              : QStringLiteral("Not Shared"));
 }
 
 void THvhPropForm::lbxSharedByClick() {
@@ -755,9 +795,10 @@ void THvhPropForm::lbxSharedByClick() {
             QStringLiteral("Click on the minus button '-' to remove %1 from the list.").arg(item->text()));
         BtnShareDel->setToolTip(QStringLiteral("Click here to remove %1 from the list.").arg(item->text()));
     } else {
-        lbxSharedBy->setToolTip(
-            QStringLiteral("Click on a location, then click on the minus button '-' to remove it from the list."));
-        BtnShareDel->setToolTip(QStringLiteral("Click on a location, then click here to remove it from the list."));
+        lbxSharedBy->setToolTip(QStringLiteral(
+            "Click on a location, then click on the minus button '-' to remove it from the list."));
+        BtnShareDel->setToolTip(
+            QStringLiteral("Click on a location, then click here to remove it from the list."));
     }
 }
 
@@ -791,8 +832,8 @@ void THvhPropForm::cbxStatesDelete() {
     if (index <= 0) return;
     const QString entry = cbxStates->itemText(index);
     if (ui::dialogs().message(QStringLiteral("Verify Removal of Location"),
-                              QStringLiteral("Remove %1 from the available list?").arg(entry), ui::Icon::Warning,
-                              ui::Buttons::YesNo, this) != ui::Answer::Yes)
+                              QStringLiteral("Remove %1 from the available list?").arg(entry),
+                              ui::Icon::Warning, ui::Buttons::YesNo, this) != ui::Answer::Yes)
         return;
     cbxStates->removeItem(index);
     cbxStates->setCurrentIndex(-1);
@@ -806,9 +847,10 @@ void THvhPropForm::cbxStatesSelect(int index) {
         return;
     }
     QString text;
-    const QString prompt = shown(QStringLiteral(
-        "Enter a new location with it's abbreviation in parentheses.\rUse TWO letters for USA locations, THREE "
-        "letters for \r\nInternational locations. -- ex: Florida (FL), Spain (SPN)."));
+    const QString prompt =
+        shown(QStringLiteral("Enter a new location with it's abbreviation in parentheses.\rUse TWO letters "
+                             "for USA locations, THREE "
+                             "letters for \r\nInternational locations. -- ex: Florida (FL), Spain (SPN)."));
     if (ExecuteInputForm(this, QStringLiteral("New Location"), prompt, text, QString()) == 0) {
         cbxStates->setCurrentIndex(-1);
         BtnShareAdd->setEnabled(false);
@@ -819,22 +861,26 @@ void THvhPropForm::cbxStatesSelect(int index) {
     QString error;
     QString code;
     if (open < 0 || close < 0) {
-        error = QStringLiteral("You must provide a two or three letter abbreviation for this location surrounded by "
-                               "parentheses.");
+        error = QStringLiteral(
+            "You must provide a two or three letter abbreviation for this location surrounded by "
+            "parentheses.");
     } else {
         code = text.mid(open + 1, close - open - 1).toLower();
         if ((close - open != 3 && close - open != 4) || !allLetters(code))
-            error = QStringLiteral("The abbreviation must be two letters for USA locations or three letters for "
-                                   "international locations.");
+            error =
+                QStringLiteral("The abbreviation must be two letters for USA locations or three letters for "
+                               "international locations.");
         else if (fAbbrev->HasEntry(code))
-            error = QStringLiteral("(%1) is already being used for %2. Abbreviations must be unique 2 or 3 letter "
-                                   "groups.")
+            error = QStringLiteral(
+                        "(%1) is already being used for %2. Abbreviations must be unique 2 or 3 letter "
+                        "groups.")
                         .arg(code.toUpper(), ProperCase(fAbbrev->NameOf(code)));
     }
     const QString name = ProperCase(text.left(std::max<qsizetype>(open, 0)).trimmed());
     if (error.isEmpty() && !fAbbrev->SetEntry(code, name))
-        error = QStringLiteral("You must provide a two or three letter abbreviation for this location surrounded by "
-                               "parentheses.");
+        error = QStringLiteral(
+            "You must provide a two or three letter abbreviation for this location surrounded by "
+            "parentheses.");
     if (!error.isEmpty()) {
         ui::dialogs().information(QStringLiteral("New Location"), error, this);
         cbxStates->setCurrentIndex(-1);
@@ -876,29 +922,34 @@ bool THvhPropForm::ValidateProperties() {
     };
     const QString fileName = edFileName->text().trimmed();
     if (fileName.isEmpty()) return fail(QStringLiteral("FILENAME is required in order to save."));
-    if (edLocation->text().trimmed().isEmpty()) return fail(QStringLiteral("LOCATION is required in order to save."));
-    if (edLottoName->text().trimmed().isEmpty()) return fail(QStringLiteral("GAME NAME is required in order to save"));
+    if (edLocation->text().trimmed().isEmpty())
+        return fail(QStringLiteral("LOCATION is required in order to save."));
+    if (edLottoName->text().trimmed().isEmpty())
+        return fail(QStringLiteral("GAME NAME is required in order to save"));
     // The name is a bare name in the history folder; a folder in it would save the history elsewhere.
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')))
         return fail(QStringLiteral("Invalid Filename: The name cannot hold a folder (\"/\" or \"\\\")."));
     const QString key = FileLocationKey(fileName);
     const QString location = ProperCase(edLocation->text().trimmed());
     if (key.size() < 2 || key.size() > 3 || !allLetters(key))
-        return fail(QStringLiteral("Invalid Filename: Name must be two or three letters, followed by the word keno or "
-                                   "at least one digit."));
+        return fail(QStringLiteral(
+            "Invalid Filename: Name must be two or three letters, followed by the word keno or "
+            "at least one digit."));
     QString question, caption;
     if (fAbbrev->HasEntry(key)) {
         const QString stored = fAbbrev->NameOf(key);
         if (stored.toLower() != location.toLower()) {
-            question = QStringLiteral("The abbreviation, \"%1\", is currently set to loation \"%2\".\nDo you want to "
-                                      "change the location to \"%3\"?")
+            question = QStringLiteral(
+                           "The abbreviation, \"%1\", is currently set to loation \"%2\".\nDo you want to "
+                           "change the location to \"%3\"?")
                            .arg(key, stored, location);
             caption = QStringLiteral("Change Location");
         }
     } else {
-        question = QStringLiteral("The abbreviation, \"%1\", is not associated with a location.\nDo you want to add "
-                                  "\"%2\" as the location for this abbreviation?")
-                       .arg(key, location);
+        question =
+            QStringLiteral("The abbreviation, \"%1\", is not associated with a location.\nDo you want to add "
+                           "\"%2\" as the location for this abbreviation?")
+                .arg(key, location);
         caption = QStringLiteral("New Location");
     }
     if (!question.isEmpty()) {
@@ -917,7 +968,8 @@ bool THvhPropForm::StructuresChanged() {
     for (; row < kRows && RowDate(row).isValid(); ++row) {
         if (row >= structures) return true;
         const QString numbers = Cell(row, colNumbers), pool = Cell(row, colPool);
-        if (RowDate(row) != StructureStartDate(header, row) || RangeHigh(numbers) != StructureHighest(header, row) ||
+        if (RowDate(row) != StructureStartDate(header, row) ||
+            RangeHigh(numbers) != StructureHighest(header, row) ||
             RangeFromZero(numbers) != (fHvh.LowestNumber() == 0) ||
             RangeHigh(pool) != fHvh.StructureBonusHighest(row) ||
             RangeFromZero(pool) != fHvh.StructureBonusFromZero(row))
@@ -931,12 +983,14 @@ bool THvhPropForm::PropertiesChanged() {
     return edFileName->text().trimmed().compare(fHvh.BareFileName(), Qt::CaseInsensitive) != 0 ||
            edLottoName->text() != fHvh.GameName() || memoNotes->toPlainText().trimmed() != fHvh.Notes() ||
            edDrawSize->value() != fHvh.NumbersPerDrawing() || edBonusNrs->value() != fHvh.BonusPerDrawing() ||
-           cbAutosort->isChecked() != fHvh.AutosortDrawings() || cbAutosortBonus->isChecked() != fHvh.AutosortBonus() ||
-           !fAdded.isEmpty() || !fRemoved.isEmpty() || cbHideBonus->isChecked() != !fCfg.BonusDefault() ||
-           edBetSize->value() != fHvh.BetSize() || edPBName->text().trimmed() != fHvh.BonusCaption() ||
+           cbAutosort->isChecked() != fHvh.AutosortDrawings() ||
+           cbAutosortBonus->isChecked() != fHvh.AutosortBonus() || !fAdded.isEmpty() || !fRemoved.isEmpty() ||
+           cbHideBonus->isChecked() != !fCfg.BonusDefault() || edBetSize->value() != fHvh.BetSize() ||
+           edPBName->text().trimmed() != fHvh.BonusCaption() ||
            cbIsPowerball->isChecked() != fHvh.HasSeparateBonusPool() || BallsetKind() != fHvh.DrawTagKind() ||
-           cbBallsetsRandom->isChecked() != fHvh.BallsetsRandom() || cbFarEast->isChecked() != fHvh.IsFarEast() ||
-           cbDead->isChecked() != fHvh.IsDead() || StructuresChanged();
+           cbBallsetsRandom->isChecked() != fHvh.BallsetsRandom() ||
+           cbFarEast->isChecked() != fHvh.IsFarEast() || cbDead->isChecked() != fHvh.IsDead() ||
+           StructuresChanged();
 }
 
 bool THvhPropForm::ApplyProperties() {
@@ -947,10 +1001,11 @@ bool THvhPropForm::ApplyProperties() {
         if (cbAutosort->isChecked()) {
             const ui::Answer answer = ui::dialogs().askYesNoCancel(
                 QString(),
-                QStringLiteral("Immediately sort all drawings low to high (Yes/No/Cancel)?\n\nNOTE: This will change "
-                               "the actual file to sorted data.\nThe only way to get back the unsorted drawn-order "
-                               "file\nis to re-download it with Pellfetch.\nCANCEL = exit properties window without "
-                               "saving.\nThis file is in folder %1")
+                QStringLiteral(
+                    "Immediately sort all drawings low to high (Yes/No/Cancel)?\n\nNOTE: This will change "
+                    "the actual file to sorted data.\nThe only way to get back the unsorted drawn-order "
+                    "file\nis to re-download it with Pellfetch.\nCANCEL = exit properties window without "
+                    "saving.\nThis file is in folder %1")
                     .arg(folder),
                 ui::Icon::Warning, this);
             if (answer == ui::Answer::Cancel) return false;

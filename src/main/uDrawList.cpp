@@ -34,9 +34,14 @@ QString lineText(QByteArrayView bytes) {
 } // namespace
 
 QString TdrawList::ErrorName(int code) {
-    static const char* const names[] = {"No Error",         "Invalid Date",           "Date out of order",
-                                        "Not enough numbers", "Duplicate number",     "Number too big",
-                                        "Ballset bigger than 99", "Embedded Ballset missing",
+    static const char* const names[] = {"No Error",
+                                        "Invalid Date",
+                                        "Date out of order",
+                                        "Not enough numbers",
+                                        "Duplicate number",
+                                        "Number too big",
+                                        "Ballset bigger than 99",
+                                        "Embedded Ballset missing",
                                         "Invalid Ballset character"};
     return code >= 0 && code <= 8 ? QString::fromLatin1(names[code]) : QString();
 }
@@ -75,13 +80,15 @@ TdrawList::TdrawList(const tHvh& hvh, const QString& param, int mode)
 QString TdrawList::ErrorText() const {
     QStringList lines;
     lines.reserve(fErrors.Count());
-    for (int i = 0; i < fErrors.Count(); ++i) lines << fErrors.GetItem(i);
+    for (int i = 0; i < fErrors.Count(); ++i)
+        lines << fErrors.GetItem(i);
     return lines.join(QStringLiteral("\r\n"));
 }
 
 bool TdrawList::ReadNumber(int& value) {
     const qsizetype end = fLine.size();
-    while (fPos < end && !isDigit(fLine[fPos])) ++fPos;
+    while (fPos < end && !isDigit(fLine[fPos]))
+        ++fPos;
     if (fPos >= end) return false;
     // Never wrapped: a run too large for 16 bits is too large for every field it could fill.
     int v = 0;
@@ -99,11 +106,15 @@ int TdrawList::ReadDate() {
     if (!ReadNumber(a) || !ReadNumber(b) || !ReadNumber(c)) return 0;
     if (a >= kOverflow || b >= kOverflow || c >= kOverflow) return -1;
     int year = fDateOrder == doYearMonthDay ? a : c;
-    if (year <= 49) year += 2000;
-    else if (year <= 99) year += 1900;
+    if (year <= 49)
+        year += 2000;
+    else if (year <= 99)
+        year += 1900;
     int month = a, day = b;
-    if (fDateOrder == doDayMonthYear) month = b, day = a;
-    else if (fDateOrder == doYearMonthDay) month = b, day = c;
+    if (fDateOrder == doDayMonthYear)
+        month = b, day = a;
+    else if (fDateOrder == doYearMonthDay)
+        month = b, day = c;
     // The packed date holds the years 1950..2077 only; any other would come back as another year.
     if (year < kFirstPackedYear || year > kLastPackedYear || !QDate::isValid(year, month, day)) return -1;
     return PackDateParts(month, day, year);
@@ -112,7 +123,8 @@ int TdrawList::ReadDate() {
 int TdrawList::ReadNumbers(std::uint8_t* rec) {
     std::uint8_t* nums = rec + hvhrec::Numbers;
     const qsizetype end = fLine.size();
-    while (fPos < end && !isDigit(fLine[fPos])) ++fPos;
+    while (fPos < end && !isDigit(fLine[fPos]))
+        ++fPos;
     int taken = 0;
     for (int i = 0; i < fN + fB; ++i) {
         if (fPos >= end) break;
@@ -171,8 +183,8 @@ int TdrawList::SetBallset(std::uint8_t* rec) {
         break;
     case imRotation:
         if (fTagKind == 1 && fRotations > 0)
-            rec[hvhrec::Ballset] = std::uint8_t(((fFirstRotation + fCount - 1) % fRotations + fRotations) %
-                                                    fRotations + 1);
+            rec[hvhrec::Ballset] =
+                std::uint8_t(((fFirstRotation + fCount - 1) % fRotations + fRotations) % fRotations + 1);
         break;
     case imSameDayUp:
         rec[hvhrec::Ballset] = sameDate ? std::uint8_t(std::min(previous[hvhrec::Ballset] + 1, 255)) : 1;
@@ -217,8 +229,10 @@ void TdrawList::AddLine(QByteArrayView line) {
     const int date = ReadDate();
     if (date == 0) return;
     int error = ieNone;
-    if (date < 0) error = ieInvalidDate;
-    else if (fCount > 0 && tPackedDate(date) < hvhrec::date(RecordAt(fCount - 1))) error = ieDateOrder;
+    if (date < 0)
+        error = ieInvalidDate;
+    else if (fCount > 0 && tPackedDate(date) < hvhrec::date(RecordAt(fCount - 1)))
+        error = ieDateOrder;
     if (error == ieNone) {
         hvhrec::setDate(rec, tPackedDate(date));
         error = ReadNumbers(rec);
@@ -236,7 +250,8 @@ void TdrawList::AddText(QByteArrayView text) {
     const char* end = p + text.size();
     while (p < end) {
         const char* stop = p;
-        while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
         if (stop > p) AddLine(QByteArrayView(p, stop - p));
         p = stop + 1;
     }

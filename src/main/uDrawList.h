@@ -14,12 +14,12 @@ class tHvh;
 
 // How the ballset of each imported drawing is found (stored as the setting ImportOpt).
 enum tImportBallsetMode {
-    imNone = 0,       // the history has no ballsets
-    imEmbedded = 1,   // read from the line after the numbers
-    imRotation = 2,   // cycles through 1..R from the first rotation value
-    imSameDayUp = 3,  // 1, 2, 3, ... for the drawings of one date
-    imAlphaList = 4,  // the letters of a list, in turn, for the drawings of one date
-    imSpecific = 5,   // one value for every drawing
+    imNone = 0,      // the history has no ballsets
+    imEmbedded = 1,  // read from the line after the numbers
+    imRotation = 2,  // cycles through 1..R from the first rotation value
+    imSameDayUp = 3, // 1, 2, 3, ... for the drawings of one date
+    imAlphaList = 4, // the letters of a list, in turn, for the drawings of one date
+    imSpecific = 5,  // one value for every drawing
 };
 
 // Order of the date's parts: 0 month/day/year, 1 day/month/year, 2 year/month/day.
@@ -58,7 +58,9 @@ public:
     int Count() const { return fCount; }
     int LinesRead() const { return fLines; }
     // Record i (from 0) of the accepted ones.
-    const std::uint8_t* RecordAt(int i) const { return fRecords.data() + std::size_t(i) * std::size_t(fRecSize); }
+    const std::uint8_t* RecordAt(int i) const {
+        return fRecords.data() + std::size_t(i) * std::size_t(fRecSize);
+    }
     const std::uint8_t* Records() const { return fRecords.data(); }
     std::int64_t RecordBytes() const { return std::int64_t(fCount) * fRecSize; }
 

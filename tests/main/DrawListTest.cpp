@@ -23,9 +23,9 @@ struct LineCase {
     Game game;
     int order;
     const char* line;
-    QDate date;                // valid: accepted with these numbers
+    QDate date; // valid: accepted with these numbers
     std::vector<int> numbers;
-    const char* error;         // otherwise: the error text, or "" when the line is skipped
+    const char* error; // otherwise: the error text, or "" when the line is skipped
 };
 
 class DrawListLine : public ::testing::TestWithParam<LineCase> {};
@@ -47,8 +47,9 @@ TEST_P(DrawListLine, ParsesOrRefusesTheLine) {
         EXPECT_EQ(numbersOf(h, list.RecordAt(0)), c.numbers);
     } else if (*c.error) {
         EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(list.ErrorText(), QStringLiteral("Line 1: %1 - %2").arg(QString::fromLatin1(c.line),
-                                                                            QString::fromLatin1(c.error)));
+        EXPECT_EQ(
+            list.ErrorText(),
+            QStringLiteral("Line 1: %1 - %2").arg(QString::fromLatin1(c.line), QString::fromLatin1(c.error)));
     } else {
         EXPECT_EQ(list.Count(), 0);
         EXPECT_EQ(list.ErrorCount(), 0);
@@ -64,26 +65,68 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"MonthFirst", k649, 0, "1/2/03,5,12,33,40,41,49", {2003, 1, 2}, {5, 12, 33, 40, 41, 49}, ""},
         LineCase{"DayFirst", k649, 1, "1/2/03,5,12,33,40,41,49", {2003, 2, 1}, {5, 12, 33, 40, 41, 49}, ""},
-        LineCase{"YearFirst", k649, 2, "2003-01-02;5;12;33;40;41;49", {2003, 1, 2}, {5, 12, 33, 40, 41, 49}, ""},
-        LineCase{"CenturyOfTwoDigitYears", k649, 0, "12/31/99,1,2,3,4,5,6", {1999, 12, 31}, {1, 2, 3, 4, 5, 6}, ""},
+        LineCase{
+            "YearFirst", k649, 2, "2003-01-02;5;12;33;40;41;49", {2003, 1, 2}, {5, 12, 33, 40, 41, 49}, ""},
+        LineCase{"CenturyOfTwoDigitYears",
+                 k649,
+                 0,
+                 "12/31/99,1,2,3,4,5,6",
+                 {1999, 12, 31},
+                 {1, 2, 3, 4, 5, 6},
+                 ""},
         LineCase{"TooFewNumbers", k649, 0, "1/2/2003,49,5,33", {}, {}, "Not enough numbers"},
-        LineCase{"AutosortInsertsInPlace", k649Sorted, 0, "1/2/2003,49,5,33,12,41,40", {2003, 1, 2},
-                 {5, 12, 33, 40, 41, 49}, ""},
-        LineCase{"NumbersInFileOrder", k649, 0, "1/2/2003,49,5,33,12,41,40", {2003, 1, 2}, {49, 5, 33, 12, 41, 40}, ""},
+        LineCase{"AutosortInsertsInPlace",
+                 k649Sorted,
+                 0,
+                 "1/2/2003,49,5,33,12,41,40",
+                 {2003, 1, 2},
+                 {5, 12, 33, 40, 41, 49},
+                 ""},
+        LineCase{"NumbersInFileOrder",
+                 k649,
+                 0,
+                 "1/2/2003,49,5,33,12,41,40",
+                 {2003, 1, 2},
+                 {49, 5, 33, 12, 41, 40},
+                 ""},
         LineCase{"Duplicate", k649, 0, "1/2/03,5,5,12,33,40,41", {}, {}, "Duplicate number"},
         LineCase{"AboveHighest", k649, 0, "1/2/03,5,12,33,40,41,50", {}, {}, "Number too big"},
         LineCase{"SixteenBitRunNotWrapped", k649, 0, "1/2/03,65541,12,33,40,41,49", {}, {}, "Number too big"},
         LineCase{"DatePartTooLong", k649, 0, "1/2/65539,5,12,33,40,41,49", {}, {}, "Invalid Date"},
         LineCase{"NoSuchDay", k649, 0, "2/30/03,5,12,33,40,41,49", {}, {}, "Invalid Date"},
         LineCase{"YearThePackedDateCannotHold", k649, 0, "1/2/2100,5,12,33,40,41,49", {}, {}, "Invalid Date"},
-        LineCase{"TabAfterDelimiterEndsNumbers", k649, 0, "1/2/03,5,12,\t33,40,41,49", {}, {}, "Not enough numbers"},
-        LineCase{"HeaderWithoutDigits", k649, 0, "Date,First,Second,Third", {}, {}, ""},
-        LineCase{"HeaderWithDigitsIsADateLine", k649, 0, "Date,Num1,Num2,Num3,Num4,Num5,Num6", {}, {},
+        LineCase{"TabAfterDelimiterEndsNumbers",
+                 k649,
+                 0,
+                 "1/2/03,5,12,\t33,40,41,49",
+                 {},
+                 {},
                  "Not enough numbers"},
-        LineCase{"BonusWithinItsPool", kPowerball, 0, "3/4/2020,1,59,7,8,9,26", {2020, 3, 4}, {1, 59, 7, 8, 9, 26}, ""},
-        LineCase{"BonusMissingStaysEmpty", kPowerball, 0, "3/4/2020,1,59,7,8,9", {2020, 3, 4}, {1, 59, 7, 8, 9, 0}, ""},
+        LineCase{"HeaderWithoutDigits", k649, 0, "Date,First,Second,Third", {}, {}, ""},
+        LineCase{"HeaderWithDigitsIsADateLine",
+                 k649,
+                 0,
+                 "Date,Num1,Num2,Num3,Num4,Num5,Num6",
+                 {},
+                 {},
+                 "Not enough numbers"},
+        LineCase{"BonusWithinItsPool",
+                 kPowerball,
+                 0,
+                 "3/4/2020,1,59,7,8,9,26",
+                 {2020, 3, 4},
+                 {1, 59, 7, 8, 9, 26},
+                 ""},
+        LineCase{"BonusMissingStaysEmpty",
+                 kPowerball,
+                 0,
+                 "3/4/2020,1,59,7,8,9",
+                 {2020, 3, 4},
+                 {1, 59, 7, 8, 9, 0},
+                 ""},
         LineCase{"BonusAboveItsPool", kPowerball, 0, "3/4/2020,1,59,7,8,9,27", {}, {}, "Number too big"},
-        LineCase{"BonusByteNeverWrapped", kPowerball, 0, "3/4/2020,1,59,7,8,9,257", {}, {}, "Number too big"}),
+        LineCase{
+            "BonusByteNeverWrapped", kPowerball, 0, "3/4/2020,1,59,7,8,9,257", {}, {}, "Number too big"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawList, OneErrorPerLineEveryBadLineAndDatesOutOfOrder) {
@@ -124,10 +167,12 @@ TEST_P(DrawListBallset, GivesEachDrawingItsBallset) {
     TdrawList list(h, QString::fromLatin1(c.param), c.mode);
     list.AddText(c.text);
     std::vector<int> got;
-    for (int i = 0; i < list.Count(); ++i) got.push_back(list.RecordAt(i)[hvhrec::Ballset]);
+    for (int i = 0; i < list.Count(); ++i)
+        got.push_back(list.RecordAt(i)[hvhrec::Ballset]);
     EXPECT_EQ(got, c.ballsets);
     if (*c.error)
-        EXPECT_TRUE(list.ErrorText().endsWith(QString::fromLatin1(c.error))) << list.ErrorText().toStdString();
+        EXPECT_TRUE(list.ErrorText().endsWith(QString::fromLatin1(c.error)))
+            << list.ErrorText().toStdString();
     else
         EXPECT_EQ(list.ErrorCount(), 0) << list.ErrorText().toStdString();
 }
@@ -141,13 +186,29 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, DrawListBallset,
     ::testing::Values(
         BallsetCase{"NoBallsets", 0, imEmbedded, "", "1/1/20,1,2,3,7", {0}, ""},
-        BallsetCase{"EmbeddedNumeric", 1, imEmbedded, "", "1/1/20,1,2,3,7\n1/2/20,1,2,3\n1/3/20,1,2,3,100", {7, 0},
+        BallsetCase{"EmbeddedNumeric",
+                    1,
+                    imEmbedded,
+                    "",
+                    "1/1/20,1,2,3,7\n1/2/20,1,2,3\n1/3/20,1,2,3,100",
+                    {7, 0},
                     "Ballset bigger than 99"},
-        BallsetCase{"EmbeddedNumericNoDigit", 1, imEmbedded, "", "1/1/20,1,2,3,x", {}, "Ballset bigger than 99"},
-        BallsetCase{"EmbeddedLetter", 2, imEmbedded, "", "1/1/20,1,2,3,b\n1/2/20,1,2,3,Z\n1/3/20,1,2,3,7", {2, 26},
+        BallsetCase{
+            "EmbeddedNumericNoDigit", 1, imEmbedded, "", "1/1/20,1,2,3,x", {}, "Ballset bigger than 99"},
+        BallsetCase{"EmbeddedLetter",
+                    2,
+                    imEmbedded,
+                    "",
+                    "1/1/20,1,2,3,b\n1/2/20,1,2,3,Z\n1/3/20,1,2,3,7",
+                    {2, 26},
                     "Invalid Ballset character"},
         BallsetCase{"Rotation", 1, imRotation, "6,3", kSevenDays, {3, 4, 5, 6, 1, 2, 3}, ""},
-        BallsetCase{"RotationWithoutFirst", 1, imRotation, "2", "1/1/20,1,2,3\n1/2/20,1,2,3\n1/3/20,1,2,3", {1, 2, 1},
+        BallsetCase{"RotationWithoutFirst",
+                    1,
+                    imRotation,
+                    "2",
+                    "1/1/20,1,2,3\n1/2/20,1,2,3\n1/3/20,1,2,3",
+                    {1, 2, 1},
                     ""},
         BallsetCase{"SameDayOneUp", 1, imSameDayUp, "", kSameDays, {1, 2, 3, 4, 1, 2}, ""},
         BallsetCase{"AlphaList", 2, imAlphaList, "ABC", kSameDays, {1, 2, 3, 1, 1, 2}, ""},
@@ -177,8 +238,9 @@ TEST_F(DrawListImport, ReplacesAnEmptyHistoryThenMergesWithAReport) {
 
     out = ImportDrawings(h, "1/6/2024,7,8,9,10,11,12\n1/10/2024,13,14,15,16,17,18\n", {}, imNone, 0);
     EXPECT_EQ(out.result, irMerged);
-    EXPECT_EQ(out.text, QStringLiteral("Import was successful:\r\nOriginal Records:  2\r\nCurrent Records: 3\r\n"
-                                       "Old Records Kept: 1\r\nNew Records Added: 2\r\nDuplicates ignored: 1\r\n"));
+    EXPECT_EQ(out.text,
+              QStringLiteral("Import was successful:\r\nOriginal Records:  2\r\nCurrent Records: 3\r\n"
+                             "Old Records Kept: 1\r\nNew Records Added: 2\r\nDuplicates ignored: 1\r\n"));
     EXPECT_EQ(h.DrawingCount(), 3);
     EXPECT_EQ(h.LastDate(), QDate(2024, 1, 10));
 }
@@ -186,7 +248,8 @@ TEST_F(DrawListImport, ReplacesAnEmptyHistoryThenMergesWithAReport) {
 TEST_F(DrawListImport, ABadLineChangesNothing) {
     ImportDrawings(h, "1/3/2024,1,2,3,4,5,6\n", {}, imNone, 0);
     const std::vector<std::uint8_t> before = h.Records();
-    const tImportOutcome out = ImportDrawings(h, "1/6/2024,7,8,9,10,11,12\n1/7/2024,7,8,9,10,11\n", {}, imNone, 0);
+    const tImportOutcome out =
+        ImportDrawings(h, "1/6/2024,7,8,9,10,11,12\n1/7/2024,7,8,9,10,11\n", {}, imNone, 0);
     EXPECT_EQ(out.result, irErrors);
     EXPECT_EQ(out.text, QStringLiteral("Line 2: 1/7/2024,7,8,9,10,11 - Not enough numbers"));
     EXPECT_EQ(h.Records(), before);
