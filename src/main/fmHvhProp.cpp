@@ -47,8 +47,9 @@ QString shown(QString text) {
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// As the start-date picker shows dates.
 QString shortDateText(const QDate& date) {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return QLocale().toString(date, NormaliseShortDateFormat(QLocale().dateFormat(QLocale::ShortFormat)));
 }
 
 // The code between the parentheses of "Name (CODE)".

@@ -1,9 +1,13 @@
 // The import dialog driven through its controls: CSV files into an empty and into a filled history, a
 // bad file that changes nothing, the validation messages, the key filter and the choices kept per history.
 #include "../dialogs/DialogFixture.h"
+#include "StringGrid.h"
 #include "TestEnv.h"
 #include "fmImport.h"
+#include "fmMain.h"
+#include "fmMainImport.h"
 #include "uDrawList.h"
+#include "uProgramPlace.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -21,6 +25,16 @@ using testsupport::fixturePath;
 
 const QString kTitle = QStringLiteral("Import History");
 
+// Chooses the file through the folder button and clicks Import.
+// expect announces what the import shows.
+void importFile(QDialog& d, const QString& file, const std::function<void()>& expect) {
+    testsupport::dialogs().expectOpenFile(file);
+    click(d, "BtnSelectHvh");
+    EXPECT_EQ(child<QLineEdit>(d, "edFileName")->text(), file);
+    expect();
+    QTest::mouseClick(child<QPushButton>(d, "btnImport"), Qt::LeftButton);
+}
+
 class ImportFormTest : public dlgtest::SettingsTree {
 protected:
     tHvh& openEmpty(const QString& name, int tagKind = 0) {
@@ -31,15 +45,6 @@ protected:
     void runImport(const std::function<void(QDialog&)>& drive) {
         testsupport::dialogs().expectForm(kTitle, drive);
         EXPECT_TRUE(ExecuteImportForm(nullptr));
-    }
-    // Chooses the file through the folder button and clicks Import.
-    // expect announces what the import shows.
-    static void importFile(QDialog& d, const QString& file, const std::function<void()>& expect) {
-        testsupport::dialogs().expectOpenFile(file);
-        click(d, "BtnSelectHvh");
-        EXPECT_EQ(child<QLineEdit>(d, "edFileName")->text(), file);
-        expect();
-        QTest::mouseClick(child<QPushButton>(d, "btnImport"), Qt::LeftButton);
     }
     QString setting(const QString& key) {
         return cfg().ReadString(cfg().CurrentHistoryBaseName(), key, QStringLiteral("<none>"));
@@ -230,3 +235,38 @@ TEST_F(ImportFormTest, ChoicesAreKeptPerHistory) {
 }
 
 } // namespace
+
+// The main window's command shows the imported drawings at once.
+TEST(MainImportCommand, TheWindowShowsTheImportedDrawings) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QLatin1Char('/');
+    QDir().mkpath(root + QStringLiteral("bin"));
+    QDir().mkpath(root + QStringLiteral("hist"));
+    QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
+    const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
+                                   root + QStringLiteral("data/")};
+    env::SetProgramPlace(&place);
+    const QString history = root + QStringLiteral("hist/fl0649.hvh");
+    {
+        tHvh h;
+        fixture::build(h, history, {6, 0, 49, hvhflag::AutosortDrawings}, {});
+        ASSERT_TRUE(h.SaveToFile());
+    }
+    {
+        TEvzeltMainForm form(QStringList{QStringLiteral("rookvale"), history});
+        auto* grid = form.findChild<ui::StringGrid*>();
+        testsupport::dialogs().expectForm(kTitle, [](QDialog& d) {
+            importFile(d, fixturePath(QStringLiteral("import649.csv")), [] {
+                testsupport::dialogs().expectMessage(QStringLiteral("6 drawings Inserted from import."));
+            });
+        });
+        ImportDrawingsCommand(form);
+        EXPECT_EQ(form.Hvh()->DrawingCount(), 6);
+        EXPECT_EQ(grid->RowCount(), 7); // the heading row and a row per drawing
+        testsupport::dialogs().expectMessage(QStringLiteral("Save changes to"), ui::Answer::No);
+        form.close();
+    }
+    if (ConfigData()) SaveConfig();
+    ResetLogging();
+    env::SetProgramPlace(nullptr);
+}
