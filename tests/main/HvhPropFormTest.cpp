@@ -323,3 +323,33 @@ TEST_F(HvhPropFormTest, CancellingTheSortQuestionAppliesNothingElse) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HvhPropFormTest, ANewHistoryGetsItsDescriptionAndIsSaved) {
+    tHvh& h = *cfg().CurrentHistory();
+    ASSERT_FALSE(h.IsLoaded());
+    testsupport::dialogs().expectForm(QStringLiteral("New File (in "), [&](QDialog& d) {
+        EXPECT_EQ(child<QSpinBox>(d, "edDrawSize")->value(), 6);
+        EXPECT_EQ(child<QSpinBox>(d, "edHighest")->value(), 49);
+        EXPECT_TRUE(child<QCheckBox>(d, "cbAutosort")->isChecked());
+        EXPECT_EQ(rowDate(d, 0), QDate::currentDate());
+        auto* name = child<QLineEdit>(d, "edFileName");
+        QTest::keyClicks(name, QStringLiteral("tx0540"));
+        EXPECT_EQ(child<QLineEdit>(d, "edLocation")->text(), QStringLiteral("Texas"));
+        child<QLineEdit>(d, "edLottoName")->setText(QStringLiteral("Texas Cash Five"));
+        child<QSpinBox>(d, "edDrawSize")->setValue(5);
+        child<QSpinBox>(d, "edHighest")->setValue(40);
+        click(d, "BtnSave");
+    });
+    EXPECT_TRUE(ExecuteHvhPropForm(h));
+    const QString path = cfg().HistoryPathFor(QStringLiteral("tx0540"));
+    tHvh back;
+    ASSERT_TRUE(back.LoadFromFile(path)) << path.toStdString();
+    EXPECT_EQ(back.GameName(), QStringLiteral("Texas Cash Five"));
+    EXPECT_EQ(back.NumbersPerDrawing(), 5);
+    EXPECT_EQ(back.CurrentHighestNumber(), 40);
+    EXPECT_EQ(back.DrawingCount(), 0);
+}
+
+} // namespace
