@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "TarqUtils.h"
 #include "hvhu.h"
+#include "fmHelp.h"
 #include "uAppHints.h"
 #include "uHVvers.h"
 #include "uLogging.h"
@@ -300,12 +301,6 @@ bool TBaseData::ShowSplash() {
     return !NoSplash && GetBool(MainSection, QStringLiteral("ShowSplash"), false);
 }
 
-tStateAbbrev* TBaseData::StateAbbreviations() {
-    // Refreshing the table from the web comes with the internet-check work.
-    if (!StateAbbrev) StateAbbrev = std::make_unique<tStateAbbrev>();
-    return StateAbbrev.get();
-}
-
 // ---- Start-up services --------------------------------------------------------------------------------
 
 void TBaseData::InitHints() {
@@ -327,22 +322,7 @@ void TBaseData::InitHints() {
     hints.Pause = HintPause();
     hints.HidePause = HintDuration();
     SetHintDuration(GetInteger(MainSection, QStringLiteral("hintduration"), hints.HidePause));
-}
-
-// Placeholder: the help pages and their viewer come with the help work.
-void TBaseData::InitHelp() {
-    HelpFile = QFileInfo(ExePath).path() + QLatin1Char('/') + QFileInfo(ExePath).completeBaseName() +
-               QStringLiteral(".chm");
-    if (QFileInfo::exists(HelpFile))
-        LogFmt(QStringLiteral("InitHelp (%s)"), {PathForDisplay(HelpFile)});
-    else
-        Log(QStringLiteral("InitHelp: no help file found"));
-}
-
-// Placeholder: the search for the history updater comes with the internet-check work; none is found.
-QString TBaseData::GetHvrAzazada() {
-    Log(QStringLiteral("GetHvrAzazada"));
-    return QString();
+    InstallHintWindow();
 }
 
 // ---- Environment keys of the main section --------------------------------------------------------------
@@ -380,6 +360,7 @@ int TBaseData::HintDuration() {
 void TBaseData::SetHintDuration(int ms) {
     SetInteger(MainSection, QStringLiteral("hintduration"), ms, 20000);
     AppHints().HidePause = ms;
+    InstallHintWindow();
 }
 
 int TBaseData::HintPause() {
@@ -389,6 +370,7 @@ int TBaseData::HintPause() {
 void TBaseData::SetHintPause(int ms) {
     SetInteger(MainSection, QStringLiteral("hintpause"), ms, 1000);
     AppHints().Pause = ms;
+    InstallHintWindow();
 }
 
 bool TBaseData::ShowHints() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
 class tHvh;
 class tStateAbbrev;
@@ -140,6 +141,41 @@ public:
     QString MakerSite();
     tVersOptions VersionsOptions();
 
+    // ---- The maker's site, upgrades, messages, remote support and the updater (uBaseDataWeb.cpp) ----
+    // The application title as messages and downloads name it.
+    static QString AppTitle();
+    // Evaluates the versions data: sets fAlertAvailable and UpgradeBuild; false without versions data.
+    bool InternetChecks();
+    // InternetChecks when a start-up check is switched on, else false.
+    bool StartupInternetChecks();
+    // A forced download of the versions file.
+    void RefreshVersions();
+    bool VersionsAvailable() const;
+    bool VersionsDownloaded() const;
+    bool AlertAvailable() const { return fAlertAvailable; }
+    QString AlertTitle();
+    QString AlertFile();
+    // The upgrade question (manual: the menu command, which refreshes the versions data first); true when
+    // an installer was started, after which the main window closes.
+    bool UpgradeCheck(bool manual, int flag);
+    bool RunUpgrade(int flag);
+    // The maker's new message: notice, viewer and the handled mark; manual also reports nothing new.
+    void CheckMessages(bool manual);
+    // Files of the maker's site: an address beginning with "/" lies below the site's root.
+    qint64 WebFileSize(const QString& address);
+    // Days since 30 December 1899 with the time as a fraction (6 decimals); 0 when unknown.
+    double WebFileDate(const QString& address);
+    // Downloads with the progress window; content is empty on any failure, whose text DownloadNote holds.
+    void WebGetFile(const QString& caption, const QString& address, QByteArray& content, int flag);
+    // Refreshes the abbreviation table from the site when the site's copy is newer; once per run.
+    bool UpdateStateAbbreviations();
+    // Starts the remote-support program, downloading it first when no verified copy is at hand.
+    void RunRemoteSupport();
+
+    // ---- Help and hints (uBaseDataHelp.cpp) ----
+    // Opens the help page of the context (0: the index) in the program's help window.
+    void ShowHelpTopic(int context);
+
     bool NoSplash = false;
     QWidget* MainForm = nullptr;
     QString IniFolder;
@@ -179,6 +215,9 @@ public:
     bool UnderProgramFiles = false;
     bool Portable = false;
     QString HvhDir;
+    // F1 anywhere in the program opens the help page of the focused window's help context.
+    std::unique_ptr<QObject> HelpHook;
+    int AbbrevUpdates = 0;
 
 protected:
     // The steps of SelectHistory: load the named file (answers its path, '' when nothing was loaded),

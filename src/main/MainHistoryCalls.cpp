@@ -52,6 +52,8 @@ QString GetWebLink(tConfigData&, const QString&) {
     return QString();
 }
 
-void StartupInternetChecks(tConfigData&) {}
+void StartupInternetChecks(tConfigData& cfg) {
+    cfg.StartupInternetChecks();
+}
 
 } // namespace mainhist

@@ -8,6 +8,7 @@
 #include "SingleInstance.h"
 #include "TarqFiles.h"
 #include "fmDimmer.h"
+#include "fmHelp.h"
 #include "fmMain.h"
 #include "uPause.h"
 #include "uStateAbbrev.h"
@@ -29,6 +30,7 @@ void InstallStartupHooks(const QString& dataFolder) {
     SetPauseFunction([](int ms) { platform::sleepMs(ms); });
     SetAbbrevChangedAnnouncer([] { return platform::announce(QString::fromLatin1(AbbrevChangedMessage)); });
     SetAbbrevProgramFolder(dataFolder);
+    if (!dataFolder.isEmpty()) SetHelpFolder(FolderWithBackslash(dataFolder) + QStringLiteral("help/"));
 }
 
 int RunRookvale(int argc, char** argv, const QString& dataFolder) {
