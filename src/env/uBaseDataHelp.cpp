@@ -1,7 +1,6 @@
 // The settings object's help: the help pages' set-up at start, the F1 key and help by topic.
 #include "uBaseData.h"
 
-#include "DialogService.h"
 #include "TarqFiles.h"
 #include "fmHelp.h"
 #include "uLogging.h"
@@ -55,11 +54,7 @@ void TBaseData::InitHelp() {
 void TBaseData::ShowHelpTopic(int context) {
     const QString page = HelpPageFor(context);
     LogFmt(QStringLiteral("ShowHelpTopic %d: %s"), {context, PathForDisplay(page)});
-    if (page.isEmpty()) {
-        ui::dialogs().information(AppTitle(),
-                                  QStringLiteral("The help pages were not found in %1.").arg(HelpFolder()),
-                                  MainForm);
-        return;
-    }
+    // Without pages nothing opens, as the help viewer does for a missing help file; the log tells why.
+    if (page.isEmpty()) return;
     ShowHelpPage(context, page, MainForm);
 }
