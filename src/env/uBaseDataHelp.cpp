@@ -22,9 +22,11 @@ protected:
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+        // The key reaches the window system's window first; the widget it goes to decides.
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target) return false;
         QWidget* w = QApplication::focusWidget();
-        if (!w) w = qobject_cast<QWidget*>(watched);
-        if (!w) w = QApplication::activeWindow();
+        if (!w) w = target;
         int context = 0;
         for (; w && context <= 0; w = w->parentWidget())
             context = w->property("helpContext").toInt();

@@ -263,10 +263,8 @@ void TBaseData::WebGetFile(const QString& caption, const QString& address, QByte
 // ---- State abbreviations ----------------------------------------------------------------------------------
 
 tStateAbbrev* TBaseData::StateAbbreviations() {
-    if (!StateAbbrev) {
-        StateAbbrev = std::make_unique<tStateAbbrev>();
-        if (StateAbbrev->Count() == 0 || VersionsDownloaded()) UpdateStateAbbreviations();
-    }
+    if (!StateAbbrev) StateAbbrev = std::make_unique<tStateAbbrev>();
+    if (StateAbbrev->Count() == 0 || VersionsDownloaded()) UpdateStateAbbreviations();
     return StateAbbrev.get();
 }
 
