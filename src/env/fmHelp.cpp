@@ -1,10 +1,6 @@
 // The help window and the help pages of the contexts.
 #include "fmHelp.h"
 
-#include "Colors.h"
-#include "HintWindow.h"
-#include "TarqText.h"
-#include "uAppHints.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -93,14 +89,4 @@ void ShowHelpPage(int context, const QString& page, QWidget* owner) {
 
 THelpForm* HelpForm() {
     return helpForm().data();
-}
-
-void InstallHintWindow() {
-    const tAppHints& hints = AppHints();
-    ui::HintSettings& settings = ui::DefaultHintSettings();
-    settings.font = QFont(hints.FontName, hints.FontSize);
-    settings.textColor = ui::ColorFromTColor(ColorFromName(hints.FontColorName));
-    settings.background = ui::ColorFromTColor(ColorFromName(hints.BackColorName));
-    settings.pauseMs = hints.Pause;
-    settings.hidePauseMs = hints.HidePause;
 }

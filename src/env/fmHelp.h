@@ -30,6 +30,3 @@ public:
 void ShowHelpPage(int context, const QString& page, QWidget* owner);
 // The help window when one is open.
 THelpForm* HelpForm();
-
-// Copies the program's hint settings (font, colours, pause, duration) into the hint window's defaults.
-void InstallHintWindow();

@@ -5,15 +5,20 @@
 #include "Clock.h"
 #include "TarqUtils.h"
 #include "hvhu.h"
-#include "fmHelp.h"
 #include "uAppHints.h"
+#include "uCrashReport.h"
 #include "uHVvers.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
 #include "uStateAbbrev.h"
+#include "uWebFiles.h"
+#include "Colors.h"
+#include "TarqText.h"
+#include "uHintWin.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -244,6 +249,7 @@ TBaseData::~TBaseData() {
 void TBaseData::ConfigureCrashReport() {
     crashSetup().Folder = IniFolder;
     crashSetup().Attachments = {LogFileName(), FileName()};
+    InstallCrashReport(crashSetup().Folder, crashSetup().Attachments);
 }
 
 QString TBaseData::ReadProgramPath(const QString& key, const QString& def) {
@@ -321,8 +327,19 @@ void TBaseData::InitHints() {
     }
     hints.Pause = HintPause();
     hints.HidePause = HintDuration();
+    ui::HintSettings look;
+    look.font = QFont(hints.FontName);
+    look.font.setPointSize(hints.FontSize > 0 ? hints.FontSize : 13);
+    look.textColor = ui::ColorFromTColor(ColorFromName(hints.FontColorName));
+    look.background = ui::ColorFromTColor(HintColor());
+    look.pauseMs = hints.Pause;
+    look.hidePauseMs = hints.HidePause;
+    ui::InstallHintWindow(look);
     SetHintDuration(GetInteger(MainSection, QStringLiteral("hintduration"), hints.HidePause));
-    InstallHintWindow();
+}
+
+std::uint32_t TBaseData::HintColor() const {
+    return ColorFromName(AppHints().BackColorName);
 }
 
 // ---- Environment keys of the main section --------------------------------------------------------------
@@ -360,7 +377,7 @@ int TBaseData::HintDuration() {
 void TBaseData::SetHintDuration(int ms) {
     SetInteger(MainSection, QStringLiteral("hintduration"), ms, 20000);
     AppHints().HidePause = ms;
-    InstallHintWindow();
+    ui::SetApplicationHintHidePause(ms);
 }
 
 int TBaseData::HintPause() {
@@ -370,7 +387,7 @@ int TBaseData::HintPause() {
 void TBaseData::SetHintPause(int ms) {
     SetInteger(MainSection, QStringLiteral("hintpause"), ms, 1000);
     AppHints().Pause = ms;
-    InstallHintWindow();
+    ui::SetApplicationHintPause(ms);
 }
 
 bool TBaseData::ShowHints() {
@@ -380,6 +397,7 @@ bool TBaseData::ShowHints() {
 void TBaseData::SetShowHints(bool on) {
     SetBool(MainSection, QStringLiteral("showhints"), on, true);
     AppHints().Enabled = on;
+    ui::SetApplicationHints(on);
 }
 
 void TBaseData::SetShowSplash(bool on) {

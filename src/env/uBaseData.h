@@ -5,8 +5,10 @@
 #include "cnfigini.h"
 #include "uHvcommon.h"
 
+#include <QDateTime>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,7 @@ class tHvh;
 class tStateAbbrev;
 class ThvVers;
 struct tVersOptions;
+class tWebFiles;
 
 // Where the program ini lies, decided from where the program runs:
 // 0 installed (or at a root folder), 1 inside the portable tree, 4 a folder holding histories, 5 any other.
@@ -121,6 +124,8 @@ public:
     void SetHintPause(int ms);
     bool ShowHints();
     void SetShowHints(bool on);
+    // The hint window's background ("hwhintcolor") as a Windows colour value.
+    std::uint32_t HintColor() const;
     void SetShowSplash(bool on);
     void SetLastNotice(int day);
     qint64 AbbrevDate();
@@ -140,6 +145,16 @@ public:
     // the installers' public key (installerkey, read only from a private ini) and the support address.
     QString MakerSite();
     tVersOptions VersionsOptions();
+    // ---- Files on the maker's web site (uBaseDataWeb.cpp); address: the path on the site ----
+    // The file's size, 0 when it is absent or the site cannot be reached.
+    qint64 WebFileSize(const QString& address);
+    // The file's last-modified time, invalid when unknown.
+    QDateTime WebFileDate(const QString& address);
+    // Downloads the whole file, showing progress under the caption; DownloadNote says how it went.
+    // False when nothing arrived.
+    bool WebGetFile(const QString& caption, const QString& address, QByteArray& text);
+    tWebFiles& WebFiles();
+    std::unique_ptr<tWebFiles> fWebFiles;
 
     // ---- The maker's site, upgrades, messages, remote support and the updater (uBaseDataWeb.cpp) ----
     // The application title as messages and downloads name it.
@@ -161,12 +176,6 @@ public:
     bool RunUpgrade(int flag);
     // The maker's new message: notice, viewer and the handled mark; manual also reports nothing new.
     void CheckMessages(bool manual);
-    // Files of the maker's site: an address beginning with "/" lies below the site's root.
-    qint64 WebFileSize(const QString& address);
-    // Days since 30 December 1899 with the time as a fraction (6 decimals); 0 when unknown.
-    double WebFileDate(const QString& address);
-    // Downloads with the progress window; content is empty on any failure, whose text DownloadNote holds.
-    void WebGetFile(const QString& caption, const QString& address, QByteArray& content, int flag);
     // Refreshes the abbreviation table from the site when the site's copy is newer; once per run.
     bool UpdateStateAbbreviations();
     // Starts the remote-support program, downloading it first when no verified copy is at hand.

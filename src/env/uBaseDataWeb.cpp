@@ -19,12 +19,13 @@
 #include "uSignature.h"
 #include "uStateAbbrev.h"
 #include "uWWW.h"
+#include "uWebFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cmath>
+#include <QUrl>
 #include <optional>
 
 namespace {
@@ -238,26 +239,64 @@ QString siteAddress(const ThvVers& versions, const QString& address) {
     return address.startsWith(QLatin1Char('/')) ? versions.SiteRoot() + address : address;
 }
 
+// The site's files through the versions service, which knows the site and shows the progress window.
+class tVersWebFiles : public tWebFiles {
+public:
+    explicit tVersWebFiles(TBaseData& data) : fData(data) {}
+    qint64 FileSize(const QString& path) override {
+        ThvVers* v = fData.Versions.get();
+        return v ? std::max<qint64>(0, v->RemoteFileSize(siteAddress(*v, path))) : 0;
+    }
+    QDateTime FileDate(const QString& path) override {
+        ThvVers* v = fData.Versions.get();
+        return v ? v->RemoteFileDate(siteAddress(*v, path)) : QDateTime();
+    }
+    QByteArray GetFile(const QString& caption, const QString& path, QString& note) override {
+        QByteArray content;
+        ThvVers* v = fData.Versions.get();
+        if (!v) {
+            note = QStringLiteral("No web site to download from.");
+            return content;
+        }
+        v->WebGetFile(caption, siteAddress(*v, path), content, 1);
+        note = content.isEmpty() ? v->LastWebError()
+                                 : QStringLiteral("Downloaded %1 bytes of %2.").arg(content.size()).arg(path);
+        return content;
+    }
+
+private:
+    TBaseData& fData;
+};
+
 } // namespace
 
+tWebFiles& TBaseData::WebFiles() {
+    if (!fWebFiles) {
+        if (HasWebFilesFactory()) {
+            const QUrl site(VersionsAddress.contains(QLatin1String("://")) ? VersionsAddress
+                                                                            : QStringLiteral("https://") + VersionsAddress);
+            const QString server =
+                site.port() > 0 ? QStringLiteral("%1:%2").arg(site.host()).arg(site.port()) : site.host();
+            fWebFiles = MakeWebFiles(server);
+        } else {
+            fWebFiles = std::make_unique<tVersWebFiles>(*this);
+        }
+    }
+    return *fWebFiles;
+}
+
 qint64 TBaseData::WebFileSize(const QString& address) {
-    if (!Versions) return 0;
-    return std::max<qint64>(0, Versions->RemoteFileSize(siteAddress(*Versions, address)));
+    return WebFiles().FileSize(address);
 }
 
-double TBaseData::WebFileDate(const QString& address) {
-    if (!Versions) return 0;
-    const QDateTime when = Versions->RemoteFileDate(siteAddress(*Versions, address)).toLocalTime();
-    if (!when.isValid()) return 0;
-    const double days = DateToDayNumber(when.date()) + when.time().msecsSinceStartOfDay() / 86400000.0;
-    return std::round(days * 1e6) / 1e6;
+QDateTime TBaseData::WebFileDate(const QString& address) {
+    return WebFiles().FileDate(address);
 }
 
-void TBaseData::WebGetFile(const QString& caption, const QString& address, QByteArray& content, int flag) {
-    content.clear();
-    if (!Versions) return;
-    Versions->WebGetFile(caption, siteAddress(*Versions, address), content, flag);
-    DownloadNote = Versions->LastWebError();
+bool TBaseData::WebGetFile(const QString& caption, const QString& address, QByteArray& text) {
+    text = WebFiles().GetFile(caption, address, DownloadNote);
+    LogFmt(QStringLiteral("WebGetFile: %s"), {DownloadNote});
+    return !text.isEmpty();
 }
 
 // ---- State abbreviations ----------------------------------------------------------------------------------
@@ -276,11 +315,11 @@ bool TBaseData::UpdateStateAbbreviations() {
     } outdent;
     const QString local = LocateAbbrevFile();
     if (WebFileSize(kAbbrevWebPath) <= 0) return false;
-    const qint64 day = static_cast<qint64>(std::floor(WebFileDate(kAbbrevWebPath)));
+    const QDateTime webDate = WebFileDate(kAbbrevWebPath);
+    const qint64 day = webDate.isValid() ? DateToDayNumber(webDate.toLocalTime().date()) : 0;
     if (isFile(local) && AbbrevDate() >= day) return false;
     QByteArray content;
-    WebGetFile(QStringLiteral("State/Country Abbreviations File"), kAbbrevWebPath, content, 1);
-    if (content.isEmpty()) return false;
+    if (!WebGetFile(QStringLiteral("State/Country Abbreviations File"), kAbbrevWebPath, content)) return false;
     Log(QStringLiteral("Downloaded new abbrev.dat file."));
     if (!StateAbbrev) StateAbbrev = std::make_unique<tStateAbbrev>();
     // A download that is not a table leaves the local one as it was, and its date unrecorded, so the
@@ -316,9 +355,8 @@ void TBaseData::RunRemoteSupport() {
 
     if (program.isEmpty() && Versions) {
         QByteArray content;
-        WebGetFile(name + QStringLiteral(" remote support from the Halvern web site"), kRemoteSupportWebPath,
-                   content, 1);
-        if (!content.isEmpty()) {
+        if (WebGetFile(name + QStringLiteral(" remote support from the Halvern web site"), kRemoteSupportWebPath,
+                       content)) {
             QByteArray signature;
             Versions->Access().GetFile(siteAddress(*Versions, kRemoteSupportWebPath) + QStringLiteral(".sig"),
                                        signature);
