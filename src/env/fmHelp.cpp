@@ -1,7 +1,6 @@
 // The help window and the help pages of the contexts.
 #include "fmHelp.h"
 
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
@@ -29,7 +28,8 @@ QPointer<THelpForm>& helpForm() {
 } // namespace
 
 void SetHelpFolder(const QString& folder) {
-    helpFolderSetting() = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    helpFolderSetting() =
+        folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 QString HelpFolder() {

@@ -130,7 +130,8 @@ bool TBaseData::InternetChecks() {
         Log(QStringLiteral("Unable to access Internet"));
     }
     LogOutdent();
-    Log(QStringLiteral("InternetChecks.done: ") + (available ? QStringLiteral("True") : QStringLiteral("False")));
+    Log(QStringLiteral("InternetChecks.done: ") +
+        (available ? QStringLiteral("True") : QStringLiteral("False")));
     return available;
 }
 
@@ -185,7 +186,8 @@ bool TBaseData::UpgradeCheck(bool manual, int flag) {
         return started;
     }
     const QString text =
-        Fmt(QStringLiteral("You are up to date at version %s.\r\rIf you need to re-install, click YES"), {version});
+        Fmt(QStringLiteral("You are up to date at version %s.\r\rIf you need to re-install, click YES"),
+            {version});
     if (ui::dialogs().message(QStringLiteral("Re-Install Available"), text, ui::Icon::Information,
                               ui::Buttons::YesNo, MainForm) == ui::Answer::Yes) {
         QCoreApplication::processEvents();
@@ -206,9 +208,10 @@ void TBaseData::CheckMessages(bool manual) {
         if (manual)
             ui::dialogs().information(
                 kMessageCaption,
-                QStringLiteral("Unable to access the Internet or the Halvern web site. If you are sure you are "
-                               "connected to the Internet please try again later. If this problem persists "
-                               "please advise Halvern of this problem via email."),
+                QStringLiteral(
+                    "Unable to access the Internet or the Halvern web site. If you are sure you are "
+                    "connected to the Internet please try again later. If this problem persists "
+                    "please advise Halvern of this problem via email."),
                 MainForm);
         return;
     }
@@ -231,7 +234,8 @@ void TBaseData::CheckMessages(bool manual) {
     }
 }
 
-// ---- Files of the maker's site -----------------------------------------------------------------------------
+// ---- Files of the maker's site
+// -----------------------------------------------------------------------------
 
 namespace {
 
@@ -273,8 +277,9 @@ private:
 tWebFiles& TBaseData::WebFiles() {
     if (!fWebFiles) {
         if (HasWebFilesFactory()) {
-            const QUrl site(VersionsAddress.contains(QLatin1String("://")) ? VersionsAddress
-                                                                            : QStringLiteral("https://") + VersionsAddress);
+            const QUrl site(VersionsAddress.contains(QLatin1String("://"))
+                                ? VersionsAddress
+                                : QStringLiteral("https://") + VersionsAddress);
             const QString server =
                 site.port() > 0 ? QStringLiteral("%1:%2").arg(site.host()).arg(site.port()) : site.host();
             fWebFiles = MakeWebFiles(server);
@@ -319,7 +324,8 @@ bool TBaseData::UpdateStateAbbreviations() {
     const qint64 day = webDate.isValid() ? DateToDayNumber(webDate.toLocalTime().date()) : 0;
     if (isFile(local) && AbbrevDate() >= day) return false;
     QByteArray content;
-    if (!WebGetFile(QStringLiteral("State/Country Abbreviations File"), kAbbrevWebPath, content)) return false;
+    if (!WebGetFile(QStringLiteral("State/Country Abbreviations File"), kAbbrevWebPath, content))
+        return false;
     Log(QStringLiteral("Downloaded new abbrev.dat file."));
     if (!StateAbbrev) StateAbbrev = std::make_unique<tStateAbbrev>();
     // A download that is not a table leaves the local one as it was, and its date unrecorded, so the
@@ -341,7 +347,8 @@ void TBaseData::RunRemoteSupport() {
     const tVersOptions options = VersionsOptions();
     // The user's own folder first, then the install location; a copy in the user's folder runs only
     // with a signature that verifies.
-    const QString privateFolder = Versions ? Versions->InstallerFolder() : CommonDocsDir + QStringLiteral("halvern/");
+    const QString privateFolder =
+        Versions ? Versions->InstallerFolder() : CommonDocsDir + QStringLiteral("halvern/");
     const QString installed = ProgramFilesDir + QStringLiteral("halvern/evzelt/") + name;
     QString program;
     QString why;
@@ -349,14 +356,15 @@ void TBaseData::RunRemoteSupport() {
         if (ProgramSignatureVerifies(privateFolder + name, options.PublicKey, options.KeyProblem, why))
             program = privateFolder + name;
         else
-            LogFmt(QStringLiteral("RunTeamviewer: %s not used: %s"), {PathForDisplay(privateFolder + name), why});
+            LogFmt(QStringLiteral("RunTeamviewer: %s not used: %s"),
+                   {PathForDisplay(privateFolder + name), why});
     }
     if (program.isEmpty() && isFile(installed)) program = installed;
 
     if (program.isEmpty() && Versions) {
         QByteArray content;
-        if (WebGetFile(name + QStringLiteral(" remote support from the Halvern web site"), kRemoteSupportWebPath,
-                       content)) {
+        if (WebGetFile(name + QStringLiteral(" remote support from the Halvern web site"),
+                       kRemoteSupportWebPath, content)) {
             QByteArray signature;
             Versions->Access().GetFile(siteAddress(*Versions, kRemoteSupportWebPath) + QStringLiteral(".sig"),
                                        signature);
@@ -381,14 +389,15 @@ void TBaseData::RunRemoteSupport() {
         why = QStringLiteral("%1 could not be started.").arg(program);
     }
     Log(QStringLiteral("RunTeamviewer failed to find or download executable"));
-    QString text = QStringLiteral(
-        "Unable to locate or download teamviewer executable.\r\nTry turning off your anti-virus then try this "
-        "again.");
+    QString text = QStringLiteral("Unable to locate or download teamviewer executable.\r\nTry turning off "
+                                  "your anti-virus then try this "
+                                  "again.");
     if (!why.isEmpty()) text += QStringLiteral("\r\n\r\n") + why;
     ui::dialogs().information(AppTitle(), text, MainForm);
 }
 
-// ---- The maker's history updater ----------------------------------------------------------------------------
+// ---- The maker's history updater
+// ----------------------------------------------------------------------------
 
 QString TBaseData::GetHvrAzazada() {
     Log(QStringLiteral("GetHvrAzazada"));

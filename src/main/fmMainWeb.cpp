@@ -13,9 +13,10 @@ void TEvzeltMainForm::buildWebActions() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    acSeeWhatsNew = make("acSeeWhatsNew", QStringLiteral("See What's New"), &TEvzeltMainForm::acSeeWhatsNewExecute);
-    acCheckUpdate =
-        make("acCheckUpdate", QStringLiteral("Check for Software Update"), &TEvzeltMainForm::acCheckUpdateExecute);
+    acSeeWhatsNew =
+        make("acSeeWhatsNew", QStringLiteral("See What's New"), &TEvzeltMainForm::acSeeWhatsNewExecute);
+    acCheckUpdate = make("acCheckUpdate", QStringLiteral("Check for Software Update"),
+                         &TEvzeltMainForm::acCheckUpdateExecute);
     acCheckMessage = make("acCheckMessage", QStringLiteral("Check for Message from Halvern"),
                           &TEvzeltMainForm::acCheckMessageExecute);
     acRemote = make("acRemote", QStringLiteral("Get Teamviewer Help"), &TEvzeltMainForm::acRemoteExecute);

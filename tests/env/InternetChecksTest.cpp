@@ -66,9 +66,9 @@ protected:
     }
     void writeIni(const QString& site = {}) {
         iniPath = ProgramIniPath("evzelt");
-        touch(iniPath, ("[rookvale]\nlastversion=" + TBaseData::ProgramVersion() + "\nmakersite=" +
-                        (site.isEmpty() ? server->hostPort() : site) + "\ninstallerkey=" + key.publicBase64() +
-                        "\n")
+        touch(iniPath, ("[rookvale]\nlastversion=" + TBaseData::ProgramVersion() +
+                        "\nmakersite=" + (site.isEmpty() ? server->hostPort() : site) +
+                        "\ninstallerkey=" + key.publicBase64() + "\n")
                            .toUtf8());
     }
     void TearDown() override {
@@ -81,8 +81,8 @@ protected:
 
     void publish(const QString& rel, const QByteArray& bytes) { touch(site->filePath(rel), bytes); }
     void publishVersions(const QByteArray& entries, const QByteArray& alerts = {}) {
-        publish("exes/hvvers.dat", "#ZAV00000000[x=up]\r\n" + entries + "\r\n[s=s]\r\n[a=msgs]\r\n" + alerts +
-                                       "\r\n[f=f]\r\n");
+        publish("exes/hvvers.dat",
+                "#ZAV00000000[x=up]\r\n" + entries + "\r\n[s=s]\r\n[a=msgs]\r\n" + alerts + "\r\n[f=f]\r\n");
     }
     // The settings object with its versions service trusting the local site.
     tConfigData& open() {
@@ -119,7 +119,8 @@ TEST_F(InternetChecksTest, VersionsDataDecideTheUpgradeOfferAndTheManualQuestion
     const QByteArray inside = "evzelt=0.0.0.1," + buildPlus(1).toLatin1() + ",1,ez.exe";
     const QByteArray atNew = "evzelt=0.0.0.1," + buildPlus(0).toLatin1() + ",1,ez.exe";
     const Case cases[] = {
-        {"below the minimum", below, true, "", "You are up to date at version " + TBaseData::ProgramVersion()},
+        {"below the minimum", below, true, "",
+         "You are up to date at version " + TBaseData::ProgramVersion()},
         {"inside the window", inside, true, buildPlus(1), "The new version is build number " + buildPlus(1)},
         {"at the new build", atNew, true, "", "You are up to date"},
         {"no entry", "other=0.0.0.1,9.0.0.0,9,o.exe", true, "", "You are up to date"},
@@ -167,10 +168,7 @@ TEST(AlertImportance, FromTheTitle) {
         QString shown;
     };
     const Case cases[] = {
-        {"Hi", 0, "Hi"},
-        {"Hi!", 1, "Hi!"},
-        {"Hi!!", 2, "Hi!"},
-        {"", 0, "Message from Halvern"},
+        {"Hi", 0, "Hi"},   {"Hi!", 1, "Hi!"}, {"Hi!!", 2, "Hi!"}, {"", 0, "Message from Halvern"},
         {"!!x", 2, "!!x"}, // no letter of the title is lost
     };
     for (const Case& c : cases) {
@@ -201,9 +199,8 @@ TEST_F(InternetChecksTest, MessagesAreAnnouncedShownAndMarkedHandled) {
     EXPECT_EQ(shared.ReadString("messagelog", "News", ""), "");
 
     // Show now: the viewer gets the message, which is then marked handled.
-    dialogs().expectForm("NEW MESSAGE FROM HALVERN", [](QDialog& d) {
-        static_cast<Tmessageform&>(d).BtnOK->click();
-    });
+    dialogs().expectForm("NEW MESSAGE FROM HALVERN",
+                         [](QDialog& d) { static_cast<Tmessageform&>(d).BtnOK->click(); });
     dialogs().expectForm("", [](QDialog& d) { d.reject(); });
     cfg.CheckMessages(true);
     dialogs().verifyAndClear();
@@ -313,23 +310,39 @@ TEST_F(InternetChecksTest, UpdaterSearchOrder) {
         QString expected;   // below root, '' for none
     };
     const Case cases[] = {
-        {"portable tree first", true,
-         {"mw/razazada/hvhhttp.exe", "mw/hvhhttp.exe", "prefix/halvern/razazada/hvhhttp.exe"}, "",
+        {"portable tree first",
+         true,
+         {"mw/razazada/hvhhttp.exe", "mw/hvhhttp.exe", "prefix/halvern/razazada/hvhhttp.exe"},
+         "",
          "mw/razazada/hvhhttp.exe"},
-        {"portable tree's own folder", true, {"mw/hvhhttp.exe", "prefix/halvern/razazada/hvhhttp.exe"}, "",
+        {"portable tree's own folder",
+         true,
+         {"mw/hvhhttp.exe", "prefix/halvern/razazada/hvhhttp.exe"},
+         "",
          "mw/hvhhttp.exe"},
-        {"install location before the history folder", false,
-         {"prefix/halvern/razazada/hvhhttp.exe", "hist/razazada/hvhhttp.exe", "hist/razazada/hvhhttp.exe.sig"},
-         "", "prefix/halvern/razazada/hvhhttp.exe"},
-        {"signed in the history folder's sub folder", false,
+        {"install location before the history folder",
+         false,
+         {"prefix/halvern/razazada/hvhhttp.exe", "hist/razazada/hvhhttp.exe",
+          "hist/razazada/hvhhttp.exe.sig"},
+         "",
+         "prefix/halvern/razazada/hvhhttp.exe"},
+        {"signed in the history folder's sub folder",
+         false,
          {"hist/razazada/hvhhttp.exe", "hist/razazada/hvhhttp.exe.sig", "hist/hvhhttp.exe",
           "hist/hvhhttp.exe.sig"},
-         "", "hist/razazada/hvhhttp.exe"},
-        {"signed in the history folder", false, {"hist/hvhhttp.exe", "hist/hvhhttp.exe.sig"}, "",
+         "",
+         "hist/razazada/hvhhttp.exe"},
+        {"signed in the history folder",
+         false,
+         {"hist/hvhhttp.exe", "hist/hvhhttp.exe.sig"},
+         "",
          "hist/hvhhttp.exe"},
         {"unsigned in the history folder", false, {"hist/hvhhttp.exe"}, "", ""},
-        {"signed program of a desktop entry", false, {"tools/hvhhttp.exe", "tools/hvhhttp.exe.sig"},
-         "tools/hvhhttp.exe", "tools/hvhhttp.exe"},
+        {"signed program of a desktop entry",
+         false,
+         {"tools/hvhhttp.exe", "tools/hvhhttp.exe.sig"},
+         "tools/hvhhttp.exe",
+         "tools/hvhhttp.exe"},
         {"unsigned program of a desktop entry", false, {"tools/hvhhttp.exe"}, "tools/hvhhttp.exe", ""},
         {"nothing", false, {}, "", ""},
     };

@@ -74,8 +74,9 @@ protected:
         const QDate d = QDate::currentDate();
         const QByteArray entry = upgrade ? "evzelt=0.0.0.1," + buildPlus(1).toLatin1() + ",1,ez.exe\r\n" : "";
         const QByteArray alert =
-            message ? QString("News=%1/%2/%3,3,Hello,,,\r\n").arg(d.month()).arg(d.day()).arg(d.year()).toUtf8()
-                    : "";
+            message
+                ? QString("News=%1/%2/%3,3,Hello,,,\r\n").arg(d.month()).arg(d.day()).arg(d.year()).toUtf8()
+                : "";
         QByteArray bytes = "#ZAV00000000[x=up]\r\n" + entry + "[s=s]\r\n[a=msgs]\r\n" + alert + "[f=f]\r\n";
         const QByteArray key = ThvVers::VersionsFileKey();
         Scramble(key, bytes.data(), static_cast<int>(bytes.size()));
@@ -170,7 +171,8 @@ QSet<int> programHelpContexts() {
             bool number = false;
             int value = m.captured(1).toInt(&number);
             if (!number) {
-                const QRegularExpression constant(QRegularExpression::escape(m.captured(1)) + "\\s*=\\s*(\\d+)");
+                const QRegularExpression constant(QRegularExpression::escape(m.captured(1)) +
+                                                  "\\s*=\\s*(\\d+)");
                 value = constant.match(text).captured(1).toInt();
             }
             EXPECT_GT(value, 0) << "help context not understood: " << qPrintable(m.captured(0));
