@@ -1,7 +1,7 @@
 // The help window and the help pages of the contexts.
 #include "fmHelp.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
@@ -80,6 +80,9 @@ void ShowHelpPage(int context, const QString& page, QWidget* owner) {
         helpViewer()(context, page);
         return;
     }
+    // Over a modal dialog the help window belongs to that dialog, so the dialog's modality leaves it usable.
+    if (QWidget* modal = QApplication::activeModalWidget()) owner = modal;
+    if (helpForm() && helpForm()->parentWidget() != owner) delete helpForm().data();
     if (!helpForm()) helpForm() = new THelpForm(owner);
     helpForm()->ShowPage(page);
     helpForm()->show();

@@ -1,5 +1,4 @@
-// The settings object's history calls the main window needs; a plain form stands for the internet checks
-// until the settings object offers them.
+// The settings object's history calls the main window needs.
 #include "MainHistoryCalls.h"
 
 #include "TarqFiles.h"

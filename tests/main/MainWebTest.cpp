@@ -13,6 +13,7 @@
 #include "uProgramPlace.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -155,6 +156,23 @@ TEST_F(MainWebTest, F1OpensTheHelpPageOfTheFocusedWindow) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].first, 10001);
     EXPECT_EQ(shown[0].second, testsupport::buildDataPath("help/10001.html"));
+}
+
+TEST_F(MainWebTest, F1OverAModalDialogOpensAHelpWindowTheDialogLeavesUsable) {
+    writeFile(iniPath, ("[rookvale]\nlastversion=" + TBaseData::ProgramVersion() + "\n").toUtf8());
+    SetHelpViewer({});
+    CreateConfigData(iniPath, nullptr);
+    QDialog dialog;
+    dialog.setProperty("helpContext", 10220);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &press);
+    ASSERT_NE(HelpForm(), nullptr);
+    EXPECT_EQ(HelpForm()->parentWidget(), &dialog);
+    EXPECT_EQ(HelpForm()->tbHelp->source().toLocalFile(), testsupport::buildDataPath("help/10220.html"));
+    dialog.hide();
+    delete HelpForm();
 }
 
 // Every help context in the program's sources: the forms' "helpContext" properties (a number or a
