@@ -1,17 +1,21 @@
 // The main window's first idle moment, its help by topic and F1, and the help pages of every help context
 // the program uses.
 #include "../core/HistoryFixture.h"
+#include "LocalServers.h"
 #include "ScriptedDialogs.h"
 #include "TarqDates.h"
 #include "TestEnv.h"
+#include "TestKeys.h"
 #include "fmHelp.h"
 #include "fmMain.h"
 #include "fmMessage.h"
 #include "uData.h"
 #include "uHVvers.h"
+#include "uInstallerFile.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDirIterator>
@@ -173,6 +177,65 @@ TEST_F(MainWebTest, F1OverAModalDialogOpensAHelpWindowTheDialogLeavesUsable) {
     EXPECT_EQ(HelpForm()->tbHelp->source().toLocalFile(), testsupport::buildDataPath("help/10220.html"));
     dialog.hide();
     delete HelpForm();
+}
+
+class RecordingLauncher : public tInstallerLauncher {
+public:
+    bool Start(const QString& path, const QStringList&) override {
+        started << path;
+        return true;
+    }
+    QStringList started;
+};
+
+// An installer started by the upgrade command closes the window through its close query, so a changed
+// history is offered for saving first and a cancel keeps the window and the changes.
+TEST_F(MainWebTest, AcceptedUpgradeClosesTheWindowOnlyAfterTheSaveQuestion) {
+    QTemporaryDir siteDir(testsupport::homeDir() + "/upgrade-XXXXXX");
+    testsupport::LocalHttpsServer server(siteDir.path());
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    testsupport::TestKey key;
+    const QByteArray body(1200, 'x');
+    writeFile(siteDir.filePath("exes/hvvers.dat"), "#ZAV00000000[x=up]\r\nevzelt=0.0.0.1," +
+                                                       buildPlus(1).toLatin1() +
+                                                       ",1,ez_setup.exe\r\n[s=s]\r\n[a=m]\r\n[f=f]\r\n");
+    writeFile(siteDir.filePath("up/ez_setup.exe"), body);
+    writeFile(siteDir.filePath("up/ez_setup.exe.sig"), key.sign(body));
+    RecordingLauncher launcher;
+    setInstallerLauncher(&launcher);
+
+    for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::No}) {
+        SCOPED_TRACE(answer == ui::Answer::Cancel ? "cancel" : "no");
+        TearDown();
+        SetUp();
+        writeFile(iniPath, ("[rookvale]\nlastversion=" + TBaseData::ProgramVersion() + "\nCheckVersion=0\n" +
+                            "CheckNews=0\nmakersite=" + server.hostPort() +
+                            "\ninstallerkey=" + key.publicBase64() + "\n")
+                               .toUtf8());
+        const QString game = root + "hist/game.hvh";
+        QDir().mkpath(root + "hist");
+        tHvh h;
+        fixture::build(h, game, {6, 0, 49, 0}, {{QDate(2024, 3, 2), {1, 2, 3, 4, 5, 6}}});
+        ASSERT_TRUE(h.SaveToFile());
+        form = std::make_unique<TEvzeltMainForm>(QStringList{"rookvale", game, "-ns"});
+        form->show();
+        idle();
+        tConfigData* cfg = ConfigData();
+        tVersOptions options = cfg->VersionsOptions();
+        options.CAFile = testsupport::testPki().caFile;
+        QFile::remove(root + "data/halvern/hvvers.dat");
+        cfg->Versions = std::make_unique<ThvVers>(cfg->VersionsAddress, options);
+        form->Hvh()->DrawingRecord(1)[hvhrec::Numbers] = 44;
+        form->RefreshHistory(true);
+
+        dialogs().expectMessage("Install the new version now?", ui::Answer::Yes);
+        dialogs().expectMessage("Save changes to game.hvh?", answer);
+        form->findChild<QAction*>("acCheckUpdate")->trigger();
+        dialogs().verifyAndClear();
+        EXPECT_EQ(launcher.started.size(), answer == ui::Answer::Cancel ? 1 : 2);
+        EXPECT_EQ(form->isVisible(), answer == ui::Answer::Cancel);
+    }
+    setInstallerLauncher(nullptr);
 }
 
 // Every help context in the program's sources: the forms' "helpContext" properties (a number or a
