@@ -10,6 +10,7 @@
 #include "fmDimmer.h"
 #include "fmHelp.h"
 #include "fmMain.h"
+#include "uChartSet.h"
 #include "uPause.h"
 #include "uStateAbbrev.h"
 
@@ -31,6 +32,7 @@ void InstallStartupHooks(const QString& dataFolder) {
     SetAbbrevChangedAnnouncer([] { return platform::announce(QString::fromLatin1(AbbrevChangedMessage)); });
     SetAbbrevProgramFolder(dataFolder);
     if (!dataFolder.isEmpty()) SetHelpFolder(FolderWithBackslash(dataFolder) + QStringLiteral("help/"));
+    InstallChartSet([](QWidget* main) { if (auto* m = qobject_cast<TEvzeltMainForm*>(main)) m->Recalc(); });
 }
 
 int RunRookvale(int argc, char** argv, const QString& dataFolder) {
