@@ -20,10 +20,6 @@ bool TEvzeltMainForm::acSaveHistoryExecute() {
 
 void TEvzeltMainForm::ApplyAutoFilter() {}
 
-void TEvzeltMainForm::RebuildDeleteRangeMenu() {}
-
-void TEvzeltMainForm::StartFirstDrawing() {}
-
 void TEvzeltMainForm::SetShowSorted(bool on) {
     Q_UNUSED(on);
 }
