@@ -8,6 +8,7 @@
 #include "SingleInstance.h"
 #include "TarqFiles.h"
 #include "fmDimmer.h"
+#include "fmHelp.h"
 #include "fmMain.h"
 #include "uChartSet.h"
 #include "uPause.h"
@@ -30,6 +31,7 @@ void InstallStartupHooks(const QString& dataFolder) {
     SetPauseFunction([](int ms) { platform::sleepMs(ms); });
     SetAbbrevChangedAnnouncer([] { return platform::announce(QString::fromLatin1(AbbrevChangedMessage)); });
     SetAbbrevProgramFolder(dataFolder);
+    if (!dataFolder.isEmpty()) SetHelpFolder(FolderWithBackslash(dataFolder) + QStringLiteral("help/"));
     InstallChartSet([](QWidget* main) { if (auto* m = qobject_cast<TEvzeltMainForm*>(main)) m->Recalc(); });
 }
 

@@ -83,9 +83,7 @@ void TEvzeltMainForm::buildActions() {
     acGridBands = make("acGridBands", QStringLiteral("Show Grid Bands"));
     acGridBands->setCheckable(true);
     acConvert = make("acConvert", QStringLiteral("Convert"));
-    acSeeWhatsNew = make("acSeeWhatsNew", QStringLiteral("See What's New"));
-    acCheckUpdate = make("acCheckUpdate", QStringLiteral("Check for Software Update"));
-    acCheckMessage = make("acCheckMessage", QStringLiteral("Check for Message from Halvern"));
+    buildWebActions();
     buildExportAction();
 }
 
@@ -286,14 +284,7 @@ void TEvzeltMainForm::DoIdle() {
     try {
         Log(QStringLiteral("DoIdle started"), 1);
         mainhist::StartupInternetChecks(*cfg);
-        if (cfg->FirstRun)
-            OpenHelpTopic(10210);
-        else if (cfg->NewVersionDetected())
-            acSeeWhatsNewExecute();
-        else if (cfg->CheckVersion() && !cfg->UpgradeBuild.isEmpty())
-            acCheckUpdateExecute();
-        else if (cfg->CheckNews() && cfg->fAlertAvailable)
-            acCheckMessageExecute();
+        IdleChoices();
         LogOutdent();
         SetShowHints(cfg->ShowHints());
         Log(QStringLiteral("DoIdle done"));

@@ -130,10 +130,16 @@ private:
     void ApplyDefaultBounds();
     void SetClassicMenu(bool on);
     void StoreGridLook();
+
+    // The maker's site and the help (fmMainWeb.cpp).
+    void buildWebActions();
+    // The first idle moment's one choice: first-run help, what's new, the upgrade offer or a new message.
+    void IdleChoices();
     void OpenHelpTopic(int topic);
     void acSeeWhatsNewExecute();
     void acCheckUpdateExecute();
     void acCheckMessageExecute();
+    void acRemoteExecute();
 
     // Drawing editing (fmMainEdit.cpp): commands, the grid's hooks and the wizard's state.
     void BuildEditCommands();
@@ -195,6 +201,7 @@ private:
     QAction* acSeeWhatsNew = nullptr;
     QAction* acCheckUpdate = nullptr;
     QAction* acCheckMessage = nullptr;
+    QAction* acRemote = nullptr;
     QMenu* RecentFiles1 = nullptr;
 
     // Export of the history grid (fmMainExport.cpp).

@@ -47,15 +47,3 @@ void TEvzeltMainForm::StoreGridLook() {
     if (tConfigData* cfg = ConfigData())
         cfg->SaveGridSettings(QStringLiteral("gridsettings"), HistGrid->GridSettings());
 }
-
-void TEvzeltMainForm::OpenHelpTopic(int topic) {
-    LogFmt(QStringLiteral("Help topic %d"), {topic});
-}
-
-void TEvzeltMainForm::acSeeWhatsNewExecute() {
-    OpenHelpTopic(10220);
-}
-
-void TEvzeltMainForm::acCheckUpdateExecute() {}
-
-void TEvzeltMainForm::acCheckMessageExecute() {}
