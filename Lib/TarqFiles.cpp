@@ -2,7 +2,6 @@
 #include "TarqFiles.h"
 
 #include "rvversion.h"
-#include "uPause.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -272,12 +271,7 @@ std::unique_ptr<QFile> OpenFileStreamChecked(const QString& fileName, tFileOpenM
         return file;
     }
     if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return nullptr;
-    {
-        QFile probe(fileName);
-        if (!openExisting(probe, mode)) return nullptr;
-    }
-    // Another process that holds the file for a moment gets the time to let it go.
-    PauseMs(100);
+    // No probe and pause first: nothing holds a file against another opener here.
     if (!openExisting(*file, mode)) return nullptr;
     return file;
 }

@@ -85,7 +85,7 @@ enum class tFileOpenMode {
     Append     // existing file, write only, every write at the end
 };
 // Create: the new file (raises on failure). Other modes: none when the file is missing or cannot be
-// opened so; otherwise, after a probe open and a pause of 100 ms, the opened file (none if that fails).
+// opened so; otherwise the opened file.
 std::unique_ptr<QFile> OpenFileStreamChecked(const QString& fileName, tFileOpenMode mode);
 
 // ---- Shell --------------------------------------------------------------------------------------------

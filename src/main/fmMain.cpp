@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -251,30 +252,44 @@ void TEvzeltMainForm::FormShow() {
     if (cfg->HideGridBands) acGridBands->setEnabled(false);
     SetClassicMenu(cfg->ClassicMenu);
 
-    bool classic = cfg->ClassicMenu;
     if (fFirstShow && fFirstRun) {
-        Log(QStringLiteral("Menu style choice shown"));
-        classic = ui::dialogs().askYesNo(
-            QString::fromUtf8(kApplicationTitle),
-            QStringLiteral(
-                "Evenor Zelt is set to use CLASSIC menu to emulate the old DOS Ferrow program.\r\n\r\n"
-                "Click\r\n   YES to use CLASSIC menu,\r\n   NO for STANDARD menu.\r\n\r\n"
-                "You can change this at any time with\r\n   CTRL+SPACE from either menu\r\n"
-                "or File|Preferences \"Use Classic Menu\" checkbox."),
-            ui::Icon::Question, this);
-        SetClassicMenu(classic);
+        // Asked once the window is painted, so the question stands over it rather than over nothing.
+        fMenuQuestionPending = true;
+        QTimer::singleShot(0, this, [this] { AskMenuStyle(0); });
+    } else {
+        LogFmt(QStringLiteral("%s Menu Selected"),
+               {cfg->ClassicMenu ? QStringLiteral("Classic") : QStringLiteral("Standard")});
     }
     fFirstShow = false;
-    LogFmt(QStringLiteral("%s Menu Selected"),
-           {classic ? QStringLiteral("Classic") : QStringLiteral("Standard")});
     Log(QStringLiteral("Form Show completed"));
+}
+
+void TEvzeltMainForm::AskMenuStyle(int attempt) {
+    constexpr int kExposeWaitMs = 10, kExposeAttempts = 100;
+    const QWindow* window = windowHandle();
+    if (isVisible() && (!window || !window->isExposed()) && attempt < kExposeAttempts) {
+        QTimer::singleShot(kExposeWaitMs, this, [this, attempt] { AskMenuStyle(attempt + 1); });
+        return;
+    }
+    if (isVisible()) repaint();
+    Log(QStringLiteral("Menu style choice shown"));
+    const bool classic = ui::dialogs().askYesNo(
+        QString::fromUtf8(kApplicationTitle),
+        QStringLiteral("Evenor Zelt is set to use CLASSIC menu to emulate the old DOS Ferrow program.\r\n\r\n"
+                       "Click\r\n   YES to use CLASSIC menu,\r\n   NO for STANDARD menu.\r\n\r\n"
+                       "You can change this at any time with\r\n   CTRL+SPACE from either menu\r\n"
+                       "or File|Preferences \"Use Classic Menu\" checkbox."),
+        ui::Icon::Question, this);
+    fMenuQuestionPending = false;
+    SetClassicMenu(classic);
+    LogFmt(QStringLiteral("%s Menu Selected"), {classic ? QStringLiteral("Classic") : QStringLiteral("Standard")});
 }
 
 void TEvzeltMainForm::DoIdle() {
     tConfigData* cfg = ConfigData();
     if (!cfg) return;
     // Idle means no dialog waits for the user either, such as the first run's menu question.
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || fMenuQuestionPending) {
         fIdleTimer->start(100);
         return;
     }

@@ -92,6 +92,10 @@ private:
     void acCheckUpdateExecute();
     void acCheckMessageExecute();
 
+    // Start-up: the first run's menu question waits until the window is on the screen.
+    void AskMenuStyle(int attempt);
+    bool fMenuQuestionPending = false;
+
     tHvh* fHvh = nullptr;
     bool fEditMode = false;
     bool fBatchMode = false;

@@ -268,7 +268,7 @@ TEST(TarqFiles, UrlParts) {
     }
 }
 
-TEST(TarqFiles, OpenFileStreamCheckedProbesPausesAndKeepsContent) {
+TEST(TarqFiles, OpenFileStreamCheckedOpensAtOnceAndKeepsContent) {
     QTemporaryDir tmp;
     std::vector<int> pauses;
     SetPauseFunction([&](int ms) { pauses.push_back(ms); });
@@ -287,9 +287,7 @@ TEST(TarqFiles, OpenFileStreamCheckedProbesPausesAndKeepsContent) {
     auto read = OpenFileStreamChecked(path, tFileOpenMode::Read);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->readAll(), QByteArray("AB345!"));
-    EXPECT_EQ(pauses, (std::vector<int>{100, 100, 100}));
-
-    pauses.clear();
+    EXPECT_TRUE(pauses.empty());
     EXPECT_FALSE(OpenFileStreamChecked(tmp.filePath("missing"), tFileOpenMode::ReadWrite));
     EXPECT_FALSE(OpenFileStreamChecked(tmp.path(), tFileOpenMode::Write)); // a folder
     EXPECT_FALSE(OpenFileStreamChecked(tmp.path(), tFileOpenMode::Read));

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -204,8 +206,27 @@ TEST_F(MainFormTest, NoSplashSwitchOpensTheLastHistoryWithoutTheAboutBox) {
     }
 }
 
-// The first showing of a first run asks for the menu style, once; the answer is the stored choice.
-TEST_F(MainFormTest, FirstRunAsksForTheMenuStyleOnce) {
+// The first showing of a first run asks for the menu style once, over the painted window; the answer is
+// the stored choice.
+TEST_F(MainFormTest, FirstRunAsksForTheMenuStyleOnceOverThePaintedWindow) {
+    // Notes what the screen held when the question came.
+    struct Witness : testsupport::ScriptedDialogs {
+        QWidget* form = nullptr;
+        bool exposedAndVisible = false;
+        ui::Answer message(const QString& caption, const QString& text, ui::Icon icon, ui::Buttons buttons,
+                           QWidget* parent) override {
+            exposedAndVisible =
+                form && form->isVisible() && form->windowHandle() && form->windowHandle()->isExposed();
+            return testsupport::dialogs().message(caption, text, icon, buttons, parent);
+        }
+    };
+    struct PaintSpy : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    };
     const std::pair<ui::Answer, bool> cases[] = {{ui::Answer::Yes, true}, {ui::Answer::No, false}};
     for (const auto& [answer, classic] : cases) {
         SCOPED_TRACE(classic);
@@ -214,12 +235,29 @@ TEST_F(MainFormTest, FirstRunAsksForTheMenuStyleOnce) {
         QFile::remove(logPath);
         TEvzeltMainForm& f = start({});
         EXPECT_TRUE(f.FirstRun());
+        Witness witness;
+        witness.form = &f;
+        PaintSpy spy;
+        f.installEventFilter(&spy);
+        ui::setDialogs(&witness);
         testsupport::dialogs().expectMessage(QStringLiteral("to use CLASSIC menu"), answer);
         f.show();
+        EXPECT_EQ(testsupport::dialogs().pending(), 1) << "not asked before the window is on the screen";
+        bool paintedBeforeQuestion = false;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (testsupport::dialogs().pending() == 0) return true;
+            paintedBeforeQuestion = spy.painted;
+            return false;
+        }));
+        ui::setDialogs(&testsupport::dialogs());
+        f.removeEventFilter(&spy);
         testsupport::dialogs().verifyAndClear();
+        EXPECT_TRUE(paintedBeforeQuestion);
+        EXPECT_TRUE(witness.exposedAndVisible);
         EXPECT_EQ(ConfigData()->ClassicMenu, classic);
         f.hide();
         f.show(); // asks no more
+        QTest::qWait(20);
         EXPECT_TRUE(logText().contains(classic ? QStringLiteral("Classic Menu Selected")
                                                : QStringLiteral("Standard Menu Selected")));
     }
