@@ -71,7 +71,12 @@ void tHvh::setCount(int count) {
 }
 
 bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64 imageDate) {
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return false;
+    m_lastError.clear();
+    m_lastErrorShown = false;
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
+        m_lastError = QStringLiteral("The file does not exist.");
+        return false;
+    }
     if (m_loaded || !m_records.empty()) Clear();
     m_new = false;
     m_fileName = fileName;
@@ -79,36 +84,47 @@ bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64
     ZeroHeader(m_header);
 
     QFile file(fileName);
+    QString why;
     if (image && image->size() > kHvhHeaderSize) {
         std::memcpy(m_header.data(), image->constData(), kHvhHeaderSize);
         m_fileDate = imageDate;
     } else if (!file.open(QIODevice::ReadOnly)) {
         const int error = errno;
+        why = file.errorString();
         CoreMessage(QStringLiteral("Error"),
-                    QStringLiteral("Unable to Open file %1 (Error %2).").arg(fileName).arg(error),
+                    QStringLiteral("Unable to Open file %1 (Error %2). %3").arg(fileName).arg(error).arg(why),
                     tCoreMessageKind::Warning);
+        m_lastErrorShown = true;
     } else {
-        if (file.read(reinterpret_cast<char*>(m_header.data()), kHvhHeaderSize) != kHvhHeaderSize)
+        const qint64 got = file.read(reinterpret_cast<char*>(m_header.data()), kHvhHeaderSize);
+        if (got != kHvhHeaderSize) {
             ZeroHeader(m_header);
+            why = got <= 0 && file.size() == 0 ? QStringLiteral("The file is empty.")
+                                                 : QStringLiteral("The file is too short to be a history file.");
+        }
         m_fileDate = fileDateOf(fileName);
     }
 
     if (!HeaderHasSignature(m_header)) {
         m_fileDate = 0;
         Clear();
+        m_lastError = !why.isEmpty() ? why
+                                     : QStringLiteral("The file is not a history file: its header is missing "
+                                                      "or damaged.");
         return false;
     }
     // A record shape the format does not allow cannot be read safely.
     if (NumbersPlusBonus() > kMaxNumbersPerDrawing) {
-        CoreMessage(QStringLiteral("Error"),
-                    QStringLiteral("The file %1 is not a valid history file: it claims %2 main and %3 bonus "
-                                   "numbers per drawing.")
-                        .arg(fileName)
-                        .arg(NumbersPerDrawing())
-                        .arg(BonusPerDrawing()),
-                    tCoreMessageKind::Warning);
+        const QString text = QStringLiteral("The file %1 is not a valid history file: it claims %2 main and "
+                                            "%3 bonus numbers per drawing.")
+                                 .arg(fileName)
+                                 .arg(NumbersPerDrawing())
+                                 .arg(BonusPerDrawing());
+        CoreMessage(QStringLiteral("Error"), text, tCoreMessageKind::Warning);
         m_fileDate = 0;
         Clear();
+        m_lastError = text;
+        m_lastErrorShown = true;
         return false;
     }
     // Count and block size as the file's own kind describes them, so a file renamed to the other kind
@@ -228,7 +244,13 @@ int tHvh::sameDateAsLast() const {
 }
 
 bool tHvh::SaveToFile() {
-    if (m_readOnly || m_temporary || !m_loaded) return false;
+    m_lastError.clear();
+    m_lastErrorShown = false;
+    if (m_readOnly || m_temporary || !m_loaded) {
+        m_lastError = m_loaded ? QStringLiteral("The history is read-only or a filtered copy.")
+                               : QStringLiteral("No history is loaded.");
+        return false;
+    }
     if (m_kind == 0) m_kind = 2;
     m_header[0] = 'H';
     m_header[1] = 'V';
@@ -279,14 +301,25 @@ bool tHvh::writeFile(const QByteArray& block) {
     // Unbuffered, so a write that stops part-way (a full disk) is seen here; a buffered one can be
     // committed cut short.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        Log(QStringLiteral("Cannot create %1: %2").arg(m_fileName, file.errorString()));
+        m_lastError = file.errorString();
+        Log(QStringLiteral("Cannot create %1: %2").arg(m_fileName, m_lastError));
         return false;
     }
-    const bool written =
-        file.write(reinterpret_cast<const char*>(m_header.data()), kHvhHeaderSize) == kHvhHeaderSize &&
-        file.write(block) == block.size();
+    // A short write is carried on, so a full disk answers with its reason rather than a bare shortfall.
+    auto writeAll = [&file](const char* data, qint64 size) {
+        while (size > 0) {
+            const qint64 n = file.write(data, size);
+            if (n <= 0) return false;
+            data += n;
+            size -= n;
+        }
+        return true;
+    };
+    const bool written = writeAll(reinterpret_cast<const char*>(m_header.data()), kHvhHeaderSize) &&
+                         writeAll(block.constData(), block.size());
     if (!written || !file.commit()) {
-        Log(QStringLiteral("Cannot write %1: %2").arg(m_fileName, file.errorString()));
+        m_lastError = file.errorString();
+        Log(QStringLiteral("Cannot write %1: %2").arg(m_fileName, m_lastError));
         file.cancelWriting();
         return false;
     }

@@ -58,6 +58,10 @@ public:
     bool SaveToFile();
     bool SaveCopyAsEzh(const QString& target, bool overwrite) const;
     bool SaveCopyAsHvh(const QString& target) const;
+    // Why the last LoadFromFile or SaveToFile failed, in words for the user ('' after a success); and
+    // whether the loader has shown it already.
+    const QString& LastError() const { return m_lastError; }
+    bool LastErrorShown() const { return m_lastErrorShown; }
     // Takes the other history's header and drawings.
     void Assign(const tHvh& other);
 
@@ -293,6 +297,8 @@ private:
     int m_count = 0;
     int m_kind = 0;
     QString m_fileName;
+    QString m_lastError;
+    bool m_lastErrorShown = false;
     qint64 m_fileDate = 0;
     bool m_loaded = false;
     bool m_new = false;

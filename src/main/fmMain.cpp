@@ -389,9 +389,10 @@ bool TEvzeltMainForm::AskSaveChanges(bool save) {
         SetEditMode(false);
         return false;
     } catch (const std::exception& e) {
+        // The history is kept, as after a cancel; the exception goes no further than this question.
         information(this, QStringLiteral("FileSaveCancelled - ") + errorText(e));
         Log(QStringLiteral("FileSavecancelled Error - ") + errorText(e));
-        throw;
+        return true;
     }
 }
 
@@ -424,13 +425,15 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
                     loaded = true;
                 } else {
                     LogFmt(QStringLiteral("ShowHistory: %s could not be loaded."), {name});
+                    if (!fHvh->LastError().isEmpty() && !fHvh->LastErrorShown())
+                        reportLoadFailure(name, fHvh->LastError());
                 }
             } else {
                 LogFmt(QStringLiteral("Last File used (%s) missing."), {name});
-                name.clear();
+                reportLoadFailure(name, QStringLiteral("The file does not exist."));
             }
         }
-        if (name.isEmpty()) {
+        if (!loaded) {
             edSelectedHvh->setText(QString::fromUtf8(kPickHistoryText));
             acWebSite->setToolTip(QString::fromUtf8(kPickHistoryText));
         } else {
@@ -449,9 +452,17 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
         QCoreApplication::processEvents();
         return loaded;
     } catch (const std::exception& e) {
+        // Reported here: an exception must not reach the event loop that called this.
         information(this, QStringLiteral("ShowHistory: ") + errorText(e));
-        throw;
+        Log(QStringLiteral("ShowHistory failed - ") + errorText(e));
+        return false;
     }
+}
+
+void TEvzeltMainForm::reportLoadFailure(const QString& fileName, const QString& reason) {
+    ui::dialogs().error(QStringLiteral("Open History"),
+                        QStringLiteral("The history file\n%1\ncould not be opened.\n\n%2").arg(fileName, reason),
+                        this);
 }
 
 void TEvzeltMainForm::Recalc() {

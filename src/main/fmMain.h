@@ -95,6 +95,8 @@ private:
     // Start-up: the first run's menu question waits until the window is on the screen.
     void AskMenuStyle(int attempt);
     bool fMenuQuestionPending = false;
+    // Tells the user why a history could not be opened.
+    void reportLoadFailure(const QString& fileName, const QString& reason);
 
     tHvh* fHvh = nullptr;
     bool fEditMode = false;

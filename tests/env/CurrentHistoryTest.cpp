@@ -483,7 +483,8 @@ TEST_F(CurrentHistoryTest, AFailedSaveIsReportedAndLosesNothing) {
     // A write that fails part-way, as on a full disk (root ignores permissions).
     testsupport::dialogs().expectMessage(QStringLiteral("The file on disk has 1 more drawings."),
                                          ui::Answer::Ok);
-    testsupport::dialogs().expectMessage(QStringLiteral("The history was not saved"));
+    // The system's reason is in the message.
+    testsupport::dialogs().expectMessage(QStringLiteral("could not be written (File too large)"));
     bool ok = true;
     {
         testsupport::FileSizeLimit limit(300);
@@ -497,7 +498,7 @@ TEST_F(CurrentHistoryTest, AFailedSaveIsReportedAndLosesNothing) {
     // A folder that cannot exist: its parent is a regular file.
     touch(root + QStringLiteral("plain"));
     h.SetFileName(root + QStringLiteral("plain/fs0001.ezh"));
-    testsupport::dialogs().expectMessage(QStringLiteral("The history was not saved"));
+    testsupport::dialogs().expectMessage(QStringLiteral("could not be written (Not a directory)"));
     EXPECT_FALSE(c.SaveHvh());
     EXPECT_TRUE(h.IsModified());
 }

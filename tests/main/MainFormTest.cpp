@@ -7,6 +7,7 @@
 #include "uHvcommon.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
+#include "CoreMessage.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -127,8 +130,11 @@ TEST_F(MainFormTest, CaptionAndRecordStatusFollowTheHistoryState) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        // Missing: the last history of the previous run is gone and no file is named.
-        if (c.change == Change::Missing) QFile::remove(histDir + QStringLiteral("game1.hvh"));
+        // Missing: the last history of the previous run is gone and no file is named; the user is told.
+        if (c.change == Change::Missing) {
+            QFile::remove(histDir + QStringLiteral("game1.hvh"));
+            testsupport::dialogs().expectMessage(QStringLiteral("game1.hvh\ncould not be opened"));
+        }
         TEvzeltMainForm& f = start(c.file.isEmpty() ? QStringList() : QStringList{c.file});
         tHvh* h = f.Hvh();
         switch (c.change) {
@@ -323,5 +329,63 @@ TEST_F(MainFormTest, GridLookChangedByTheUserIsThereAtTheNextStart) {
     start({});
     EXPECT_EQ(grid()->CellFont().pointSize(), size);
 }
+
+
+// A history that cannot be opened is named with the reason, and the window then shows no history.
+struct LoadFailure {
+    const char* name;
+    const char* file;                             // in the history folder
+    std::function<QByteArray(QByteArray)> bytes; // from a sound history's bytes; none: no file at all
+    const char* reason;
+};
+
+class MainFormLoadFailureTest : public MainFormTest, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(MainFormLoadFailureTest, IsShownWithTheFileAndTheReason) {
+    const LoadFailure& c = GetParam();
+    const QString path = histDir + QString::fromLatin1(c.file);
+    if (c.bytes) writeFile(path, c.bytes(readAll(histDir + QStringLiteral("game1.hvh"))));
+    // The loader's own messages reach the user as in the program.
+    SetCoreMessageHandler([](const QString& caption, const QString& text, tCoreMessageKind) {
+        ui::dialogs().error(caption, text);
+    });
+    testsupport::dialogs().expectMessage(QString::fromLatin1(c.reason));
+    TEvzeltMainForm& f = start({c.bytes ? path : QString::fromLatin1(c.file)});
+    SetCoreMessageHandler(nullptr);
+    ASSERT_EQ(testsupport::dialogs().calls().size(), 1);
+    EXPECT_TRUE(testsupport::dialogs().calls()[0].text.contains(path)) << testsupport::dialogs().calls()[0].text.toStdString();
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_FALSE(f.Hvh()->IsLoaded());
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edSelectedHvh"))->text(), "Click to Pick History File");
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Evenor Zelt™ - No File Selected"));
+}
+
+QByteArray withByte(QByteArray bytes, int at, char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, MainFormLoadFailureTest,
+    ::testing::Values(
+        LoadFailure{"missing", "gone.hvh", nullptr, "The file does not exist."},
+        LoadFailure{"empty", "empty.hvh", [](QByteArray) { return QByteArray(); }, "The file is empty."},
+        LoadFailure{"short", "short.hvh", [](QByteArray) { return QByteArray("HVH\x02"); }, "too short"},
+        LoadFailure{"random bytes", "noise.hvh",
+                    [](QByteArray b) {
+                        for (qsizetype i = 0; i < b.size(); ++i) b[i] = char((i * 7919 + 13) % 251);
+                        return b;
+                    },
+                    "not a history file"},
+        LoadFailure{"damaged signature", "sig.hvh", [](QByteArray b) { return withByte(b, 1, 'X'); },
+                    "header is missing or damaged"},
+        LoadFailure{"impossible shape", "shape.hvh",
+                    [](QByteArray b) { return withByte(b, hvhoff::NumbersPerDrawing, char(200)); },
+                    "claims 200 main"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 } // namespace
