@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -235,6 +236,25 @@ void tHvh::dropIncompleteTail() {
     }
 }
 
+void tHvh::reportIncompleteTail() const {
+    const int rs = RecordSize();
+    const int n = NumbersPerDrawing();
+    QStringList dates;
+    for (int count = m_count; count > 0; --count) {
+        const std::uint8_t* rec = m_records.data() + std::size_t(count - 1) * rs + hvhrec::Numbers;
+        if (std::find(rec, rec + n, std::uint8_t(0)) == rec + n) break;
+        dates.prepend(DrawingDateText(count));
+    }
+    if (dates.isEmpty()) return;
+    const QString text =
+        QStringLiteral("%1 incomplete drawing(s) of %2 (%3) cannot be kept at the end of the file and are left "
+                       "out of the save. Complete them to keep them.")
+            .arg(dates.size())
+            .arg(m_fileName, dates.join(QStringLiteral(", ")));
+    Log(text);
+    CoreMessage(QStringLiteral("Save History"), text, tCoreMessageKind::Warning);
+}
+
 int tHvh::sameDateAsLast() const {
     if (m_count == 0) return 0;
     const tPackedDate last = DrawingPackedDate(m_count);
@@ -258,9 +278,12 @@ bool tHvh::SaveToFile() {
     m_header[hvhoff::Kind] = std::uint8_t(m_kind);
 
     if (m_count > 0) {
+        // Sorted first: the reader drops incomplete drawings from the end of the file, so the ones that
+        // end up last are left out here, and said so, rather than lost at the next load.
+        SortDrawings();
+        reportIncompleteTail();
         dropIncompleteTail();
         TrimToMaxDrawings();
-        SortDrawings();
     }
     if (m_count > 0) {
         const tPackedDate first = DrawingPackedDate(1);

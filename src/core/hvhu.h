@@ -280,6 +280,8 @@ private:
     void setCount(int count);
     void readRecords(QFile& file, const QByteArray* image, std::uint32_t dataSize);
     void dropIncompleteTail();
+    // Tells the user which drawings at the end are incomplete (the file cannot keep them there).
+    void reportIncompleteTail() const;
     int sameDateAsLast() const;
     bool writeFile(const QByteArray& block);
     // Writes this history's header and drawings to target as a file of the given kind.
