@@ -50,8 +50,10 @@ QString programFile() {
 
 QString SpecialFolderPath(int folderId) {
     switch (folderId) {
-    case sfProgramFiles:
-        return NoTrailingBackslash(QStringLiteral(RV_INSTALL_PREFIX));
+    case sfProgramFiles: {
+        const QString installed = InstalledPrefixOf(programFolder());
+        return NoTrailingBackslash(installed.isEmpty() ? QStringLiteral(RV_INSTALL_PREFIX) : installed);
+    }
     case sfCommonDocuments:
         return NoTrailingBackslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     default:
@@ -61,6 +63,20 @@ QString SpecialFolderPath(int folderId) {
 
 QString ProgramFilesFolder() {
     return FolderWithBackslash(SpecialFolderPath(sfProgramFiles));
+}
+
+QString InstalledPrefixOf(const QString& programFolder) {
+    if (programFolder.isEmpty()) return {};
+    const QDir bin(programFolder);
+    if (bin.dirName() != QStringLiteral(RV_INSTALL_BINDIR)) return {};
+    const QString prefix = QFileInfo(bin.absolutePath()).path();
+    return QFileInfo(prefix + QStringLiteral("/" RV_INSTALL_DATADIR "/rookvale")).isDir() ? prefix : QString();
+}
+
+QString ShippedDataFolder() {
+    const QString installed = InstalledPrefixOf(programFolder());
+    if (!installed.isEmpty()) return installed + QStringLiteral("/" RV_INSTALL_DATADIR "/rookvale/");
+    return FolderWithBackslash(programFolder()) + QStringLiteral("data/");
 }
 
 QString CommonDocumentsFolder() {

@@ -26,8 +26,14 @@ enum tSpecialFolder { sfProgramFiles = 38, sfCommonDocuments = 46 };
 
 // The folder's path without trailing "/"; empty for a folder this system does not know.
 QString SpecialFolderPath(int folderId);
-// The install prefix the program was built for, with one trailing "/".
+// The install prefix, with one trailing "/": the one the running program lies in when it is installed
+// (its folder is <prefix>/bin and <prefix>/share/rookvale exists), else the one it was built for.
 QString ProgramFilesFolder();
+// The prefix an installed program in programFolder lies in (no trailing "/"); '' when it is not installed.
+QString InstalledPrefixOf(const QString& programFolder);
+// The folder of the files the programs ship (abbreviation table, demo histories), with one trailing "/":
+// <prefix>/share/rookvale/ for an installed program, the folder "data" beside it in a build tree.
+QString ShippedDataFolder();
 // The shared data folder ($XDG_DATA_HOME, default ~/.local/share), with one trailing "/".
 QString CommonDocumentsFolder();
 
