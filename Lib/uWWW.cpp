@@ -145,6 +145,7 @@ void tAbstractWebAccess::prepare(const QString& url) {
     CURL* c = h(m_curl);
     curl_easy_reset(c);
     m_errorBuffer[0] = 0;
+    m_transferError.clear();
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_USERAGENT, m_agent.toUtf8().constData());
@@ -186,7 +187,13 @@ bool tAbstractWebAccess::perform(Transfer& t) {
         curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t.upload->size()));
     }
     const CURLcode rc = curl_easy_perform(c);
-    if (rc != CURLE_OK) return false;
+    if (rc != CURLE_OK) {
+        // A cancel from the progress callback is the user's, not a transfer failure.
+        if (!t.cancel && !t.refused)
+            m_transferError = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer)
+                                               : QString::fromUtf8(curl_easy_strerror(rc));
+        return false;
+    }
     // A transfer of unannounced length reports its last short block at the end.
     if (t.kind == Transfer::Kind::Download && !t.report()) return false;
     return !t.cancel && !t.refused;
