@@ -96,6 +96,15 @@ tXmlNode* tXmlFile::AddNode(tXmlNode* parent, const QString& name, const QString
 
 tXmlNode* tXmlFile::FindChild(const tXmlNode* parent, const QString& name, const QString& text) const {
     if (!parent) return nullptr;
+    // A few children are quicker to scan than to index.
+    constexpr int kScanLimit = 8;
+    if (parent->FChildCount <= kScanLimit) {
+        for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext) {
+            if (child->FName != name) continue;
+            if (text.isEmpty() || child->FText.compare(text, Qt::CaseInsensitive) == 0) return child;
+        }
+        return nullptr;
+    }
     RefreshIndex(parent);
     const auto& index = text.isEmpty() ? parent->FChildByName : parent->FChildByNameText;
     const auto it = index.constFind(text.isEmpty() ? name : nameTextKey(name, text));

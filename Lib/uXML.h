@@ -44,12 +44,12 @@ private:
     tXmlNode* FNext = nullptr;
     tXmlNode* FParent = nullptr;
     tXmlFile* FOwner = nullptr;
-    // The first child by name, and by name and case-folded text, so finding a child (and adding one
-    // without duplicates) does not scan the earlier children. Rebuilt on demand after a removal, a
-    // reordering or a changed text.
+    // The first child by name, and by name and case-folded text, so finding a child among many (and
+    // adding one without duplicates) does not scan the earlier children. Made when a node has more than a
+    // few children; made again on demand after a removal, a reordering or a changed text.
     mutable QHash<QString, tXmlNode*> FChildByName;
     mutable QHash<QString, tXmlNode*> FChildByNameText;
-    mutable bool FIndexStale = false;
+    mutable bool FIndexStale = true;
 };
 
 class tXmlFile {

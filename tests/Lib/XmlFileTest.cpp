@@ -128,9 +128,13 @@ TEST(XmlFile, NodeAndAttributeEdits) {
 }
 
 // Finding a child stays right after every edit that changes which child comes first.
+// With few children they are scanned, with many they are found through an index: both ways.
 TEST(XmlFile, ChildLookUpFollowsRemovalsReorderingAndNewTexts) {
+  for (const int others : {0, 20}) {
+    SCOPED_TRACE(others);
     tXmlFile doc;
     tXmlNode* root = doc.AddNode(nullptr, "r", "");
+    for (int i = 0; i < others; ++i) doc.AddNode(root, "g", QString::number(i));
     tXmlNode* a = doc.AddNode(root, "f", "a");
     tXmlNode* b = doc.AddNode(root, "f", "b");
     tXmlNode* c = doc.AddNode(root, "f", "c");
@@ -146,7 +150,9 @@ TEST(XmlFile, ChildLookUpFollowsRemovalsReorderingAndNewTexts) {
     doc.SetNodeText(b, "x");
     EXPECT_EQ(doc.FindChild(root, "f", "b"), a);
     EXPECT_EQ(doc.AddNode(root, "f", "X"), b) << "no duplicate after a changed text";
-    EXPECT_EQ(root->ChildCount(), 2);
+    EXPECT_EQ(root->ChildCount(), others + 2);
+    if (others) EXPECT_EQ(doc.FindChild(root, "g", QString::number(others - 1))->Text(), QString::number(others - 1));
+  }
 }
 
 // What the reader takes, the writer gives back so that it reads the same: an unquoted value holding '"',
