@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -252,11 +253,13 @@ void TEvzeltMainForm::FormShow() {
     if (cfg->HideGridBands) acGridBands->setEnabled(false);
     SetClassicMenu(cfg->ClassicMenu);
 
-    if (fFirstShow && fFirstRun) {
+    fAskMenuStyle = fFirstShow && fFirstRun;
+    if (fAskMenuStyle || !fPendingLoadError.isEmpty()) {
         // Asked once the window is painted, so the question stands over it rather than over nothing.
         fMenuQuestionPending = true;
         QTimer::singleShot(0, this, [this] { AskMenuStyle(0); });
-    } else {
+    }
+    if (!fAskMenuStyle) {
         LogFmt(QStringLiteral("%s Menu Selected"),
                {cfg->ClassicMenu ? QStringLiteral("Classic") : QStringLiteral("Standard")});
     }
@@ -272,6 +275,15 @@ void TEvzeltMainForm::AskMenuStyle(int attempt) {
         return;
     }
     if (isVisible()) repaint();
+    if (!fPendingLoadError.isEmpty()) {
+        const QString text = std::exchange(fPendingLoadError, QString());
+        ui::dialogs().error(QStringLiteral("Open History"), text, this);
+    }
+    if (!fAskMenuStyle) {
+        fMenuQuestionPending = false;
+        return;
+    }
+    fAskMenuStyle = false;
     Log(QStringLiteral("Menu style choice shown"));
     const bool classic = ui::dialogs().askYesNo(
         QString::fromUtf8(kApplicationTitle),
@@ -460,9 +472,12 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
 }
 
 void TEvzeltMainForm::reportLoadFailure(const QString& fileName, const QString& reason) {
-    ui::dialogs().error(QStringLiteral("Open History"),
-                        QStringLiteral("The history file\n%1\ncould not be opened.\n\n%2").arg(fileName, reason),
-                        this);
+    const QString text = QStringLiteral("The history file\n%1\ncould not be opened.\n\n%2").arg(fileName, reason);
+    if (!isVisible()) {
+        fPendingLoadError = text;
+        return;
+    }
+    ui::dialogs().error(QStringLiteral("Open History"), text, this);
 }
 
 void TEvzeltMainForm::Recalc() {

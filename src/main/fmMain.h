@@ -92,10 +92,13 @@ private:
     void acCheckUpdateExecute();
     void acCheckMessageExecute();
 
-    // Start-up: the first run's menu question waits until the window is on the screen.
+    // Start-up: a load error of the start and the first run's menu question wait until the window is on
+    // the screen, so they stand over it.
     void AskMenuStyle(int attempt);
     bool fMenuQuestionPending = false;
-    // Tells the user why a history could not be opened.
+    bool fAskMenuStyle = false;
+    QString fPendingLoadError;
+    // Tells the user why a history could not be opened (once the window shows, during the start).
     void reportLoadFailure(const QString& fileName, const QString& reason);
 
     tHvh* fHvh = nullptr;

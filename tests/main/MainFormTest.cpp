@@ -130,11 +130,9 @@ TEST_F(MainFormTest, CaptionAndRecordStatusFollowTheHistoryState) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        // Missing: the last history of the previous run is gone and no file is named; the user is told.
-        if (c.change == Change::Missing) {
-            QFile::remove(histDir + QStringLiteral("game1.hvh"));
-            testsupport::dialogs().expectMessage(QStringLiteral("game1.hvh\ncould not be opened"));
-        }
+        // Missing: the last history of the previous run is gone and no file is named (the window, never
+        // shown here, tells the user once it shows).
+        if (c.change == Change::Missing) QFile::remove(histDir + QStringLiteral("game1.hvh"));
         TEvzeltMainForm& f = start(c.file.isEmpty() ? QStringList() : QStringList{c.file});
         tHvh* h = f.Hvh();
         switch (c.change) {
@@ -352,6 +350,10 @@ TEST_P(MainFormLoadFailureTest, IsShownWithTheFileAndTheReason) {
     testsupport::dialogs().expectMessage(QString::fromLatin1(c.reason));
     TEvzeltMainForm& f = start({c.bytes ? path : QString::fromLatin1(c.file)});
     SetCoreMessageHandler(nullptr);
+    // Told over the shown window, after the start's own message from the loader where there is one.
+    f.show();
+    EXPECT_TRUE(QTest::qWaitFor([] { return testsupport::dialogs().pending() == 0; }));
+    EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(testsupport::dialogs().calls().size(), 1);
     EXPECT_TRUE(testsupport::dialogs().calls()[0].text.contains(path)) << testsupport::dialogs().calls()[0].text.toStdString();
     testsupport::dialogs().verifyAndClear();
