@@ -525,6 +525,36 @@ TEST_F(CurrentHistoryTest, TheTwinUpdateMatchesSameDatePairsAndSkipsRecentRepeat
     }
 }
 
+// A twin that cannot be read as this game (here it claims more numbers than a drawing can hold) is left
+// as it is by the save's update, with a line in the log.
+TEST_F(CurrentHistoryTest, ATwinThatDoesNotLoadIsLeftUnchanged) {
+    const QString hvh = hvhDir + QStringLiteral("ut0001.hvh");
+    const QString ezh = ezhDir + QStringLiteral("ut0001.ezh");
+    write(hvh, 20);
+    write(ezh, 18);
+    QByteArray damaged = readAll(ezh);
+    damaged[hvhoff::NumbersPerDrawing] = char(200);
+    {
+        QFile f(ezh);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    startLog(iniPath);
+    tConfigData& c = open();
+    c.SetCloseReplaceHvh(false);
+    c.SetCloseUpdateHvh(false);
+    c.SetCloseUpdateEzh(true);
+    ASSERT_TRUE(c.SelectHistory(hvh));
+    const std::vector<std::uint8_t> recs =
+        fixture::records(kBonusGame, fixture::series(kBonusGame, 22, QDate(2020, 1, 4), 3));
+    for (int i = 20; i < 22; ++i)
+        c.CurrentHvh->AppendDrawing(recs.data() + std::size_t(i) * std::size_t(c.CurrentHvh->RecordSize()));
+    EXPECT_TRUE(c.SaveHvh());
+    EXPECT_EQ(countOf(hvh), 22);
+    EXPECT_EQ(readAll(ezh), damaged);
+    EXPECT_EQ(envtest::logTexts(logPath).filter(QStringLiteral("cannot be read as this game")).size(), 1);
+}
+
 TEST_F(CurrentHistoryTest, AFailedSaveIsReportedAndLosesNothing) {
     const QString ezh = ezhDir + QStringLiteral("fs0001.ezh");
     writeDraws(ezh, fixture::series(kBonusGame, 20, QDate(2022, 5, 2), 3));

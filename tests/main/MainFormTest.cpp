@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -328,6 +329,39 @@ TEST_F(MainFormTest, GridLookChangedByTheUserIsThereAtTheNextStart) {
     EXPECT_EQ(grid()->CellFont().pointSize(), size);
 }
 
+
+// An error that reaches the end of the start is shown, and the settings are saved before it ends the start.
+TEST_F(MainFormTest, AFailedStartSavesTheSettings) {
+    // A dialog service that fails its first two dialogs: the loader's message, then the history display's
+    // report of that failure, so the error leaves the display and reaches the start itself.
+    struct Failing : testsupport::ScriptedDialogs {
+        int failures = 2;
+        ui::Answer message(const QString& caption, const QString& text, ui::Icon icon, ui::Buttons buttons,
+                           QWidget* parent) override {
+            if (failures > 0) {
+                --failures;
+                throw std::runtime_error("the dialog failed");
+            }
+            return testsupport::dialogs().message(caption, text, icon, buttons, parent);
+        }
+    } failing;
+    QByteArray bytes = readAll(histDir + QStringLiteral("game1.hvh"));
+    bytes[hvhoff::NumbersPerDrawing] = char(200);
+    writeFile(histDir + QStringLiteral("shape.hvh"), bytes);
+    SetCoreMessageHandler([](const QString& caption, const QString& text, tCoreMessageKind) {
+        ui::dialogs().error(caption, text);
+    });
+    ui::setDialogs(&failing);
+    testsupport::dialogs().expectMessage(QStringLiteral("FormCreate - the dialog failed"));
+    const QByteArray iniBefore = readAll(iniPath);
+    EXPECT_THROW(start({histDir + QStringLiteral("shape.hvh")}), std::runtime_error);
+    ui::setDialogs(&testsupport::dialogs());
+    SetCoreMessageHandler(nullptr);
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(ConfigData(), nullptr) << "saved and closed";
+    EXPECT_NE(readAll(iniPath), iniBefore);
+    EXPECT_TRUE(logText().contains(QStringLiteral("SaveConfig")));
+}
 
 // A history that cannot be opened is named with the reason, and the window then shows no history.
 struct LoadFailure {
