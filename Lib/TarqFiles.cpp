@@ -202,6 +202,14 @@ QString UrlWithSlash(const QString& url) {
     return url.isEmpty() || url.endsWith(kSep) ? url : url + kSep;
 }
 
+QUrl CheckedWebUrl(const QString& link) {
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return QUrl();
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return QUrl();
+    return url;
+}
+
 // ---- Whole files --------------------------------------------------------------------------------------
 
 QByteArray LoadFileBytes(const QString& fileName) {
@@ -211,7 +219,10 @@ QByteArray LoadFileBytes(const QString& fileName) {
 }
 
 QString LoadFileString(const QString& fileName) {
-    const QByteArray bytes = LoadFileBytes(fileName);
+    return TextFromBytes(LoadFileBytes(fileName));
+}
+
+QString TextFromBytes(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError()) return text;
@@ -410,6 +421,14 @@ QString pifTarget(const QString& fileName) {
 }
 
 } // namespace
+
+QHash<QString, QString> ReadDesktopEntry(const QString& fileName) {
+    return readDesktopEntry(fileName);
+}
+
+QStringList DesktopExecWords(const QString& exec) {
+    return execWords(exec);
+}
 
 QString ShortcutTarget(const QString& fileName) {
     if (fileName.endsWith(QLatin1String(".pif"), Qt::CaseInsensitive)) return pifTarget(fileName);

@@ -4,8 +4,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <Qt>
 #include <functional>
 #include <memory>
@@ -67,6 +69,9 @@ QString UrlSiteRoot(const QString& url);
 QString UrlFileName(const QString& url);
 // The URL with a trailing "/" (unchanged when empty or already ending with one).
 QString UrlWithSlash(const QString& url);
+// The link as an http or https address with a host; an empty QUrl for anything else (file:, javascript:,
+// a program path, ...). Links taken from data are opened only through this.
+QUrl CheckedWebUrl(const QString& link);
 
 // ---- Whole files --------------------------------------------------------------------------------------
 
@@ -74,6 +79,8 @@ QString UrlWithSlash(const QString& url);
 QByteArray LoadFileBytes(const QString& fileName);
 // The whole file as text: UTF-8, or Windows-1252 when the bytes are not valid UTF-8; empty on failure.
 QString LoadFileString(const QString& fileName);
+// Bytes as text the same way: UTF-8, or Windows-1252 when they are not valid UTF-8.
+QString TextFromBytes(const QByteArray& bytes);
 // Writes the bytes as the whole file, atomically: a failed write leaves the old file whole. Empty data
 // deletes the file. A file that cannot be created reports nothing; a failed or short write shows an
 // information message with the system's error code. True when the file holds the data afterwards
@@ -120,6 +127,11 @@ QString ShortcutTarget(const QString& fileName);
 bool ReadShellLink(const QString& fileName, TShellLink& link);
 // Empties the link's fields.
 void ClearShellLink(TShellLink& link);
+// The keys of a desktop entry's main group (translations left out), values unescaped; empty when the file
+// is none.
+QHash<QString, QString> ReadDesktopEntry(const QString& fileName);
+// The words of a desktop entry's Exec value: blanks separate, double quotes group, field codes (%u) go.
+QStringList DesktopExecWords(const QString& exec);
 // Starts the file: an executable file runs with the arguments; any other file opens with its
 // associated program (the arguments are then not passed). True when started.
 bool ShellExecuteFile(const QString& file, const QStringList& arguments = {},

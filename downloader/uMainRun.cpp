@@ -5,35 +5,19 @@
 #include "TarqUtils.h"
 #include "cnfigini.h"
 #include "fmProgress.h"
+#include "uInstallerFile.h"
 #include "uSignature.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 TProgressForm* g_ProgressForm = nullptr;
 
 namespace {
-
-class ProcessLauncher final : public tInstallerLauncher {
-public:
-    bool Start(const QString& path) override {
-        return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
-    }
-};
-
-tInstallerLauncher* g_launcher = nullptr;
-
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 QByteArray nativePath(const QString& path) {
     return QFile::encodeName(path);
@@ -54,122 +38,7 @@ QString iniTrustProblem(const QString& iniFile) {
     return {};
 }
 
-// Makes the folder (mode 0700) when missing; refuses a link, another user's folder, or one that others
-// can write to, since a file there could be swapped between the check and the start.
-bool prepareFolder(const QString& folder, QString& why) {
-    const QString bare = NoTrailingBackslash(folder);
-    const QByteArray p = nativePath(bare);
-    struct stat st {};
-    if (::lstat(p.constData(), &st) != 0) {
-        if (errno != ENOENT) {
-            why = systemError();
-            return false;
-        }
-        QDir().mkpath(QFileInfo(bare).absolutePath());
-        if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) {
-            why = systemError();
-            return false;
-        }
-        if (::lstat(p.constData(), &st) != 0) {
-            why = systemError();
-            return false;
-        }
-    }
-    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
-        why = QStringLiteral("it is not a plain folder");
-        return false;
-    }
-    if (st.st_uid != ::geteuid()) {
-        why = QStringLiteral("it belongs to another user");
-        return false;
-    }
-    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
-        why = QStringLiteral("other users can write to it");
-        return false;
-    }
-    return true;
-}
-
-// Writes a new file: an old one (or a link of that name) is removed first, and the new one is created
-// exclusively without following links, so the bytes land in this file and nowhere else.
-bool writeNew(const QString& path, const QByteArray& data, QString& why) {
-    const QByteArray p = nativePath(path);
-    struct stat st {};
-    if (::lstat(p.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            why = QStringLiteral("a folder of that name is in the way");
-            return false;
-        }
-        if (::unlink(p.constData()) != 0) {
-            why = systemError();
-            return false;
-        }
-    }
-    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
-    if (fd < 0) {
-        why = systemError();
-        return false;
-    }
-    qsizetype done = 0;
-    bool ok = true;
-    while (ok && done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
-        if (n > 0) {
-            done += n;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            why = n < 0 ? systemError() : QStringLiteral("the disk took no more bytes");
-            ok = false;
-        }
-    }
-    if (ok && ::fsync(fd) != 0) {
-        why = systemError();
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        why = systemError();
-        ok = false;
-    }
-    if (!ok) ::unlink(p.constData());
-    return ok;
-}
-
-// The file's bytes as they are on disk; what is checked is what will run.
-bool readBack(const QString& path, qint64 expected, QByteArray& out, QString& why) {
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        why = systemError();
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == expected;
-    if (!ok) why = QStringLiteral("it is not the file just written");
-    out = QByteArray(ok ? static_cast<qsizetype>(expected) : 0, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (ok && done < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + done, static_cast<size_t>(out.size() - done));
-        if (n > 0) {
-            done += n;
-        } else if (!(n < 0 && errno == EINTR)) {
-            why = n < 0 ? systemError() : QStringLiteral("it ended early");
-            ok = false;
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
 } // namespace
-
-tInstallerLauncher& installerLauncher() {
-    static ProcessLauncher real;
-    return g_launcher ? *g_launcher : real;
-}
-
-void setInstallerLauncher(tInstallerLauncher* launcher) {
-    g_launcher = launcher;
-}
 
 QString DefaultIniFile() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/dunmere.ini");
@@ -301,32 +170,24 @@ void tMainRun::Execute() {
 }
 
 void tMainRun::install(const QByteArray& body) {
-    const QString path = m_localFolder + m_installerName;
-    QString why;
-    if (!prepareFolder(m_localFolder, why)) {
-        tell(QStringLiteral("The installer could not be saved in %1: %2.").arg(m_localFolder, why));
+    // The signature came before the download (Prepare).
+    const tSavedProgram saved =
+        SaveVerifiedProgram(m_localFolder, m_installerName, body, m_signature, m_publicKey, m_keyProblem);
+    switch (saved.step) {
+    case tSavedProgram::FolderRefused:
+        tell(QStringLiteral("The installer could not be saved in %1: %2.").arg(m_localFolder, saved.why));
         return;
-    }
-    if (!writeNew(path, body, why)) {
-        tell(QStringLiteral("The installer could not be saved as %1: %2.").arg(path, why));
+    case tSavedProgram::NotWritten:
+        tell(QStringLiteral("The installer could not be saved as %1: %2.").arg(saved.path, saved.why));
         return;
-    }
-    QByteArray onDisk;
-    QString reason;
-    if (!readBack(path, body.size(), onDisk, why)) {
-        reason = QStringLiteral("The saved file could not be read back: %1.").arg(why);
-    } else if (!m_keyProblem.isEmpty()) {
-        reason = m_keyProblem;
-    } else {
-        reason = VerifyDetachedSignature(onDisk, m_signature, m_publicKey).reason();
-    }
-    if (!reason.isEmpty()) {
-        ::unlink(nativePath(path).constData());
-        tell(QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2").arg(path, reason));
+    case tSavedProgram::NotVerified:
+        tell(QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2").arg(saved.path, saved.why));
         return;
+    case tSavedProgram::Verified:
+        break;
     }
-    if (!installerLauncher().Start(path))
-        tell(QStringLiteral("The installer %1 could not be started.").arg(path));
+    if (!installerLauncher().Start(saved.path, {}))
+        tell(QStringLiteral("The installer %1 could not be started.").arg(saved.path));
 }
 
 void OnDownloadProgress(const QString&, qint64 bytesSoFar, qint64, bool& cancel) {

@@ -2,6 +2,7 @@
 // progress window, save it, check its signature and start it.
 #pragma once
 
+#include "uInstallerFile.h"
 #include "uWWW.h"
 
 #include <QString>
@@ -12,17 +13,6 @@ class TProgressForm;
 
 // The window of the download in progress, while there is one.
 extern TProgressForm* g_ProgressForm;
-
-// Starts a verified installer directly (never through a shell or a file-type handler).
-class tInstallerLauncher {
-public:
-    virtual ~tInstallerLauncher() = default;
-    // True when the program started.
-    virtual bool Start(const QString& path) = 0;
-};
-// The launcher in force; the real one unless a test installed another.
-tInstallerLauncher& installerLauncher();
-void setInstallerLauncher(tInstallerLauncher* launcher);
 
 // The maker's site root, used when Dunmere's ini file does not name another.
 inline constexpr const char* kSiteAddress = "https://www.halvern.example";

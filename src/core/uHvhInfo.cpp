@@ -1,6 +1,8 @@
 // The per-history web-link store: file elements indexed by name, their links and browsers.
 #include "uHvhInfo.h"
 
+#include "TarqFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -203,9 +205,5 @@ void THvhInfo::EndBatch() {
 }
 
 QUrl THvhInfo::CheckedUrl(const QString& link) {
-    const QUrl url(link.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) return QUrl();
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return QUrl();
-    return url;
+    return CheckedWebUrl(link);
 }

@@ -6,13 +6,19 @@
 #include "TarqUtils.h"
 #include "hvhu.h"
 #include "uAppHints.h"
+#include "uCrashReport.h"
 #include "uHVvers.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
 #include "uStateAbbrev.h"
+#include "uWebFiles.h"
+#include "Colors.h"
+#include "TarqText.h"
+#include "uHintWin.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,8 +29,9 @@
 namespace {
 
 const QString kDefaultVersion = QStringLiteral("0.0.0.0");
-// The maker's web server; a placeholder address that never resolves until the versions work sets it.
-const QString kMakerSite = QStringLiteral("https://halvern.invalid");
+// The maker's web server and support address, unless the program ini names others.
+const QString kMakerSite = QStringLiteral("https://www.halvern.example");
+const QString kSupportAddress = QStringLiteral("support@halvern.example");
 
 tCrashReportSetup& crashSetup() {
     static tCrashReportSetup setup;
@@ -191,7 +198,7 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
 
     OpenSection(MainSection);
 
-    VersionsAddress = kMakerSite + QStringLiteral("/exes/hvvers.dat");
+    VersionsAddress = MakerSite() + QStringLiteral("/exes/hvvers.dat");
 
     SetWheelExe(ReadProgramPath(QStringLiteral("wzeltexe"), QString()));
     const QString filterDefault = DefaultFilterWheelFolder();
@@ -206,7 +213,7 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
         (QFileInfo(FilterWheelExe).isRelative() || !QFileInfo::exists(FilterWheelExe)))
         SetFilterWheelExe(QString());
 
-    Versions = std::make_unique<ThvVers>(VersionsAddress);
+    Versions = std::make_unique<ThvVers>(VersionsAddress, VersionsOptions());
 
     fUpdaterPath = GetHvrAzazada();
 
@@ -242,6 +249,7 @@ TBaseData::~TBaseData() {
 void TBaseData::ConfigureCrashReport() {
     crashSetup().Folder = IniFolder;
     crashSetup().Attachments = {LogFileName(), FileName()};
+    InstallCrashReport(crashSetup().Folder, crashSetup().Attachments);
 }
 
 QString TBaseData::ReadProgramPath(const QString& key, const QString& def) {
@@ -325,7 +333,19 @@ void TBaseData::InitHints() {
     }
     hints.Pause = HintPause();
     hints.HidePause = HintDuration();
+    ui::HintSettings look;
+    look.font = QFont(hints.FontName);
+    look.font.setPointSize(hints.FontSize > 0 ? hints.FontSize : 13);
+    look.textColor = ui::ColorFromTColor(ColorFromName(hints.FontColorName));
+    look.background = ui::ColorFromTColor(HintColor());
+    look.pauseMs = hints.Pause;
+    look.hidePauseMs = hints.HidePause;
+    ui::InstallHintWindow(look);
     SetHintDuration(GetInteger(MainSection, QStringLiteral("hintduration"), hints.HidePause));
+}
+
+std::uint32_t TBaseData::HintColor() const {
+    return ColorFromName(AppHints().BackColorName);
 }
 
 // Placeholder: the help pages and their viewer come with the help work.
@@ -379,6 +399,7 @@ int TBaseData::HintDuration() {
 void TBaseData::SetHintDuration(int ms) {
     SetInteger(MainSection, QStringLiteral("hintduration"), ms, 20000);
     AppHints().HidePause = ms;
+    ui::SetApplicationHintHidePause(ms);
 }
 
 int TBaseData::HintPause() {
@@ -388,6 +409,7 @@ int TBaseData::HintPause() {
 void TBaseData::SetHintPause(int ms) {
     SetInteger(MainSection, QStringLiteral("hintpause"), ms, 1000);
     AppHints().Pause = ms;
+    ui::SetApplicationHintPause(ms);
 }
 
 bool TBaseData::ShowHints() {
@@ -397,6 +419,7 @@ bool TBaseData::ShowHints() {
 void TBaseData::SetShowHints(bool on) {
     SetBool(MainSection, QStringLiteral("showhints"), on, true);
     AppHints().Enabled = on;
+    ui::SetApplicationHints(on);
 }
 
 void TBaseData::SetShowSplash(bool on) {
@@ -450,4 +473,28 @@ void TBaseData::SetFilterWheelExe(const QString& path) {
     FilterWheelExe = path;
     SetString(MainSection, QStringLiteral("rnvkexe"), path, DefaultFilterWheelFolder());
     SetModified(true);
+}
+
+// ---- The maker's site --------------------------------------------------------------------------------
+
+QString TBaseData::MakerSite() {
+    QString site = GetString(MainSection, QStringLiteral("makersite"), kMakerSite).trimmed();
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site.isEmpty() ? kMakerSite : site;
+}
+
+tVersOptions TBaseData::VersionsOptions() {
+    tVersOptions options;
+    options.SupportAddress = GetString(MainSection, QStringLiteral("supportaddress"), kSupportAddress);
+    // The key decides which downloaded installers run: taken only from an ini no one else can change.
+    options.PublicKey = ReadProgramPath(QStringLiteral("installerkey"), QString()).trimmed();
+    if (options.PublicKey.isEmpty())
+        options.KeyProblem = KeyExists(MainSection, QStringLiteral("installerkey")) && !fIniPrivate
+                                 ? QStringLiteral("The program's settings file can be changed by other users, "
+                                                  "so its public key for installers is not trusted.")
+                                 : QStringLiteral("No public key for installers is configured (key installerkey "
+                                                  "of the program's settings file), so nothing downloaded is "
+                                                  "started.");
+    return options;
 }

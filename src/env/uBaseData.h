@@ -5,8 +5,10 @@
 #include "cnfigini.h"
 #include "uHvcommon.h"
 
+#include <QDateTime>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -14,6 +16,8 @@ class QWidget;
 class tHvh;
 class tStateAbbrev;
 class ThvVers;
+struct tVersOptions;
+class tWebFiles;
 
 // Where the program ini lies, decided from where the program runs:
 // 0 installed (or at a root folder), 1 inside the portable tree, 4 a folder holding histories, 5 any other.
@@ -119,6 +123,8 @@ public:
     void SetHintPause(int ms);
     bool ShowHints();
     void SetShowHints(bool on);
+    // The hint window's background ("hwhintcolor") as a Windows colour value.
+    std::uint32_t HintColor() const;
     void SetShowSplash(bool on);
     void SetLastNotice(int day);
     qint64 AbbrevDate();
@@ -133,6 +139,21 @@ public:
 
     // Whether program paths may be taken from the program ini: it lies in a folder only this user can write.
     bool IniIsPrivate() const { return fIniPrivate; }
+
+    // The maker's web server (key makersite) and what the versions service needs from the program ini:
+    // the installers' public key (installerkey, read only from a private ini) and the support address.
+    QString MakerSite();
+    tVersOptions VersionsOptions();
+    // ---- Files on the maker's web site (uBaseDataWeb.cpp); address: the path on the site ----
+    // The file's size, 0 when it is absent or the site cannot be reached.
+    qint64 WebFileSize(const QString& address);
+    // The file's last-modified time, invalid when unknown.
+    QDateTime WebFileDate(const QString& address);
+    // Downloads the whole file, showing progress under the caption; DownloadNote says how it went.
+    // False when nothing arrived.
+    bool WebGetFile(const QString& caption, const QString& address, QByteArray& text);
+    tWebFiles& WebFiles();
+    std::unique_ptr<tWebFiles> fWebFiles;
 
     bool NoSplash = false;
     QWidget* MainForm = nullptr;

@@ -1,15 +1,168 @@
-// The versions service: a stand-in that knows its address and holds no versions data, so nothing reaches
-// the network, until the versions work replaces it.
+// The versions service: the maker's versions file (kept as a scrambled disk copy, fetched at most daily),
+// upgrade entries and installers, the maker's messages with their eligibility, and downloads of other
+// files of the maker's site.
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TdlProgressForm;
+class thttpAccess;
+namespace env {
+class tProfileIni;
+}
+
+// What the settings object hands the service besides the versions file's address.
+struct tVersOptions {
+    QString PublicKey;      // installers' signing key (Ed25519, base64 DER or PEM)
+    QString KeyProblem;     // why the key cannot be trusted; refuses every installer when set
+    QString SupportAddress; // named in the "Update Failed" box
+    QString CAFile;         // trusted certificates in place of the system's ('' for the system's)
+};
+
+// The maker's products: number (the inventory bit), name, program file name and inventory code.
+struct tVersProduct {
+    const char* Name;
+    const char* FileName;
+    const char* Code;
+};
+inline constexpr int kVersProductCount = 22;
+const tVersProduct& VersProduct(int index);
+
+// The number of the product with exactly that inventory code; -1 when none.
+int ProductIndex(const QString& code);
+// All products for a list holding "any", none for one holding "none", else the bits of the blank-separated
+// codes that ProductIndex knows.
+std::uint32_t ProductMask(const QString& list);
+
+// The folder the maker's programs share: the data folder's "halvern/", or inside the maker's program-menu
+// tree its "mw/" folder. Ends with "/".
+QString VersSharedFolder();
 
 class ThvVers {
 public:
-    explicit ThvVers(const QString& address) : fAddress(address) {}
-    const QString& Address() const { return fAddress; }
-    bool VersionsAvailable() const { return false; }
+    // Length field mask, disk-copy key seed and message-key seed; the site's files use the same values.
+    static constexpr std::uint32_t kLengthMask = 0x5A3C96E1u;
+    static constexpr std::uint32_t kVersionsFileKeySeed = 0x48564653u;
+    static constexpr std::uint32_t kAlertMessageKeySeed = 0x414C5254u;
+    static constexpr int kMessageHeaderSize = 47;
+
+    // url: the versions file's address as host and path (a leading "https://" is accepted).
+    explicit ThvVers(const QString& url, const tVersOptions& options = {});
+    ~ThvVers();
+    ThvVers(const ThvVers&) = delete;
+    ThvVers& operator=(const ThvVers&) = delete;
+
+    // The 25-letter key of the disk copy and the 50-byte key of the message files.
+    static QByteArray VersionsFileKey();
+    static QByteArray AlertMessageKey();
+
+    const QString& Address() const { return fUrl; }
+    bool VersionsAvailable() const { return fValid; }
+    bool Downloaded() const { return fDownloaded; }
+    const QString& LastError() const { return fError; }
+    // The error of the last WebGetFile, kept apart from the versions data's validity.
+    const QString& LastWebError() const { return fWebError; }
+    const QString& SharedFolder() const { return fSharedDir; }
+    const QString& SharedIniPath() const { return fSharedIni; }
+    const QString& DiskCopyPath() const { return fDiskCopy; }
+    const QString& SiteRoot() const { return fSiteRoot; }
+    QString InstallerFolder() const;
+    QStringList InstallerArguments() const;
+    const QDateTime& DiskCopyDate() const { return fDiskDate; }
+    const QString& EntriesText() const { return fEntries; }
+    const QString& AlertsText() const { return fAlerts; }
+    thttpAccess& Access() { return *fWww; }
+
+    // A forced download of the versions file and its decoding.
+    void RefreshNow();
+    void ClearData();
+    // Downloads when due (forced, or the disk copy is missing or older than today), then decodes.
+    void LoadFile(bool forced);
+    // The versions file's bytes: downloaded when forced or stale, else (and when that fails) the disk copy.
+    QByteArray DownloadVersionsFile(bool forced);
+    void SetError(const QString& message);
+
+    // Upgrade entries: positions are indexes into the entries text, -1 for none.
+    int FindEntry(const QString& key) const;
+    // Field n (from 1) of the entry that starts at pos in text; '' when pos starts no entry.
+    static QString EntryField(const QString& text, int pos, int n);
+    QString EntryMinimumBuild(int pos) const { return EntryField(fEntries, pos, 1); }
+    QString EntryNewBuild(int pos) const { return EntryField(fEntries, pos, 2); }
+    QString UpgradeFolder() const;
+    QString UpgradeFileUrl(int pos) const;
+    // Downloads the product's installer, checks its signature and starts it; true when started. Tells the
+    // user of every failure itself.
+    bool GetUpgrade(const QString& key, const QString& title, int flag);
+    // Downloads a file of the site (path: host and path) with a progress window; content is empty on any
+    // failure, whose text LastWebError then holds.
+    void WebGetFile(const QString& title, const QString& path, QByteArray& content, int flag);
+    qint64 RemoteFileSize(const QString& path);
+    QDateTime RemoteFileDate(const QString& path);
+
+    // Messages of the maker.
+    int AlertCount();
+    QString AlertEntry(int index);
+    QString AlertFileName(int index);
+    QString AlertFolder() const;
+    // Chooses the first message not yet handled and meant for this computer now.
+    bool FindAlert();
+    bool AlertHandled(const env::tProfileIni& ini, const QString& entry) const;
+    // The message file's name ("name.dat", lower case) when the message is meant for this computer now.
+    QString AlertEligible(const QString& entry);
+    void MarkAlertHandled();
+    int CurrentAlert() const { return fAlertIndex; }
+    QString AlertName();
+    QString AlertCaption();
+    QString DownloadAlertMessage();
+    // Bit i set: product i found installed. Worked out once per service.
+    std::uint32_t InstalledInventory();
+
+    // Called with the progress window once it shows (tests press its buttons here).
+    std::function<void(TdlProgressForm&)> OnProgressShown;
 
 private:
-    QString fAddress;
+    void Open();
+    void InitSharedDir();
+    QByteArray LoadFromDisk();
+    void SaveToDisk(const QByteArray& bytes);
+    void InitializeData();
+    QString NextSection(qsizetype& pos, bool join) const;
+    void ListAlerts();
+    // Fetches url into content with a progress window; cancelled tells whether the user stopped it.
+    void fetchWithProgress(const QString& title, const QString& url, qint64 size, QByteArray& content,
+                           bool& cancelled);
+    // Saves, verifies and starts the downloaded installer; '' when started, else the error text.
+    QString runUpgrade(const QString& url, const QString& displayName, const QByteArray& content,
+                       bool& shown);
+
+    std::unique_ptr<thttpAccess> fWww;
+    tVersOptions fOptions;
+    QString fUrl;
+    QString fSiteRoot;
+    QString fSharedDir;
+    QString fSharedIni;
+    QString fDiskCopy;
+    QByteArray fDiskKey;
+    bool fStale = true;
+    QDateTime fDiskDate;
+    bool fDownloaded = false;
+    QByteArray fHeader;
+    QString fText;
+    QString fEntries;
+    QString fEntriesLower;
+    QString fAlerts;
+    QString fSection4;
+    bool fValid = false;
+    int fAlertCount = -1;
+    QStringList fAlertList;
+    int fAlertIndex = -1;
+    QString fError;
+    QString fWebError;
+    bool fInventoryKnown = false;
+    std::uint32_t fInventory = 0;
 };

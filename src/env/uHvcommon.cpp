@@ -81,6 +81,10 @@ tHvcommon::~tHvcommon() {
     Log(QStringLiteral("Hvcommon is closed"));
 }
 
+QString tHvcommon::IniPathIn(const QString& folder) {
+    return findIniIn(folder);
+}
+
 QString tHvcommon::CommonIniFolder() const {
     return fCommonDocsDir + QStringLiteral("halvern/");
 }

@@ -29,6 +29,8 @@ public:
 
     // Path of the file, found (or made) afresh at every access.
     QString IniPath();
+    // The shared ini's path in the folder: the file named "hvcommon.ini" in any case, else that name.
+    static QString IniPathIn(const QString& folder);
 
     QString GetHvhDir();
     void SetHvhDir(const QString& folder);

@@ -20,7 +20,8 @@ const QString kCaption = "Halvern Web Downloader/Installer";
 
 class FakeLauncher : public tInstallerLauncher {
 public:
-    bool Start(const QString& path) override {
+    bool Start(const QString& path, const QStringList& arguments) override {
+        EXPECT_TRUE(arguments.isEmpty());
         started << path;
         return true;
     }

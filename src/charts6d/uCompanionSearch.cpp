@@ -1,0 +1,463 @@
+// The companion search. Hits are counted over bit rows, one per number, holding a bit for every drawing of
+// the range; intersecting the rows of k numbers gives the drawings holding all of them. The combinations
+// reach the store in the order a plain pass of either method would add them, so the best n are the same.
+#include "uCompanionSearch.h"
+
+#include "Clock.h"
+#include "Fmt.h"
+#include "hvhu.h"
+#include "uLogging.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Progress for a search run without a window: nothing shown, never paused or cancelled.
+class tNoProgress final : public tSearchProgress {
+public:
+    void SetCaption(const QString&) override {}
+    void SetGeneral(const QString&) override {}
+    void SetSecondary(const QString&) override {}
+    void SetDetails(const QString&) override {}
+    void SetMin(std::int64_t) override {}
+    void SetMax(std::int64_t v) override { m_max = v; }
+    void SetStep(std::int64_t) override {}
+    void SetPosition(std::int64_t) override {}
+    std::int64_t Max() const override { return m_max; }
+    void Start() override {}
+    bool UpdateDue() override { return false; }
+    void ProcessMessages() override {}
+    void WaitWhilePaused() override {}
+    bool Paused() const override { return false; }
+    bool Cancelled() const override { return m_cancelled; }
+    void Cancel() override { m_cancelled = true; }
+    bool PauseWhenDone() const override { return m_pauseWhenDone; }
+    void SetPauseWhenDone(bool on) override { m_pauseWhenDone = on; }
+    void SetPauseHint(const QString&) override {}
+    void WaitForOk() override {}
+
+private:
+    std::int64_t m_max = 0;
+    bool m_cancelled = false;
+    bool m_pauseWhenDone = false;
+};
+
+constexpr int kMaxNumber = 127;
+
+using tSetPair = std::array<std::uint64_t, 2>;
+
+// The drawings j in [from, to) sharing at least k numbers with si, ascending; their count. This pass over
+// every pair of drawings is the pairwise method's main cost, so it gets the processor's own bit count where
+// there is one.
+__attribute__((target_clones("popcnt", "default"))) int scanPairs(const tSetPair* sets, tSetPair si, int from,
+                                                                  int to, int k, int* out) {
+    int found = 0;
+    for (int j = from; j < to; ++j) {
+        const int c = std::popcount(si[0] & sets[j][0]) + std::popcount(si[1] & sets[j][1]);
+        if (c >= k) out[found++] = j;
+    }
+    return found;
+}
+
+// out := a AND b over w words (out may be null: only counted); the bits set in the result.
+__attribute__((target_clones("popcnt", "default"))) int
+andCount(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out, int w) {
+    int count = 0;
+    if (out) {
+        for (int i = 0; i < w; ++i) {
+            out[i] = a[i] & b[i];
+            count += std::popcount(out[i]);
+        }
+    } else {
+        for (int i = 0; i < w; ++i)
+            count += std::popcount(a[i] & b[i]);
+    }
+    return count;
+}
+
+} // namespace
+
+tCompanionSearch::tCompanionSearch(tHvh& history, const QString& cacheFolder, ProgressFactory progress)
+    : m_hvh(history), m_progressFactory(std::move(progress)),
+      m_cache(QDir(cacheFolder).filePath(QStringLiteral("c9data.dat"))) {
+    if (!m_cache.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        Log(QStringLiteral("Chart 9: cannot open %1 (%2); results are not cached")
+                .arg(m_cache.fileName(), m_cache.errorString()));
+}
+
+tCompanionSearch::~tCompanionSearch() {
+    m_cache.close();
+}
+
+tCompanionMethod tCompanionSearch::ChooseMethod(int k, int n, int N, int A, int H) {
+    const double w1 = double(CombinationsRounded(N, k)) * n * (double(n) + 1) / 2;
+    const double w2 = double(n) * double(CombinationsRounded(H, k));
+    if ((H <= 60 || k <= 5) && A != k && w1 >= w2) return tCompanionMethod::Enumeration;
+    return tCompanionMethod::Pairwise;
+}
+
+void tCompanionSearch::SetBestCount(int count) {
+    m_bestCount = count;
+    m_store.SetCapacity(count);
+    InvalidateCache();
+}
+
+void tCompanionSearch::InvalidateCache() {
+    m_cacheKey = CacheKey{};
+}
+
+void tCompanionSearch::CancelSearch() {
+    if (m_progress) m_progress->Cancel();
+}
+
+void tCompanionSearch::SearchCompanions(int tabIndex) {
+    if (Searching()) {
+        // The running search reads the number sets and the range it started with; a second search over
+        // them now would pull them from under it. Serve the request when it ends.
+        m_recomputePending = true;
+        m_pendingTab = tabIndex;
+        return;
+    }
+    int tab = tabIndex;
+    for (;;) {
+        m_recomputePending = false;
+        runSearch(tab);
+        if (!m_recomputePending || m_lastCancelled) break;
+        tab = m_pendingTab;
+    }
+}
+
+void tCompanionSearch::runSearch(int tabIndex) {
+    m_lastFromCache = false;
+    m_lastCancelled = false;
+    if (tabIndex < 0) return;
+    m_store.Clear();
+
+    const CacheKey key{m_hvh.NumbersAnalysed(), m_hvh.RangeCount(), m_hvh.RangeLast(),
+                       int(m_hvh.BonusMode())};
+    if (key != m_cacheKey || int(m_hvh.NumberSets().size()) != m_hvh.DrawingCount()) {
+        m_hvh.BuildNumberSets();
+        ResetCache();
+        m_cacheKey = key;
+    }
+    const int k = tabIndex + 2;
+    if (k > tDataStorage::MaxWidth) return;
+    if (LoadCached(k)) {
+        m_lastFromCache = true;
+        return;
+    }
+
+    prepareRange();
+    if (BeforeSearch) BeforeSearch();
+
+    std::unique_ptr<tSearchProgress> progress = m_progressFactory ? m_progressFactory() : nullptr;
+    if (!progress) progress = std::make_unique<tNoProgress>();
+    struct Running {
+        tSearchProgress*& slot;
+        ~Running() { slot = nullptr; }
+    } running{m_progress};
+    m_progress = progress.get();
+    m_progress->SetPauseWhenDone(m_pauseWhenDone);
+    m_progress->SetPauseHint(
+        QStringLiteral("To change, Check/Uncheck the box or see File -> Preferences -> Misc."));
+    m_progress->SetCaption(Fmt(QStringLiteral("Finding Companion %d's"), {k}));
+
+    m_store.SetWidth(k);
+    m_store.SetCapacity(m_bestCount);
+
+    const int n = m_last - m_first + 1;
+    const int H = std::min(m_hvh.RangeHighestNumber(), kMaxNumber);
+    m_lastMethod = m_forcedMethod != tCompanionMethod::Auto
+                       ? m_forcedMethod
+                       : ChooseMethod(k, n, m_hvh.NumbersPerDrawing(), m_hvh.NumbersAnalysed(), H);
+    if (m_lastMethod == tCompanionMethod::Enumeration)
+        searchEnumeration(k, H);
+    else
+        searchPairwise(k);
+
+    m_lastCancelled = m_progress->Cancelled();
+    storeAllSkipStats();
+    m_store.SortBy(0);
+    if (int(m_cacheOffsets.size()) < k) m_cacheOffsets.resize(std::size_t(k), 0);
+    if (!m_lastCancelled && m_cache.isOpen()) {
+        // Always append: a cached result read since the last search left the position inside the file.
+        const qint64 at = m_cache.size();
+        try {
+            if (!m_cache.seek(at)) throw std::runtime_error(m_cache.errorString().toStdString());
+            m_store.SaveToStream(m_cache);
+            m_cacheOffsets[std::size_t(k - 1)] = at + 1;
+        } catch (const std::exception& e) {
+            Log(QStringLiteral("Chart 9: caching the result failed: %1")
+                    .arg(QString::fromStdString(e.what())));
+            m_cache.resize(at);
+        }
+    }
+    if (m_progress->PauseWhenDone()) m_progress->WaitForOk();
+    m_pauseWhenDone = m_progress->PauseWhenDone();
+}
+
+bool tCompanionSearch::LoadCached(int k) {
+    if (k < 1 || k > int(m_cacheOffsets.size()) || m_cacheOffsets[std::size_t(k - 1)] <= 0) return false;
+    try {
+        if (!m_cache.seek(m_cacheOffsets[std::size_t(k - 1)] - 1))
+            throw std::runtime_error(m_cache.errorString().toStdString());
+        m_store.LoadFromStream(m_cache);
+        if (m_store.Width() == k) return true;
+        Log(QStringLiteral("Chart 9: the cached result for %1 has another width").arg(k));
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Chart 9: reading the cached result failed: %1")
+                .arg(QString::fromStdString(e.what())));
+    }
+    m_cacheOffsets[std::size_t(k - 1)] = 0;
+    m_store.SetWidth(k);
+    return false;
+}
+
+void tCompanionSearch::ResetCache() {
+    if (m_cache.isOpen()) {
+        m_cache.resize(0);
+        m_cache.seek(0);
+    }
+    m_cacheOffsets.clear();
+}
+
+void tCompanionSearch::prepareRange() {
+    m_first = m_hvh.RangeFirst();
+    m_last = m_hvh.RangeLast();
+    const tMapArray& sets = m_hvh.NumberSets();
+    if (m_last < m_first || m_first < 1 || int(sets.size()) < m_last)
+        m_last = m_first - 1; // nothing to search
+    const int n = m_last - m_first + 1;
+    m_words = (n + 63) / 64;
+    m_rows.assign(std::size_t(kMaxNumber + 1) * std::size_t(m_words), 0);
+    m_scratch.assign(std::size_t(m_words), 0);
+    m_sets.assign(std::size_t(n), {});
+    for (int i = 0; i < n; ++i) {
+        const tNumberSet128& s = sets[std::size_t(m_first + i - 1)];
+        m_sets[std::size_t(i)] = {std::uint64_t(s.w[0]) | std::uint64_t(s.w[1]) << 32,
+                                  std::uint64_t(s.w[2]) | std::uint64_t(s.w[3]) << 32};
+        for (int w = 0; w < 4; ++w)
+            for (std::uint32_t bits = s.w[w]; bits != 0; bits &= bits - 1) {
+                const int m = w * 32 + std::countr_zero(bits);
+                m_rows[std::size_t(m) * std::size_t(m_words) + std::size_t(i / 64)] |= std::uint64_t{1}
+                                                                                       << (i % 64);
+            }
+    }
+    m_hitList = tDnrList(m_first, m_last);
+}
+
+int tCompanionSearch::intersect(const std::uint8_t* key, int k, int fromWord, int toWord) {
+    const int n = m_last - m_first + 1;
+    int count = 0;
+    for (int w = fromWord; w < toWord; ++w) {
+        std::uint64_t x =
+            w == m_words - 1 && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
+        for (int t = 0; t < k; ++t)
+            x &= m_rows[std::size_t(key[t]) * std::size_t(m_words) + std::size_t(w)];
+        m_scratch[std::size_t(w)] = x;
+        count += std::popcount(x);
+    }
+    return count;
+}
+
+int tCompanionSearch::fillHitList(const std::uint64_t* bits, int from) {
+    m_hitList.Clear();
+    const int start = std::max(from, m_first) - m_first;
+    for (int w = start / 64; w < m_words; ++w) {
+        std::uint64_t x = bits[w];
+        if (w == start / 64) x &= ~std::uint64_t{0} << (start % 64);
+        for (; x != 0; x &= x - 1)
+            m_hitList.Add(m_first + w * 64 + std::countr_zero(x));
+    }
+    return m_hitList.Count();
+}
+
+int tCompanionSearch::CountHits(int from, const tNumberSet128& set) {
+    if (m_rows.empty() || m_first != m_hvh.RangeFirst() || m_last != m_hvh.RangeLast()) {
+        if (int(m_hvh.NumberSets().size()) != m_hvh.DrawingCount()) m_hvh.BuildNumberSets();
+        prepareRange();
+    }
+    tSetBytes bytes;
+    const int c = SetToBytes(set, bytes);
+    intersect(bytes.data(), c, 0, m_words);
+    return fillHitList(m_scratch.data(), from);
+}
+
+void tCompanionSearch::StoreSkipStats(const std::uint8_t* key) {
+    const int i = m_store.IndexOfKey(key);
+    if (i < 0) return;
+    const tSkipStats s = m_hitList.ComputeSkipStats();
+    tComboRecord r = m_store.ItemAt(i);
+    r.SetGamesOut(s.gamesOut);
+    r.SetLongestSkip(s.longestSkip);
+    r.SetAverageSkip100(s.averageSkip100);
+    r.SetMedianSkip100(s.medianSkip100);
+}
+
+void tCompanionSearch::storeAllSkipStats() {
+    // A combination's statistics depend only on its hit drawings in the range, so working them out once for
+    // each survivor gives what working them out at every add would, for far fewer combinations.
+    for (int i = 0; i < m_store.Count(); ++i) {
+        const tComboRecord r = m_store.ItemAt(i);
+        intersect(r.Key(), r.Width(), 0, m_words);
+        fillHitList(m_scratch.data(), m_first);
+        StoreSkipStats(r.Key());
+    }
+}
+
+void tCompanionSearch::searchPairwise(int k) {
+    tSearchProgress& p = *m_progress;
+    const int n = m_last - m_first + 1;
+    const std::int64_t pairs = std::int64_t(n) * (n - 1) / 2;
+    p.SetGeneral(Fmt(QStringLiteral("%d-Number Companions"), {k}));
+    p.SetSecondary(Fmt(QStringLiteral("Comparing %d drawings with each other."), {n}));
+    p.SetMin(0);
+    p.SetMax(100);
+    p.SetStep(1);
+    p.SetPosition(0);
+    p.Start();
+    p.ProcessMessages();
+
+    std::int64_t done = 0, countdown = 100;
+    std::uint8_t key[tDataStorage::MaxWidth + 1] = {};
+    tSetBytes common;
+    std::vector<int> partners(std::size_t(std::max(n, 1)));
+    for (int i = 0; i + 1 < n; ++i) {
+        const tSetPair si = m_sets[std::size_t(i)];
+        // The pairs (i, j) in runs that end where the progress is due, so it is shown after the same pairs
+        // as one pair at a time would.
+        for (int j0 = i + 1; j0 < n;) {
+            const int j1 = int(std::min<std::int64_t>(n, j0 + std::max<std::int64_t>(countdown, 1)));
+            const int found = scanPairs(m_sets.data(), si, j0, j1, k, partners.data());
+            for (int f = 0; f < found; ++f) {
+                const int j = partners[std::size_t(f)];
+                const tSetPair sj = m_sets[std::size_t(j)];
+                tNumberSet128 both;
+                both.w = {std::uint32_t(si[0] & sj[0]), std::uint32_t((si[0] & sj[0]) >> 32),
+                          std::uint32_t(si[1] & sj[1]), std::uint32_t((si[1] & sj[1]) >> 32)};
+                const int c = SetToBytes(both, common);
+                tBitRay ray(k, c);
+                do {
+                    int t = 0;
+                    const tNumberSet128& positions = ray.Combination();
+                    for (int w = 0; w < 4; ++w)
+                        for (std::uint32_t bits = positions.w[w]; bits != 0; bits &= bits - 1)
+                            key[t++] = common[std::size_t(w * 32 + std::countr_zero(bits))];
+                    const int hits = intersect(key, k, 0, m_words);
+                    // Only the first meeting counts: i and j must be the first two drawings holding the
+                    // combination. Later meetings find it stored, or refused with more hits than now.
+                    int seen = 0;
+                    bool first = true;
+                    for (int w = 0; w <= j / 64 && first; ++w)
+                        for (std::uint64_t x = m_scratch[std::size_t(w)]; x != 0 && first; x &= x - 1) {
+                            const int d = w * 64 + std::countr_zero(x);
+                            if (d > j) break;
+                            first = (seen == 0 && d == i) || (seen == 1 && d == j);
+                            ++seen;
+                        }
+                    if (!first) continue;
+                    if (m_store.Count() >= m_store.Capacity() && hits < m_store.LowestHits()) continue;
+                    m_store.AddBestOnly(key, hits, m_first + i);
+                } while (ray.Next() >= 0);
+            }
+            done += j1 - j0;
+            countdown -= j1 - j0;
+            j0 = j1;
+            if (countdown == 0) {
+                while (p.Paused() && !p.Cancelled()) {
+                    platform::sleepMs(200);
+                    p.ProcessMessages();
+                }
+                if (p.UpdateDue()) {
+                    p.SetPosition(std::int64_t(double(done) / double(pairs) * 100));
+                    p.SetDetails(Fmt(QStringLiteral("Draw Nr: %d   Found: %.0n"),
+                                     {m_first + i, double(m_store.Count())}));
+                    p.ProcessMessages();
+                }
+                countdown = std::min<std::int64_t>(pairs - done, 100);
+            }
+        }
+        if (p.Cancelled()) break;
+    }
+}
+
+void tCompanionSearch::searchEnumeration(int k, int H) {
+    tSearchProgress& p = *m_progress;
+    p.SetGeneral(Fmt(QStringLiteral("%d-Number Companions"), {k}));
+    const std::int64_t total = H >= k ? tBitRay(k, H).Count() : 0;
+    p.SetSecondary(Fmt(QStringLiteral("Testing %.0n comb (%.0n per draw)"),
+                       {double(total), double(CombinationsRounded(m_hvh.NumbersPerDrawing(), k))}));
+    p.SetMin(0);
+    p.SetMax(100);
+    p.SetStep(1);
+    p.SetPosition(0);
+    std::int64_t step = total / 100;
+    std::int64_t maximum = 100;
+    if (step > 10000) {
+        step /= 10;
+        maximum = 1000;
+        p.SetMax(maximum);
+    }
+    p.Start();
+    if (total == 0) return;
+
+    const int n = m_last - m_first + 1;
+    const int W = m_words;
+    // Level d holds the drawings holding the first d numbers of the current combination.
+    m_prefix.assign(std::size_t(k) * std::size_t(W), 0);
+    for (int w = 0; w < W; ++w)
+        m_prefix[std::size_t(w)] =
+            w == W - 1 && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
+
+    std::int64_t visited = 0; // combinations counted or passed over, in lexicographic order
+    std::int64_t nextCheck = 0;
+    // Every 100 combinations the window may show where the search is and let the user act.
+    auto report = [&]() {
+        if (visited < nextCheck) return;
+        nextCheck = visited + 100;
+        if (p.UpdateDue()) {
+            p.SetDetails(Fmt(QStringLiteral("Combination:  %0.n    Found: %.0n."),
+                             {double(visited), double(m_store.Count())}));
+            if (step > 0) p.SetPosition(std::int64_t((__int128(maximum) * visited) / total));
+            p.ProcessMessages();
+        }
+        while (p.Paused() && !p.Cancelled())
+            p.WaitWhilePaused();
+    };
+    report();
+
+    std::uint8_t a[tDataStorage::MaxWidth + 1] = {};
+    int d = 0;
+    a[0] = 0;
+    while (!p.Cancelled()) {
+        if (++a[d] > H - (k - 1 - d)) {
+            if (d == 0) break;
+            --d;
+            continue;
+        }
+        // Below 2 hits nothing is stored; with a full store nothing below its lowest hits is either.
+        const int threshold = m_store.Count() >= m_store.Capacity() ? std::max(2, m_store.LowestHits()) : 2;
+        const std::uint64_t* prefix = m_prefix.data() + std::size_t(d) * std::size_t(W);
+        const std::uint64_t* row = m_rows.data() + std::size_t(a[d]) * std::size_t(W);
+        if (d == k - 1) {
+            const int hits = andCount(prefix, row, nullptr, W);
+            if (hits >= threshold) m_store.AddBestOnly(a, hits, 0);
+            ++visited;
+            report();
+            continue;
+        }
+        std::uint64_t* next = m_prefix.data() + std::size_t(d + 1) * std::size_t(W);
+        const int hits = andCount(prefix, row, next, W);
+        if (hits < threshold) {
+            visited += CombinationsGuarded(H - a[d], k - 1 - d); // every completion of this start
+            report();
+            continue;
+        }
+        ++d;
+        a[d] = a[d - 1];
+    }
+}

@@ -1,0 +1,38 @@
+// The drawings at which one combination hit within the active range, and the skip statistics over them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// hits, first hit (drawing number), games out, longest skip, average skip × 100, median skip × 100.
+struct tSkipStats {
+    std::int32_t hits = 0;
+    std::int32_t firstHit = 0;
+    std::int32_t gamesOut = 0;
+    std::int32_t longestSkip = 0;
+    std::int32_t averageSkip100 = 0;
+    std::int32_t medianSkip100 = 0;
+    bool operator==(const tSkipStats&) const = default;
+};
+
+class tDnrList {
+public:
+    tDnrList(int first = 1, int last = 0);
+
+    int RangeFirst() const { return m_first; }
+    int RangeLast() const { return m_last; }
+    int Count() const { return m_count; }
+    int Item(int i) const { return m_items[std::size_t(i)]; }
+
+    // Appends a drawing number (ascending order expected); more than the range holds is a range error.
+    void Add(int drawing);
+    void Clear();
+    // The statistics of the drawings added; the list then holds the sorted skips. Nothing for an empty list.
+    tSkipStats ComputeSkipStats();
+
+private:
+    int m_first;
+    int m_last;
+    int m_count = 0;
+    std::vector<std::int32_t> m_items;
+};
