@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSaveFile>
+#include <cstring>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -231,14 +232,17 @@ QString TextFromBytes(const QByteArray& bytes) {
     return cp1252(bytes);
 }
 
-bool Savestring(const QString& fileName, const QByteArray& data) {
+bool Savestring(const QString& fileName, const QByteArray& data, QString* cannotCreate) {
     if (data.isEmpty()) {
         QFile::remove(fileName);
         return !QFileInfo(fileName).exists();
     }
     // Written beside the target and renamed over it at the end, so a failure leaves the old file whole.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (cannotCreate) *cannotCreate = file.errorString();
+        return false;
+    }
     errno = 0;
     int code = 0;
     if (file.write(data) == data.size()) {
@@ -249,15 +253,18 @@ bool Savestring(const QString& fileName, const QByteArray& data) {
         code = errno;
         file.cancelWriting();
     }
+    // The code as the message always had it, and the reason in words after it.
+    const QString reason = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
     if (code == 0) code = int(file.error());
-    InfoMessage(QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2")
+    InfoMessage(QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2 (%3)")
                     .arg(fileName)
-                    .arg(code));
+                    .arg(code)
+                    .arg(reason));
     return false;
 }
 
-bool Savestring(const QString& fileName, const QString& text) {
-    return Savestring(fileName, text.toUtf8());
+bool Savestring(const QString& fileName, const QString& text, QString* cannotCreate) {
+    return Savestring(fileName, text.toUtf8(), cannotCreate);
 }
 
 namespace {

@@ -82,12 +82,12 @@ QString LoadFileString(const QString& fileName);
 // Bytes as text the same way: UTF-8, or Windows-1252 when they are not valid UTF-8.
 QString TextFromBytes(const QByteArray& bytes);
 // Writes the bytes as the whole file, atomically: a failed write leaves the old file whole. Empty data
-// deletes the file. A file that cannot be created reports nothing; a failed or short write shows an
-// information message with the system's error code. True when the file holds the data afterwards
-// (or, for empty data, is gone).
-bool Savestring(const QString& fileName, const QByteArray& data);
+// deletes the file. A file that cannot be created reports nothing (its reason goes to cannotCreate when
+// given, for the caller to tell); a failed or short write shows an information message with the system's
+// error code and reason. True when the file holds the data afterwards (or, for empty data, is gone).
+bool Savestring(const QString& fileName, const QByteArray& data, QString* cannotCreate = nullptr);
 // The same for text, written as UTF-8.
-bool Savestring(const QString& fileName, const QString& text);
+bool Savestring(const QString& fileName, const QString& text, QString* cannotCreate = nullptr);
 
 // How OpenFileStreamChecked opens a file.
 enum class tFileOpenMode {

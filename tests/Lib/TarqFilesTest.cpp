@@ -181,7 +181,9 @@ TEST(TarqFiles, SavestringThatCannotCreateReportsNothing) {
     QTemporaryDir tmp;
     MessageRecorder messages;
     writeFile(tmp.filePath("plain"), "keep");
-    EXPECT_FALSE(Savestring(tmp.filePath("plain/child.txt"), QStringLiteral("data")));
+    QString why;
+    EXPECT_FALSE(Savestring(tmp.filePath("plain/child.txt"), QStringLiteral("data"), &why));
+    EXPECT_EQ(why, QStringLiteral("Not a directory")) << "the reason is there for the caller to tell";
     EXPECT_FALSE(Savestring(tmp.path(), QStringLiteral("data"))); // the target is a folder
     EXPECT_EQ(LoadFileBytes(tmp.filePath("plain")), QByteArray("keep"));
     EXPECT_TRUE(messages.texts.isEmpty());
@@ -207,7 +209,9 @@ TEST(TarqFiles, SavestringFailedWriteKeepsOldFileAndReports) {
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(
         messages.texts[0],
-        QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2").arg(path).arg(EFBIG));
+        QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2 (File too large)")
+            .arg(path)
+            .arg(EFBIG));
 }
 
 TEST(TarqFiles, MemoryInUseFollowsAllocations) {
