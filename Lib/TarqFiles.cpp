@@ -9,11 +9,11 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSaveFile>
-#include <cstring>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/utsname.h>
@@ -71,7 +71,8 @@ QString InstalledPrefixOf(const QString& programFolder) {
     const QDir bin(programFolder);
     if (bin.dirName() != QStringLiteral(RV_INSTALL_BINDIR)) return {};
     const QString prefix = QFileInfo(bin.absolutePath()).path();
-    return QFileInfo(prefix + QStringLiteral("/" RV_INSTALL_DATADIR "/rookvale")).isDir() ? prefix : QString();
+    return QFileInfo(prefix + QStringLiteral("/" RV_INSTALL_DATADIR "/rookvale")).isDir() ? prefix
+                                                                                          : QString();
 }
 
 QString ShippedDataFolder() {

@@ -329,7 +329,8 @@ std::int32_t ParseLooseIntegerPChar(QStringView text, bool* saturated) {
                __builtin_add_overflow(r, std::int64_t{digitValue(text[i])}, &r);
         acc = full ? INT64_MAX : r;
     }
-    if (full) LogFmt(QStringLiteral("Number too long, read as its largest value: %s"), {text.left(40).toString()});
+    if (full)
+        LogFmt(QStringLiteral("Number too long, read as its largest value: %s"), {text.left(40).toString()});
     if (saturated) *saturated = full;
     return static_cast<std::int32_t>(acc & 0x7FFFFFFF) * sign;
 }

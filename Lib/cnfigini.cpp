@@ -448,7 +448,8 @@ tFontSetting tConfig::ReadCurrentFontRecordLoose(const QString& key, const tFont
     bool damaged = false;
     const tFontSetting f = parseFontLoose(e->value, damaged);
     if (!damaged) return f;
-    LogFmt(QStringLiteral("Ini file %s: damaged font [%s] %s read as its default"), {m_fileName, m_currentSection, key});
+    LogFmt(QStringLiteral("Ini file %s: damaged font [%s] %s read as its default"),
+           {m_fileName, m_currentSection, key});
     return def;
 }
 

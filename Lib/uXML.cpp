@@ -24,7 +24,8 @@ QString withoutNul(QString s) {
 // A value holding '"' is written unquoted (it ends at the next blank when read); that needs a value
 // without blanks, not opening with '"' and not ending with '/', which would close the element.
 bool writableUnquoted(const QString& value) {
-    if (value.isEmpty() || value.front() == QLatin1Char('"') || value.back() == QLatin1Char('/')) return false;
+    if (value.isEmpty() || value.front() == QLatin1Char('"') || value.back() == QLatin1Char('/'))
+        return false;
     return std::none_of(value.cbegin(), value.cend(),
                         [](QChar c) { return isBlankOrControl(c) || c == QLatin1Char('>'); });
 }

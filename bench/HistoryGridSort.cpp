@@ -54,7 +54,8 @@ void BM_SumSortFloor(benchmark::State& state) {
         const std::uint8_t* rec = records;
         for (int d = 1; d <= count; ++d, rec += rs) {
             int sum = 0;
-            for (int k = 0; k < n; ++k) sum += rec[k];
+            for (int k = 0; k < n; ++k)
+                sum += rec[k];
             keys[std::size_t(d - 1)] = (std::uint64_t(sum) << 20) | std::uint64_t(d);
         }
         std::sort(keys.begin(), keys.end());

@@ -96,10 +96,14 @@ void save(benchmark::State& state, const QString& path) {
     state.SetBytesProcessed(state.iterations() * (kHvhHeaderSize + std::int64_t(HeaderDataSize(h.Header()))));
 }
 
-void BM_ReadAndCrc32EzhMillion(benchmark::State& s) { readWithChecksum(s, files().ezh, true); }
+void BM_ReadAndCrc32EzhMillion(benchmark::State& s) {
+    readWithChecksum(s, files().ezh, true);
+}
 void BM_LoadEzhMillion(benchmark::State& s) { load(s, files().ezh); }
 void BM_SaveEzhMillion(benchmark::State& s) { save(s, files().ezh); }
-void BM_ReadAndCrc16HvhAtLimit(benchmark::State& s) { readWithChecksum(s, files().hvh, false); }
+void BM_ReadAndCrc16HvhAtLimit(benchmark::State& s) {
+    readWithChecksum(s, files().hvh, false);
+}
 void BM_LoadHvhAtLimit(benchmark::State& s) { load(s, files().hvh); }
 void BM_SaveHvhAtLimit(benchmark::State& s) { save(s, files().hvh); }
 

@@ -27,7 +27,8 @@ const Inputs& inputs() {
         QString xml = QStringLiteral("<hvhinfo>\r\n");
         for (int i = 0; i < kEntries; ++i) {
             ini += QStringLiteral("key%1=value %1\r\n").arg(i);
-            xml += QStringLiteral("  <file>game%1\r\n    <link>https://lottery.example/g%1</link>\r\n  </file>\r\n")
+            xml += QStringLiteral(
+                       "  <file>game%1\r\n    <link>https://lottery.example/g%1</link>\r\n  </file>\r\n")
                        .arg(i);
         }
         xml += QStringLiteral("</hvhinfo>");
@@ -41,7 +42,8 @@ void BM_IniLinesFloor(benchmark::State& state) {
     for (auto _ : state) {
         TStrAccess text = TStrAccess::FromFile(inputs().ini);
         int lines = 0;
-        while (!text.Eof()) lines += text.NextLine().size() > 0;
+        while (!text.Eof())
+            lines += text.NextLine().size() > 0;
         benchmark::DoNotOptimize(lines);
     }
 }

@@ -26,7 +26,8 @@ struct Sandbox {
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!QFile::copy(QStringLiteral(RV_ROOKVALE), exe) ||
             !QFile::copy(QStringLiteral(RV_BUILD_DATA "/demo649.hvh"), demo) ||
-            !QFile::copy(QStringLiteral(RV_BUILD_DATA "/abbrev.dat"), dir.filePath(QStringLiteral("data/abbrev.dat"))))
+            !QFile::copy(QStringLiteral(RV_BUILD_DATA "/abbrev.dat"),
+                         dir.filePath(QStringLiteral("data/abbrev.dat"))))
             std::abort();
         QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

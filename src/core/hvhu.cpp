@@ -100,8 +100,9 @@ bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64
         const qint64 got = file.read(reinterpret_cast<char*>(m_header.data()), kHvhHeaderSize);
         if (got != kHvhHeaderSize) {
             ZeroHeader(m_header);
-            why = got <= 0 && file.size() == 0 ? QStringLiteral("The file is empty.")
-                                                 : QStringLiteral("The file is too short to be a history file.");
+            why = got <= 0 && file.size() == 0
+                      ? QStringLiteral("The file is empty.")
+                      : QStringLiteral("The file is too short to be a history file.");
         }
         m_fileDate = fileDateOf(fileName);
     }
@@ -247,8 +248,9 @@ void tHvh::reportIncompleteTail() const {
     }
     if (dates.isEmpty()) return;
     const QString text =
-        QStringLiteral("%1 incomplete drawing(s) of %2 (%3) cannot be kept at the end of the file and are left "
-                       "out of the save. Complete them to keep them.")
+        QStringLiteral(
+            "%1 incomplete drawing(s) of %2 (%3) cannot be kept at the end of the file and are left "
+            "out of the save. Complete them to keep them.")
             .arg(dates.size())
             .arg(m_fileName, dates.join(QStringLiteral(", ")));
     Log(text);

@@ -34,7 +34,8 @@ void THitStats::Occurrences::reserve(int wanted) {
 void THitStats::Rebuild(const tHvh* history) {
     m_history = history;
     m_keyCount = 0;
-    for (Occurrences& o : m_keys) o.size = 0;
+    for (Occurrences& o : m_keys)
+        o.size = 0;
     if (!history || history->DrawingCount() == 0) return;
     const int count = history->DrawingCount();
     const int n = history->NumbersPerDrawing();
@@ -57,7 +58,8 @@ void THitStats::Rebuild(const tHvh* history) {
     }
     for (int key = 1; key < kKeyLimit; ++key) {
         const double share = double(seen[std::size_t(key)]) / sample;
-        m_keys[std::size_t(key)].reserve(int(std::min<double>(share * count * 1.05 + 64, double(count) * positions)));
+        m_keys[std::size_t(key)].reserve(
+            int(std::min<double>(share * count * 1.05 + 64, double(count) * positions)));
     }
 
     // One pass in drawing order keeps each key's occurrences in drawing order. Every byte value of a

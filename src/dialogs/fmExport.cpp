@@ -346,9 +346,9 @@ void TExportForm::BtnExportClick() {
             else if (Savestring(file, text, &cannotCreate)) {
                 if (cbGoNotepad->isChecked() && ExportFileOpener()) ExportFileOpener()(file);
             } else if (!cannotCreate.isEmpty()) {
-                ui::dialogs().error(windowTitle(),
-                                    QStringLiteral("Unable to create the file %1\n\n%2").arg(file, cannotCreate),
-                                    this);
+                ui::dialogs().error(
+                    windowTitle(),
+                    QStringLiteral("Unable to create the file %1\n\n%2").arg(file, cannotCreate), this);
             }
         }
     }

@@ -80,8 +80,9 @@ int RunRookvale(int argc, char** argv, const QString& dataFolder) {
         return 1;
     }
     LogFmt(QStringLiteral("Shipped data: %s%s"),
-           {shipped, QFileInfo::exists(shipped + QStringLiteral("abbrev.dat")) ? QString()
-                                                                              : QStringLiteral(" (no abbrev.dat)")});
+           {shipped, QFileInfo::exists(shipped + QStringLiteral("abbrev.dat"))
+                         ? QString()
+                         : QStringLiteral(" (no abbrev.dat)")});
     Tdimmerform dimmer(form.get());
     QObject::connect(&instance, &tSingleInstance::restoreRequested, form.get(),
                      &TEvzeltMainForm::RestoreAndRaise);

@@ -297,7 +297,8 @@ void TEvzeltMainForm::AskMenuStyle(int attempt) {
         ui::Icon::Question, this);
     fMenuQuestionPending = false;
     SetClassicMenu(classic);
-    LogFmt(QStringLiteral("%s Menu Selected"), {classic ? QStringLiteral("Classic") : QStringLiteral("Standard")});
+    LogFmt(QStringLiteral("%s Menu Selected"),
+           {classic ? QStringLiteral("Classic") : QStringLiteral("Standard")});
 }
 
 void TEvzeltMainForm::DoIdle() {
@@ -475,7 +476,8 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
 }
 
 void TEvzeltMainForm::reportLoadFailure(const QString& fileName, const QString& reason) {
-    const QString text = QStringLiteral("The history file\n%1\ncould not be opened.\n\n%2").arg(fileName, reason);
+    const QString text =
+        QStringLiteral("The history file\n%1\ncould not be opened.\n\n%2").arg(fileName, reason);
     if (!isVisible()) {
         fPendingLoadError = text;
         return;

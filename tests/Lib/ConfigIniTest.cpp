@@ -251,7 +251,8 @@ TEST_F(IniTest, OverlongDigitRunsReadAsDefaults) {
     EXPECT_EQ(bounds->Rect.top(), 1);
     const QString log = QString::fromUtf8(readAll(path("rook.log")));
     ResetLogging();
-    EXPECT_TRUE(log.contains(QStringLiteral("damaged font [d] fontcolor read as its default"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("damaged font [d] fontcolor read as its default")))
+        << log.toStdString();
 }
 
 TEST_F(IniTest, FontsRoundTripAndDefaultsAreDropped) {

@@ -207,11 +207,10 @@ TEST(TarqFiles, SavestringFailedWriteKeepsOldFileAndReports) {
     EXPECT_EQ(LoadFileBytes(path), old);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"keep.txt"});
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(
-        messages.texts[0],
-        QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2 (File too large)")
-            .arg(path)
-            .arg(EFBIG));
+    EXPECT_EQ(messages.texts[0],
+              QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2 (File too large)")
+                  .arg(path)
+                  .arg(EFBIG));
 }
 
 TEST(TarqFiles, MemoryInUseFollowsAllocations) {

@@ -130,29 +130,32 @@ TEST(XmlFile, NodeAndAttributeEdits) {
 // Finding a child stays right after every edit that changes which child comes first.
 // With few children they are scanned, with many they are found through an index: both ways.
 TEST(XmlFile, ChildLookUpFollowsRemovalsReorderingAndNewTexts) {
-  for (const int others : {0, 20}) {
-    SCOPED_TRACE(others);
-    tXmlFile doc;
-    tXmlNode* root = doc.AddNode(nullptr, "r", "");
-    for (int i = 0; i < others; ++i) doc.AddNode(root, "g", QString::number(i));
-    tXmlNode* a = doc.AddNode(root, "f", "a");
-    tXmlNode* b = doc.AddNode(root, "f", "b");
-    tXmlNode* c = doc.AddNode(root, "f", "c");
-    EXPECT_EQ(doc.FindChildByName(root, "f"), a);
-    doc.ReorderChildren(root, {c, b, a});
-    EXPECT_EQ(doc.FindChildByName(root, "f"), c);
-    doc.RemoveNode(c);
-    EXPECT_EQ(doc.FindChildByName(root, "f"), b);
-    EXPECT_EQ(doc.FindChild(root, "f", "C"), nullptr);
-    doc.SetNodeText(a, "B");
-    EXPECT_EQ(doc.FindChild(root, "f", "a"), nullptr);
-    EXPECT_EQ(doc.FindChild(root, "f", "b"), b) << "the first of two equal texts";
-    doc.SetNodeText(b, "x");
-    EXPECT_EQ(doc.FindChild(root, "f", "b"), a);
-    EXPECT_EQ(doc.AddNode(root, "f", "X"), b) << "no duplicate after a changed text";
-    EXPECT_EQ(root->ChildCount(), others + 2);
-    if (others) EXPECT_EQ(doc.FindChild(root, "g", QString::number(others - 1))->Text(), QString::number(others - 1));
-  }
+    for (const int others : {0, 20}) {
+        SCOPED_TRACE(others);
+        tXmlFile doc;
+        tXmlNode* root = doc.AddNode(nullptr, "r", "");
+        for (int i = 0; i < others; ++i)
+            doc.AddNode(root, "g", QString::number(i));
+        tXmlNode* a = doc.AddNode(root, "f", "a");
+        tXmlNode* b = doc.AddNode(root, "f", "b");
+        tXmlNode* c = doc.AddNode(root, "f", "c");
+        EXPECT_EQ(doc.FindChildByName(root, "f"), a);
+        doc.ReorderChildren(root, {c, b, a});
+        EXPECT_EQ(doc.FindChildByName(root, "f"), c);
+        doc.RemoveNode(c);
+        EXPECT_EQ(doc.FindChildByName(root, "f"), b);
+        EXPECT_EQ(doc.FindChild(root, "f", "C"), nullptr);
+        doc.SetNodeText(a, "B");
+        EXPECT_EQ(doc.FindChild(root, "f", "a"), nullptr);
+        EXPECT_EQ(doc.FindChild(root, "f", "b"), b) << "the first of two equal texts";
+        doc.SetNodeText(b, "x");
+        EXPECT_EQ(doc.FindChild(root, "f", "b"), a);
+        EXPECT_EQ(doc.AddNode(root, "f", "X"), b) << "no duplicate after a changed text";
+        EXPECT_EQ(root->ChildCount(), others + 2);
+        if (others)
+            EXPECT_EQ(doc.FindChild(root, "g", QString::number(others - 1))->Text(),
+                      QString::number(others - 1));
+    }
 }
 
 // What the reader takes, the writer gives back so that it reads the same: an unquoted value holding '"',
@@ -173,8 +176,8 @@ TEST(XmlFile, QuotesAndNulBytesRoundTrip) {
     EXPECT_TRUE(doc.GetAttribute(doc.Root(), "c").isEmpty());
     EXPECT_TRUE(doc.GetAttribute(doc.Root(), "d").isEmpty());
 
-    const QString withNul = QStringLiteral("<r>a") + QChar(0) + QStringLiteral("b<f>c") + QChar(0) +
-                            QStringLiteral("</f></r>");
+    const QString withNul =
+        QStringLiteral("<r>a") + QChar(0) + QStringLiteral("b<f>c") + QChar(0) + QStringLiteral("</f></r>");
     EXPECT_FALSE(doc.LoadFromText(withNul)) << "a NUL is damage";
     const QString written = doc.SaveToText();
     EXPECT_FALSE(written.contains(QChar(0)));

@@ -377,7 +377,8 @@ TEST_P(HvhIncompleteTest, SaveThenLoadKeepsEveryDrawingOrSaysWhich) {
     EXPECT_EQ(h.DrawingCount(), c.leftOut ? 5 : 6);
     EXPECT_EQ(messages.size(), c.leftOut ? 1u : 0u);
     if (c.leftOut) {
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("1 incomplete drawing(s)"))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("1 incomplete drawing(s)")))
+            << messages[0].toStdString();
         const QDate lost = draws[std::size_t(c.incompleteAt)].date;
         EXPECT_TRUE(messages[0].contains(QLocale().toString(lost, QLocale::ShortFormat)))
             << messages[0].toStdString();
@@ -386,7 +387,8 @@ TEST_P(HvhIncompleteTest, SaveThenLoadKeepsEveryDrawingOrSaysWhich) {
     ASSERT_TRUE(back.LoadFromFile(h.FileName()));
     ASSERT_EQ(back.DrawingCount(), h.DrawingCount());
     for (int i = 1; i <= h.DrawingCount(); ++i)
-        EXPECT_EQ(0, std::memcmp(back.DrawingRecord(i), h.DrawingRecord(i), std::size_t(h.RecordSize()))) << i;
+        EXPECT_EQ(0, std::memcmp(back.DrawingRecord(i), h.DrawingRecord(i), std::size_t(h.RecordSize())))
+            << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, HvhIncompleteTest,

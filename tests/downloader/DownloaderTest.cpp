@@ -228,7 +228,8 @@ TEST_F(Downloader, OnlyAVerifiedInstallerIsKeptAndStarted) {
             const qsizetype before = server->requests().size();
             EXPECT_FALSE(r.Prepare());
             for (const QString& request : server->requests().mid(before))
-                EXPECT_FALSE(request.startsWith("GET /exes/" + c.file + " ")) << "the installer is not downloaded";
+                EXPECT_FALSE(request.startsWith("GET /exes/" + c.file + " "))
+                    << "the installer is not downloaded";
             EXPECT_FALSE(QFile::exists(saved));
             ASSERT_EQ(dialogs().calls().size(), 1);
             EXPECT_TRUE(dialogs().calls()[0].text.startsWith(r.Url() + " was not downloaded."));
@@ -265,7 +266,8 @@ TEST_F(Downloader, UnreachableSiteIsReportedAsWhatItIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(iniFile());
-        writeFile(iniFile(), QString("[Dunmere]\nSiteRoot=%1\nPublicKey=%2\n").arg(c.site, key->publicBase64()).toUtf8(),
+        writeFile(iniFile(),
+                  QString("[Dunmere]\nSiteRoot=%1\nPublicKey=%2\n").arg(c.site, key->publicBase64()).toUtf8(),
                   QFile::ReadOwner | QFile::WriteOwner);
         dialogs().expectMessage("could not be reached: ");
         tMainRun r({"p", "exes", "ok.bin"}, iniFile());

@@ -518,9 +518,10 @@ TEST_F(CurrentHistoryTest, TheTwinUpdateMatchesSameDatePairsAndSkipsRecentRepeat
         tHvh twin;
         ASSERT_TRUE(twin.LoadFromFile(ezh));
         EXPECT_EQ(twin.DrawingCount(), k.twinAfter);
-        EXPECT_EQ(twin.SameNumbers(twin.DrawingRecord(twin.DrawingCount()), h.DrawingRecord(h.DrawingCount())) &&
-                      twin.LastDate() == h.LastDate(),
-                  k.lastAppended);
+        EXPECT_EQ(
+            twin.SameNumbers(twin.DrawingRecord(twin.DrawingCount()), h.DrawingRecord(h.DrawingCount())) &&
+                twin.LastDate() == h.LastDate(),
+            k.lastAppended);
         SaveConfig();
     }
 }

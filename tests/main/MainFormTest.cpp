@@ -1,7 +1,8 @@
 // The main window's start-up, caption and status texts, and the save question on closing.
 #include "../core/HistoryFixture.h"
-#include "InputFormReply.h"
+#include "CoreMessage.h"
 #include "HintWindow.h"
+#include "InputFormReply.h"
 #include "QtPrint.h"
 #include "ScriptedDialogs.h"
 #include "fmMain.h"
@@ -9,20 +10,19 @@
 #include "uHvcommon.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
-#include "CoreMessage.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QAction>
-#include <QMenu>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 
@@ -334,7 +334,6 @@ TEST_F(MainFormTest, GridLookChangedByTheUserIsThereAtTheNextStart) {
     EXPECT_EQ(grid()->CellFont().pointSize(), size);
 }
 
-
 // An error that reaches the end of the start is shown, and the settings are saved before it ends the start.
 TEST_F(MainFormTest, AFailedStartSavesTheSettings) {
     // A dialog service that fails its first two dialogs: the loader's message, then the history display's
@@ -371,7 +370,7 @@ TEST_F(MainFormTest, AFailedStartSavesTheSettings) {
 // A history that cannot be opened is named with the reason, and the window then shows no history.
 struct LoadFailure {
     const char* name;
-    const char* file;                             // in the history folder
+    const char* file;                            // in the history folder
     std::function<QByteArray(QByteArray)> bytes; // from a sound history's bytes; none: no file at all
     const char* reason;
 };
@@ -394,7 +393,8 @@ TEST_P(MainFormLoadFailureTest, IsShownWithTheFileAndTheReason) {
     EXPECT_TRUE(QTest::qWaitFor([] { return testsupport::dialogs().pending() == 0; }));
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(testsupport::dialogs().calls().size(), 1);
-    EXPECT_TRUE(testsupport::dialogs().calls()[0].text.contains(path)) << testsupport::dialogs().calls()[0].text.toStdString();
+    EXPECT_TRUE(testsupport::dialogs().calls()[0].text.contains(path))
+        << testsupport::dialogs().calls()[0].text.toStdString();
     testsupport::dialogs().verifyAndClear();
     EXPECT_FALSE(f.Hvh()->IsLoaded());
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edSelectedHvh"))->text(), "Click to Pick History File");
@@ -414,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"short", "short.hvh", [](QByteArray) { return QByteArray("HVH\x02"); }, "too short"},
         LoadFailure{"random bytes", "noise.hvh",
                     [](QByteArray b) {
-                        for (qsizetype i = 0; i < b.size(); ++i) b[i] = char((i * 7919 + 13) % 251);
+                        for (qsizetype i = 0; i < b.size(); ++i)
+                            b[i] = char((i * 7919 + 13) % 251);
                         return b;
                     },
                     "not a history file"},

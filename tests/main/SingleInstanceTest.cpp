@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -61,7 +61,8 @@ TEST(SingleInstance, WithoutARuntimeFolderUsesAPrivateFolderOfTheUser) {
     const QString own = QDir::homePath() + QStringLiteral("/.cache/rookvale-runtime");
     QDir().mkpath(own);
     QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                   QFileDevice::ReadOther | QFileDevice::ExeOther); // loosened: made 0700 again
+                                   QFileDevice::ReadOther |
+                                   QFileDevice::ExeOther); // loosened: made 0700 again
     {
         tSingleInstance first(QStringLiteral("/opt/rookvale/bin/rookvale"));
         EXPECT_EQ(QFileInfo(first.LockPath()).absolutePath(), own);
