@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -365,6 +366,56 @@ TEST_F(MainFormTest, AFailedStartSavesTheSettings) {
     EXPECT_EQ(ConfigData(), nullptr) << "saved and closed";
     EXPECT_NE(readAll(iniPath), iniBefore);
     EXPECT_TRUE(logText().contains(QStringLiteral("SaveConfig")));
+}
+
+// An error inside the history display or the save question is reported there and goes no further (the
+// event loop that called them never sees it); the save question then keeps the history.
+TEST_F(MainFormTest, ErrorsInTheDisplayAndTheSaveQuestionStopThere) {
+    struct FailingOnce : testsupport::ScriptedDialogs {
+        bool failed = false;
+        ui::Answer message(const QString& caption, const QString& text, ui::Icon icon, ui::Buttons buttons,
+                           QWidget* parent) override {
+            if (!std::exchange(failed, true)) throw std::runtime_error("the dialog failed");
+            return testsupport::dialogs().message(caption, text, icon, buttons, parent);
+        }
+    };
+    TEvzeltMainForm& f = start({});
+    f.show();
+    QByteArray bytes = readAll(histDir + QStringLiteral("game1.hvh"));
+    bytes[hvhoff::NumbersPerDrawing] = char(200);
+    writeFile(histDir + QStringLiteral("shape.hvh"), bytes);
+    SetCoreMessageHandler([](const QString& caption, const QString& text, tCoreMessageKind) {
+        ui::dialogs().error(caption, text);
+    });
+    {
+        FailingOnce failing;
+        ui::setDialogs(&failing);
+        testsupport::dialogs().expectMessage(QStringLiteral("ShowHistory: the dialog failed"));
+        bool shown = true;
+        EXPECT_NO_THROW(shown = f.ShowHistory(histDir + QStringLiteral("shape.hvh"), true));
+        EXPECT_FALSE(shown);
+        ui::setDialogs(&testsupport::dialogs());
+        testsupport::dialogs().verifyAndClear();
+    }
+    SetCoreMessageHandler(nullptr);
+
+    ASSERT_TRUE(f.ShowHistory(histDir + QStringLiteral("game2.hvh"), true));
+    f.Hvh()->DrawingRecord(2)[hvhrec::Numbers] = 44;
+    f.RefreshHistory(true);
+    {
+        FailingOnce failing;
+        ui::setDialogs(&failing);
+        testsupport::dialogs().expectMessage(QStringLiteral("FileSaveCancelled - the dialog failed"));
+        bool closed = true;
+        EXPECT_NO_THROW(closed = f.close());
+        ui::setDialogs(&testsupport::dialogs());
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_FALSE(closed);
+    }
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Hvh()->IsModified());
+    EXPECT_EQ(f.Hvh()->DrawingRecord(2)[hvhrec::Numbers], 44);
+    f.Hvh()->SetModified(false);
 }
 
 // A history that cannot be opened is named with the reason, and the window then shows no history.
