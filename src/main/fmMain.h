@@ -157,6 +157,15 @@ private:
     QMenu* pmDeleteRange = nullptr;
     QMenu* pmDrawings = nullptr;
 
+    // Start-up: a load error of the start and the first run's menu question wait until the window is on
+    // the screen, so they stand over it.
+    void AskMenuStyle(int attempt);
+    bool fMenuQuestionPending = false;
+    bool fAskMenuStyle = false;
+    QString fPendingLoadError;
+    // Tells the user why a history could not be opened (once the window shows, during the start).
+    void reportLoadFailure(const QString& fileName, const QString& reason);
+
     // Grid commands (fmMainGrid.cpp): the In-Last counts, the grid's font, colours and hint colour, and the
     // recent files.
     void buildGridCommands();
