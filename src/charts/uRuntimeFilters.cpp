@@ -30,53 +30,79 @@ constexpr const char* kAstroNames[12] = {"Aries", "Taurus",      "Gemini",    "C
                                          "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 constexpr int kAstroStarts[12] = {789, 1044, 1301, 1557, 1815, 2071, 2327, 2583, 2838, 3094, 276, 531};
 
-// What the date filters read of a drawing's packed date; weekday 0 for no valid date.
+// What the date filters read of a drawing's packed date (weekday 0: no valid date), and the highest low
+// number of the structure covering it.
 struct tDateParts {
     int Weekday = 0;
     int Day = 0;
     int Month = 0;
     int Astro = 0;
+    int LowSplit = 0;
 };
 
-// Drawings come in date order, so most of them share the previous one's date: decode each date once.
-class tDateReader {
+// Reads what the filters judge of each drawing. Drawings come in date order, so most of them share the
+// previous one's date: each date is decoded once.
+class tDrawingReader {
 public:
-    const tDateParts& Parts(tPackedDate packed) {
-        if (packed != m_packed) {
+    explicit tDrawingReader(const tHvh& h) : m_hvh(h), m_n(h.NumbersPerDrawing()) {}
+
+    const tDateParts& Date(const std::uint8_t* rec) {
+        const tPackedDate packed = hvhrec::date(rec);
+        if (packed != m_packed || !m_decoded) {
             m_packed = packed;
+            m_decoded = true;
             m_parts = {};
-            const QDate date((packed >> 9) + 1950, (packed >> 5) & 15, packed & 31);
-            if (packed != 0 && date.isValid())
-                m_parts = {date.dayOfWeek(), date.day(), date.month(), AstroIndex(date.month(), date.day())};
+            const int month = (packed >> 5) & 15, day = packed & 31;
+            const QDate date((packed >> 9) + 1950, month, day);
+            if (packed != 0 && date.isValid()) m_parts = {date.dayOfWeek(), day, month, AstroIndex(month, day), 0};
+            // As tHvh::LowCountAt: numbers up to (highest on that date + 1) div 2 are low.
+            m_parts.LowSplit = (m_hvh.MainHighestOnDate(packed) + 1) / 2;
         }
         return m_parts;
     }
+    int Sum(const std::uint8_t* rec) const {
+        int sum = 0;
+        for (int p = 0; p < m_n; ++p)
+            sum += rec[hvhrec::Numbers + p];
+        return sum;
+    }
+    int LowCount(const std::uint8_t* rec) {
+        const int split = Date(rec).LowSplit;
+        int low = 0;
+        for (int p = 0; p < m_n; ++p)
+            low += rec[hvhrec::Numbers + p] <= split ? 1 : 0;
+        return low;
+    }
+    int OddCount(const std::uint8_t* rec) const {
+        int odd = 0;
+        for (int p = 0; p < m_n; ++p)
+            odd += rec[hvhrec::Numbers + p] & 1;
+        return odd;
+    }
+    int ChosenCount(const std::uint8_t* rec, const tNumberSet128& chosen) const {
+        int count = 0;
+        for (int p = 0; p < m_n; ++p)
+            count += chosen.Has(rec[hvhrec::Numbers + p]) ? 1 : 0;
+        return count;
+    }
+    int NumbersPerDrawing() const { return m_n; }
 
 private:
+    const tHvh& m_hvh;
+    int m_n;
     tPackedDate m_packed = 0;
+    bool m_decoded = false;
     tDateParts m_parts;
 };
 
-int mainSum(const tHvh& h, const std::uint8_t* rec) {
-    return SumOfBytes(rec + hvhrec::Numbers, h.NumbersPerDrawing());
-}
-
-int chosenMainCount(const tHvh& h, const std::uint8_t* rec, const tNumberSet128& chosen) {
-    int count = 0;
-    for (int p = 0; p < h.NumbersPerDrawing(); ++p)
-        count += chosen.Has(rec[hvhrec::Numbers + p]) ? 1 : 0;
-    return count;
-}
-
-bool keepsDrawing(const tHvh& h, const tFilterChoice& c, int j, tDateReader& dates) {
-    const std::uint8_t* rec = h.DrawingRecord(j);
-    if (!rec) return false;
+// Whether drawing j (its record rec) is kept by the choice.
+bool keepsDrawing(const tFilterChoice& c, int j, const std::uint8_t* rec, tDrawingReader& reader) {
     switch (c.Filter) {
     case fWeekdays:
     case fDays:
     case fMonths:
     case fAstro: {
-        const tDateParts& d = dates.Parts(hvhrec::date(rec));
+        const tDateParts& d = reader.Date(rec);
         if (d.Weekday == 0) return false;
         const int value = c.Filter == fWeekdays ? d.Weekday
                           : c.Filter == fDays   ? d.Day
@@ -85,29 +111,46 @@ bool keepsDrawing(const tHvh& h, const tFilterChoice& c, int j, tDateReader& dat
         return c.Chosen.Has(value);
     }
     case fSums:
-        return std::binary_search(c.Sums.begin(), c.Sums.end(), mainSum(h, rec));
+        return std::binary_search(c.Sums.begin(), c.Sums.end(), reader.Sum(rec));
     case fSumRange: {
-        const int sum = mainSum(h, rec);
+        const int sum = reader.Sum(rec);
         return sum >= c.Low && sum <= c.High;
     }
     case fNumbers: {
-        const int wanted = std::min(c.Chosen.Count(), h.NumbersPerDrawing());
-        return wanted > 0 && chosenMainCount(h, rec, c.Chosen) >= wanted;
+        const int wanted = std::min(c.Chosen.Count(), reader.NumbersPerDrawing());
+        return wanted > 0 && reader.ChosenCount(rec, c.Chosen) >= wanted;
     }
     case fLowCounts:
-        return c.Chosen.Has(h.LowCountAt(j));
+        return c.Chosen.Has(reader.LowCount(rec));
     case fOddCounts:
-        return c.Chosen.Has(h.OddCountAt(j));
+        return c.Chosen.Has(reader.OddCount(rec));
     case fDrawRange:
         return j >= c.Low && j <= c.High;
     case fBallsets:
         return c.Chosen.Has(rec[hvhrec::Ballset]);
     case fGroups:
-        return j >= c.Start && j <= c.End &&
-               c.Chosen.Has((j - c.Start) % std::clamp(c.Size, 1, kMaxGroupSize));
+        return j >= c.Start && j <= c.End && c.Chosen.Has((j - c.Start) % std::clamp(c.Size, 1, kMaxGroupSize));
     default:
         return false;
     }
+}
+
+// The drawings of the active range: first, last and the record of the first.
+struct tRangeWalk {
+    int First = 1;
+    int Last = 0;
+    const std::uint8_t* Records = nullptr;
+    std::size_t Size = 0;
+};
+
+tRangeWalk rangeOf(const tHvh& h) {
+    tRangeWalk w;
+    if (!h.IsLoaded() || h.DrawingCount() == 0) return w;
+    w.First = std::max(1, h.RangeFirst());
+    w.Last = std::min(h.RangeLast(), h.DrawingCount());
+    w.Records = h.DrawingRecord(w.First);
+    w.Size = std::size_t(h.RecordSize());
+    return w;
 }
 
 } // namespace
@@ -145,32 +188,62 @@ std::vector<int> GroupCounts(int start, int end, int size) {
 
 void tRuntimeFilters::Tally() {
     m_tallies = {};
-    const tHvh& h = m_hvh;
-    if (!h.IsLoaded() || h.DrawingCount() == 0) return;
     tFilterTallies& t = m_tallies;
-    tDateReader dates;
-    const int first = std::max(1, h.RangeFirst()), last = std::min(h.RangeLast(), h.DrawingCount());
-    for (int j = first; j <= last; ++j) {
-        const std::uint8_t* rec = h.DrawingRecord(j);
-        const tDateParts& d = dates.Parts(hvhrec::date(rec));
-        if (d.Weekday != 0) {
-            ++t.Weekdays[std::size_t(d.Weekday)];
-            ++t.Days[std::size_t(d.Day)];
-            ++t.Months[std::size_t(d.Month)];
-            ++t.Astro[std::size_t(d.Astro)];
+    const tRangeWalk w = rangeOf(m_hvh);
+    tDrawingReader reader(m_hvh);
+    const int n = reader.NumbersPerDrawing();
+    // Counted here first: the record bytes are read through a byte pointer, which may alias any array
+    // the tallies live in, so the loop keeps its own.
+    std::array<int, kMaxSum + 1> sums{};
+    std::array<int, 101> ballsets{};
+    std::array<int, 26> lows{}, odds{};
+    // The drawings of one date are counted once per run of that date.
+    tDateParts run;
+    int runLength = 0;
+    auto flushRun = [&] {
+        if (run.Weekday == 0 || runLength == 0) return;
+        t.Weekdays[std::size_t(run.Weekday)] += runLength;
+        t.Days[std::size_t(run.Day)] += runLength;
+        t.Months[std::size_t(run.Month)] += runLength;
+        t.Astro[std::size_t(run.Astro)] += runLength;
+    };
+    tPackedDate runDate = 0;
+    const std::uint8_t* rec = w.Records;
+    for (int j = w.First; j <= w.Last; ++j, rec += w.Size) {
+        const tPackedDate packed = hvhrec::date(rec);
+        if (packed != runDate || runLength == 0) {
+            flushRun();
+            run = reader.Date(rec);
+            runDate = packed;
+            runLength = 0;
         }
-        if (rec[hvhrec::Ballset] <= 100) ++t.Ballsets[rec[hvhrec::Ballset]];
-        const int sum = mainSum(h, rec);
-        if (sum > 0 && sum <= kMaxSum) {
-            ++t.Sums[std::size_t(sum)];
-            t.LowestSum = std::min(t.LowestSum, sum);
-            t.HighestSum = std::max(t.HighestSum, sum);
+        ++runLength;
+        const int split = run.LowSplit;
+        const std::uint8_t ballset = rec[hvhrec::Ballset];
+        int sum = 0, low = 0, odd = 0;
+        for (int p = 0; p < n; ++p) {
+            const int v = rec[hvhrec::Numbers + p];
+            sum += v;
+            low += v <= split ? 1 : 0;
+            odd += v & 1;
         }
-        ++t.Lows[std::size_t(std::min(25, h.LowCountAt(j)))];
-        ++t.Odds[std::size_t(std::min(25, h.OddCountAt(j)))];
+        if (ballset <= 100) ++ballsets[ballset];
+        if (sum <= kMaxSum) ++sums[std::size_t(sum)];
+        ++lows[std::size_t(std::min(25, low))];
+        ++odds[std::size_t(std::min(25, odd))];
     }
-    for (int s = t.LowestSum; s <= t.HighestSum; ++s)
-        if (t.Sums[std::size_t(s)] > 0) t.SumList.push_back(s);
+    flushRun();
+    std::copy(ballsets.begin(), ballsets.end(), t.Ballsets.begin());
+    std::copy(lows.begin(), lows.end(), t.Lows.begin());
+    std::copy(odds.begin(), odds.end(), t.Odds.begin());
+    // Drawings whose sum is 0 are not counted.
+    for (int s = 1; s <= kMaxSum; ++s) {
+        if (sums[std::size_t(s)] == 0) continue;
+        t.Sums[std::size_t(s)] = sums[std::size_t(s)];
+        t.LowestSum = std::min(t.LowestSum, s);
+        t.HighestSum = std::max(t.HighestSum, s);
+        t.SumList.push_back(s);
+    }
 }
 
 tSumWindow tRuntimeFilters::DefaultSumRange() const {
@@ -206,36 +279,53 @@ int tRuntimeFilters::NumbersMatchCount(const tNumberSet128& chosen) const {
 }
 
 bool tRuntimeFilters::Keeps(const tFilterChoice& choice, int j) const {
-    tDateReader dates;
-    return keepsDrawing(m_hvh, choice, j, dates);
+    if (!m_hvh.IsLoaded() || j < 1 || j > m_hvh.DrawingCount()) return false;
+    tDrawingReader reader(m_hvh);
+    return keepsDrawing(choice, j, m_hvh.DrawingRecord(j), reader);
 }
 
 int tRuntimeFilters::CountKept(const tFilterChoice& choice) const {
-    const tHvh& h = m_hvh;
-    if (!h.IsLoaded()) return 0;
-    const int first = std::max(1, h.RangeFirst()), last = std::min(h.RangeLast(), h.DrawingCount());
-    tDateReader dates;
+    const tRangeWalk w = rangeOf(m_hvh);
+    tDrawingReader reader(m_hvh);
     int kept = 0;
-    for (int j = first; j <= last; ++j)
-        kept += keepsDrawing(h, choice, j, dates) ? 1 : 0;
+    const std::uint8_t* rec = w.Records;
+    for (int j = w.First; j <= w.Last; ++j, rec += w.Size)
+        kept += keepsDrawing(choice, j, rec, reader) ? 1 : 0;
     return kept;
 }
 
 bool tRuntimeFilters::Apply(const tFilterChoice& choice) {
     tHvh& h = m_hvh;
-    const int kept = CountKept(choice);
-    if (kept == 0 || kept >= h.RangeCount()) return false;
-    const int first = std::max(1, h.RangeFirst()), last = std::min(h.RangeLast(), h.DrawingCount());
-    const std::size_t size = std::size_t(h.RecordSize());
-    tDateReader dates;
-    int to = 1;
-    for (int j = first; j <= last; ++j) {
-        if (!keepsDrawing(h, choice, j, dates)) continue;
-        // A record is copied only when it changes place.
-        if (to != j) std::memcpy(h.DrawingRecord(to), h.DrawingRecord(j), size);
-        ++to;
+    const tRangeWalk w = rangeOf(h);
+    if (w.Last < w.First) return false;
+    // Judge every drawing once, then move the kept ones only when some, but not all, are kept.
+    std::vector<std::uint8_t> keep(std::size_t(w.Last - w.First + 1));
+    tDrawingReader reader(h);
+    int kept = 0;
+    const std::uint8_t* rec = w.Records;
+    for (int j = w.First; j <= w.Last; ++j, rec += w.Size) {
+        const bool k = keepsDrawing(choice, j, rec, reader);
+        keep[std::size_t(j - w.First)] = k;
+        kept += k ? 1 : 0;
     }
-    h.TruncateAfter(to - 1);
+    if (kept == 0 || kept >= h.RangeCount()) return false;
+    // Each run of kept drawings moves down in one copy, and only when it changes place.
+    std::uint8_t* records = h.DrawingRecord(1);
+    std::size_t to = 0;
+    for (std::size_t k = 0; k < keep.size();) {
+        if (!keep[k]) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k + 1;
+        while (end < keep.size() && keep[end])
+            ++end;
+        const std::size_t from = std::size_t(w.First - 1) + k, length = end - k;
+        if (from != to) std::memmove(records + to * w.Size, records + from * w.Size, length * w.Size);
+        to += length;
+        k = end;
+    }
+    h.TruncateAfter(kept);
     h.SetTemporary(true);
     h.SetRangeStart(1);
     Tally();
