@@ -49,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Box {
@@ -80,7 +81,8 @@ private:
     void PlaceRangeButton();
     // The views.
     void addBox(int col, int row, int value, int count, bool checked = false);
-    void showCountRows(int values, const std::function<int(int)>& countOf,
+    // values laid out in pairs of rows: each value with its box, under it its count.
+    void showCountRows(int values, const std::function<int(int)>& valueOf, const std::function<int(int)>& countOf,
                        const std::function<QString(int)>& textOf, int columns);
     void showSums();
     void showSumRange();
