@@ -412,6 +412,14 @@ QString pifTarget(const QString& fileName) {
 
 } // namespace
 
+QHash<QString, QString> ReadDesktopEntry(const QString& fileName) {
+    return readDesktopEntry(fileName);
+}
+
+QStringList DesktopExecWords(const QString& exec) {
+    return execWords(exec);
+}
+
 QString ShortcutTarget(const QString& fileName) {
     if (fileName.endsWith(QLatin1String(".pif"), Qt::CaseInsensitive)) return pifTarget(fileName);
     QString target;

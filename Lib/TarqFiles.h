@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -120,6 +121,11 @@ QString ShortcutTarget(const QString& fileName);
 bool ReadShellLink(const QString& fileName, TShellLink& link);
 // Empties the link's fields.
 void ClearShellLink(TShellLink& link);
+// The keys of a desktop entry's main group (translations left out), values unescaped; empty when the file
+// is none.
+QHash<QString, QString> ReadDesktopEntry(const QString& fileName);
+// The words of a desktop entry's Exec value: blanks separate, double quotes group, field codes (%u) go.
+QStringList DesktopExecWords(const QString& exec);
 // Starts the file: an executable file runs with the arguments; any other file opens with its
 // associated program (the arguments are then not passed). True when started.
 bool ShellExecuteFile(const QString& file, const QStringList& arguments = {},

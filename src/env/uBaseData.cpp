@@ -6,13 +6,19 @@
 #include "TarqUtils.h"
 #include "hvhu.h"
 #include "uAppHints.h"
+#include "uCrashReport.h"
 #include "uHVvers.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
 #include "uStateAbbrev.h"
+#include "uWebFiles.h"
+#include "Colors.h"
+#include "TarqText.h"
+#include "uHintWin.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -243,6 +249,7 @@ TBaseData::~TBaseData() {
 void TBaseData::ConfigureCrashReport() {
     crashSetup().Folder = IniFolder;
     crashSetup().Attachments = {LogFileName(), FileName()};
+    InstallCrashReport(crashSetup().Folder, crashSetup().Attachments);
 }
 
 QString TBaseData::ReadProgramPath(const QString& key, const QString& def) {
@@ -326,7 +333,19 @@ void TBaseData::InitHints() {
     }
     hints.Pause = HintPause();
     hints.HidePause = HintDuration();
+    ui::HintSettings look;
+    look.font = QFont(hints.FontName);
+    look.font.setPointSize(hints.FontSize > 0 ? hints.FontSize : 13);
+    look.textColor = ui::ColorFromTColor(ColorFromName(hints.FontColorName));
+    look.background = ui::ColorFromTColor(HintColor());
+    look.pauseMs = hints.Pause;
+    look.hidePauseMs = hints.HidePause;
+    ui::InstallHintWindow(look);
     SetHintDuration(GetInteger(MainSection, QStringLiteral("hintduration"), hints.HidePause));
+}
+
+std::uint32_t TBaseData::HintColor() const {
+    return ColorFromName(AppHints().BackColorName);
 }
 
 // Placeholder: the help pages and their viewer come with the help work.
@@ -380,6 +399,7 @@ int TBaseData::HintDuration() {
 void TBaseData::SetHintDuration(int ms) {
     SetInteger(MainSection, QStringLiteral("hintduration"), ms, 20000);
     AppHints().HidePause = ms;
+    ui::SetApplicationHintHidePause(ms);
 }
 
 int TBaseData::HintPause() {
@@ -389,6 +409,7 @@ int TBaseData::HintPause() {
 void TBaseData::SetHintPause(int ms) {
     SetInteger(MainSection, QStringLiteral("hintpause"), ms, 1000);
     AppHints().Pause = ms;
+    ui::SetApplicationHintPause(ms);
 }
 
 bool TBaseData::ShowHints() {
@@ -398,6 +419,7 @@ bool TBaseData::ShowHints() {
 void TBaseData::SetShowHints(bool on) {
     SetBool(MainSection, QStringLiteral("showhints"), on, true);
     AppHints().Enabled = on;
+    ui::SetApplicationHints(on);
 }
 
 void TBaseData::SetShowSplash(bool on) {

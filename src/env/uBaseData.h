@@ -5,8 +5,10 @@
 #include "cnfigini.h"
 #include "uHvcommon.h"
 
+#include <QDateTime>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,6 +17,7 @@ class tHvh;
 class tStateAbbrev;
 class ThvVers;
 struct tVersOptions;
+class tWebFiles;
 
 // Where the program ini lies, decided from where the program runs:
 // 0 installed (or at a root folder), 1 inside the portable tree, 4 a folder holding histories, 5 any other.
@@ -120,6 +123,8 @@ public:
     void SetHintPause(int ms);
     bool ShowHints();
     void SetShowHints(bool on);
+    // The hint window's background ("hwhintcolor") as a Windows colour value.
+    std::uint32_t HintColor() const;
     void SetShowSplash(bool on);
     void SetLastNotice(int day);
     qint64 AbbrevDate();
@@ -139,6 +144,16 @@ public:
     // the installers' public key (installerkey, read only from a private ini) and the support address.
     QString MakerSite();
     tVersOptions VersionsOptions();
+    // ---- Files on the maker's web site (uBaseDataWeb.cpp); address: the path on the site ----
+    // The file's size, 0 when it is absent or the site cannot be reached.
+    qint64 WebFileSize(const QString& address);
+    // The file's last-modified time, invalid when unknown.
+    QDateTime WebFileDate(const QString& address);
+    // Downloads the whole file, showing progress under the caption; DownloadNote says how it went.
+    // False when nothing arrived.
+    bool WebGetFile(const QString& caption, const QString& address, QByteArray& text);
+    tWebFiles& WebFiles();
+    std::unique_ptr<tWebFiles> fWebFiles;
 
     bool NoSplash = false;
     QWidget* MainForm = nullptr;

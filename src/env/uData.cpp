@@ -106,6 +106,7 @@ tConfigData::~tConfigData() {
     Charts.reset();
     MruLists.reset();
     HitStatsObj.reset();
+    SaveHvhInfo();
 }
 
 void tConfigData::CloseAllCharts() {
@@ -114,17 +115,6 @@ void tConfigData::CloseAllCharts() {
 
 void tConfigData::RefreshCharts() {
     if (Charts) Charts->RecalcAll();
-}
-
-// Placeholder: the browser list comes with the services work.
-QString tConfigData::InstalledBrowsers() {
-    return QString();
-}
-
-// Placeholder: the per-history link store is opened here once the services work lands.
-void tConfigData::InitHvhLinks() {
-    Log(QStringLiteral("InitHvhLinks"), 1);
-    Log(QStringLiteral("hvhlinks done"), -1);
 }
 
 // ---- Main section ---------------------------------------------------------------------------------------

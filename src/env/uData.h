@@ -4,7 +4,9 @@
 #include "uBaseData.h"
 #include "uEzMruList.h"
 #include "uHitStats.h"
+#include "uHvhInfo.h"
 
+#include <QImage>
 #include <QPoint>
 #include <cstdint>
 #include <functional>
@@ -141,10 +143,44 @@ public:
     QString RangeCaption();
     QString RangeHint();
 
-    // Services whose full forms come with their own work.
-    QString InstalledBrowsers();
-    void InitHvhLinks();
     QString UpdaterPath() { return GetHvrAzazada(); }
+
+    // ---- Shared services: web links, browsers, documents, texts (uDataServices.cpp) ----
+    // The per-history link store "hvhinfo.xml" in the ini folder.
+    THvhInfo* GetHvhInfo();
+    // Start-up: a newer web copy of the store, the store opened, older link lists moved into it once.
+    void InitHvhLinks();
+    // Downloads the maker's copy of the store when it is newer than the local one; once a run.
+    void UpdateHvhLinks();
+    // Saves the store when it changed (shut-down).
+    void SaveHvhInfo();
+    QString GetProgramBrowser();
+    void SetProgramBrowser(const QString& name);
+    // Links of a history, by file name or bare name; n counts from 0, an empty text deletes.
+    QString GetHistoryLink(const QString& file, int n);
+    void SetHistoryLink(const QString& file, int n, const QString& text);
+    int HistoryLinkCount(const QString& file);
+    // The history's web page (alternate: its second link), '' when none is known.
+    QString GetWebLink(const QString& file, bool alternate = false);
+    QString GetLinkBrowser(const QString& file, int n);
+    // The installed web browsers as "name=\"command\";" pairs, and the command of one of them.
+    QString InstalledBrowsers();
+    QString BrowserCommand(const QString& name);
+    // "Pairs", "Triads", ... for sets of n numbers.
+    static QString ComboSizeName(int n);
+    QString ManualPath();
+    QString PatternGuidePath();
+    QString QuickStartGuidePath();
+
+    std::unique_ptr<THvhInfo> HvhInfo;
+    // The maker's logo for printing, loaded on first use.
+    QImage LogoColor;
+    QImage LogoMono;
+    bool fHvhLinksUpdated = false;
+    // Printing (uDataPrint.cpp): the printer the program prints on, '' when none is installed; the
+    // maker's logo for the page headings, in colour or black and white, made on first use.
+    QString SelectSavedPrinter();
+    const QImage& LogoBitmap(bool colour);
 
     QString FoundWheelExe;
     std::unique_ptr<tChartSetBase> Charts;
@@ -189,3 +225,9 @@ void CreateConfigData(const QString& iniPath, QWidget* mainForm);
 // The shut-down step: stores what is kept only in fields, frees the settings object (which writes the
 // program ini) and clears the global reference.
 void SaveConfig();
+
+// The web browsers of the desktop entries in the folders (the first folder wins for an entry found in
+// several) that open http links, as "name=\"command\";" pairs in file-name order.
+QString InstalledBrowsersIn(const QStringList& folders);
+// The command of the named browser in such a list, '' when it is not listed.
+QString BrowserCommandIn(const QString& browsers, const QString& name);

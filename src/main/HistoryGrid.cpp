@@ -5,6 +5,8 @@
 #include "Colors.h"
 #include "DialogService.h"
 #include "Fmt.h"
+#include "fmInput.h"
+#include "FontRecord.h"
 #include "TarqUtils.h"
 #include "uData.h"
 #include "uLogging.h"
@@ -18,27 +20,6 @@ namespace {
 
 // The largest In-Last count the user may enter; the check and its warning use the same bound.
 constexpr int kMaxInLast = 25;
-
-QFont fontOf(const tFontSetting& f, QColor* color) {
-    QFont font(f.Name.isEmpty() ? QStringLiteral("Segoe UI") : f.Name);
-    if (f.Size > 0) font.setPointSize(f.Size);
-    font.setBold(f.Style & 1);
-    font.setItalic(f.Style & 2);
-    font.setUnderline(f.Style & 4);
-    font.setStrikeOut(f.Style & 8);
-    if (color) *color = ui::ColorFromTColor(std::uint32_t(f.Color));
-    return font;
-}
-
-tFontSetting settingOf(const QFont& font, const QColor& color) {
-    tFontSetting f;
-    f.Name = font.family();
-    f.Size = font.pointSize();
-    f.Style = quint8((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
-                     (font.strikeOut() ? 8 : 0));
-    f.Color = qint32(ui::TColorFromColor(color));
-    return f;
-}
 
 } // namespace
 
@@ -159,8 +140,8 @@ QString HistoryGrid::cellText(int col, int row) const {
 
 void HistoryGrid::ApplyGridSettings(const tGridSettings& look) {
     ui::GridColors colors = Colors();
-    SetCellFont(fontOf(look.Font, &colors.cellText));
-    SetFixedFont(fontOf(look.FixedFont, &colors.fixedText));
+    SetCellFont(ui::FontFromRecord(look.Font, &colors.cellText));
+    SetFixedFont(ui::FontFromRecord(look.FixedFont, &colors.fixedText));
     colors.background = ui::ColorFromTColor(look.Color);
     colors.fixed = ui::ColorFromTColor(look.FixedColor);
     colors.fixedTo = ui::ColorFromTColor(look.FixedColorTo);
@@ -177,8 +158,8 @@ void HistoryGrid::ApplyGridSettings(const tGridSettings& look) {
 tGridSettings HistoryGrid::GridSettings() const {
     const ui::GridColors& c = Colors();
     tGridSettings look;
-    look.Font = settingOf(CellFont(), c.cellText);
-    look.FixedFont = settingOf(FixedFont(), c.fixedText);
+    look.Font = ui::RecordFromFont(CellFont(), c.cellText);
+    look.FixedFont = ui::RecordFromFont(FixedFont(), c.fixedText);
     look.Color = ui::TColorFromColor(c.background);
     look.FixedColor = ui::TColorFromColor(c.fixed);
     look.FixedColorTo = ui::TColorFromColor(c.fixedTo);
@@ -308,9 +289,9 @@ void HistoryGrid::SetInLast10(int n) {
 
 int HistoryGrid::AskInLast(int current, int defaultCount) {
     QString value = QString::number(current);
-    if (!ui::dialogs().input(QStringLiteral("Change How Many Games Back"),
-                             Fmt(QStringLiteral("New In-Last %d (Default = %d)"), {current, defaultCount}),
-                             value, this))
+    if (ExecuteInputForm(this, QStringLiteral("Change How Many Games Back"),
+                         Fmt(QStringLiteral("New In-Last %d (Default = %d)"), {current, defaultCount}), value,
+                         QString()) == 0)
         return 0;
     const int n = ParseLooseInteger(value);
     if (n < 0) return 0;

@@ -1,5 +1,5 @@
-// The settings object's history calls the main window needs; plain forms stand for the range texts, the web
-// links and the internet checks until the settings object offers them.
+// The settings object's history calls the main window needs; a plain form stands for the internet checks
+// until the settings object offers them.
 #include "MainHistoryCalls.h"
 
 #include "TarqFiles.h"
@@ -48,8 +48,8 @@ QString RangeHint(tConfigData& cfg) {
     return cfg.RangeHint();
 }
 
-QString GetWebLink(tConfigData&, const QString&) {
-    return QString();
+QString GetWebLink(tConfigData& cfg, const QString& bareName) {
+    return cfg.GetWebLink(bareName);
 }
 
 void StartupInternetChecks(tConfigData&) {}

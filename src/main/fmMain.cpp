@@ -85,12 +85,14 @@ void TEvzeltMainForm::buildActions() {
     acSeeWhatsNew = make("acSeeWhatsNew", QStringLiteral("See What's New"));
     acCheckUpdate = make("acCheckUpdate", QStringLiteral("Check for Software Update"));
     acCheckMessage = make("acCheckMessage", QStringLiteral("Check for Message from Halvern"));
+    buildExportAction();
 }
 
 void TEvzeltMainForm::buildWidgets() {
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     RecentFiles1 = fileMenu->addMenu(QStringLiteral("Recent Files"));
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
+    buildPrintActions(fileMenu);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -151,6 +153,7 @@ void TEvzeltMainForm::buildWidgets() {
     setCentralWidget(central);
     setMinimumWidth(kMinimumWidth);
     resize(900, 640);
+    buildGridCommands();
 }
 
 // ---- Start-up ---------------------------------------------------------------------------------------------
@@ -399,8 +402,8 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
                 if (mainhist::SelectHistory(*cfg, name) && fHvh->IsLoaded()) {
                     if (applyFilter) ApplyAutoFilter();
                     acShowUnfiltered->setVisible(fHvh->IsTemporary());
-                    HistGrid->SetInLast5(cfg->L5Draws);
-                    HistGrid->SetInLast10(cfg->L10Draws);
+                    SetInLast5(cfg->L5Draws);
+                    SetInLast10(cfg->L10Draws);
                     RebuildDeleteRangeMenu();
                     HistGrid->setContextMenuPolicy(Qt::DefaultContextMenu);
                     HistGrid->SetHitStats(cfg->HitStats());
@@ -558,6 +561,7 @@ void TEvzeltMainForm::InitGrid() {
     const tGridSettings look = cfg->LoadGridSettings(QStringLiteral("gridsettings"));
     HistGrid->ApplyGridSettings(look);
     acGridBands->setChecked(look.Bands);
+    ApplyGridHintColor();
     if (fHvh && fHvh->IsLoaded()) HistGrid->SetHitStats(cfg->HitStats());
     HistGrid->InitGrid();
 

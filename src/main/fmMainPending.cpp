@@ -40,8 +40,6 @@ void TEvzeltMainForm::SetShowHints(bool on) {
     Q_UNUSED(on);
 }
 
-void TEvzeltMainForm::AttachRecentFiles() {}
-
 void TEvzeltMainForm::ApplyDefaultBounds() {}
 
 // The choice is kept; the window stays on its standard page until the classic page is built.

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 
 namespace ui {
@@ -46,6 +47,11 @@ QColor colorValue(const QString& value) {
     return c.isValid() ? c : QColor(ColorFromTColor(ColorFromName(value)));
 }
 
+// Metrics on the device the text is drawn on; the screen's without one.
+QFontMetrics metricsOn(const QFont& font, const QPaintDevice* device) {
+    return device ? QFontMetrics(font, device) : QFontMetrics(font);
+}
+
 struct State {
     QFont font;
     QColor color;
@@ -57,7 +63,7 @@ struct State {
 // `width` a P WIDTH in pixels, `align` a change of the line alignment.
 template <class Run, class Break, class Width, class Align>
 void walk(const QString& text, const QFont& baseFont, const QColor& baseColor, Qt::Alignment baseAlign,
-          int dpiX, Run run, Break lineBreak, Width width, Align align) {
+          int dpiX, const QPaintDevice* device, Run run, Break lineBreak, Width width, Align align) {
     State st{baseFont, baseColor, baseAlign, 0};
     Qt::Alignment alignBeforeP = baseAlign;
     State beforeS = st;
@@ -137,7 +143,7 @@ void walk(const QString& text, const QFont& baseFont, const QColor& baseColor, Q
         } else if (up[0] == u'S') {
             beforeS = st;
             setPoints(st.font, pointsOf(st.font) - 3);
-            const int third = QFontMetrics(beforeS.font).height() / 3;
+            const int third = metricsOn(beforeS.font, device).height() / 3;
             // SUB moves the line down a third; SUP up, so it reads as a superscript on screen.
             st.shift = up.size() >= 3 && up[2] == u'B' ? third : -third;
             st.align = Qt::AlignLeft;
@@ -156,7 +162,7 @@ Qt::Alignment horizontal(Qt::Alignment a) {
 } // namespace
 
 MarkupLayout LayoutMarkup(const QString& text, const QFont& font, const QColor& color, Qt::Alignment align,
-                          int dpiX) {
+                          int dpiX, const QPaintDevice* device) {
     MarkupLayout layout;
     int pWidth = -1;
     const Qt::Alignment baseAlign = horizontal(align);
@@ -168,18 +174,18 @@ MarkupLayout LayoutMarkup(const QString& text, const QFont& font, const QColor& 
     newLine(baseAlign);
     Qt::Alignment current = baseAlign;
     walk(
-        text, font, color, baseAlign, dpiX,
+        text, font, color, baseAlign, dpiX, device,
         [&](const QString& piece, const State& st) {
             MarkupLine& line = layout.lines.back();
             if (line.runs.empty()) line.align = horizontal(st.align);
-            const QFontMetrics fm(st.font);
+            const QFontMetrics fm = metricsOn(st.font, device);
             line.runs.push_back({piece, st.font, st.color, st.shift});
             line.width += fm.horizontalAdvance(piece);
             line.height = std::max(line.height, fm.height() + std::abs(st.shift));
             line.ascent = std::max(line.ascent, fm.ascent());
         },
         [&] { newLine(current); }, [&](int w) { pWidth = w; }, [&](Qt::Alignment a) { current = a; });
-    const QFontMetrics base(font);
+    const QFontMetrics base = metricsOn(font, device);
     for (MarkupLine& line : layout.lines) {
         if (line.height == 0) {
             line.height = base.height();
@@ -194,12 +200,13 @@ MarkupLayout LayoutMarkup(const QString& text, const QFont& font, const QColor& 
 }
 
 void DrawMarkup(QPainter& painter, const QString& text, const QRect& rect, Qt::Alignment align,
-                const QFont& font, const QColor& color, int margin) {
+                const QFont& font, const QColor& color, int margin, bool wrap, int dpiX) {
     if (text.isEmpty()) return;
+    const QPaintDevice* device = painter.device();
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     const bool plain = !text.contains(u'<') && !text.contains(u'\n') && !text.contains(u'\r');
-    if (plain) {
+    if (plain && (!wrap || metricsOn(font, device).horizontalAdvance(text) <= rect.width() - 2 * margin)) {
         // Most cells: one line in one font.
         painter.setFont(font);
         painter.setPen(color);
@@ -207,8 +214,8 @@ void DrawMarkup(QPainter& painter, const QString& text, const QRect& rect, Qt::A
         painter.restore();
         return;
     }
-    const MarkupLayout layout =
-        LayoutMarkup(text, font, color, align, painter.device() ? painter.device()->logicalDpiX() : 96);
+    if (dpiX <= 0) dpiX = device ? device->logicalDpiX() : 96;
+    const MarkupLayout layout = LayoutMarkup(text, font, color, align, dpiX, device);
     int y = rect.top() + std::max(0, (rect.height() - layout.height) / 2);
     for (const MarkupLine& line : layout.lines) {
         int x = rect.left() + margin;
@@ -216,13 +223,32 @@ void DrawMarkup(QPainter& painter, const QString& text, const QRect& rect, Qt::A
             x = rect.right() - line.width - margin;
         else if (line.align & Qt::AlignHCenter)
             x = rect.left() + (rect.width() - line.width) / 2;
+        int lineHeight = line.height;
         for (const MarkupRun& r : line.runs) {
             painter.setFont(r.font);
             painter.setPen(r.color);
-            painter.drawText(x, y + line.ascent + r.shift, r.text);
-            x += QFontMetrics(r.font).horizontalAdvance(r.text);
+            const QFontMetrics fm = metricsOn(r.font, device);
+            const int advance = fm.horizontalAdvance(r.text);
+            if (!wrap || x + advance <= rect.right() - margin) {
+                painter.drawText(x, y + line.ascent + r.shift, r.text);
+                x += advance;
+                continue;
+            }
+            // Too long for the rest of the line: word by word, a word that does not fit starts a new line.
+            const QStringList words = r.text.split(u' ');
+            for (int w = 0; w < words.size(); ++w) {
+                const QString word = w + 1 < words.size() ? words[w] + u' ' : words[w];
+                const int width = fm.horizontalAdvance(word);
+                if (x + fm.horizontalAdvance(words[w]) > rect.right() - margin && x > rect.left() + margin) {
+                    x = rect.left() + margin;
+                    y += lineHeight;
+                    lineHeight = fm.height() + std::abs(r.shift);
+                }
+                painter.drawText(x, y + line.ascent + r.shift, word);
+                x += width;
+            }
         }
-        y += line.height;
+        y += lineHeight;
     }
     painter.restore();
 }
@@ -230,7 +256,7 @@ void DrawMarkup(QPainter& painter, const QString& text, const QRect& rect, Qt::A
 QString MarkupToRichText(const QString& text, const QFont& font) {
     QString html;
     walk(
-        text, font, QColor(), Qt::AlignLeft, 96,
+        text, font, QColor(), Qt::AlignLeft, 96, nullptr,
         [&](const QString& piece, const State& st) {
             QString style;
             if (st.font.family() != font.family())

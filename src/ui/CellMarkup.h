@@ -1,5 +1,6 @@
 // The small HTML subset grid cells and hints may hold: laid out into lines of font runs, drawn, or turned
-// into Qt rich text for the hint window.
+// into Qt rich text for the hint window. Screen and printer share it: text is measured on the device it is
+// drawn on, so a 300 dpi page and a 96 dpi grid lay the same cell out in their own pixels.
 #pragma once
 
 #include <QColor>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
 
 namespace ui {
 
@@ -37,14 +39,16 @@ struct MarkupLayout {
     int height = 0;
 };
 
-// dpiX turns a P WIDTH in inches into pixels.
+// dpiX turns a P WIDTH in inches into pixels. Fonts are measured on the device (the screen when null).
 MarkupLayout LayoutMarkup(const QString& text, const QFont& font, const QColor& color, Qt::Alignment align,
-                          int dpiX = 96);
+                          int dpiX = 96, const QPaintDevice* device = nullptr);
 
 // Draws the text into the rectangle: each line placed by its alignment with `margin` pixels from the side,
-// the block centred vertically when it is lower than the rectangle; clipped to it.
+// the block centred vertically when it is lower than the rectangle; clipped to it. With wrap, a run that
+// passes the right edge is broken at blanks: a word that no longer fits starts a new line one line height
+// lower. dpiX for P WIDTH: 0 takes the painter's device resolution.
 void DrawMarkup(QPainter& painter, const QString& text, const QRect& rect, Qt::Alignment align,
-                const QFont& font, const QColor& color, int margin = 2);
+                const QFont& font, const QColor& color, int margin = 2, bool wrap = false, int dpiX = 0);
 
 // The markup as Qt rich text: runs escaped, styles as spans, line breaks as <br>. The entities &lt;, &gt;
 // and &amp; in the text stand for their characters.

@@ -16,6 +16,21 @@ HintSettings& DefaultHintSettings() {
     return settings;
 }
 
+namespace {
+QList<HintWindow*>& instances() {
+    static QList<HintWindow*> list;
+    return list;
+}
+} // namespace
+
+QList<HintWindow*> HintWindow::Instances() {
+    return instances();
+}
+
+HintWindow::~HintWindow() {
+    instances().removeOne(this);
+}
+
 // Input passes through the hint to the window below it, so a hint never stands between the pointer and
 // the cell it points at.
 HintWindow::HintWindow()
@@ -28,6 +43,7 @@ HintWindow::HintWindow()
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &HintWindow::HideHint);
     SetSettings(DefaultHintSettings());
+    instances().append(this);
 }
 
 void HintWindow::SetSettings(const HintSettings& settings) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QList>
 #include <QPoint>
 #include <QTimer>
 
@@ -25,6 +26,9 @@ class HintWindow : public QLabel {
     Q_OBJECT
 public:
     HintWindow();
+    ~HintWindow() override;
+    // Every hint window that exists now, so new settings reach the ones made before them.
+    static QList<HintWindow*> Instances();
 
     void SetSettings(const HintSettings& settings);
     const HintSettings& Settings() const { return m_settings; }

@@ -1,6 +1,7 @@
 // The history grid as a user meets it: a demo history shown, a header click sorting, the grid's keys, Enter
 // on the last drawing and the In-Last question.
 #include "HistoryGrid.h"
+#include "InputFormReply.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 
@@ -139,15 +140,15 @@ TEST_F(HistoryGridTest, ScrollingUpStopsOnceAtTheRange) {
 }
 
 TEST_F(HistoryGridTest, AskInLastKeepsOneBound) {
-    testsupport::dialogs().expectInput("New In-Last 5 (Default = 5)", "12");
+    const QString caption = QStringLiteral("Change How Many Games Back");
+    answerInputForm(caption, QStringLiteral("New In-Last 5 (Default = 5)"), QStringLiteral("12"));
     EXPECT_EQ(g.AskInLast(5, 5), 12);
-    testsupport::dialogs()
-        .expectInput("New In-Last", "26")
-        .expectMessage("The In-Last value must be between 0 and 25.");
+    answerInputForm(caption, QStringLiteral("New In-Last"), QStringLiteral("26"));
+    testsupport::dialogs().expectMessage("The In-Last value must be between 0 and 25.");
     EXPECT_EQ(g.AskInLast(5, 5), 0);
-    testsupport::dialogs().expectInput("New In-Last", "-3");
+    answerInputForm(caption, QStringLiteral("New In-Last"), QStringLiteral("-3"));
     EXPECT_EQ(g.AskInLast(5, 5), 0);
-    testsupport::dialogs().expectInputCancel("New In-Last");
+    answerInputForm(caption, QStringLiteral("New In-Last"), QString());
     EXPECT_EQ(g.AskInLast(10, 10), 0);
 
     g.SetInLast10(12);

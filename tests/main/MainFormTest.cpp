@@ -1,5 +1,7 @@
 // The main window's start-up, caption and status texts, and the save question on closing.
 #include "../core/HistoryFixture.h"
+#include "InputFormReply.h"
+#include "HintWindow.h"
 #include "QtPrint.h"
 #include "ScriptedDialogs.h"
 #include "fmMain.h"
@@ -8,7 +10,10 @@
 #include "uLogging.h"
 #include "uProgramPlace.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QAction>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -284,6 +289,90 @@ TEST_F(MainFormTest, GridLookChangedByTheUserIsThereAtTheNextStart) {
     form.reset();
     start({});
     EXPECT_EQ(grid()->CellFont().pointSize(), size);
+}
+
+// The In-Last commands ask for a count, show it in their captions and the column heading, and keep it.
+TEST_F(MainFormTest, InLastCommandsChangeTheCountCaptionAndHeading) {
+    TEvzeltMainForm& f = start({});
+    auto* grid = f.findChild<HistoryGrid*>(QStringLiteral("HistGrid"));
+    auto* acL5 = f.findChild<QAction*>(QStringLiteral("acL5Draws"));
+    auto* acL10 = f.findChild<QAction*>(QStringLiteral("acL10Draws"));
+    ASSERT_TRUE(grid && acL5 && acL10);
+    EXPECT_EQ(acL5->text(), QStringLiteral("Change In Last 5"));
+    const QString caption = QStringLiteral("Change How Many Games Back");
+
+    answerInputForm(caption, QStringLiteral("New In-Last 5 (Default = 5)"), QStringLiteral("7"));
+    acL5->trigger();
+    EXPECT_EQ(acL5->text(), QStringLiteral("Change In Last 7"));
+    EXPECT_EQ(grid->DisplayText(grid->ColumnOf(ctInL5), 0), QStringLiteral("In L7"));
+    EXPECT_EQ(ConfigData()->ReadString(QStringLiteral("game1"), QStringLiteral("L5draws"), {}), QStringLiteral("7"));
+
+    // 0 and Cancel change nothing.
+    answerInputForm(caption, QStringLiteral("New In-Last 7 (Default = 5)"), QStringLiteral("0"));
+    acL5->trigger();
+    answerInputForm(caption, QStringLiteral("New In-Last 10 (Default = 10)"), QString());
+    acL10->trigger();
+    EXPECT_EQ(acL5->text(), QStringLiteral("Change In Last 7"));
+    EXPECT_EQ(acL10->text(), QStringLiteral("Change In Last 10"));
+
+    // The counts belong to the history: the next start shows them again.
+    form.reset();
+    TEvzeltMainForm& again = start({});
+    EXPECT_EQ(again.findChild<QAction*>(QStringLiteral("acL5Draws"))->text(), QStringLiteral("Change In Last 7"));
+}
+
+// The font and colour commands change the grid and store its look; the grid's hints take the hint colour.
+TEST_F(MainFormTest, GridFontColoursAndHintColourCommands) {
+    writeFile(iniPath, "[rookvale]\nShowSplash=0\nhwfontname=DejaVu Sans\nhwfontsize=11\nhwfontcolor=Yellow\n"
+                       "hwhintcolor=Green\nhintpause=250\n");
+    TEvzeltMainForm& f = start({});
+    auto* grid = f.findChild<HistoryGrid*>(QStringLiteral("HistGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Hints()->Settings().background, QColor(0, 0x80, 0));
+    EXPECT_EQ(grid->Hints()->Settings().textColor, QColor(0xFF, 0xFF, 0));
+    EXPECT_EQ(grid->Hints()->Settings().pauseMs, 250);
+    EXPECT_EQ(grid->Hints()->Settings().font.family(), QStringLiteral("DejaVu Sans"));
+
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(15);
+    testsupport::dialogs().expectFont(chosen);
+    f.findChild<QAction*>(QStringLiteral("acGridFont"))->trigger();
+    EXPECT_EQ(grid->CellFont().pointSize(), 15);
+    EXPECT_EQ(ConfigData()->LoadGridSettings(QStringLiteral("gridsettings")).Font.Size, 15);
+    testsupport::dialogs().expectFont(QFont(QString())); // cancelled
+    f.findChild<QAction*>(QStringLiteral("acGridFont"))->trigger();
+    EXPECT_EQ(grid->CellFont().pointSize(), 15);
+
+    testsupport::dialogs().expectForm(QStringLiteral("Grid Custom Colors"), [](QDialog& d) {
+        testsupport::dialogs().expectColor(QColor(0x20, 0x40, 0x60));
+        d.findChild<QAbstractButton*>(QStringLiteral("gridselectioncolorto"))->click();
+        d.findChild<QAbstractButton*>(QStringLiteral("btnSave"))->click();
+    });
+    f.findChild<QAction*>(QStringLiteral("acCustomGridColors"))->trigger();
+    EXPECT_EQ(grid->Colors().selectionTo, QColor(0x20, 0x40, 0x60));
+}
+
+// Recent Files lists the histories opened before (not the open one) and opens one, asking first to save
+// unsaved edits.
+TEST_F(MainFormTest, RecentFilesOpenAnEarlierHistoryAfterTheSaveQuestion) {
+    TEvzeltMainForm& f = start({});
+    ASSERT_TRUE(f.ShowHistory(histDir + QStringLiteral("game2.hvh"), true));
+    f.show();
+    auto* menu = f.findChild<QMenu*>(QStringLiteral("RecentFiles1"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&1 game1"));
+
+    for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::No}) {
+        f.Hvh()->SetDrawingDate(1, f.Hvh()->DrawingDate(1).addDays(-1));
+        testsupport::dialogs().expectMessage(QStringLiteral("Save changes to game2.hvh?"), answer);
+        menu->actions()[0]->trigger();
+        QCoreApplication::processEvents();
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_EQ(f.Hvh()->GameName(), answer == ui::Answer::Cancel ? QStringLiteral("Game Two") : QStringLiteral("Game One"));
+    }
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&1 game2"));
 }
 
 } // namespace

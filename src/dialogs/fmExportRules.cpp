@@ -1,0 +1,173 @@
+// The grid export without widgets: rules, selections, replacement pairs, the cell pipeline and the file text.
+#include "fmExportRules.h"
+
+#include "TarqText.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QStringList& separatorNames() {
+    static const QStringList names{QStringLiteral("comma"), QStringLiteral("space"), QStringLiteral("dash"),
+                                   QStringLiteral("tab")};
+    return names;
+}
+
+// The first number of the text, ignoring anything before it; -1 when there is none. Values beyond the int
+// range read as -1, so a long run of digits typed by the user selects nothing.
+int looseNumber(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && !text[i].isDigit())
+        ++i;
+    if (i == text.size()) return -1;
+    qint64 value = 0;
+    for (; i < text.size() && text[i].isDigit(); ++i) {
+        value = value * 10 + text[i].digitValue();
+        if (value > 1'000'000'000) return -1;
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+tExportSettings ParseExportSettings(const QString& text) {
+    tExportSettings s;
+    if (text.isEmpty()) return s;
+    const QStringList fields = text.toLower().split(QLatin1Char(';'));
+    s.Headings = looseNumber(fields.value(0)) == 1;
+    const int sep = static_cast<int>(separatorNames().indexOf(fields.value(1).trimmed()));
+    s.Separator = sep < 0 ? 0 : sep;
+    // A field the text lacks keeps its default.
+    s.Rows = fields.value(2, s.Rows);
+    s.Columns = fields.value(3, s.Columns);
+    s.ExceptColumns = fields.value(4, s.ExceptColumns);
+    // The replacement pairs may hold the field separator themselves (";/,"), so they take the rest.
+    s.Replace = fields.mid(5).join(QLatin1Char(';'));
+    return s;
+}
+
+QString FormatExportSettings(const tExportSettings& s) {
+    return QStringLiteral("%1;%2;%3;%4;%5;%6")
+        .arg(s.Headings ? 1 : 0)
+        .arg(separatorNames().value(s.Separator, separatorNames().first()), s.Rows, s.Columns,
+             s.ExceptColumns, s.Replace);
+}
+
+bool tExportSelection::Contains(int i) const {
+    if (All) return true;
+    if (To != 0) return From <= i && i <= To;
+    return i >= 0 && i < static_cast<int>(Set.size()) && Set.test(static_cast<size_t>(i));
+}
+
+tExportSelection ParseSelection(const QString& text) {
+    tExportSelection sel;
+    const QString t = text.trimmed().toLower();
+    if (t.startsWith(QLatin1String("all"))) {
+        sel.All = true;
+        return sel;
+    }
+    const qsizetype dots = t.indexOf(QLatin1String(".."));
+    if (dots >= 0) {
+        sel.From = std::max(0, looseNumber(QStringView(t).left(dots)));
+        sel.To = std::max(0, looseNumber(QStringView(t).mid(dots + 2)));
+        return sel;
+    }
+    // A list: items that do not start with a digit (a doubled or leading separator) are skipped.
+    for (const QString& item : t.split(QRegularExpression(QStringLiteral("[,;]")))) {
+        const QString trimmed = item.trimmed();
+        if (trimmed.isEmpty() || !trimmed[0].isDigit()) continue;
+        const int n = looseNumber(trimmed);
+        if (n < 0 || n > 255) continue;
+        if (sel.List.size() >= tExportSelection::MaxListed) break;
+        sel.List.append(n);
+        if (n < static_cast<int>(sel.Set.size())) sel.Set.set(static_cast<size_t>(n));
+    }
+    return sel;
+}
+
+QString SelectionToText(const tExportSelection& sel) {
+    if (sel.All) return QStringLiteral("all");
+    if (sel.To != 0) return QStringLiteral("%1..%2").arg(sel.From).arg(sel.To);
+    QStringList parts;
+    for (int n : sel.List)
+        parts << QString::number(n);
+    return parts.join(QLatin1Char(','));
+}
+
+tReplacePairs ParseReplacePairs(const QString& text) {
+    tReplacePairs pairs;
+    for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (token.size() != 3 || token[1] != u'/') continue;
+        pairs.append({token[0], token[2]});
+        if (pairs.size() == 11) break;
+    }
+    return pairs;
+}
+
+QString ApplyReplacePairs(const tReplacePairs& pairs, const QString& text) {
+    QString out = text;
+    for (const auto& [from, to] : pairs)
+        out.replace(from, to);
+    return out;
+}
+
+QChar ExportSeparatorChar(int separator) {
+    switch (separator) {
+    case 1:
+        return u' ';
+    case 2:
+        return u'-';
+    case 3:
+        return u'\t';
+    default:
+        return u',';
+    }
+}
+
+QString ExportExtension(int separator) {
+    return separator == 0 ? QStringLiteral(".csv") : QStringLiteral(".txt");
+}
+
+QString ExportSection(const QString& exportName) {
+    return QString(exportName).remove(QLatin1Char('_')).toLower();
+}
+
+QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int separator) {
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dashList(QStringLiteral("-\\d\\d-"));
+    QString text = QString(cell).replace(br, QStringLiteral("\n"));
+    text = ApplyReplacePairs(pairs, StripTags(text).trimmed());
+    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (lineEnd >= 0) text.truncate(lineEnd);
+    const bool comma = separator == 0;
+    if (comma && (text.contains(u'"') || text.contains(u',')))
+        text = u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    else if (text.contains(u' '))
+        text = u'"' + text + u'"';
+    if (comma && text.contains(dashList)) text.replace(u'-', u',');
+    return text;
+}
+
+QString BuildExportText(const tExportSettings& settings, int colCount, int rowCount,
+                        const std::function<QString(int col, int row)>& cell) {
+    const tExportSelection rows = ParseSelection(settings.Rows);
+    const tExportSelection cols = ParseSelection(settings.Columns);
+    const tExportSelection except = ParseSelection(settings.ExceptColumns);
+    const tReplacePairs pairs = ParseReplacePairs(settings.Replace);
+    const QChar sep = ExportSeparatorChar(settings.Separator);
+    QString out;
+    for (int row = settings.Headings ? 0 : 1; row < rowCount; ++row) {
+        if (!rows.Contains(row)) continue;
+        QString line;
+        for (int col = 0; col < colCount; ++col) {
+            if (!cols.Contains(col) || except.Contains(col)) continue;
+            line += ExportCellText(cell(col, row), pairs, settings.Separator);
+            line += sep;
+        }
+        if (!line.isEmpty()) line.chop(1);
+        out += line + QStringLiteral("\r\n");
+    }
+    return out;
+}

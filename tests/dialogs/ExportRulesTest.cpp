@@ -1,0 +1,111 @@
+// The export rules without the dialog: stored rules, selections, replacement pairs, the cell pipeline and
+// the file text.
+#include "fmExportRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExportRules, StoredRulesReadAndWriteBack) {
+    EXPECT_EQ(ParseExportSettings(QString()), tExportSettings{});
+    const tExportSettings s = ParseExportSettings(QStringLiteral("1;TAB;2..9;1,3;0;-/, ;/:"));
+    EXPECT_TRUE(s.Headings);
+    EXPECT_EQ(s.Separator, 3);
+    EXPECT_EQ(s.Rows, QStringLiteral("2..9"));
+    EXPECT_EQ(s.Columns, QStringLiteral("1,3"));
+    EXPECT_EQ(s.ExceptColumns, QStringLiteral("0"));
+    EXPECT_EQ(s.Replace, QStringLiteral("-/, ;/:")); // the pairs keep a ";" of their own
+    EXPECT_EQ(FormatExportSettings(s), QStringLiteral("1;tab;2..9;1,3;0;-/, ;/:"));
+    EXPECT_EQ(ParseExportSettings(FormatExportSettings(s)), s);
+    // A separator name that is none of the four reads as comma.
+    EXPECT_EQ(ParseExportSettings(QStringLiteral("0;semicolon;all;all;;")).Separator, 0);
+    const tExportSettings cut = ParseExportSettings(QStringLiteral("1;space"));
+    EXPECT_EQ(cut.Rows, QStringLiteral("all"));
+    EXPECT_EQ(cut.Columns, QStringLiteral("all"));
+    EXPECT_EQ(ExportSection(QStringLiteral("Chart_3-b")), QStringLiteral("chart3-b"));
+}
+
+TEST(ExportRules, Selections) {
+    struct Case {
+        const char* text;
+        QList<int> selected; // of 0..7 and 103..105
+        const char* written;
+    } const cases[] = {
+        {"all", {0, 1, 2, 3, 4, 5, 6, 7, 103, 104, 105}, "all"},
+        {"All rows", {0, 1, 2, 3, 4, 5, 6, 7, 103, 104, 105}, "all"},
+        {"2..4", {2, 3, 4}, "2..4"},
+        {"0..0", {}, ""}, // a range ending at 0 is an empty list
+        {"1,3;5", {1, 3, 5}, "1,3,5"},
+        {",,7,x2, 6,300,104,103", {6, 7, 103}, "7,6,104,103"}, // 300 cannot be held; 104 is never selected
+        {"99999999999999999999", {}, ""},
+    };
+    const QList<int> probes{0, 1, 2, 3, 4, 5, 6, 7, 103, 104, 105};
+    for (const Case& c : cases) {
+        const tExportSelection sel = ParseSelection(QString::fromLatin1(c.text));
+        QList<int> got;
+        for (int i : probes)
+            if (sel.Contains(i)) got << i;
+        EXPECT_EQ(got, c.selected) << c.text;
+        EXPECT_EQ(SelectionToText(sel), QString::fromLatin1(c.written)) << c.text;
+    }
+    QString many;
+    for (int i = 0; i < 120; ++i)
+        many += QString::number(i % 100) + QLatin1Char(',');
+    EXPECT_EQ(ParseSelection(many).List.size(), tExportSelection::MaxListed);
+}
+
+TEST(ExportRules, ReplacementPairs) {
+    const tReplacePairs pairs = ParseReplacePairs(QStringLiteral("-/, ab/c x/y y/z q/"));
+    ASSERT_EQ(pairs.size(), 3);
+    EXPECT_EQ(ApplyReplacePairs(pairs, QStringLiteral("x-x")), QStringLiteral("z,z")); // in order
+    QString twelve;
+    for (char c = 'a'; c < 'a' + 12; ++c)
+        twelve += QStringLiteral("%1/%2 ").arg(QChar(c)).arg(QChar(c + 1));
+    EXPECT_EQ(ParseReplacePairs(twelve).size(), 11);
+}
+
+TEST(ExportRules, CellPipeline) {
+    const tReplacePairs dashToSlash = ParseReplacePairs(QStringLiteral("-/:"));
+    struct Case {
+        const char* cell;
+        int separator;
+        const char* written;
+        bool pairs = false;
+    } const cases[] = {
+        {"<b>12</b><br>more", 0, "12"},
+        {"<B>12</B> <BR>more", 0, "\"12 \""}, // trimmed before the cut, so the blank stays
+        {"  7  ", 1, "7"},
+        {"03-15-27", 0, "03,15,27"},
+        {"03-15-27", 1, "03-15-27"},
+        {"1-2-3", 0, "1-2-3"},
+        {"Mon 03-15-27", 0, "\"Mon 03,15,27\""},
+        {"a b", 3, "\"a b\""},
+        {"say \"hi\"", 1, "\"say \"hi\"\""},   // text files keep quotes as they are
+        {"say\"hi\"", 0, "\"say\"\"hi\"\"\""}, // comma files double them
+        {"1,234", 0, "\"1,234\""},
+        {"03-15-27", 0, "03:15:27", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            ExportCellText(QString::fromLatin1(c.cell), c.pairs ? dashToSlash : tReplacePairs{}, c.separator),
+            QString::fromLatin1(c.written))
+            << c.cell;
+}
+
+TEST(ExportRules, FileTextTakesTheSelectedRowsAndColumns) {
+    auto cell = [](int col, int row) { return QStringLiteral("r%1c%2").arg(row).arg(col); };
+    tExportSettings s;
+    EXPECT_EQ(BuildExportText(s, 2, 3, cell), QStringLiteral("r1c0,r1c1\r\nr2c0,r2c1\r\n"));
+    s.Headings = true;
+    s.Separator = 2;
+    s.Rows = QStringLiteral("0,2");
+    s.Columns = QStringLiteral("0..3");
+    s.ExceptColumns = QStringLiteral("1");
+    EXPECT_EQ(BuildExportText(s, 5, 4, cell), QStringLiteral("r0c0-r0c2-r0c3\r\nr2c0-r2c2-r2c3\r\n"));
+    s.Rows = QStringLiteral("0..0");
+    EXPECT_EQ(BuildExportText(s, 5, 4, cell), QString());
+    EXPECT_EQ(ExportExtension(0), QStringLiteral(".csv"));
+    EXPECT_EQ(ExportExtension(3), QStringLiteral(".txt"));
+}
+
+} // namespace
