@@ -7,6 +7,7 @@
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "fmChartO.h"
+#include "fmRange.h"
 #include "uData.h"
 
 #include <QApplication>
@@ -346,4 +347,31 @@ TEST_F(ChartOTest, LowAndOddCountHints) {
     EXPECT_EQ(grid()->HintText(2, 0), QStringLiteral("Cick to select drawings that had 2 odd numbers."));
     EXPECT_EQ(grid()->HintText(2, 1),
               Fmt(QStringLiteral("%d drawings had 2 odd numbers."), {dialog->Filters().Tallies().Odds[2]}));
+}
+
+TEST_F(ChartOTest, RangeButtonSetsTheRangeAndRefreshesTheOwner) {
+    tHvh& h = open(30);
+    int refreshed = 0;
+    dialog = std::make_unique<TChartO>(*ConfigData(), nullptr, [&] { ++refreshed; });
+    dialog->show();
+    press(QStringLiteral("1"));
+    testsupport::dialogs().expectForm(QStringLiteral("Range"), [](QDialog& form) {
+        auto& range = dynamic_cast<TRangeForm&>(form);
+        range.InitRange(8, 21);
+        range.acOKExecute();
+    });
+    click("btnRange");
+    EXPECT_EQ(h.RangeFirst(), 8);
+    EXPECT_EQ(h.RangeLast(), 21);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(text("lbRecordCount"), QStringLiteral("Records in file: 30, in range: 14"));
+    EXPECT_EQ(text("lbRange"), ConfigData()->RangeCaption());
+    // The tallies and the shown filter follow the range: two Mondays, 8 and 15 January.
+    EXPECT_EQ(dialog->CurrentFilter(), rtf::fWeekdays);
+    EXPECT_EQ(grid()->Cell(0, 1), QStringLiteral("2 "));
+
+    // A cancelled range dialog changes nothing.
+    testsupport::dialogs().expectForm(QStringLiteral("Range"), [](QDialog& form) { form.reject(); });
+    click("btnRange");
+    EXPECT_EQ(refreshed, 1);
 }
