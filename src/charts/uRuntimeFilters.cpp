@@ -5,6 +5,7 @@
 #include "hvhu.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace rtf {
@@ -338,12 +339,19 @@ QString BallsetFilterText(const tNumberSet128& ballsets) {
 
 bool ApplyBallsetFilter(tHvh& hvh, const QString& stored) {
     const tNumberSet13 set = TextToNumberSet(stored);
-    if (set.IsEmpty() || !hvh.IsLoaded() || hvh.DrawTagKind() == 0) return false;
+    if (set.IsEmpty() || !hvh.IsLoaded() || hvh.DrawingCount() == 0) return false;
     tFilterChoice choice;
     choice.Filter = fBallsets;
     choice.Chosen = set.ToSet128();
+    // The stored filter judges every drawing of the file, whatever range was saved.
+    const int first = hvh.RangeIsLastN() ? -std::abs(hvh.LastN()) : hvh.RangeFirst(), last = hvh.RangeLast();
+    hvh.SetRangeEnd(hvh.DrawingCount());
+    hvh.SetRangeStart(1);
     tRuntimeFilters filters(hvh);
-    return filters.Apply(choice);
+    if (filters.Apply(choice)) return true;
+    hvh.SetRangeEnd(last);
+    hvh.SetRangeStart(first);
+    return false;
 }
 
 } // namespace rtf

@@ -111,7 +111,9 @@ private:
 
 // The ballset filter stored for a history, as its setting text ("1,3"); empty for none.
 QString BallsetFilterText(const tNumberSet128& ballsets);
-// Keeps the drawings of the range whose ballset the stored text names; false when nothing changed.
+// Keeps the drawings of the whole history whose ballset the stored text names, as a temporary copy whose
+// range is every kept drawing; false, with the history and its range unchanged, when the text names no
+// ballset or the filter would keep none or every drawing.
 bool ApplyBallsetFilter(tHvh& hvh, const QString& stored);
 
 } // namespace rtf

@@ -86,6 +86,7 @@ void TEvzeltMainForm::buildActions() {
     acCheckUpdate = make("acCheckUpdate", QStringLiteral("Check for Software Update"));
     acCheckMessage = make("acCheckMessage", QStringLiteral("Check for Message from Halvern"));
     buildExportAction();
+    buildFilterAction();
 }
 
 void TEvzeltMainForm::buildWidgets() {

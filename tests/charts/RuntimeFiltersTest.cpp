@@ -250,10 +250,21 @@ TEST(RuntimeFilters, StoredBallsetFilterKeepsItsBallsets) {
     chosen.Include(2);
     chosen.Include(4);
     EXPECT_EQ(BallsetFilterText(chosen), QStringLiteral("2,4"));
-    EXPECT_FALSE(ApplyBallsetFilter(h, QString()));
-    EXPECT_FALSE(h.IsTemporary());
+    h.SetRangeEnd(10);
+    h.SetRangeStart(-3);
+    for (const char* none : {"", "7", "1,2,3,4"}) {
+        EXPECT_FALSE(ApplyBallsetFilter(h, QString::fromLatin1(none))) << none;
+        EXPECT_FALSE(h.IsTemporary());
+        EXPECT_EQ(h.DrawingCount(), 12);
+        EXPECT_EQ(h.RangeFirst(), 8);
+        EXPECT_EQ(h.LastN(), 3);
+    }
+    // The whole history is judged, not the saved range.
     ASSERT_TRUE(ApplyBallsetFilter(h, QStringLiteral("2,4")));
     ASSERT_EQ(h.DrawingCount(), 6);
+    EXPECT_EQ(h.RangeFirst(), 1);
+    EXPECT_EQ(h.RangeLast(), 6);
+    EXPECT_TRUE(h.IsTemporary());
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(h.DrawingRecord(i)[hvhrec::Ballset], i % 2 ? 2 : 4);
 }
