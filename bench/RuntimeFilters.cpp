@@ -25,8 +25,7 @@ const tHvh& history() {
 }
 
 // Each run filters a fresh copy; copying is not timed.
-template <typename Choose>
-void runFilter(benchmark::State& state, Choose choose) {
+template <typename Choose> void runFilter(benchmark::State& state, Choose choose) {
     const tHvh& source = history();
     tHvh h;
     for (auto _ : state) {

@@ -29,16 +29,18 @@
 namespace {
 
 constexpr char kKeys[] = "123456789ABCX";
-constexpr const char* kButtonNames[rtf::kFilterCount] = {"btn_1", "btn_2", "btn_3", "btn_4", "btn_5", "btn_6",
-                                                         "btn_7", "btn_8", "btn_9", "btn_A", "btn_B", "Btn_C"};
+constexpr const char* kButtonNames[rtf::kFilterCount] = {"btn_1", "btn_2", "btn_3", "btn_4",
+                                                         "btn_5", "btn_6", "btn_7", "btn_8",
+                                                         "btn_9", "btn_A", "btn_B", "Btn_C"};
 constexpr const char* kLabelNames[rtf::kFilterCount] = {"lb_1", "lb_2", "lb_3", "lb_4", "lb_5", "lb_6",
                                                         "lb_7", "lb_8", "lb_9", "lb_A", "lb_B", "lb_C"};
 constexpr const char* kLabelTexts[rtf::kFilterCount] = {
-    "Day(s) of the Week", "Day(s) of the Month", "Month(s)",    "Astro Period(s)",
-    "Specific Sums",      "Sum Range",           "Hits With",   "Low Numbers",
+    "Day(s) of the Week", "Day(s) of the Month", "Month(s)",         "Astro Period(s)",
+    "Specific Sums",      "Sum Range",           "Hits With",        "Low Numbers",
     "Odd Numbers",        "Draw Range",          "BallSet/Rotation", "GROUPED Draws"};
-constexpr char kSumsHint[] = "This shows all of the sums found in the history. The superscripts show how many "
-                             "times each sum was found.";
+constexpr char kSumsHint[] =
+    "This shows all of the sums found in the history. The superscripts show how many "
+    "times each sum was found.";
 // Width of a check box with its margins, left of a cell's text.
 constexpr int kBoxWidth = 20;
 
@@ -56,7 +58,8 @@ QString ballsetName(const tHvh& h, int value) {
 
 int drawingCountOnDisk(const tHvh& h) {
     tHvhHeader header;
-    if (!h.FileName().isEmpty() && ReadHeaderOnly(header, h.FileName())) return int(HeaderDrawingCount(header));
+    if (!h.FileName().isEmpty() && ReadHeaderOnly(header, h.FileName()))
+        return int(HeaderDrawingCount(header));
     return h.DrawingCount();
 }
 
@@ -175,17 +178,12 @@ void TChartO::buildWidgets() {
     right->addStretch(1);
     right->addWidget(lbFilterName);
     right->addLayout(centred(grid));
-    auto* edits = new QGridLayout;
-    edits->setHorizontalSpacing(10);
-    int row = 0;
-    for (auto [label, edit] : {std::pair<QLabel*, QSpinBox*>{lbHighSum, edHighSum}, {lbLowSum, edLowSum},
-                               {lbSkips, edSkips}}) {
-        edits->addWidget(label, row, 0, Qt::AlignRight);
-        edits->addWidget(edit, row++, 1);
-    }
+    fEdits = new QGridLayout;
+    fEdits->setHorizontalSpacing(10);
+    placeEdits(false);
     auto* editRow = new QHBoxLayout;
     editRow->addStretch(1);
-    editRow->addLayout(edits);
+    editRow->addLayout(fEdits);
     editRow->addStretch(1);
     right->addLayout(editRow);
     right->addSpacing(4);
@@ -227,6 +225,18 @@ void TChartO::buildWidgets() {
     status->addWidget(BtnDone);
     root->addWidget(pnStatus);
     resize(880, 560);
+}
+
+// The edits stacked in rows; the sum range shows its lowest sum first.
+void TChartO::placeEdits(bool lowFirst) {
+    const std::pair<QLabel*, QSpinBox*> high{lbHighSum, edHighSum}, low{lbLowSum, edLowSum};
+    int row = 0;
+    for (auto [label, edit] : {lowFirst ? low : high, lowFirst ? high : low, {lbSkips, edSkips}}) {
+        fEdits->removeWidget(label);
+        fEdits->removeWidget(edit);
+        fEdits->addWidget(label, row, 0, Qt::AlignRight);
+        fEdits->addWidget(edit, row++, 1);
+    }
 }
 
 void TChartO::connectControls() {
@@ -304,8 +314,8 @@ void TChartO::keyPressEvent(QKeyEvent* event) {
 
 bool TChartO::Editing() const {
     const QWidget* focus = QApplication::focusWidget();
-    for (const QWidget* edit : {static_cast<QWidget*>(edHighSum), static_cast<QWidget*>(edLowSum),
-                                static_cast<QWidget*>(edSkips)})
+    for (const QWidget* edit :
+         {static_cast<QWidget*>(edHighSum), static_cast<QWidget*>(edLowSum), static_cast<QWidget*>(edSkips)})
         if (focus && (focus == edit || edit->isAncestorOf(focus))) return true;
     return false;
 }
@@ -356,8 +366,8 @@ void TChartO::UpdateInMemory() {
 }
 
 void TChartO::UpdateLabels() {
-    lbRecordCount->setText(
-        Fmt(QStringLiteral("Records in file: %d, in range: %d"), {fFileCount, std::max(0, fHvh.RangeCount())}));
+    lbRecordCount->setText(Fmt(QStringLiteral("Records in file: %d, in range: %d"),
+                               {fFileCount, std::max(0, fHvh.RangeCount())}));
     lbRange->setText(fCfg.RangeCaption());
     const QString hint = fCfg.RangeHint();
     lbRange->setToolTip(hint);
@@ -426,7 +436,8 @@ void TChartO::showSums() {
     grid->SetRowCount(std::max(1, rows));
     for (int i = 0; i < int(list.size()); ++i) {
         const int col = i % 6 * 2, row = i / 6;
-        addBox(col + 1, row, list[std::size_t(i)], fFilters->Tallies().Sums[std::size_t(list[std::size_t(i)])]);
+        addBox(col + 1, row, list[std::size_t(i)],
+               fFilters->Tallies().Sums[std::size_t(list[std::size_t(i)])]);
         setSumCell(col, row, false);
     }
     for (int c = 0; c < 12; ++c)
@@ -442,6 +453,7 @@ void TChartO::showSumRange() {
                               {rtf::FilterTitle(rtf::fSumRange), t.LowestSum, t.HighestSum}));
     lbHighSum->setText(QStringLiteral("Highest Sum"));
     lbLowSum->setText(QStringLiteral("Lowest Sum"));
+    placeEdits(true);
     const rtf::tSumWindow w = fFilters->DefaultSumRange();
     for (QSpinBox* edit : {static_cast<QSpinBox*>(edLowSum), static_cast<QSpinBox*>(edHighSum)}) {
         const QSignalBlocker quiet(edit);
@@ -503,7 +515,8 @@ void TChartO::showBallsets() {
     if (fHvh.DrawTagKind() == 0) {
         grid->SetColCount(1);
         grid->SetRowCount(1);
-        grid->SetCell(0, 0, Fmt(QStringLiteral("Ballsets/rotations are not defined for %s"), {fHvh.GameName()}));
+        grid->SetCell(0, 0,
+                      Fmt(QStringLiteral("Ballsets/rotations are not defined for %s"), {fHvh.GameName()}));
         grid->AutoSizeCol(0, 12);
         return;
     }
@@ -562,13 +575,15 @@ void TChartO::FitGrid(bool scroll) {
     const bool needsScroll = scroll && rowsHeight > room;
     grid->setVerticalScrollBarPolicy(needsScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const int bar = needsScroll ? grid->verticalScrollBar()->sizeHint().width() : 0;
-    grid->setFixedSize(grid->TotalWidth() + frame + bar, std::min(rowsHeight, needsScroll ? room : rowsHeight) + frame);
+    grid->setFixedSize(grid->TotalWidth() + frame + bar,
+                       std::min(rowsHeight, needsScroll ? room : rowsHeight) + frame);
 }
 
 void TChartO::ShowFilter(int filter) {
     if (filter > rtf::fGroups) return;
     fFilter = filter < 0 ? rtf::fNone : filter;
     pnRight->show();
+    placeEdits(false);
     grid->RemoveCheckBoxes();
     grid->ClearCells();
     fBoxes.clear();
@@ -577,11 +592,11 @@ void TChartO::ShowFilter(int filter) {
     grid->SetShowHints(true);
     grid->setToolTip(QString());
     grid->hide();
-    for (QWidget* w : {static_cast<QWidget*>(lbHighSum), static_cast<QWidget*>(edHighSum),
-                       static_cast<QWidget*>(lbLowSum), static_cast<QWidget*>(edLowSum),
-                       static_cast<QWidget*>(lbSkips), static_cast<QWidget*>(edSkips),
-                       static_cast<QWidget*>(btnUncheckAll), static_cast<QWidget*>(btnCheckAll),
-                       static_cast<QWidget*>(btnApply), static_cast<QWidget*>(lbSelected)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lbHighSum), static_cast<QWidget*>(edHighSum), static_cast<QWidget*>(lbLowSum),
+          static_cast<QWidget*>(edLowSum), static_cast<QWidget*>(lbSkips), static_cast<QWidget*>(edSkips),
+          static_cast<QWidget*>(btnUncheckAll), static_cast<QWidget*>(btnCheckAll),
+          static_cast<QWidget*>(btnApply), static_cast<QWidget*>(lbSelected)})
         w->hide();
     if (fFilter < 0) {
         cbAutoSelect->hide();
@@ -692,8 +707,10 @@ QString TChartO::gridHint(int col, int row) const {
                          : Fmt(QStringLiteral("Click to select drawings that happened on %s."), {day});
     }
     case rtf::fDays:
-        return countCell ? Fmt(QStringLiteral("%s drawings happened on day %d of the month."), {count, v})
-                         : Fmt(QStringLiteral("Click to select drawings that happened on day %d of any month"), {v});
+        return countCell
+                   ? Fmt(QStringLiteral("%s drawings happened on day %d of the month."), {count, v})
+                   : Fmt(QStringLiteral("Click to select drawings that happened on day %d of any month"),
+                         {v});
     case rtf::fMonths: {
         const QString month = locale.monthName(v, QLocale::LongFormat);
         return countCell ? Fmt(QStringLiteral("%s drawings happened in %s."), {count, month})
@@ -708,10 +725,10 @@ QString TChartO::gridHint(int col, int row) const {
     }
     case rtf::fLowCounts:
     case rtf::fOddCounts: {
-        const QString phrase =
-            fFilter == rtf::fLowCounts
-                ? Fmt(QStringLiteral("had %s low number%s (1 to %d)"), {countText(v), plural(v), fHvh.LowHighSplit()})
-                : Fmt(QStringLiteral("had %s odd number%s"), {countText(v), plural(v)});
+        const QString phrase = fFilter == rtf::fLowCounts
+                                   ? Fmt(QStringLiteral("had %s low number%s (1 to %d)"),
+                                         {countText(v), plural(v), fHvh.LowHighSplit()})
+                                   : Fmt(QStringLiteral("had %s odd number%s"), {countText(v), plural(v)});
         if (countCell) return Fmt(QStringLiteral("%s drawings %s."), {count, phrase});
         return fFilter == rtf::fLowCounts ? Fmt(QStringLiteral("Click to select drawings that %s."), {phrase})
                                           : Fmt(QStringLiteral("Cick to select drawings that %s."), {phrase});
@@ -828,7 +845,8 @@ bool TChartO::sumStep(TFilterSpinEdit* edit, int steps) {
     if (steps > 0) {
         const auto next = std::upper_bound(list.begin(), list.end(), v);
         if (next != list.end()) target = *next;
-        target = std::min(target, edit == edLowSum ? std::max(edHighSum->value(), t.HighestSum) : t.HighestSum);
+        target =
+            std::min(target, edit == edLowSum ? std::max(edHighSum->value(), t.HighestSum) : t.HighestSum);
     } else {
         const auto next = std::lower_bound(list.begin(), list.end(), v);
         if (next != list.begin()) target = *std::prev(next);

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class tConfigData;
@@ -58,6 +59,7 @@ private:
     };
 
     void buildWidgets();
+    void placeEdits(bool lowFirst);
     void connectControls();
     // Esc, Enter and the single-key commands; true when the key was taken.
     bool FormKeyPress(QKeyEvent* event);
@@ -82,8 +84,9 @@ private:
     // The views.
     void addBox(int col, int row, int value, int count, bool checked = false);
     // values laid out in pairs of rows: each value with its box, under it its count.
-    void showCountRows(int values, const std::function<int(int)>& valueOf, const std::function<int(int)>& countOf,
-                       const std::function<QString(int)>& textOf, int columns);
+    void showCountRows(int values, const std::function<int(int)>& valueOf,
+                       const std::function<int(int)>& countOf, const std::function<QString(int)>& textOf,
+                       int columns);
     void showSums();
     void showSumRange();
     void showNumbers();
@@ -121,6 +124,7 @@ private:
     TFilterSpinEdit* edHighSum = nullptr;
     QLabel* lbLowSum = nullptr;
     TFilterSpinEdit* edLowSum = nullptr;
+    QGridLayout* fEdits = nullptr;
     QLabel* lbSkips = nullptr;
     TFilterSpinEdit* edSkips = nullptr;
     QLabel* lbSelected = nullptr;

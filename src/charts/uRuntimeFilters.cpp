@@ -27,8 +27,9 @@ constexpr const char* kTitles[kFilterCount] = {
     "C. Select Drawings by GROUP Size.",
 };
 
-constexpr const char* kAstroNames[12] = {"Aries", "Taurus",      "Gemini",    "Cancer",   "Leo",     "Virgo",
-                                         "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+constexpr const char* kAstroNames[12] = {"Aries",       "Taurus",    "Gemini",   "Cancer",
+                                         "Leo",         "Virgo",     "Libra",    "Scorpio",
+                                         "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 constexpr int kAstroStarts[12] = {789, 1044, 1301, 1557, 1815, 2071, 2327, 2583, 2838, 3094, 276, 531};
 
 // What the date filters read of a drawing's packed date (weekday 0: no valid date), and the highest low
@@ -55,7 +56,8 @@ public:
             m_parts = {};
             const int month = (packed >> 5) & 15, day = packed & 31;
             const QDate date((packed >> 9) + 1950, month, day);
-            if (packed != 0 && date.isValid()) m_parts = {date.dayOfWeek(), day, month, AstroIndex(month, day), 0};
+            if (packed != 0 && date.isValid())
+                m_parts = {date.dayOfWeek(), day, month, AstroIndex(month, day), 0};
             // As tHvh::LowCountAt: numbers up to (highest on that date + 1) div 2 are low.
             m_parts.LowSplit = (m_hvh.MainHighestOnDate(packed) + 1) / 2;
         }
@@ -130,7 +132,8 @@ bool keepsDrawing(const tFilterChoice& c, int j, const std::uint8_t* rec, tDrawi
     case fBallsets:
         return c.Chosen.Has(rec[hvhrec::Ballset]);
     case fGroups:
-        return j >= c.Start && j <= c.End && c.Chosen.Has((j - c.Start) % std::clamp(c.Size, 1, kMaxGroupSize));
+        return j >= c.Start && j <= c.End &&
+               c.Chosen.Has((j - c.Start) % std::clamp(c.Size, 1, kMaxGroupSize));
     default:
         return false;
     }

@@ -43,17 +43,17 @@ int AstroStart(int index);
 int AstroIndex(int month, int day);
 
 struct tFilterTallies {
-    std::array<int, 8> Weekdays{};  // 1 Monday .. 7 Sunday
-    std::array<int, 32> Days{};     // 1..31
-    std::array<int, 13> Months{};   // 1..12
-    std::array<int, 13> Astro{};    // 1..12
-    std::array<int, 101> Ballsets{}; // 0..100
+    std::array<int, 8> Weekdays{};                         // 1 Monday .. 7 Sunday
+    std::array<int, 32> Days{};                            // 1..31
+    std::array<int, 13> Months{};                          // 1..12
+    std::array<int, 13> Astro{};                           // 1..12
+    std::array<int, 101> Ballsets{};                       // 0..100
     std::vector<int> Sums = std::vector<int>(kMaxSum + 1); // drawings per sum; sum 0 is not counted
     int LowestSum = kMaxSum;
     int HighestSum = 0;
-    std::vector<int> SumList;        // the sums that occur, ascending
-    std::array<int, 26> Lows{};     // drawings per count of low numbers
-    std::array<int, 26> Odds{};     // drawings per count of odd numbers
+    std::vector<int> SumList;   // the sums that occur, ascending
+    std::array<int, 26> Lows{}; // drawings per count of low numbers
+    std::array<int, 26> Odds{}; // drawings per count of odd numbers
 };
 
 // A proposed window of sums and the drawings within it.

@@ -47,7 +47,8 @@ void TEvzeltMainForm::acChartORunExecute() {
                 QStringLiteral("History File Changed"),
                 Fmt(QStringLiteral("Save changes to %s?\r\rto folder %s"), {file.fileName(), file.path()}),
                 ui::Icon::Question, ui::Buttons::YesNoCancel, this);
-            if (answer == ui::Answer::Cancel || (answer == ui::Answer::Yes && !acSaveHistoryExecute())) return;
+            if (answer == ui::Answer::Cancel || (answer == ui::Answer::Yes && !acSaveHistoryExecute()))
+                return;
         }
         cfg->CloseAllCharts();
         fShowingSorted = false;
@@ -63,6 +64,7 @@ void TEvzeltMainForm::acChartORunExecute() {
     } catch (const std::exception& e) {
         Log(QStringLiteral("acChartORunExecute - ") + QString::fromLocal8Bit(e.what()));
         ui::dialogs().information(QString::fromUtf8(kApplicationTitle),
-                                  QStringLiteral("acChartORunExecute - ") + QString::fromLocal8Bit(e.what()), this);
+                                  QStringLiteral("acChartORunExecute - ") + QString::fromLocal8Bit(e.what()),
+                                  this);
     }
 }

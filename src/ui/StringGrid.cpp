@@ -517,9 +517,8 @@ void StringGrid::PaintCell(QPainter& painter, const QRect& rect, int col, int ro
         if (box->second) {
             painter.setPen(QPen(Qt::black, 2));
             const QRectF r = QRectF(frame).adjusted(3, 3, -3, -3);
-            painter.drawPolyline(QList<QPointF>{{r.left(), r.center().y()},
-                                                {r.left() + r.width() * 0.4, r.bottom()},
-                                                {r.right(), r.top()}});
+            painter.drawPolyline(QList<QPointF>{
+                {r.left(), r.center().y()}, {r.left() + r.width() * 0.4, r.bottom()}, {r.right(), r.top()}});
         }
         painter.restore();
         textRect.setLeft(frame.right() + 3);

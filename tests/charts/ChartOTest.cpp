@@ -77,8 +77,7 @@ protected:
         QApplication::setActiveWindow(dialog.get());
         return *dialog;
     }
-    template <class T>
-    T* child(const char* name) {
+    template <class T> T* child(const char* name) {
         T* w = dialog->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
@@ -299,7 +298,8 @@ TEST_F(ChartOTest, SumRangeArrowsJumpToSumsThatOccur) {
     EXPECT_EQ(low->value(), t.SumList[1]);
     high->stepBy(-1);
     EXPECT_EQ(high->value(), t.SumList[t.SumList.size() - 2]);
-    EXPECT_EQ(dialog->Selected(), dialog->Filters().SumRangeCount(t.SumList[1], t.SumList[t.SumList.size() - 2]));
+    EXPECT_EQ(dialog->Selected(),
+              dialog->Filters().SumRangeCount(t.SumList[1], t.SumList[t.SumList.size() - 2]));
     high->setValue(low->value() - 1);
     EXPECT_EQ(dialog->Selected(), 0);
 }
@@ -314,9 +314,10 @@ TEST_F(ChartOTest, SumsAndNumbersViews) {
     EXPECT_EQ(g->RowCount(), (int(t.SumList.size()) + 5) / 6);
     EXPECT_TRUE(g->HasCheckBox(1, 0));
     EXPECT_FALSE(g->HasCheckBox(0, 0));
-    EXPECT_EQ(g->PlainText(0, 0), QString::number(t.SumList[0]) +
-                                      QString::number(t.Sums[t.SumList[0]]).rightJustified(
-                                          QString::number(t.HighestSum).size(), QLatin1Char('_')));
+    EXPECT_EQ(g->PlainText(0, 0),
+              QString::number(t.SumList[0]) +
+                  QString::number(t.Sums[t.SumList[0]])
+                      .rightJustified(QString::number(t.HighestSum).size(), QLatin1Char('_')));
     clickCell(g, 1, 0);
     EXPECT_TRUE(g->Cell(0, 0).contains(QStringLiteral("<B>")));
     EXPECT_EQ(dialog->Selected(), t.Sums[t.SumList[0]]);
@@ -341,8 +342,9 @@ TEST_F(ChartOTest, LowAndOddCountHints) {
     press(QStringLiteral("8"));
     StringGrid* g = grid();
     ASSERT_EQ(g->ColCount(), 6); // 0..5 low numbers
-    EXPECT_EQ(g->HintText(1, 0), Fmt(QStringLiteral("Click to select drawings that had 1 low number (1 to %d)."),
-                                     {h.LowHighSplit()}));
+    EXPECT_EQ(
+        g->HintText(1, 0),
+        Fmt(QStringLiteral("Click to select drawings that had 1 low number (1 to %d)."), {h.LowHighSplit()}));
     press(QStringLiteral("9"));
     EXPECT_EQ(grid()->HintText(2, 0), QStringLiteral("Cick to select drawings that had 2 odd numbers."));
     EXPECT_EQ(grid()->HintText(2, 1),

@@ -40,7 +40,7 @@ tFilterChoice setChoice(int filter, std::initializer_list<int> values) {
 TEST(RuntimeFilters, AstroPeriodsTurnOnTheirFirstDays) {
     struct Case {
         int month, day, index;
-    } cases[] = {{1, 19, 10}, {1, 20, 11}, {2, 18, 11}, {2, 19, 12}, {3, 20, 12}, {3, 21, 1},
+    } cases[] = {{1, 19, 10}, {1, 20, 11}, {2, 18, 11}, {2, 19, 12}, {3, 20, 12},  {3, 21, 1},
                  {6, 21, 4},  {7, 22, 4},  {7, 23, 5},  {12, 21, 9}, {12, 22, 10}, {1, 1, 10}};
     for (const Case& c : cases)
         EXPECT_EQ(AstroIndex(c.month, c.day), c.index) << c.month << "/" << c.day;
@@ -86,8 +86,9 @@ TEST(RuntimeFilters, TalliesCountTheActiveRangeOnly) {
 TEST(RuntimeFilters, DefaultSumRangeStopsAtTheEdgesOfTheSums) {
     // Empty drawings have the sum 0, which no tally counts: the window widens to every sum and stops.
     tHvh h;
-    fixture::build(h, testsupport::homeDir() + QStringLiteral("/empty.hvh"), kGame,
-                   {{QDate(2024, 1, 1), {}}, {QDate(2024, 1, 2), {}}, {QDate(2024, 1, 3), {1, 2, 3, 4, 5, 6}}});
+    fixture::build(
+        h, testsupport::homeDir() + QStringLiteral("/empty.hvh"), kGame,
+        {{QDate(2024, 1, 1), {}}, {QDate(2024, 1, 2), {}}, {QDate(2024, 1, 3), {1, 2, 3, 4, 5, 6}}});
     tRuntimeFilters f(h);
     f.Tally();
     const tSumWindow w = f.DefaultSumRange();
@@ -107,7 +108,8 @@ TEST(RuntimeFilters, WeekdayFilterKeepsTheChosenDaysOfTheRangeAsATemporaryCopy) 
 
     tRuntimeFilters f(h);
     ASSERT_TRUE(f.Apply(setChoice(fWeekdays, {3, 6}))); // Wednesday and Saturday
-    // 11 Jan (Thursday) .. 19 Feb: Wednesdays 17, 24, 31 Jan, 7, 14 Feb; Saturdays 13, 20, 27 Jan, 3, 10, 17 Feb.
+    // 11 Jan (Thursday) .. 19 Feb: Wednesdays 17, 24, 31 Jan, 7, 14 Feb; Saturdays 13, 20, 27 Jan, 3, 10, 17
+    // Feb.
     ASSERT_EQ(h.DrawingCount(), 11);
     for (const QDate& d : datesOf(h))
         EXPECT_TRUE(d.dayOfWeek() == 3 || d.dayOfWeek() == 6) << d.toString().toStdString();
@@ -131,11 +133,8 @@ TEST(RuntimeFilters, ChoicesThatKeepNoneOrEveryDrawingChangeNothing) {
     const std::vector<QDate> before = datesOf(h);
     tRuntimeFilters f(h);
     f.Tally();
-    const tFilterChoice cases[] = {setChoice(fWeekdays, {}),
-                                   setChoice(fWeekdays, {1, 2, 3, 4, 5, 6, 7}),
-                                   setChoice(fBallsets, {5}),
-                                   setChoice(fNumbers, {}),
-                                   [] {
+    const tFilterChoice cases[] = {setChoice(fWeekdays, {}), setChoice(fWeekdays, {1, 2, 3, 4, 5, 6, 7}),
+                                   setChoice(fBallsets, {5}), setChoice(fNumbers, {}), [] {
                                        tFilterChoice c;
                                        c.Filter = fDrawRange;
                                        c.Low = 1, c.High = 21;

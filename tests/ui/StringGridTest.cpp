@@ -11,11 +11,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using ui::StringGrid;
 
