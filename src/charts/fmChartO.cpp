@@ -2,8 +2,10 @@
 // and their stepping, and the keys.
 #include "fmChartO.h"
 
+#include "Colors.h"
 #include "DialogService.h"
 #include "Fmt.h"
+#include "HintWindow.h"
 #include "StringGrid.h"
 #include "fmRange.h"
 #include "hvhu.h"
@@ -590,6 +592,9 @@ void TChartO::ShowFilter(int filter) {
     fValueRowsStyled = false;
     grid->SetRangeSelect(false);
     grid->SetShowHints(true);
+    ui::HintSettings hint = grid->Hints()->Settings();
+    hint.background = ui::ColorFromTColor(fCfg.HintColor());
+    grid->Hints()->SetSettings(hint);
     grid->setToolTip(QString());
     grid->hide();
     for (QWidget* w :
