@@ -689,7 +689,7 @@ void TChartO::ShowFilter(int filter) {
         if (grid->RowCount() > 0) grid->SetTopRow(0);
         btnUncheckAll->show();
         btnCheckAll->show();
-        if (fFilter == rtf::fSums || fFilter == rtf::fBallsets) grid->setFocus();
+        if (fFilter == rtf::fSums || fFilter == rtf::fNumbers || fFilter == rtf::fBallsets) grid->setFocus();
     }
     btnApply->show();
     lbSelected->show();

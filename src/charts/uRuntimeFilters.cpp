@@ -50,17 +50,7 @@ public:
 
     const tDateParts& Date(const std::uint8_t* rec) {
         const tPackedDate packed = hvhrec::date(rec);
-        if (packed != m_packed || !m_decoded) {
-            m_packed = packed;
-            m_decoded = true;
-            m_parts = {};
-            const int month = (packed >> 5) & 15, day = packed & 31;
-            const QDate date((packed >> 9) + 1950, month, day);
-            if (packed != 0 && date.isValid())
-                m_parts = {date.dayOfWeek(), day, month, AstroIndex(month, day), 0};
-            // As tHvh::LowCountAt: numbers up to (highest on that date + 1) div 2 are low.
-            m_parts.LowSplit = (m_hvh.MainHighestOnDate(packed) + 1) / 2;
-        }
+        if (packed != m_packed || !m_decoded) decode(packed);
         return m_parts;
     }
     int Sum(const std::uint8_t* rec) const {
@@ -91,6 +81,18 @@ public:
     int NumbersPerDrawing() const { return m_n; }
 
 private:
+    [[gnu::noinline]] void decode(tPackedDate packed) {
+        m_packed = packed;
+        m_decoded = true;
+        m_parts = {};
+        const int month = (packed >> 5) & 15, day = packed & 31;
+        const QDate date((packed >> 9) + 1950, month, day);
+        if (packed != 0 && date.isValid())
+            m_parts = {date.dayOfWeek(), day, month, AstroIndex(month, day), 0};
+        // As tHvh::LowCountAt: numbers up to (highest on that date + 1) div 2 are low.
+        m_parts.LowSplit = (m_hvh.MainHighestOnDate(packed) + 1) / 2;
+    }
+
     const tHvh& m_hvh;
     int m_n;
     tPackedDate m_packed = 0;
@@ -157,6 +159,40 @@ tRangeWalk rangeOf(const tHvh& h) {
     return w;
 }
 
+// Judges every drawing of the range by keeps(j, record); marks each in keep (when given) and answers how
+// many are kept.
+template <class Keeps> int judgeRange(const tRangeWalk& w, std::uint8_t* keep, Keeps keeps) {
+    int kept = 0;
+    const std::uint8_t* rec = w.Records;
+    for (int j = w.First; j <= w.Last; ++j, rec += w.Size) {
+        const bool k = keeps(j, rec);
+        if (keep) keep[j - w.First] = k;
+        kept += k ? 1 : 0;
+    }
+    return kept;
+}
+
+// The same, with the loop made for the filter: the date and sum filters, which big histories use most,
+// read only what they judge.
+int judgeRange(const tHvh& h, const tFilterChoice& c, const tRangeWalk& w, std::uint8_t* keep) {
+    tDrawingReader reader(h);
+    switch (c.Filter) {
+    case fWeekdays:
+        return judgeRange(w, keep, [&](int, const std::uint8_t* rec) {
+            const int weekday = reader.Date(rec).Weekday;
+            return weekday != 0 && c.Chosen.Has(weekday);
+        });
+    case fSumRange:
+        return judgeRange(w, keep, [&](int, const std::uint8_t* rec) {
+            const int sum = reader.Sum(rec);
+            return sum >= c.Low && sum <= c.High;
+        });
+    default:
+        return judgeRange(w, keep,
+                          [&](int j, const std::uint8_t* rec) { return keepsDrawing(c, j, rec, reader); });
+    }
+}
+
 } // namespace
 
 QString FilterTitle(int filter) {
@@ -198,9 +234,11 @@ void tRuntimeFilters::Tally() {
     const int n = reader.NumbersPerDrawing();
     // Counted here first: the record bytes are read through a byte pointer, which may alias any array
     // the tallies live in, so the loop keeps its own.
-    std::array<int, kMaxSum + 1> sums{};
-    std::array<int, 101> ballsets{};
-    std::array<int, 26> lows{}, odds{};
+    // Two of each, used by turns, so that neighbouring drawings counting the same value do not wait on
+    // each other's increment.
+    std::array<int, kMaxSum + 1> sums{}; // one only: two would not stay in the first-level cache
+    std::array<std::array<int, 101>, 2> ballsets{};
+    std::array<std::array<int, 26>, 2> lows{}, odds{};
     // The drawings of one date are counted once per run of that date.
     tDateParts run;
     int runLength = 0;
@@ -212,6 +250,10 @@ void tRuntimeFilters::Tally() {
         t.Astro[std::size_t(run.Astro)] += runLength;
     };
     tPackedDate runDate = 0;
+    // What one number adds to a drawing's facts: its value (bits 16 up), 1 when odd (bits 8-15), 1 when low
+    // (bits 0-7); at most 25 numbers keep the fields apart.
+    std::array<std::uint32_t, 256> facts{};
+    int tableSplit = -1;
     const std::uint8_t* rec = w.Records;
     for (int j = w.First; j <= w.Last; ++j, rec += w.Size) {
         const tPackedDate packed = hvhrec::date(rec);
@@ -222,28 +264,34 @@ void tRuntimeFilters::Tally() {
             runLength = 0;
         }
         ++runLength;
-        const int split = run.LowSplit;
-        const std::uint8_t ballset = rec[hvhrec::Ballset];
-        int sum = 0, low = 0, odd = 0;
-        for (int p = 0; p < n; ++p) {
-            const int v = rec[hvhrec::Numbers + p];
-            sum += v;
-            low += v <= split ? 1 : 0;
-            odd += v & 1;
+        if (run.LowSplit != tableSplit) {
+            tableSplit = run.LowSplit;
+            for (std::uint32_t v = 0; v < 256; ++v)
+                facts[v] = (v << 16) | ((v & 1) << 8) | (int(v) <= tableSplit ? 1 : 0);
         }
-        if (ballset <= 100) ++ballsets[ballset];
+        const std::uint8_t ballset = rec[hvhrec::Ballset];
+        std::uint32_t acc = 0;
+        for (int p = 0; p < n; ++p)
+            acc += facts[rec[hvhrec::Numbers + p]];
+        const int sum = int(acc >> 16), odd = int((acc >> 8) & 0xFF), low = int(acc & 0xFF);
+        const std::size_t turn = std::size_t(j & 1);
+        if (ballset <= 100) ++ballsets[turn][ballset];
         if (sum <= kMaxSum) ++sums[std::size_t(sum)];
-        ++lows[std::size_t(std::min(25, low))];
-        ++odds[std::size_t(std::min(25, odd))];
+        ++lows[turn][std::size_t(std::min(25, low))];
+        ++odds[turn][std::size_t(std::min(25, odd))];
     }
     flushRun();
-    std::copy(ballsets.begin(), ballsets.end(), t.Ballsets.begin());
-    std::copy(lows.begin(), lows.end(), t.Lows.begin());
-    std::copy(odds.begin(), odds.end(), t.Odds.begin());
+    for (std::size_t v = 0; v < t.Ballsets.size(); ++v)
+        t.Ballsets[v] = ballsets[0][v] + ballsets[1][v];
+    for (std::size_t v = 0; v < t.Lows.size(); ++v) {
+        t.Lows[v] = lows[0][v] + lows[1][v];
+        t.Odds[v] = odds[0][v] + odds[1][v];
+    }
     // Drawings whose sum is 0 are not counted.
     for (int s = 1; s <= kMaxSum; ++s) {
-        if (sums[std::size_t(s)] == 0) continue;
-        t.Sums[std::size_t(s)] = sums[std::size_t(s)];
+        const int count = sums[std::size_t(s)];
+        if (count == 0) continue;
+        t.Sums[std::size_t(s)] = count;
         t.LowestSum = std::min(t.LowestSum, s);
         t.HighestSum = std::max(t.HighestSum, s);
         t.SumList.push_back(s);
@@ -289,13 +337,7 @@ bool tRuntimeFilters::Keeps(const tFilterChoice& choice, int j) const {
 }
 
 int tRuntimeFilters::CountKept(const tFilterChoice& choice) const {
-    const tRangeWalk w = rangeOf(m_hvh);
-    tDrawingReader reader(m_hvh);
-    int kept = 0;
-    const std::uint8_t* rec = w.Records;
-    for (int j = w.First; j <= w.Last; ++j, rec += w.Size)
-        kept += keepsDrawing(choice, j, rec, reader) ? 1 : 0;
-    return kept;
+    return judgeRange(m_hvh, choice, rangeOf(m_hvh), nullptr);
 }
 
 bool tRuntimeFilters::Apply(const tFilterChoice& choice) {
@@ -304,14 +346,7 @@ bool tRuntimeFilters::Apply(const tFilterChoice& choice) {
     if (w.Last < w.First) return false;
     // Judge every drawing once, then move the kept ones only when some, but not all, are kept.
     std::vector<std::uint8_t> keep(std::size_t(w.Last - w.First + 1));
-    tDrawingReader reader(h);
-    int kept = 0;
-    const std::uint8_t* rec = w.Records;
-    for (int j = w.First; j <= w.Last; ++j, rec += w.Size) {
-        const bool k = keepsDrawing(choice, j, rec, reader);
-        keep[std::size_t(j - w.First)] = k;
-        kept += k ? 1 : 0;
-    }
+    const int kept = judgeRange(h, choice, w, keep.data());
     if (kept == 0 || kept >= h.RangeCount()) return false;
     // Each run of kept drawings moves down in one copy, and only when it changes place.
     std::uint8_t* records = h.DrawingRecord(1);
