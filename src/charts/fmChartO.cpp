@@ -25,7 +25,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -259,10 +259,9 @@ void TChartO::connectControls() {
     }
     grid->OnCheckBoxClick = [this](int col, int row, bool checked) { gridCheckBoxClick(col, row, checked); };
     grid->OnGetHint = [this](int col, int row) { return gridHint(col, row); };
-    grid->OnGetAlignment = [this](int col, int row) -> Qt::Alignment {
+    grid->OnGetAlignment = [this](int, int row) -> Qt::Alignment {
         const bool centre = (fFilter == rtf::fWeekdays && row == 0) || fFilter == rtf::fAstro ||
                             ((fFilter == rtf::fLowCounts || fFilter == rtf::fOddCounts) && row % 2 == 0);
-        Q_UNUSED(col);
         return (centre ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
     };
     grid->OnGetCellColor = [this](int, int row, ui::CellLook& look) {

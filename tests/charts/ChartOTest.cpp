@@ -245,6 +245,20 @@ TEST_F(ChartOTest, BallsetFilterStoresAndRemovesTheAutomaticFilter) {
     EXPECT_TRUE(ConfigData()->GetAutoFilter().isEmpty());
 }
 
+TEST_F(ChartOTest, SavingAFilteredCopyIsRefusedWithoutTheOverwriteQuestion) {
+    path = dataDir + QStringLiteral("halvern/ezh/fl0539.ezh");
+    tHvh& h = open(20);
+    const QByteArray onDisk = testsupport::readAll(path);
+    show();
+    press(QStringLiteral("1"));
+    clickCell(grid(), 0, 0);
+    click("btnApply");
+    ASSERT_TRUE(h.IsTemporary());
+    testsupport::dialogs().expectMessage(QStringLiteral("a filtered copy"));
+    EXPECT_FALSE(ConfigData()->SaveHvh());
+    EXPECT_EQ(testsupport::readAll(path), onDisk);
+}
+
 TEST_F(ChartOTest, HistoryWithoutBallsetsShowsOneCell) {
     open(12);
     show();
