@@ -147,6 +147,7 @@ void tAbstractWebAccess::prepare(const QString& url) {
     m_errorBuffer[0] = 0;
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    m_reservedHost = IsReservedHostName(QUrl(url).host());
     curl_easy_setopt(c, CURLOPT_USERAGENT, m_agent.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -184,6 +185,11 @@ bool tAbstractWebAccess::perform(Transfer& t) {
         curl_easy_setopt(c, CURLOPT_READFUNCTION, &Transfer::onRead);
         curl_easy_setopt(c, CURLOPT_READDATA, &t);
         curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t.upload->size()));
+    }
+    if (m_reservedHost) {
+        // Names that can never resolve are not looked up: no request leaves the machine for a placeholder.
+        qstrncpy(m_errorBuffer, "Could not resolve host: reserved name", CURL_ERROR_SIZE);
+        return false;
     }
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) return false;
@@ -426,4 +432,11 @@ void thttpAccess::GetFile(const QString& name, QByteArray& content) {
                                               : ": " + lastError()));
         content.clear();
     }
+}
+
+bool IsReservedHostName(const QString& host) {
+    const QString h = host.toLower();
+    for (const char* tld : {"invalid", "example", "test"})
+        if (h == QLatin1String(tld) || h.endsWith(QLatin1Char('.') + QLatin1String(tld))) return true;
+    return false;
 }

@@ -86,6 +86,7 @@ private:
     bool m_ascii = false;
     void* m_curl = nullptr;
     char* m_errorBuffer = nullptr;
+    bool m_reservedHost = false;
     tProgressCallback m_progress;
 };
 
@@ -119,3 +120,6 @@ private:
     // One request without body and without cache; false on any error.
     bool head(const QString& name, long& status, qint64& length, QDateTime& date);
 };
+
+// Host names reserved never to resolve (".invalid", ".example", ".test"): placeholders, never looked up.
+bool IsReservedHostName(const QString& host);

@@ -61,6 +61,7 @@ TEvzeltMainForm::TEvzeltMainForm(const QStringList& args, QWidget* parent) : QMa
     setObjectName(QStringLiteral("EvzeltMainForm"));
     buildActions();
     buildWidgets();
+    BuildEditCommands();
     FormCreate(args);
 }
 

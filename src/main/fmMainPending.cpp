@@ -18,10 +18,6 @@ bool TEvzeltMainForm::acSaveHistoryExecute() {
     return saved;
 }
 
-void TEvzeltMainForm::RebuildDeleteRangeMenu() {}
-
-void TEvzeltMainForm::StartFirstDrawing() {}
-
 void TEvzeltMainForm::SetShowSorted(bool on) {
     Q_UNUSED(on);
 }

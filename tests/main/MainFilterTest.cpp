@@ -108,6 +108,12 @@ TEST_F(MainFilterTest, OffersToSaveEditsThenShowsTheFilteredCopyThatIsNeverSaved
     EXPECT_EQ(grid->Row(), 6);
     EXPECT_EQ(ConfigData()->GetAutoFilter(), QStringLiteral("2,4"));
 
+    // Edit commands refuse the filtered copy.
+    testsupport::dialogs().expectMessage(QStringLiteral("currently filtered"), ui::Answer::Cancel);
+    form->findChild<QAction*>(QStringLiteral("acDeleteDrawing"))->trigger();
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(h.DrawingCount(), 6);
+
     // The filtered copy is never written, by the command or on closing.
     EXPECT_FALSE(form->acSaveHistoryExecute());
     EXPECT_FALSE(form->AskSaveChanges(true));
