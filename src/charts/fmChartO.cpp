@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -63,6 +64,18 @@ int drawingCountOnDisk(const tHvh& h) {
     if (!h.FileName().isEmpty() && ReadHeaderOnly(header, h.FileName()))
         return int(HeaderDrawingCount(header));
     return h.DrawingCount();
+}
+
+// Runs a command of the dialog: a failure is logged and shown here, never carried into the event loop.
+template <class Command> void runCommand(QWidget* parent, const char* name, Command command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        const QString text =
+            QString::fromLatin1(name) + QStringLiteral(" - ") + QString::fromLocal8Bit(e.what());
+        Log(text);
+        ui::dialogs().error(QStringLiteral("Runtime Filters"), text, parent);
+    }
 }
 
 } // namespace
@@ -863,47 +876,53 @@ bool TChartO::sumStep(TFilterSpinEdit* edit, int steps) {
 // ---- Apply, clear and range -------------------------------------------------------------------------------
 
 void TChartO::btnApplyClick() {
-    if (fFilter < 0 || fSelected == 0 || fSelected == fHvh.RangeCount()) return;
-    cbAutoSelect->hide();
-    const rtf::tFilterChoice choice = currentChoice();
-    if (fFilter == rtf::fBallsets)
-        fCfg.SetAutoFilter(cbAutoSelect->isChecked() ? rtf::BallsetFilterText(choice.Chosen) : QString());
-    else if (fFilter != rtf::fSums && fFilter != rtf::fSumRange && fFilter != rtf::fDrawRange)
-        fCfg.SetAutoFilter(QString());
-    LogFmt(QStringLiteral("Runtime filter %d applied"), {fFilter});
-    fFilters->Apply(choice);
-    UpdateInMemory();
-    if (fHvh.RangeCount() < fOpenCount) fResult = true;
-    ShowFilter(rtf::fNone);
-    UpdateLabels();
+    runCommand(this, "btnApplyClick", [this] {
+        if (fFilter < 0 || fSelected == 0 || fSelected == fHvh.RangeCount()) return;
+        cbAutoSelect->hide();
+        const rtf::tFilterChoice choice = currentChoice();
+        if (fFilter == rtf::fBallsets)
+            fCfg.SetAutoFilter(cbAutoSelect->isChecked() ? rtf::BallsetFilterText(choice.Chosen) : QString());
+        else if (fFilter != rtf::fSums && fFilter != rtf::fSumRange && fFilter != rtf::fDrawRange)
+            fCfg.SetAutoFilter(QString());
+        LogFmt(QStringLiteral("Runtime filter %d applied"), {fFilter});
+        fFilters->Apply(choice);
+        UpdateInMemory();
+        if (fHvh.RangeCount() < fOpenCount) fResult = true;
+        ShowFilter(rtf::fNone);
+        UpdateLabels();
+    });
 }
 
 void TChartO::btnClearClick() {
-    fCfg.SetAutoFilter(QString());
-    if (fHvh.RangeCount() < fFileCount) {
-        const QString file = fHvh.FileName();
-        Log(QStringLiteral("Runtime filters cleared: history reloaded"));
-        fCfg.SelectHistory(file);
-        Tally();
-        fResult = true;
-        UpdateInMemory();
-    }
-    // Showing the filter again puts its inputs back to their defaults.
-    ShowFilter(fFilter);
-    UpdateLabels();
+    runCommand(this, "btnClearClick", [this] {
+        fCfg.SetAutoFilter(QString());
+        if (fHvh.RangeCount() < fFileCount) {
+            const QString file = fHvh.FileName();
+            Log(QStringLiteral("Runtime filters cleared: history reloaded"));
+            fCfg.SelectHistory(file);
+            Tally();
+            fResult = true;
+            UpdateInMemory();
+        }
+        // Showing the filter again puts its inputs back to their defaults.
+        ShowFilter(fFilter);
+        UpdateLabels();
+    });
 }
 
 void TChartO::lbRangeClick() {
-    int first = fHvh.RangeIsLastN() ? -std::abs(fHvh.LastN()) : fHvh.RangeFirst();
-    int last = fHvh.RangeLast();
-    if (!ExecuteRangeForm(fHvh, first, false, last) || first == 0 || last == 0) return;
-    fHvh.SetRangeEnd(last);
-    fHvh.SetRangeStart(first);
-    UpdateLabels();
-    fCfg.RefreshCharts();
-    if (fRefreshOwner) fRefreshOwner();
-    Tally();
-    ShowFilter(fFilter);
+    runCommand(this, "lbRangeClick", [this] {
+        int first = fHvh.RangeIsLastN() ? -std::abs(fHvh.LastN()) : fHvh.RangeFirst();
+        int last = fHvh.RangeLast();
+        if (!ExecuteRangeForm(fHvh, first, false, last) || first == 0 || last == 0) return;
+        fHvh.SetRangeEnd(last);
+        fHvh.SetRangeStart(first);
+        UpdateLabels();
+        fCfg.RefreshCharts();
+        if (fRefreshOwner) fRefreshOwner();
+        Tally();
+        ShowFilter(fFilter);
+    });
 }
 
 bool ExecuteChartO(QWidget* owner, std::function<void()> refreshOwner) {
