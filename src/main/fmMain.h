@@ -99,6 +99,10 @@ public:
     // Export of the history grid to a text file (fmMainExport.cpp).
     void acExportExecute();
 
+    // The run-time filters (fmMainFilter.cpp): asks to save unsaved edits, closes the charts, runs the
+    // filters dialog and shows the drawings it left in memory.
+    void acChartORunExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -216,6 +220,11 @@ private:
     // Export of the history grid (fmMainExport.cpp).
     void buildExportAction();
     QAction* acExport = nullptr;
+
+    // The run-time filters (fmMainFilter.cpp).
+    void buildFilterAction();
+    QAction* acChartORun = nullptr;
+    bool fRunningFilters = false;
 
     QLineEdit* edSelectedHvh = nullptr;
     QComboBox* cbPickChart = nullptr;
