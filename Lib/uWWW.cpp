@@ -145,6 +145,7 @@ void tAbstractWebAccess::prepare(const QString& url) {
     CURL* c = h(m_curl);
     curl_easy_reset(c);
     m_errorBuffer[0] = 0;
+    m_transferError.clear();
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
     m_reservedHost = IsReservedHostName(QUrl(url).host());
@@ -189,10 +190,17 @@ bool tAbstractWebAccess::perform(Transfer& t) {
     if (m_reservedHost) {
         // Names that can never resolve are not looked up: no request leaves the machine for a placeholder.
         qstrncpy(m_errorBuffer, "Could not resolve host: reserved name", CURL_ERROR_SIZE);
+        m_transferError = QString::fromUtf8(m_errorBuffer);
         return false;
     }
     const CURLcode rc = curl_easy_perform(c);
-    if (rc != CURLE_OK) return false;
+    if (rc != CURLE_OK) {
+        // A cancel from the progress callback is the user's, not a transfer failure.
+        if (!t.cancel && !t.refused)
+            m_transferError = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer)
+                                               : QString::fromUtf8(curl_easy_strerror(rc));
+        return false;
+    }
     // A transfer of unannounced length reports its last short block at the end.
     if (t.kind == Transfer::Kind::Download && !t.report()) return false;
     return !t.cancel && !t.refused;

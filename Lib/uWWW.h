@@ -40,6 +40,9 @@ public:
 
     // Opens what the mode needs once (in FTP mode: logs in); every operation starts with it.
     bool Connect();
+    // Why the last request did not reach an answer (name resolution, connection, certificate, ...), in
+    // the transfer library's words; '' when it got one (a missing file is an answer).
+    QString TransferError() const { return m_transferError; }
     // The body is an HTML page that says "not found" (a server's stand-in for a missing file).
     static bool IsNotFoundPage(const QByteArray& body);
 
@@ -87,6 +90,7 @@ private:
     void* m_curl = nullptr;
     char* m_errorBuffer = nullptr;
     bool m_reservedHost = false;
+    QString m_transferError;
     tProgressCallback m_progress;
 };
 

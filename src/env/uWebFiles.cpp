@@ -19,6 +19,10 @@ void SetWebFilesFactory(tWebFilesFactory f) {
     factory() = std::move(f);
 }
 
+bool HasWebFilesFactory() {
+    return static_cast<bool>(factory());
+}
+
 std::unique_ptr<tWebFiles> MakeWebFiles(const QString& server) {
     if (factory()) return factory()(server);
     return std::make_unique<tHttpWebFiles>(server);

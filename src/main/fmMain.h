@@ -136,6 +136,10 @@ public:
     // its own entry of drawings.
     static std::function<void(TEvzeltMainForm&)> BatchEntry;
 
+    // The run-time filters (fmMainFilter.cpp): asks to save unsaved edits, closes the charts, runs the
+    // filters dialog and shows the drawings it left in memory.
+    void acChartORunExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -167,10 +171,16 @@ private:
     void ApplyDefaultBounds();
     void SetClassicMenu(bool on);
     void StoreGridLook();
+
+    // The maker's site and the help (fmMainWeb.cpp).
+    void buildWebActions();
+    // The first idle moment's one choice: first-run help, what's new, the upgrade offer or a new message.
+    void IdleChoices();
     void OpenHelpTopic(int topic);
     void acSeeWhatsNewExecute();
     void acCheckUpdateExecute();
     void acCheckMessageExecute();
+    void acRemoteExecute();
 
     // Drawing editing (fmMainEdit.cpp): commands, the grid's hooks and the wizard's state.
     void BuildEditCommands();
@@ -187,6 +197,15 @@ private:
     bool fFieldClicked = false;
     QMenu* pmDeleteRange = nullptr;
     QMenu* pmDrawings = nullptr;
+
+    // Start-up: a load error of the start and the first run's menu question wait until the window is on
+    // the screen, so they stand over it.
+    void AskMenuStyle(int attempt);
+    bool fMenuQuestionPending = false;
+    bool fAskMenuStyle = false;
+    QString fPendingLoadError;
+    // Tells the user why a history could not be opened (once the window shows, during the start).
+    void reportLoadFailure(const QString& fileName, const QString& reason);
 
     // Grid commands (fmMainGrid.cpp): the In-Last counts, the grid's font, colours and hint colour, and the
     // recent files.
@@ -232,6 +251,7 @@ private:
     QAction* acSeeWhatsNew = nullptr;
     QAction* acCheckUpdate = nullptr;
     QAction* acCheckMessage = nullptr;
+    QAction* acRemote = nullptr;
     QMenu* RecentFiles1 = nullptr;
 
     // File, tool and batch-update commands (fmMainFile.cpp).
@@ -263,6 +283,11 @@ private:
     // Export of the history grid (fmMainExport.cpp).
     void buildExportAction();
     QAction* acExport = nullptr;
+
+    // The run-time filters (fmMainFilter.cpp).
+    void buildFilterAction();
+    QAction* acChartORun = nullptr;
+    bool fRunningFilters = false;
 
     QLineEdit* edSelectedHvh = nullptr;
     QComboBox* cbPickChart = nullptr;

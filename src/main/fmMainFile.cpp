@@ -5,6 +5,8 @@
 #include "MainHistoryCalls.h"
 #include "TarqFiles.h"
 #include "fmHvhOpen.h"
+#include "fmHvhProp.h"
+#include "fmImport.h"
 #include "fmMain.h"
 #include "fmRange.h"
 #include "hvhu.h"
@@ -94,14 +96,8 @@ void TEvzeltMainForm::buildFileCommands() {
     connect(acShowSorted, &QAction::triggered, this, &TEvzeltMainForm::acShowSortedExecute);
     connect(acConvert, &QAction::triggered, this, &TEvzeltMainForm::acConvertExecute);
 
-    // TODO(feature): the history-file properties dialog (ExecuteHvhPropForm) is built elsewhere; New History
-    // and File Properties run it once it is on main.
-    acOpenNew->setEnabled(false);
-    acFileProperties->setEnabled(false);
     // TODO(feature): the preferences dialog is built elsewhere.
     acPreferences->setEnabled(false);
-    // TODO(feature): the import dialog (ExecuteImportForm) is built elsewhere.
-    acImport->setEnabled(false);
     // TODO(feature): the Find and Find Missing windows are built elsewhere.
     acFindFirst->setEnabled(false);
     acFindMissing->setEnabled(false);
@@ -150,8 +146,16 @@ void TEvzeltMainForm::acOpenHistoryExecute() {
 }
 
 void TEvzeltMainForm::acOpenNewExecute() {
-    // TODO(feature): runs the properties dialog on the emptied history once ExecuteHvhPropForm is on main.
-    if (fBatchMode) information(this, QStringLiteral("Cannot create a new lottery file when in Batch Mode"));
+    if (!fHvh) return;
+    if (fBatchMode) {
+        information(this, QStringLiteral("Cannot create a new lottery file when in Batch Mode"));
+        return;
+    }
+    const QString previous = fHvh->FileName();
+    if (AskSaveChanges(false)) return;
+    fHvh->Clear();
+    const bool saved = ExecuteHvhPropForm(*fHvh);
+    ShowHistory(saved ? fHvh->FileName() : previous, false);
 }
 
 // Saves a loaded, modified history; a filtered or sorted copy goes to Save As instead.
@@ -276,7 +280,14 @@ void TEvzeltMainForm::SetShowSorted(bool on) {
 // ---- Dialogs on the whole history -----------------------------------------------------------------------
 
 void TEvzeltMainForm::acFilePropertiesExecute() {
-    // TODO(feature): runs ExecuteHvhPropForm (after the edit guard and the save question) once it is on main.
+    if (!fHvh || !fHvh->IsLoaded() || RefuseEdit()) return;
+    // TODO(feature): the ballset re-computation window is freed here once it is on main.
+    // Unsaved edits are saved or dropped first: the dialog's Cancel reloads the file from disk.
+    const QString file = fHvh->FileName();
+    if (AskSaveChanges(false)) return;
+    if (!ShowHistory(file, false)) return;
+    if (ExecuteHvhPropForm(*fHvh)) fHvh->SetModified(false);
+    ShowHistory(fHvh->FileName().isEmpty() ? file : fHvh->FileName(), true);
 }
 
 void TEvzeltMainForm::acPreferencesExecute() {
@@ -284,7 +295,12 @@ void TEvzeltMainForm::acPreferencesExecute() {
 }
 
 void TEvzeltMainForm::acImportExecute() {
-    // TODO(feature): runs ExecuteImportForm once it is on main.
+    tConfigData* cfg = ConfigData();
+    if (!cfg || !ExecuteImportForm(this)) return;
+    fHvh = cfg->CurrentHistory();
+    UpdateRecordStatus(fHvh->DrawingCount());
+    InitGrid();
+    Recalc();
 }
 
 void TEvzeltMainForm::acFindFirstExecute() {

@@ -8,7 +8,6 @@
 
 #include <QStackedWidget>
 
-void TEvzeltMainForm::ApplyAutoFilter() {}
 
 void TEvzeltMainForm::BuildBrowserMenus() {}
 
@@ -31,15 +30,3 @@ void TEvzeltMainForm::StoreGridLook() {
     if (tConfigData* cfg = ConfigData())
         cfg->SaveGridSettings(QStringLiteral("gridsettings"), HistGrid->GridSettings());
 }
-
-void TEvzeltMainForm::OpenHelpTopic(int topic) {
-    LogFmt(QStringLiteral("Help topic %d"), {topic});
-}
-
-void TEvzeltMainForm::acSeeWhatsNewExecute() {
-    OpenHelpTopic(10220);
-}
-
-void TEvzeltMainForm::acCheckUpdateExecute() {}
-
-void TEvzeltMainForm::acCheckMessageExecute() {}

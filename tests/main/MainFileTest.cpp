@@ -11,6 +11,7 @@
 #include "uProgramPlace.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -204,6 +205,37 @@ TEST_F(MainFileTest, KillDuplicatesTellsWhatItRemoved) {
     testsupport::dialogs().expectMessage(QStringLiteral("1 duplicate dawings were removed."));
     f.acKillDupesExecute();
     EXPECT_EQ(f.Hvh()->DrawingCount(), 4);
+}
+
+TEST_F(MainFileTest, PropertiesAskToSaveEditsFirstAndShowTheFileAgain) {
+    TEvzeltMainForm& f = start();
+    struct Case {
+        const char* name;
+        ui::Answer answer;
+        int onDisk;   // drawings on disk afterwards
+        bool dialog;  // the properties dialog ran
+    };
+    const Case cases[] = {{"cancel keeps the edit", ui::Answer::Cancel, 4, false},
+                          {"no drops the edit", ui::Answer::No, 4, true},
+                          {"yes saves it", ui::Answer::Yes, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.acReloadFileExecute();
+        f.Hvh()->DeleteDrawing(1);
+        testsupport::dialogs().expectMessage(QStringLiteral("Save changes to game3.hvh?"), c.answer);
+        bool ran = false;
+        if (c.dialog)
+            testsupport::dialogs().expectForm(QStringLiteral("game3 (in"), [&](QDialog& d) {
+                ran = true;
+                d.reject();
+            });
+        action("acFileProperties")->trigger();
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_EQ(ran, c.dialog);
+        EXPECT_EQ(drawingsIn(hist + QStringLiteral("game3.hvh")), c.onDisk);
+        EXPECT_EQ(f.Hvh()->DrawingCount(), c.dialog ? c.onDisk : 3);
+        EXPECT_EQ(f.Hvh()->IsModified(), !c.dialog);
+    }
 }
 
 } // namespace
