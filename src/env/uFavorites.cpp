@@ -124,8 +124,8 @@ void tFavorites::Save() {
     if (text.isEmpty()) {
         // The shared ini's own writer keeps an empty main-section value from reaching the file; an
         // emptied list must be stored as empty, or the reload below would bring the old list back.
-        env::tProfileIni(fCommon->IniPath()).WriteString(QString::fromLatin1(tHvcommon::MainSectionName),
-                                                         kFavoritesKey, QString());
+        env::tProfileIni(fCommon->IniPath())
+            .WriteString(QString::fromLatin1(tHvcommon::MainSectionName), kFavoritesKey, QString());
     } else {
         fCommon->WriteFavorites(text);
     }
@@ -328,9 +328,9 @@ void tFavMenu::BuildButtons() {
         b->setText(caption);
         b->setMinimumWidth(metrics.horizontalAdvance(caption) + 18);
         const QString shortcut = j < 10 ? Fmt(QStringLiteral(" (Ctrl+%d)"), {(j + 1) % 10}) : QString();
-        b->setToolTip(
-            Fmt(QStringLiteral("Click to select %s%s. Right click to remove this favorite or change the label."),
-                {fFavorites->TitleOf(j), shortcut}));
+        b->setToolTip(Fmt(
+            QStringLiteral("Click to select %s%s. Right click to remove this favorite or change the label."),
+            {fFavorites->TitleOf(j), shortcut}));
         b->setProperty("tag", j);
         b->setVisible(true);
     }
@@ -344,22 +344,24 @@ bool tFavMenu::ClickButton(int i) {
 
 void tFavMenu::ButtonClick(int tag) {
     fLastClicked = FullPath(fFavorites->FileOf(tag)) + QLatin1Char(';') + fFavorites->FolderOf(tag);
-    QMetaObject::invokeMethod(this, [this, tag] { emit favoriteChosen(tag); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, tag] { emit favoriteChosen(tag); }, Qt::QueuedConnection);
 }
 
 void tFavMenu::RemoveClicked() {
     const int tag = fPopupTag;
     if (!fFavorites->Delete(tag)) return;
     BuildButtons();
-    QMetaObject::invokeMethod(this, [this, tag] { emit favoritesEdited(tag); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, tag] { emit favoritesEdited(tag); }, Qt::QueuedConnection);
 }
 
 void tFavMenu::RenameClicked() {
     const int tag = fPopupTag;
     if (tag < 0 || tag >= fFavorites->Count()) return;
     QString text = fFavorites->LabelOf(tag);
-    if (!ui::dialogs().input(QStringLiteral("Change Favorite Caption"), QStringLiteral("New Favorite Caption"),
-                             text, fToolBar) ||
+    if (!ui::dialogs().input(QStringLiteral("Change Favorite Caption"),
+                             QStringLiteral("New Favorite Caption"), text, fToolBar) ||
         text.isEmpty())
         return;
     fFavorites->SetLabel(tag, text);
@@ -378,7 +380,8 @@ void tFavMenu::AddFavorite(const QString& file, const QString& title, const QStr
         LogFmt(QStringLiteral("tFavMenu.favorites.add(%s,%s,%s,%s)"), {name, label, title, state});
         fFavorites->Add(name, title, state, label);
         BuildButtons();
-        QMetaObject::invokeMethod(this, [this] { emit favoritesEdited(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit favoritesEdited(0); }, Qt::QueuedConnection);
     } else if (fFavorites->FolderOf(i) == state) {
         message = QStringLiteral("File %s is already a Favorite.");
     } else {
@@ -387,7 +390,8 @@ void tFavMenu::AddFavorite(const QString& file, const QString& title, const QStr
         fFavorites->SetFolder(i, state);
         fFavorites->SetTitle(i, title);
         BuildButtons();
-        QMetaObject::invokeMethod(this, [this] { emit favoritesEdited(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit favoritesEdited(0); }, Qt::QueuedConnection);
     }
     if (!message.isEmpty()) information(Fmt(message, {name}));
 }

@@ -54,7 +54,8 @@ THvhOpenForm*& openBrowser() {
 }
 
 bool IsEzhFolder(const QString& path) {
-    return path.contains(QLatin1String("/ezh/"), Qt::CaseInsensitive) || FilesMatch(path + QStringLiteral("*.ezh"));
+    return path.contains(QLatin1String("/ezh/"), Qt::CaseInsensitive) ||
+           FilesMatch(path + QStringLiteral("*.ezh"));
 }
 
 // The updater's page; a setting, so a moved page needs no new program.
@@ -99,11 +100,12 @@ bool RunHistoryUpdater(const QString& exePath, const QStringList& arguments) {
     if (exePath.isEmpty() || !QFileInfo::exists(exePath)) {
         const QString page = UpdaterDownloadPage();
         const QString text =
-            Fmt(QStringLiteral("Pellfetch is apparently not installed or is being blocked by your anti-virus or "
-                               "other protection software. This program is needed to update Halvern History "
-                               "files from our web site.\n\nYou can, of course, update the files manually but "
-                               "if you want to use this program please unblock s%s in your protection software "
-                               "or re-install the program from our web site. The link to it is:\n\n"),
+            Fmt(QStringLiteral(
+                    "Pellfetch is apparently not installed or is being blocked by your anti-virus or "
+                    "other protection software. This program is needed to update Halvern History "
+                    "files from our web site.\n\nYou can, of course, update the files manually but "
+                    "if you want to use this program please unblock s%s in your protection software "
+                    "or re-install the program from our web site. The link to it is:\n\n"),
                 {exePath}) +
             page + QStringLiteral("\n\nClick OK to go to the Halvern web site to install this free program.");
         if (ui::dialogs().message(QStringLiteral("Pellfetch not Installed"), text, ui::Icon::Warning,
@@ -140,11 +142,12 @@ bool RunHistoryUpdater(const QString& exePath, const QStringList& arguments) {
 
 void InstallHistoryBrowser() {
     InstallCatalogueFavorites();
-    SetHistoryBrowser([](const QString& last, const QString& state, const QString& updater, const QString& ini) {
-        QString result;
-        ExecuteHvhOpenForm(last, state, ini, updater, result);
-        return result;
-    });
+    SetHistoryBrowser(
+        [](const QString& last, const QString& state, const QString& updater, const QString& ini) {
+            QString result;
+            ExecuteHvhOpenForm(last, state, ini, updater, result);
+            return result;
+        });
 }
 
 // ---- Form -----------------------------------------------------------------------------------------------
@@ -180,9 +183,16 @@ void THvhOpenForm::buildActions() {
     const Command commands[] = {
         {&acOpen, "acOpen", "Open", {}, &THvhOpenForm::BtnOpenClick},
         {&acAddtoFavorites, "acAddtoFavorites", "Add Favorite", {}, &THvhOpenForm::acAddFavoriteExecute},
-        {&acRemoveFavorite, "acRemoveFavorite", "Remove Favorite", {}, &THvhOpenForm::acRemoveFavoriteExecute},
+        {&acRemoveFavorite,
+         "acRemoveFavorite",
+         "Remove Favorite",
+         {},
+         &THvhOpenForm::acRemoveFavoriteExecute},
         {&acClearAll, "acClearAll", "Remove all favorites", {}, &THvhOpenForm::acClearAllExecute},
-        {&acShowOneNrFiles, "acShowOneNrFiles", "Show One Number Files", {},
+        {&acShowOneNrFiles,
+         "acShowOneNrFiles",
+         "Show One Number Files",
+         {},
          &THvhOpenForm::acShowOneNrFilesExecute},
         {&acShowDeadFiles, "acShowDeadFiles", "ShowDeadFiles", {}, &THvhOpenForm::acShowDeadFilesExecute},
         {&acRefresh, "acRefresh", "Refresh", {}, &THvhOpenForm::acRefreshExecute},
@@ -272,8 +282,9 @@ void THvhOpenForm::buildWidgets() {
     lbSearch = new QLabel(kSearchPrompt, searchBox);
     lbSearch->setObjectName(QStringLiteral("lbSearch"));
     lbSearch->setAlignment(Qt::AlignCenter);
-    lbSearch->setToolTip(QStringLiteral("Type the state or country abbreviations\r\nfollowed by the pick-size to "
-                                        "quickly find\r\nthe lottery file you want. Ex: ny6 or frak."));
+    lbSearch->setToolTip(
+        QStringLiteral("Type the state or country abbreviations\r\nfollowed by the pick-size to "
+                       "quickly find\r\nthe lottery file you want. Ex: ny6 or frak."));
     searchColumn->addWidget(lbSrhProgress);
     searchColumn->addWidget(lbSearch);
     BtnUpdater = new QToolButton(Panel1);
@@ -324,13 +335,14 @@ void THvhOpenForm::SetExtension(const QString& extension) {
         fExtension = FilesMatch(fFolder + QStringLiteral("*.ezh")) ? kEzh : kHvh;
 }
 
-void THvhOpenForm::InitBrowser(const QString& currentFile, const QString& currentState, const QString& iniFolder,
-                               const QString& updaterPath) {
+void THvhOpenForm::InitBrowser(const QString& currentFile, const QString& currentState,
+                               const QString& iniFolder, const QString& updaterPath) {
     fCurrentFile = currentFile;
     fCurrentState = currentState;
     fIniFolder = iniFolder;
     fUpdaterPath = updaterPath;
-    fUpdaterArgs = {updaterPath.isEmpty() ? QString() : FolderWithBackslash(QFileInfo(updaterPath).absolutePath())};
+    fUpdaterArgs = {updaterPath.isEmpty() ? QString()
+                                          : FolderWithBackslash(QFileInfo(updaterPath).absolutePath())};
 
     auto favorites = std::make_unique<tFavorites>();
     fFavorites = favorites.get();
@@ -452,9 +464,10 @@ void THvhOpenForm::FillTree(const QString& fileToSelect, const QString& stateCod
             const QString game = list.ShortGameNameAt(i).trimmed();
             const QString lottery =
                 list.IsPrimaryAt(i) ? game : list.StateNameAt(i).toUpper() + QLatin1Char(' ') + game;
-            auto* file = new QTreeWidgetItem(
-                state, {lottery, list.FileNameAt(i), Fmt(QStringLiteral("%.0n"), {double(list.DrawingCountAt(i))}),
-                        list.LastDateAt(i).toString(dateFormat)});
+            auto* file =
+                new QTreeWidgetItem(state, {lottery, list.FileNameAt(i),
+                                            Fmt(QStringLiteral("%.0n"), {double(list.DrawingCountAt(i))}),
+                                            list.LastDateAt(i).toString(dateFormat)});
             file->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
             file->setData(0, kKindRole, int(FileRow));
             file->setData(0, kEntryRole, i);
@@ -575,10 +588,11 @@ void THvhOpenForm::BtnOpenClick() {
         accept();
         return;
     }
-    ui::dialogs().information(QStringLiteral("Select History File"),
-                              QStringLiteral("The history file for this favorite is missing.\nPlease select a "
-                                             "different favorite or run\nthe updater to get the file back."),
-                              this);
+    ui::dialogs().information(
+        QStringLiteral("Select History File"),
+        QStringLiteral("The history file for this favorite is missing.\nPlease select a "
+                       "different favorite or run\nthe updater to get the file back."),
+        this);
     reject();
 }
 
@@ -748,7 +762,8 @@ void THvhOpenForm::acDeleteFileExecute() {
     const QString name = RowFileName(item);
     const QString path = fileInFolder(fFolder, name + fExtension);
     if (!ui::dialogs().askYesNo(QStringLiteral("Delete File"),
-                                Fmt(QStringLiteral("Move %s to the trash?"), {path}), ui::Icon::Question, this))
+                                Fmt(QStringLiteral("Move %s to the trash?"), {path}), ui::Icon::Question,
+                                this))
         return;
     if (!QFile::moveToTrash(path)) {
         LogFmt(QStringLiteral("HvhOpenForm: %s could not be moved to the trash."), {PathForDisplay(path)});
@@ -771,7 +786,8 @@ void THvhOpenForm::acDeleteFileExecute() {
 }
 
 void THvhOpenForm::acNewDirExecute() {
-    const QString chosen = ui::dialogs().folderName(QStringLiteral("Change History File folder"), fFolder, this);
+    const QString chosen =
+        ui::dialogs().folderName(QStringLiteral("Change History File folder"), fFolder, this);
     if (chosen.isEmpty()) return;
     const QString dir = FolderWithBackslash(chosen);
     // Only a folder of histories (or the updater's own) can be taken.

@@ -1,9 +1,11 @@
 // The main window's file, tool and batch-update commands: open, new, save, save as, convert, reload, the
 // sorted and unfiltered views, the whole-history dialogs, the history updater and the batch update.
+#include "Clock.h"
 #include "DialogService.h"
 #include "Fmt.h"
 #include "MainHistoryCalls.h"
 #include "TarqFiles.h"
+#include "fmEditNumbers.h"
 #include "fmHvhOpen.h"
 #include "fmHvhProp.h"
 #include "fmImport.h"
@@ -13,7 +15,6 @@
 #include "uBatchSpt.h"
 #include "uData.h"
 #include "uLogging.h"
-#include "Clock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +57,11 @@ void TEvzeltMainForm::buildFileCommands() {
         {&acOpenNew, "acOpenNew", "&New History", {}, &TEvzeltMainForm::acOpenNewExecute},
         {&acSaveAs, "acSaveAs", "Save History as ...", {}, &TEvzeltMainForm::acSaveAsExecute},
         {&acReloadFile, "acReloadFile", "Reload File", {}, &TEvzeltMainForm::acReloadFileExecute},
-        {&acFileProperties, "acFileProperties", "File Properties", {}, &TEvzeltMainForm::acFilePropertiesExecute},
+        {&acFileProperties,
+         "acFileProperties",
+         "File Properties",
+         {},
+         &TEvzeltMainForm::acFilePropertiesExecute},
         {&acPreferences, "acPreferences", "Preferences", QKeySequence(Qt::Key_F9),
          &TEvzeltMainForm::acPreferencesExecute},
         {&acImport, "acImport", "Import Drawings", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
@@ -68,7 +73,10 @@ void TEvzeltMainForm::buildFileCommands() {
         {&acFindMissing, "acFindMissing", "&1 Find Missing Drawings", QKeySequence(Qt::CTRL | Qt::Key_T),
          &TEvzeltMainForm::acFindMissingExecute},
         {&acKillDupes, "acKillDupes", "&2 Kill Duplicate Drawings", {}, &TEvzeltMainForm::acKillDupesExecute},
-        {&acRecalcBallsets, "acRecalcBallsets", "&3 Recompute Ballset values", {},
+        {&acRecalcBallsets,
+         "acRecalcBallsets",
+         "&3 Recompute Ballset values",
+         {},
          &TEvzeltMainForm::acRecalcBallsetsExecute},
         {&acHvrAzazada, "acHvrAzazada", "Run Pellfetch", {}, &TEvzeltMainForm::acHvrAzazadaExecute},
         {&acBatchStart, "acBatchStart", "Start batch updates.", QKeySequence(Qt::CTRL | Qt::Key_U),
@@ -106,7 +114,8 @@ void TEvzeltMainForm::buildFileCommands() {
 
     for (QAction* a : {acBatchNext, acBatchPrev, acBatchFinish})
         a->setVisible(false);
-    for (QAction* a : {acOpenHistory, acSaveHistory, acRange, acBatchStart, acBatchNext, acBatchPrev, acBatchFinish})
+    for (QAction* a :
+         {acOpenHistory, acSaveHistory, acRange, acBatchStart, acBatchNext, acBatchPrev, acBatchFinish})
         addAction(a);
 }
 
@@ -200,7 +209,8 @@ void TEvzeltMainForm::acSaveAsExecute() {
 void TEvzeltMainForm::UpdateConvertCaption() {
     tConfigData* cfg = ConfigData();
     if (!cfg) return;
-    acConvert->setText(cfg->UseEzhFiles() ? QStringLiteral("Convert to .HVH") : QStringLiteral("Convert to .EZH"));
+    acConvert->setText(cfg->UseEzhFiles() ? QStringLiteral("Convert to .HVH")
+                                          : QStringLiteral("Convert to .EZH"));
 }
 
 void TEvzeltMainForm::acConvertExecute() {
@@ -214,8 +224,10 @@ void TEvzeltMainForm::acConvertExecute() {
         fHvh->SetFileKind(2);
         message = QStringLiteral("Preferences: \"Use EZH Files\" was UNCHECKED.\r\n\r\n") + bare +
                   QStringLiteral(" will save as Halvern History, (.hvh),\r\n") +
-                  QStringLiteral("in selected history folder ") + cfg->GetHistoryDir() + QStringLiteral("\r\n\r\n") +
-                  Fmt(QStringLiteral("Note: Due to Ferrow 64k limit,\r\nonly the most recent %d records will be saved."),
+                  QStringLiteral("in selected history folder ") + cfg->GetHistoryDir() +
+                  QStringLiteral("\r\n\r\n") +
+                  Fmt(QStringLiteral(
+                          "Note: Due to Ferrow 64k limit,\r\nonly the most recent %d records will be saved."),
                       {fHvh->MaxDrawings()});
     } else {
         cfg->SetUseEzhFiles(true);
@@ -235,11 +247,12 @@ void TEvzeltMainForm::acConvertExecute() {
     if (!onDisk.LoadFromFile(fHvh->FileName()) || onDisk.FileKind() != 3) return;
     const int more = onDisk.DrawingCount() - fHvh->DrawingCount();
     if (more <= 0) return;
-    if (ui::dialogs().message(QStringLiteral("Switch to bigger file?"),
-                              Fmt(QStringLiteral("%s is available on disk with %d more records\rthan the file in "
-                                                 "memory. Do you want to switch to it?"),
-                                  {bare, more}),
-                              ui::Icon::Warning, ui::Buttons::YesNo, this) == ui::Answer::Yes) {
+    if (ui::dialogs().message(
+            QStringLiteral("Switch to bigger file?"),
+            Fmt(QStringLiteral("%s is available on disk with %d more records\rthan the file in "
+                               "memory. Do you want to switch to it?"),
+                {bare, more}),
+            ui::Icon::Warning, ui::Buttons::YesNo, this) == ui::Answer::Yes) {
         fHvh->SetModified(false);
         ShowHistory(fHvh->FileName(), true);
     }
@@ -378,8 +391,10 @@ void TEvzeltMainForm::StartBatchLog(const QString& file) {
 void TEvzeltMainForm::BatchLog(const QString& text) {
     const QString bare = fHvh ? fHvh->BareFileName() : QString();
     const QDateTime now = platform::clock().now();
-    const QString stamp = now.toString(QStringLiteral("yyMMdd hh:mm:ss.")) + QString::number(now.time().msec() / 100);
-    const QByteArray line = (stamp + QStringLiteral("  ") + bare + QLatin1Char(' ') + text + QStringLiteral("\r\n")).toUtf8();
+    const QString stamp =
+        now.toString(QStringLiteral("yyMMdd hh:mm:ss.")) + QString::number(now.time().msec() / 100);
+    const QByteArray line =
+        (stamp + QStringLiteral("  ") + bare + QLatin1Char(' ') + text + QStringLiteral("\r\n")).toUtf8();
     QFile log(BatchLogPath());
     // A failed write loses the line only; the batch goes on.
     if (log.open(QIODevice::WriteOnly | QIODevice::Append)) log.write(line);
@@ -406,13 +421,15 @@ void TEvzeltMainForm::acBatchStartExecute() {
     acBatchStart->setEnabled(false);
     StartBatchLog(BatchLogPath());
     fBatchFileCount = fBatchFilesUpdated = fBatchDrawsPosted = 0;
-    fBatchList = std::make_unique<tbatchList>(cfg->GetHistoryDir(), cfg->HistoryExt, platform::clock().today());
+    fBatchList =
+        std::make_unique<tbatchList>(cfg->GetHistoryDir(), cfg->HistoryExt, platform::clock().today());
     if (!fBatchList) throw std::runtime_error("Batch processing failed to create batchlist");
     if (fBatchList->Count() > 0) {
-        if (ui::dialogs().message(appTitle(),
-                                  Fmt(QStringLiteral("Found %d files that need updated. Proceed with updates?"),
-                                      {fBatchList->Count()}),
-                                  ui::Icon::Information, ui::Buttons::YesCancel, this) == ui::Answer::Yes) {
+        if (ui::dialogs().message(
+                appTitle(),
+                Fmt(QStringLiteral("Found %d files that need updated. Proceed with updates?"),
+                    {fBatchList->Count()}),
+                ui::Icon::Information, ui::Buttons::YesCancel, this) == ui::Answer::Yes) {
             for (QAction* a : {acBatchNext, acBatchPrev, acBatchFinish})
                 a->setVisible(true);
             acBatchNextExecute();
@@ -437,7 +454,8 @@ void TEvzeltMainForm::acBatchPrevExecute() {
 void TEvzeltMainForm::BatchStep(int direction) {
     tConfigData* cfg = ConfigData();
     if (!fBatchMode || !fBatchList || !cfg) return;
-    const QString hint = Fmt(QStringLiteral("File number %d of %d"), {fBatchList->Position() + 1, fBatchList->Count()});
+    const QString hint =
+        Fmt(QStringLiteral("File number %d of %d"), {fBatchList->Position() + 1, fBatchList->Count()});
     acBatchNext->setToolTip(hint);
     acBatchPrev->setToolTip(hint);
     if (direction < 0 && fBatchList->Position() <= 1) return;
@@ -467,16 +485,17 @@ void TEvzeltMainForm::BatchStep(int direction) {
     }
     acAddDrawExecute();
     // An empty entry in the number editor moves on to the next file.
-    if (fBatchMode && LastEditorResult() == 3) QTimer::singleShot(0, this, [this] { BatchStep(1); });
+    if (fBatchMode && LastEditorResult() == nerEmpty) QTimer::singleShot(0, this, [this] { BatchStep(1); });
 }
 
 void TEvzeltMainForm::acBatchFinishExecute() {
     if (!fBatchMode) return;
     Log(QStringLiteral("Batch finished"));
     if (!fBatchStartFile.isEmpty() && QFileInfo::exists(fBatchStartFile)) ShowHistory(fBatchStartFile, true);
-    const QString summary = Fmt(QStringLiteral("%d files Checked\r%d Files Opened\r%d Files Updated\r%d Drawings posted"),
-                                {fBatchList ? fBatchList->FilesScanned() : 0, fBatchList ? fBatchList->Count() : 0,
-                                 fBatchFilesUpdated, fBatchDrawsPosted});
+    const QString summary =
+        Fmt(QStringLiteral("%d files Checked\r%d Files Opened\r%d Files Updated\r%d Drawings posted"),
+            {fBatchList ? fBatchList->FilesScanned() : 0, fBatchList ? fBatchList->Count() : 0,
+             fBatchFilesUpdated, fBatchDrawsPosted});
     ui::dialogs().information(QStringLiteral("Batch processing summary"), summary, this);
     BatchLog(QStringLiteral("Batch Processing Summary\r\n") + summary);
     fBatchList.reset();

@@ -36,7 +36,8 @@ QStringList SummaryOfFiles(const THvhList2& catalogue) {
     int block = -1, place = -1, total = 0, pick = 0;
     auto closeBlock = [&] {
         if (place >= 0)
-            lines.insert(place, Fmt(QStringLiteral("-- %d Pick-%d Lotteries with %s"), {total, pick, bonusText}));
+            lines.insert(place,
+                         Fmt(QStringLiteral("-- %d Pick-%d Lotteries with %s"), {total, pick, bonusText}));
     };
     for (int g = 0; g < 2; ++g)
         for (int p = 1; p <= kMaxPick; ++p)

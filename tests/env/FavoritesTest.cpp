@@ -34,8 +34,8 @@ protected:
         InstallTree::TearDown();
     }
     QString sharedFavorites() {
-        return env::tProfileIni(sharedIniPath()).ReadString(QStringLiteral("hvcommon"), QStringLiteral("favorites"),
-                                                           QStringLiteral("<none>"));
+        return env::tProfileIni(sharedIniPath())
+            .ReadString(QStringLiteral("hvcommon"), QStringLiteral("favorites"), QStringLiteral("<none>"));
     }
     QString folder;
 };
@@ -105,7 +105,8 @@ protected:
         FavoritesTest::TearDown();
     }
     void makeMenu() {
-        menu = std::make_unique<tFavMenu>(folder, QStringLiteral(".hvh"), bar, std::make_unique<tFavorites>());
+        menu =
+            std::make_unique<tFavMenu>(folder, QStringLiteral(".hvh"), bar, std::make_unique<tFavorites>());
         QObject::connect(menu.get(), &tFavMenu::favoriteChosen, [this](int tag) { chosen << tag; });
         QObject::connect(menu.get(), &tFavMenu::favoritesEdited, [this](int i) { edited << i; });
     }
@@ -120,7 +121,8 @@ TEST_F(FavMenuTest, ElevenButtonsCarryCtrlDigitsThenNone) {
     makeMenu();
     for (int i = 1; i <= 11; ++i)
         menu->AddFavorite(folder + QStringLiteral("st%1.hvh").arg(i, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("Game %1").arg(i), QStringLiteral("ST"), QStringLiteral("s%1").arg(i));
+                          QStringLiteral("Game %1").arg(i), QStringLiteral("ST"),
+                          QStringLiteral("s%1").arg(i));
     ASSERT_EQ(menu->Buttons().size(), 11u);
     for (int j = 0; j < 11; ++j) {
         const QString hint = menu->Buttons()[std::size_t(j)]->toolTip();
@@ -152,7 +154,8 @@ TEST_F(FavMenuTest, AddingAgainRemovingAndPopupEdits) {
     menu->AddFavorite(folder + QStringLiteral("ny06.hvh"), QStringLiteral("Lotto Six"), QStringLiteral("nj"),
                       QStringLiteral("other"));
     EXPECT_EQ(menu->Favorites().Item(0), QStringLiteral("ny06 [NY6]<Lotto Six>{nj}"));
-    testsupport::dialogs().expectMessage(QStringLiteral("File zz01 does not exist and therefore cannot be added."));
+    testsupport::dialogs().expectMessage(
+        QStringLiteral("File zz01 does not exist and therefore cannot be added."));
     menu->AddFavorite(folder + QStringLiteral("zz01.hvh"), QStringLiteral("Z"), QStringLiteral("zz"),
                       QStringLiteral("z"));
     // A file spelt in capitals on disk is found by its lower-case name.
@@ -225,8 +228,8 @@ TEST(FavoritesOtherProgram, SavesOneFavorite) {
     const QString dataDir = qEnvironmentVariable("RV_FAVORITES_DATA_DIR");
     if (dataDir.isEmpty()) GTEST_SKIP() << "run by BusSecondProgramSavesAndThisOneReloads";
     QTemporaryDir tmp;
-    env::tProgramPlace place{tmp.path() + QStringLiteral("/rookvale"), tmp.path() + QStringLiteral("/prefix/"),
-                             dataDir};
+    env::tProgramPlace place{tmp.path() + QStringLiteral("/rookvale"),
+                             tmp.path() + QStringLiteral("/prefix/"), dataDir};
     env::SetProgramPlace(&place);
     {
         tFavorites f;

@@ -34,8 +34,8 @@ protected:
         root = tmp.path() + QLatin1Char('/');
         hist = root + QStringLiteral("hist/");
         writeFile(root + QStringLiteral("bin/rookvale"), {});
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
-                                       root + QStringLiteral("data/")};
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
+                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
         env::SetProgramPlace(&place);
         iniPath = ProgramIniPath(QStringLiteral("evzelt"));
         writeFile(iniPath, "[rookvale]\nShowSplash=0\n");
@@ -74,7 +74,8 @@ protected:
         return *form;
     }
     QString batchLog(const QString& suffix = QString()) const {
-        return QString::fromUtf8(testsupport::readAll(QFileInfo(iniPath).path() + QStringLiteral("/batupd.log") + suffix));
+        return QString::fromUtf8(
+            testsupport::readAll(QFileInfo(iniPath).path() + QStringLiteral("/batupd.log") + suffix));
     }
     QAction* action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
 
@@ -99,8 +100,8 @@ TEST_F(MainFileTest, BatchPostsDrawingsFileAfterFileAndWritesTheSummary) {
             h.AppendDrawing(fixture::records(game, {d}).data());
         h.SetModified(true);
     };
-    testsupport::dialogs().expectMessage(QStringLiteral("Found 2 files that need updated. Proceed with updates?"),
-                                         ui::Answer::Yes);
+    testsupport::dialogs().expectMessage(
+        QStringLiteral("Found 2 files that need updated. Proceed with updates?"), ui::Answer::Yes);
     action("acBatchStart")->trigger();
     EXPECT_TRUE(f.BatchMode());
     EXPECT_FALSE(action("acBatchStart")->isEnabled());
@@ -130,7 +131,8 @@ TEST_F(MainFileTest, BatchPostsDrawingsFileAfterFileAndWritesTheSummary) {
     EXPECT_EQ(lines[0], QStringLiteral("240401 09:30:15.4   Batch Started"));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" game1 2 record(s) added"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" game2 Unchanged"))) << lines[2].toStdString();
-    EXPECT_TRUE(batchLog().contains(QStringLiteral("Batch Processing Summary\r\n3 files Checked\r2 Files Opened")));
+    EXPECT_TRUE(
+        batchLog().contains(QStringLiteral("Batch Processing Summary\r\n3 files Checked\r2 Files Opened")));
 }
 
 TEST_F(MainFileTest, BatchWithoutDueFilesEndsAtOnceAndKeepsThreeLogs) {
@@ -200,7 +202,8 @@ TEST_F(MainFileTest, KillDuplicatesTellsWhatItRemoved) {
     TEvzeltMainForm& f = start();
     testsupport::dialogs().expectMessage(QStringLiteral("No duplicates were found"));
     f.acKillDupesExecute();
-    const std::vector<std::uint8_t> last(f.Hvh()->DrawingRecord(4), f.Hvh()->DrawingRecord(4) + f.Hvh()->RecordSize());
+    const std::vector<std::uint8_t> last(f.Hvh()->DrawingRecord(4),
+                                         f.Hvh()->DrawingRecord(4) + f.Hvh()->RecordSize());
     f.Hvh()->AppendDrawing(last.data());
     testsupport::dialogs().expectMessage(QStringLiteral("1 duplicate dawings were removed."));
     f.acKillDupesExecute();
@@ -212,8 +215,8 @@ TEST_F(MainFileTest, PropertiesAskToSaveEditsFirstAndShowTheFileAgain) {
     struct Case {
         const char* name;
         ui::Answer answer;
-        int onDisk;   // drawings on disk afterwards
-        bool dialog;  // the properties dialog ran
+        int onDisk;  // drawings on disk afterwards
+        bool dialog; // the properties dialog ran
     };
     const Case cases[] = {{"cancel keeps the edit", ui::Answer::Cancel, 4, false},
                           {"no drops the edit", ui::Answer::No, 4, true},
