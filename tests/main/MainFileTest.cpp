@@ -1,6 +1,7 @@
 // The main window's file commands and the batch update over a folder of histories.
 #include "../core/HistoryFixture.h"
 #include "FakeClock.h"
+#include "Fmt.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "fmMain.h"
@@ -239,6 +240,52 @@ TEST_F(MainFileTest, PropertiesAskToSaveEditsFirstAndShowTheFileAgain) {
         EXPECT_EQ(f.Hvh()->DrawingCount(), c.dialog ? c.onDisk : 3);
         EXPECT_EQ(f.Hvh()->IsModified(), !c.dialog);
     }
+}
+
+TEST_F(MainFileTest, ConvertSwitchesTheKindAndOffersABiggerFileOnDisk) {
+    makeHistory(hist + QStringLiteral("game3.ezh"), QDate(2024, 3, 30), 6, 3);
+    TEvzeltMainForm& f = start();
+    ConfigData()->SetEzhDir(hist);
+    EXPECT_EQ(action("acConvert")->text(), QStringLiteral("Convert to .EZH"));
+    testsupport::dialogs()
+        .expectMessage(
+            QStringLiteral("Preferences: \"Use EZH files\" was CHECKED.\r\n\r\ngame3 will save as Evenor "
+                           "Zelt History, (.ezh),\r\nin selected history folder ") +
+            hist)
+        .expectMessage(
+            QStringLiteral("game3 is available on disk with 2 more records\rthan the file in memory."),
+            ui::Answer::Yes);
+    action("acConvert")->trigger();
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(action("acConvert")->text(), QStringLiteral("Convert to .HVH"));
+    EXPECT_EQ(f.Hvh()->FileName(), hist + QStringLiteral("game3.ezh"));
+    EXPECT_EQ(f.Hvh()->DrawingCount(), 6);
+    EXPECT_FALSE(f.Hvh()->IsModified());
+
+    // Back to the other kind: the message names the most drawings such a file holds.
+    tHvh sameShape;
+    ASSERT_TRUE(sameShape.LoadFromFile(hist + QStringLiteral("game3.hvh")));
+    const int maxHvhDrawings = sameShape.MaxDrawings();
+    testsupport::dialogs().expectMessage(Fmt(
+        QStringLiteral("Note: Due to Ferrow 64k limit,\r\nonly the most recent %d records will be saved."),
+        {maxHvhDrawings}));
+    action("acConvert")->trigger();
+    EXPECT_FALSE(ConfigData()->UseEzhFiles());
+    EXPECT_EQ(f.Hvh()->FileName(), hist + QStringLiteral("game3.hvh"));
+    EXPECT_TRUE(f.Hvh()->IsModified());
+}
+
+TEST_F(MainFileTest, TheUpdaterCommandAsksToSaveFirstAndNeedsTheUpdater) {
+    TEvzeltMainForm& f = start();
+    f.Hvh()->DeleteDrawing(1);
+    testsupport::dialogs().expectMessage(QStringLiteral("Save changes to game3.hvh?"), ui::Answer::Cancel);
+    action("acHvrAzazada")->trigger();
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_TRUE(f.Hvh()->IsModified());
+    testsupport::dialogs()
+        .expectMessage(QStringLiteral("Save changes to game3.hvh?"), ui::Answer::No)
+        .expectMessage(QStringLiteral("Pellfetch is apparently not installed"), ui::Answer::Cancel);
+    action("acHvrAzazada")->trigger();
 }
 
 } // namespace
