@@ -620,6 +620,11 @@ void THvhOpenForm::FavoritesChanged() {
 bool THvhOpenForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Delete acts on the selected row, as the menu's command does, and asks first.
+        if (watched == vst1 && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            acDeleteFileExecute();
+            return true;
+        }
         if (FormKeyDown(key) || FormKeyPress(key)) return true;
     } else if (event->type() == QEvent::MouseButtonRelease && (watched == lbChange || watched == lbFolder)) {
         acNewDirExecute();
