@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -286,6 +287,26 @@ TEST_F(MainFileTest, TheUpdaterCommandAsksToSaveFirstAndNeedsTheUpdater) {
         .expectMessage(QStringLiteral("Save changes to game3.hvh?"), ui::Answer::No)
         .expectMessage(QStringLiteral("Pellfetch is apparently not installed"), ui::Answer::Cancel);
     action("acHvrAzazada")->trigger();
+}
+
+TEST_F(MainFileTest, RangeDialogSetsTheActiveRange) {
+    TEvzeltMainForm& f = start();
+    auto setText = [](QDialog& d, const char* name, const QString& value) {
+        auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+        e->setText(value);
+        emit e->editingFinished();
+    };
+    testsupport::dialogs().expectForm(QStringLiteral("Range - "), [&](QDialog& d) {
+        setText(d, "edStart", QStringLiteral("2"));
+        setText(d, "edStop", QStringLiteral("3"));
+        d.findChild<QAction*>(QStringLiteral("acOK"))->trigger();
+    });
+    action("acRange")->trigger();
+    EXPECT_EQ(f.Hvh()->RangeFirst(), 2);
+    EXPECT_EQ(f.Hvh()->RangeLast(), 3);
+    testsupport::dialogs().expectForm(QStringLiteral("Range - "), [](QDialog& d) { d.reject(); });
+    action("acRange")->trigger();
+    EXPECT_EQ(f.Hvh()->RangeFirst(), 2);
 }
 
 } // namespace
