@@ -5,6 +5,8 @@
 #include "FakeClock.h"
 #include "ScriptedDialogs.h"
 #include "fmAbout.h"
+#include "fmChart.h"
+#include "uChartSet.h"
 #include "fmContact.h"
 #include "fmDimmer.h"
 #include "fmMain.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -343,6 +346,43 @@ TEST_F(MainCommandsTest, TypedCharactersThePickerAndTheMenuOpenCharts) {
     action("acChartL")->trigger();
     EXPECT_EQ(RecordingCharts::opened.last(), 21);
     EXPECT_TRUE(logText().contains(QStringLiteral("RunChart 3")));
+}
+
+// Through the real registry: "3" typed and "3. Tallisk" picked open the chart registered under 3, once; the
+// chart's "Change Charts" request drops the picker down.
+class PlainChart : public TChartForm {
+public:
+    void Recalc() override {}
+    void PrintChart(std::uint8_t) override {}
+};
+
+TEST_F(MainCommandsTest, ChartThreeOpensThroughTheRegistry) {
+    InstallChartSet([](QWidget*) {});
+    ASSERT_TRUE(RegisterChartClass(3, [] { return new PlainChart; }));
+    TEvzeltMainForm& f = start();
+    f.show();
+    auto* picker = f.findChild<QComboBox*>(QStringLiteral("cbPickChart"));
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed);
+        if (typed) {
+            QTest::keyClick(f.findChild<QWidget*>(QStringLiteral("HistGrid")), Qt::Key_3);
+        } else {
+            picker->setCurrentIndex(3);
+            emit picker->activated(3);
+        }
+        EXPECT_TRUE(ConfigData()->IsChartOpen(3));
+        EXPECT_EQ(ConfigData()->OpenChartCount(), 1);
+        QTest::keyClick(f.findChild<QWidget*>(QStringLiteral("HistGrid")), Qt::Key_3);
+        EXPECT_EQ(ConfigData()->OpenChartCount(), 1);
+        QCoreApplication::postEvent(&f, new QEvent(QEvent::Type(WM_PICKCHART)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(picker->view()->isVisible());
+        picker->hidePopup();
+        ConfigData()->CloseAllCharts();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(ConfigData()->IsChartOpen(3));
+    }
+    UnregisterChartClass(3);
 }
 
 // Charts of pairs refuse a game of one number when typed or picked; the Charts menu opens them anyway.
