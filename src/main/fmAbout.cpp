@@ -27,7 +27,8 @@ QPointer<TAboutForm>& about() {
 }
 
 constexpr char kMakerPage[] = "https://www.halvern.com/";
-const QString kCopyHint = QStringLiteral("Click to copy this folder name to the windows clipboard and open the folder.");
+const QString kCopyHint =
+    QStringLiteral("Click to copy this folder name to the windows clipboard and open the folder.");
 
 QString withoutTrailingSlash(QString folder) {
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
@@ -77,7 +78,8 @@ TAboutForm::TAboutForm() : QDialog(nullptr) {
     column->addWidget(ok, 0, Qt::AlignHCenter);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&fTimer, &QTimer::timeout, this, &TAboutForm::TimerTick);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 TAboutForm::~TAboutForm() {
@@ -99,11 +101,11 @@ void TAboutForm::Init(const QString& dataFolder, bool automatic) {
     lbProgram->setToolTip(QStringLiteral("Program: %1. %2").arg(fProgramFolder, kCopyHint));
     lbData->setToolTip(QStringLiteral("Data: %1. %2").arg(fDataFolder, kCopyHint));
     if (cfg) {
-        lbHistory->setToolTip(QStringLiteral("Location of currently selected History Files:\rEzh Files: ") +
-                              withoutTrailingSlash(cfg->GetEzhDir()).toLower() + QStringLiteral("\rHvh Files: ") +
-                              withoutTrailingSlash(cfg->GetHvhDir()).toLower() + QStringLiteral("\rClick to Explore ") +
-                              (cfg->UseEzhFiles() ? QStringLiteral("EZH") : QStringLiteral("HVH")) +
-                              QStringLiteral(" files."));
+        lbHistory->setToolTip(
+            QStringLiteral("Location of currently selected History Files:\rEzh Files: ") +
+            withoutTrailingSlash(cfg->GetEzhDir()).toLower() + QStringLiteral("\rHvh Files: ") +
+            withoutTrailingSlash(cfg->GetHvhDir()).toLower() + QStringLiteral("\rClick to Explore ") +
+            (cfg->UseEzhFiles() ? QStringLiteral("EZH") : QStringLiteral("HVH")) + QStringLiteral(" files."));
     }
     if (automatic) {
         fFading = false;
@@ -191,7 +193,8 @@ void TAboutForm::closeEvent(QCloseEvent* event) {
 }
 
 void ShowAboutForm(const QString& dataFolder, bool automatic) {
-    LogFmt(QStringLiteral("Aboutform Execute(%s)"), {automatic ? QStringLiteral("Auto") : QStringLiteral("Manual")});
+    LogFmt(QStringLiteral("Aboutform Execute(%s)"),
+           {automatic ? QStringLiteral("Auto") : QStringLiteral("Manual")});
     if (about()) about()->close();
     auto* form = new TAboutForm;
     about() = form;

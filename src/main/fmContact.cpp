@@ -57,19 +57,22 @@ QString ContactInfoText(const QDateTime& eastern) {
     const tLineStates s = ContactLineStates(eastern);
     const QString time = QLocale::c().toString(eastern.time(), QStringLiteral("hh:mm ap"));
     QStringList lines;
-    lines << Fmt(QStringLiteral("HALVERN OFFICE TIME NOW IS   %s\n     (Eastern Time Zone)"), {time}) << QString()
-          << QStringLiteral("TECH SUPPORT:  (555) 010-4400") << QStringLiteral("     Hours:  1pm to 5pm, Mon to Fri")
-          << QStringLiteral("     ") + s.Support << QString() << QStringLiteral("ORDERS:  (555) 010-4401")
+    lines << Fmt(QStringLiteral("HALVERN OFFICE TIME NOW IS   %s\n     (Eastern Time Zone)"), {time})
+          << QString() << QStringLiteral("TECH SUPPORT:  (555) 010-4400")
+          << QStringLiteral("     Hours:  1pm to 5pm, Mon to Fri") << QStringLiteral("     ") + s.Support
+          << QString() << QStringLiteral("ORDERS:  (555) 010-4401")
           << QStringLiteral("     Hours:  8am to 5pm, Mon to Fri")
-          << QStringLiteral("     (* NO TECH SUPPORT ON ORDER LINE)") << QStringLiteral("     ") + s.Orders << QString()
-          << QStringLiteral("EMAIL CONTACTS:") << QStringLiteral("     Tech Support:  support@halvern.com")
+          << QStringLiteral("     (* NO TECH SUPPORT ON ORDER LINE)") << QStringLiteral("     ") + s.Orders
+          << QString() << QStringLiteral("EMAIL CONTACTS:")
+          << QStringLiteral("     Tech Support:  support@halvern.com")
           << QStringLiteral("     Error Reports:  errors@halvern.com")
           << QStringLiteral("     Suggestions:  suggestions@halvern.com")
-          << QStringLiteral("WEB: www.halvern.com - click \"Contact Us\" at the top of any page.") << QString()
-          << QStringLiteral("Note: Our offices are closed on USA postal holidays.");
+          << QStringLiteral("WEB: www.halvern.com - click \"Contact Us\" at the top of any page.")
+          << QString() << QStringLiteral("Note: Our offices are closed on USA postal holidays.");
     return lines.join(QLatin1Char('\n'));
 }
 
 void ShowContactInfo() {
-    ui::dialogs().information(QStringLiteral("Halvern Contact Information"), ContactInfoText(EasternTimeNow()));
+    ui::dialogs().information(QStringLiteral("Halvern Contact Information"),
+                              ContactInfoText(EasternTimeNow()));
 }

@@ -65,13 +65,34 @@ QString plainCaption(QString caption) {
 } // namespace
 
 const char* const TEvzeltMainForm::kPickChartTexts[29] = {
-    "    Pick Chart",     "1. Select History", "2. Modify History",       "3. Tallisk",
-    "4. Orrumel",         "5. Cavrell",        "6. Belzane",             "7. Tormaly",
-    "8. Quessary",        "9. Fendrow",        "A. Lummoch",             "B. Parvance",
-    "C. Sellidor",        "D. Wendrake",       "E. Nollaby",             "F. Ossmere ",
-    "G. Fintavel",        "H. Gorrin",         "I. Pessaly",             "J. Kettiwar",
-    "K. Lorrindel",       "L. Gap Distribution", "N. Starvane",          "O. History View Filters",
-    "P. Position Hit Chart", "V. Scoreboard",  "W. Qindle Picks",        "X. Nemtrial",
+    "    Pick Chart",
+    "1. Select History",
+    "2. Modify History",
+    "3. Tallisk",
+    "4. Orrumel",
+    "5. Cavrell",
+    "6. Belzane",
+    "7. Tormaly",
+    "8. Quessary",
+    "9. Fendrow",
+    "A. Lummoch",
+    "B. Parvance",
+    "C. Sellidor",
+    "D. Wendrake",
+    "E. Nollaby",
+    "F. Ossmere ",
+    "G. Fintavel",
+    "H. Gorrin",
+    "I. Pessaly",
+    "J. Kettiwar",
+    "K. Lorrindel",
+    "L. Gap Distribution",
+    "N. Starvane",
+    "O. History View Filters",
+    "P. Position Hit Chart",
+    "V. Scoreboard",
+    "W. Qindle Picks",
+    "X. Nemtrial",
     "Y. Brisonel",
 };
 
@@ -90,16 +111,23 @@ void TEvzeltMainForm::buildActionTable() {
     const int ctrl = Qt::CTRL, shift = Qt::SHIFT, alt = Qt::ALT;
     const ActionRow rows[] = {
         // File
-        // TODO(feature): the file commands (new, open, save as, convert, reload, unfiltered view, properties).
+        // TODO(feature): the file commands (new, open, save as, convert, reload, unfiltered view,
+        // properties).
         {"acOpenNew", "&New History", {}, Wiring::Waiting},
         {"acOpenFile", "&Open History", {}, Wiring::Waiting},
-        {"acSaveHistory", "Save History", {key(ctrl | Qt::Key_S)}, Wiring::Connected,
+        {"acSaveHistory",
+         "Save History",
+         {key(ctrl | Qt::Key_S)},
+         Wiring::Connected,
          [](F& f) { f.acSaveHistoryExecute(); }},
         {"acSaveAs", "Save History as ...", {}, Wiring::Waiting},
         {"acConvert", "Convert to .EZH", {}, Wiring::Waiting},
         {"acReloadFile", "Reload File", {}, Wiring::Waiting},
         {"acShowUnfiltered", "Show File Unfiltered", {}, Wiring::Waiting},
-        {"acRecent", "Open Recent Files", {}, Wiring::Connected,
+        {"acRecent",
+         "Open Recent Files",
+         {},
+         Wiring::Connected,
          [](F& f) { f.acRecentExecute(f.findAction("acRecent")->data().toInt()); }},
         {"acFileProperties", "File Properties", {}, Wiring::Waiting},
         // TODO(feature): the preferences dialog.
@@ -111,16 +139,31 @@ void TEvzeltMainForm::buildActionTable() {
         // TODO(feature): the history updater, the batch updates and the three technical tools.
         {"acHvrAzazada", "Run Pellfetch", {}, Wiring::Waiting},
         {"acBatchStart", "Start batch updates.", {key(ctrl | Qt::Key_U)}, Wiring::Waiting},
-        {"acBatchNext", "", {key(ctrl | Qt::Key_Return), key(ctrl | Qt::Key_Enter)}, Wiring::Waiting, {}, 0,
+        {"acBatchNext",
+         "",
+         {key(ctrl | Qt::Key_Return), key(ctrl | Qt::Key_Enter)},
+         Wiring::Waiting,
+         {},
+         0,
          "Update next file in list of histories."},
-        {"acBatchPrev", "", {key(ctrl | Qt::Key_Backspace)}, Wiring::Waiting, {}, 0,
+        {"acBatchPrev",
+         "",
+         {key(ctrl | Qt::Key_Backspace)},
+         Wiring::Waiting,
+         {},
+         0,
          "Update previous file in batch list."},
         {"acBatchFinish", "", {key(ctrl | Qt::Key_X)}, Wiring::Waiting, {}, 0, "Terminate Batch Mode"},
         {"acFindMissing", "&1 Find Missing Drawings", {}, Wiring::Waiting},
         {"acKillDupes", "&2 Kill Duplicate Drawings", {}, Wiring::Waiting},
         {"acRecalcBallsets", "&3 Recompute Ballset values", {}, Wiring::Waiting},
         {"acClearColSizing", "Reset Resized Cols", {}, Wiring::Disabled},
-        {"acExit", "E&xit", {key(alt | Qt::Key_X)}, Wiring::Connected, [](F& f) { f.close(); }, 0,
+        {"acExit",
+         "E&xit",
+         {key(alt | Qt::Key_X)},
+         Wiring::Connected,
+         [](F& f) { f.close(); },
+         0,
          "Close the program (ALT-X)."},
         // Edit
         // TODO(feature): the drawing editing commands (fmMainEdit), import, find and the range command.
@@ -157,30 +200,71 @@ void TEvzeltMainForm::buildActionTable() {
         {"acGridFont", "Change Grid Font", {}, Wiring::Connected},
         {"acGridBands", "Show Grid Bands", {}, Wiring::Connected, [](F& f) { f.HistGrid->ToggleBands(); }},
         {"acCustomGridColors", "Customize Grid Colors (advanced)", {}, Wiring::Connected},
-        {"acMainFormSize", "Set as default Mainform size.", {}, Wiring::Connected,
+        {"acMainFormSize",
+         "Set as default Mainform size.",
+         {},
+         Wiring::Connected,
          [](F& f) { f.acMainFormSizeExecute(); }},
         {"acSortDrawings", "Sort Drawings", {}, Wiring::Disabled},
         // History
         // TODO(feature): the sorted view.
-        {"acShowSorted", "Show drawings sorted", {}, Wiring::Waiting, {}, 0,
+        {"acShowSorted",
+         "Show drawings sorted",
+         {},
+         Wiring::Waiting,
+         {},
+         0,
          "Sorts numbers in each drawing low to high."},
-        {"acShowHints", "Show Tooltip Hints", {key(ctrl | Qt::Key_I)}, Wiring::Connected,
+        {"acShowHints",
+         "Show Tooltip Hints",
+         {key(ctrl | Qt::Key_I)},
+         Wiring::Connected,
          [](F& f) { f.SetShowHints(f.acShowHints->isChecked()); }},
-        {"acHintsLonger", "Show Hints LONGER (+ 5 secs)", {}, Wiring::Connected,
+        {"acHintsLonger",
+         "Show Hints LONGER (+ 5 secs)",
+         {},
+         Wiring::Connected,
          [](F& f) { f.HintTiming(0, +5000); }},
-        {"acHintsShorter", "Show Hints for a SHORTER time (- 5 secs)", {}, Wiring::Connected,
+        {"acHintsShorter",
+         "Show Hints for a SHORTER time (- 5 secs)",
+         {},
+         Wiring::Connected,
          [](F& f) { f.HintTiming(0, -5000); }},
-        {"acHintDelayLonger", "Wait LONGER before showing hints (+ 1/4 sec)", {}, Wiring::Connected,
+        {"acHintDelayLonger",
+         "Wait LONGER before showing hints (+ 1/4 sec)",
+         {},
+         Wiring::Connected,
          [](F& f) { f.HintTiming(+250, 0); }},
-        {"acHintDelayShorter", "Wait LESS TIME before showing hints ( - 1/4 sec)", {}, Wiring::Connected,
+        {"acHintDelayShorter",
+         "Wait LESS TIME before showing hints ( - 1/4 sec)",
+         {},
+         Wiring::Connected,
          [](F& f) { f.HintTiming(-250, 0); }},
         // web
-        {"acHvhWebSite", "Go to Lottery Web site", {key(alt | Qt::Key_QuoteLeft)}, Wiring::Connected,
+        {"acHvhWebSite",
+         "Go to Lottery Web site",
+         {key(alt | Qt::Key_QuoteLeft)},
+         Wiring::Connected,
          [](F& f) { f.OpenWebLink(false, 0); }},
-        {"acClickWebLink", "Go to web site (CTRL+1)", {}, Wiring::Connected, [](F& f) { f.OpenWebLink(false, 0); }},
-        {"acOpenAltLink", "Open 2nd Site (CTRL+2)", {}, Wiring::Connected, [](F& f) { f.OpenWebLink(true, 1); }},
-        {"acOpen2ndAlt", "Open 3rd Site (CTRL+3)", {}, Wiring::Connected, [](F& f) { f.OpenWebLink(true, 2); }},
-        {"acEditLinks", "Change Website Links", {}, Wiring::Connected,
+        {"acClickWebLink",
+         "Go to web site (CTRL+1)",
+         {},
+         Wiring::Connected,
+         [](F& f) { f.OpenWebLink(false, 0); }},
+        {"acOpenAltLink",
+         "Open 2nd Site (CTRL+2)",
+         {},
+         Wiring::Connected,
+         [](F& f) { f.OpenWebLink(true, 1); }},
+        {"acOpen2ndAlt",
+         "Open 3rd Site (CTRL+3)",
+         {},
+         Wiring::Connected,
+         [](F& f) { f.OpenWebLink(true, 2); }},
+        {"acEditLinks",
+         "Change Website Links",
+         {},
+         Wiring::Connected,
          [](F& f) {
              if (f.fHvh && !f.fHvh->FileName().isEmpty()) {
                  ExecuteEditLinks(f.fHvh->FileName());
@@ -192,15 +276,27 @@ void TEvzeltMainForm::buildActionTable() {
         // TODO(feature): the help pages, the upgrade and message checks and remote support (fmMainWeb).
         {"acHelpContents", "&Help Contents", {}, Wiring::Waiting},
         {"acWhatsNew", "See What's New", {}, Wiring::Waiting},
-        {"acManual", "Evenor Zelt Manual (pdf)", {}, Wiring::Connected,
+        {"acManual",
+         "Evenor Zelt Manual (pdf)",
+         {},
+         Wiring::Connected,
          [](F& f) { f.OpenDocument(ConfigData()->ManualPath()); }},
-        {"acQuickStart", "View Quick Start Guide PDF", {}, Wiring::Connected,
+        {"acQuickStart",
+         "View Quick Start Guide PDF",
+         {},
+         Wiring::Connected,
          [](F& f) { f.OpenDocument(ConfigData()->QuickStartGuidePath()); }},
-        {"acPatternGuide", "View Stock Market Pattern Guide", {}, Wiring::Connected,
+        {"acPatternGuide",
+         "View Stock Market Pattern Guide",
+         {},
+         Wiring::Connected,
          [](F& f) { f.OpenDocument(ConfigData()->PatternGuidePath()); }},
         {"acUpgradeCheck", "Check for Software Update", {}, Wiring::Waiting},
         {"acCheckMessage", "Check for Message from Halvern", {}, Wiring::Waiting},
-        {"acBrowseMessages", "Browse Past Messages", {}, Wiring::Connected,
+        {"acBrowseMessages",
+         "Browse Past Messages",
+         {},
+         Wiring::Connected,
          [](F&) {
              QString newest;
              ExecuteViewAlertForm(QString(), QString(), QString(), newest);
@@ -208,7 +304,10 @@ void TEvzeltMainForm::buildActionTable() {
         {"acHalvern", "Go to Halvern Web Site", {}, Wiring::Connected, [](F& f) { f.acHalvernExecute(); }},
         {"acContactUs", "Contacting Halvern", {}, Wiring::Connected, [](F&) { ShowContactInfo(); }},
         {"acRemote", "Get Teamviewer Help", {}, Wiring::Waiting},
-        {"acAbout", "About Evenor Zelt", {}, Wiring::Connected,
+        {"acAbout",
+         "About Evenor Zelt",
+         {},
+         Wiring::Connected,
          [](F&) { ShowAboutForm(ConfigData()->GetIniFolder(), false); }},
         // Charts
         // TODO(feature): the history browser (chart 1) and the run-time filters (chart O).
@@ -282,7 +381,8 @@ void TEvzeltMainForm::buildActionTable() {
             action->setEnabled(false);
             break;
         case Wiring::Waiting:
-            if (row.handler) connect(action, &QAction::triggered, this, [this, h = row.handler] { h(*this); });
+            if (row.handler)
+                connect(action, &QAction::triggered, this, [this, h = row.handler] { h(*this); });
             action->setEnabled(false);
             action->setVisible(false);
             break;
@@ -434,7 +534,8 @@ void TEvzeltMainForm::buildMenus() {
     sub(left, QStringLiteral("Insert"), {"acInsertDrawing", "acInsertDate", "acInsertDrawOnly"})
         ->menuAction()
         ->setVisible(a("acInsertDrawing")->isVisible());
-    sub(left, QStringLiteral("Delete"), {"acDeleteDrawing", "acDeleteDateOnly", "acDeleteNumbers", "acDeleteRange"})
+    sub(left, QStringLiteral("Delete"),
+        {"acDeleteDrawing", "acDeleteDateOnly", "acDeleteNumbers", "acDeleteRange"})
         ->menuAction()
         ->setVisible(a("acDeleteDrawing")->isVisible());
     left->addAction(a("acCopyDraw"));
@@ -453,9 +554,12 @@ void TEvzeltMainForm::buildMenus() {
     for (const char* name : {"acFileProperties", "acMainFormSize", "acExport", "acImport"})
         right->addAction(a(name));
     right->addSeparator();
-    for (const char* name : {"acClearColSizing", "acShowUnfiltered", "acReloadFile", "acSaveHistory", "acSaveAs"})
+    for (const char* name :
+         {"acClearColSizing", "acShowUnfiltered", "acReloadFile", "acSaveHistory", "acSaveAs"})
         right->addAction(a(name));
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TEvzeltMainForm::PopupMenu1Popup);
+    connect(PopupMenu1, &QMenu::aboutToHide, this,
+            [this] { HistGrid->SetShowHints(acShowHints->isChecked()); });
 
     // The web button's menu.
     pmWeb = new QMenu(this);
@@ -523,9 +627,13 @@ void TEvzeltMainForm::buildMenus() {
 // ---- Pop-up captions -------------------------------------------------------------------------------------
 
 void TEvzeltMainForm::PopupMenu1Popup() {
+    // A cell's hint would stand over the open menu: hints rest while it is open.
+    HistGrid->SetShowHints(false);
     const QString word = HistGrid->HeadingClicked() ? QStringLiteral("Heading ") : QString();
-    findAction("acFontPlus")->setText(QStringLiteral("Increase ") + word + QStringLiteral("Font Size (Ctrl +)"));
-    findAction("acFontMinus")->setText(QStringLiteral("Decrease ") + word + QStringLiteral("Font Size (Ctrl -)"));
+    findAction("acFontPlus")
+        ->setText(QStringLiteral("Increase ") + word + QStringLiteral("Font Size (Ctrl +)"));
+    findAction("acFontMinus")
+        ->setText(QStringLiteral("Decrease ") + word + QStringLiteral("Font Size (Ctrl -)"));
     acGridFont->setText(QStringLiteral("Change ") + word + QStringLiteral("Font"));
     tConfigData* cfg = ConfigData();
     if (!cfg) return;
@@ -534,7 +642,8 @@ void TEvzeltMainForm::PopupMenu1Popup() {
         ->setText(Fmt(QStringLiteral("Wait LONGER before showing hints (%.1f + 1/4 sec)"), {pause}));
     findAction("acHintDelayShorter")
         ->setText(Fmt(QStringLiteral("Wait LESS TIME before showing hints (%.1f - 1/4 sec)"), {pause}));
-    findAction("acHintsLonger")->setText(Fmt(QStringLiteral("Show Hints LONGER (%.1f + 5 secs)"), {duration}));
+    findAction("acHintsLonger")
+        ->setText(Fmt(QStringLiteral("Show Hints LONGER (%.1f + 5 secs)"), {duration}));
     findAction("acHintsShorter")
         ->setText(Fmt(QStringLiteral("Show Hints for a SHORTER time (%.1f - 5 secs)"), {duration}));
 }
@@ -556,7 +665,8 @@ void TEvzeltMainForm::HintTiming(int pauseDelta, int durationDelta) {
     if (durationDelta) cfg->SetHintDuration(std::max(5000, cfg->HintDuration() + durationDelta));
     if (pauseDelta > 0) cfg->SetHintPause(cfg->HintPause() + pauseDelta);
     // A pause already at its floor stays as it is.
-    if (pauseDelta < 0 && cfg->HintPause() > 200) cfg->SetHintPause(std::max(200, cfg->HintPause() + pauseDelta));
+    if (pauseDelta < 0 && cfg->HintPause() > 200)
+        cfg->SetHintPause(std::max(200, cfg->HintPause() + pauseDelta));
 }
 
 // ---- Web links and browsers ------------------------------------------------------------------------------
@@ -566,10 +676,11 @@ QString TEvzeltMainForm::AskWebLink(const QString& fileName, int index) {
     if (!cfg || !fHvh) return QString();
     const QString& role = kRoles[std::clamp(index, 0, 2)];
     QString link;
-    if (InputQueryTask(Fmt(QStringLiteral("Add %s Website Link"), {role}),
-                       Fmt(QStringLiteral("You have not set %s link for this website\nEnter new link for %s."),
-                           {role, fHvh->GameName()}),
-                       QString(), link) == 0)
+    if (InputQueryTask(
+            Fmt(QStringLiteral("Add %s Website Link"), {role}),
+            Fmt(QStringLiteral("You have not set %s link for this website\nEnter new link for %s."),
+                {role, fHvh->GameName()}),
+            QString(), link) == 0)
         return QString();
     link = link.trimmed();
     if (link.isEmpty()) return QString();
@@ -693,7 +804,6 @@ void TEvzeltMainForm::acMainFormSizeExecute() {
     tConfigData* cfg = ConfigData();
     if (!cfg) return;
     const QRect g = geometry();
-    cfg->SetDefaultMainBounds(acMainFormSize->isChecked()
-                                  ? tMainBounds{g.left(), g.top(), g.width(), g.height()}
-                                  : tMainBounds());
+    cfg->SetDefaultMainBounds(
+        acMainFormSize->isChecked() ? tMainBounds{g.left(), g.top(), g.width(), g.height()} : tMainBounds());
 }

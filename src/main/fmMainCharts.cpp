@@ -62,7 +62,8 @@ public:
             return true;
         }
         if (watched == f->pnStatus) return statusEvent(event);
-        if (auto* label = qobject_cast<QLabel*>(watched); label && f->tsClassic && label->parentWidget() == f->tsClassic)
+        if (auto* label = qobject_cast<QLabel*>(watched);
+            label && f->tsClassic && label->parentWidget() == f->tsClassic)
             return classicLabelEvent(label, event);
         return false;
     }
@@ -99,7 +100,8 @@ private:
                 f->ClassicMenuClick(label->property("tag").toInt());
                 return true;
             }
-            if (auto* action = label->property("clickAction").value<QAction*>(); action && action->isEnabled()) {
+            if (auto* action = label->property("clickAction").value<QAction*>();
+                action && action->isEnabled()) {
                 action->trigger();
                 return true;
             }
@@ -112,14 +114,17 @@ private:
                 if (!f->fClassic) return false;
                 font.setBold(in);
                 label->setFont(font);
+                label->adjustSize();
                 label->setStyleSheet(in ? QStringLiteral("color: white") : QStringLiteral("color: yellow"));
             } else if (label->property("underlines").toBool()) {
                 font.setUnderline(in);
                 label->setFont(font);
                 if (in && name == QLatin1String("lbcmHistory"))
-                    label->setToolTip(QStringLiteral("Touch 2 or Click here to switch to a different history."));
+                    label->setToolTip(
+                        QStringLiteral("Touch 2 or Click here to switch to a different history."));
                 if (in && name == QLatin1String("lbcmLottoGameName") && f->fHvh)
-                    label->setToolTip(Fmt(QStringLiteral("Click to see %s file properties."), {f->fHvh->GameName()}));
+                    label->setToolTip(
+                        Fmt(QStringLiteral("Click to see %s file properties."), {f->fHvh->GameName()}));
             }
             return false;
         }
@@ -153,7 +158,8 @@ void TEvzeltMainForm::RunChart(QChar c) {
     const int n = tConfigData::ChartNumber(QString(c));
     if (n == 0 || cfg->IsChartOpen(n)) return;
     const int analysed = fHvh->NumbersAnalysed();
-    if (analysed < 2 && std::find(std::begin(kPairCharts), std::end(kPairCharts), n) != std::end(kPairCharts)) {
+    if (analysed < 2 &&
+        std::find(std::begin(kPairCharts), std::end(kPairCharts), n) != std::end(kPairCharts)) {
         ui::dialogs().information(
             QString::fromUtf8(kApplicationTitle),
             Fmt(QStringLiteral("This lottery is using only %d number%s in each drawing. Chart %s is not "
@@ -246,7 +252,8 @@ bool TEvzeltMainForm::FormKeyPress(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() != 1) return false;
     const QChar c = text[0];
-    const bool chartKey = (c >= QLatin1Char('1') && c <= QLatin1Char('9')) || (c.isLetter() && c.unicode() < 128);
+    const bool chartKey =
+        (c >= QLatin1Char('1') && c <= QLatin1Char('9')) || (c.isLetter() && c.unicode() < 128);
     if (!chartKey) return false;
     // Ballsets are typed as letters in their column.
     if (HistGrid->hasFocus() && HistGrid->KindOf(HistGrid->Col()) == ctBallSet) return false;
@@ -293,9 +300,10 @@ void TEvzeltMainForm::installMessageHandling() {
     pnStatus->installEventFilter(filter);
     pnStatus->setMouseTracking(true);
     auto* listener = new platform::AnnouncementListener(this);
-    connect(listener, &platform::AnnouncementListener::announced, this, [this](const QString& name, const QString&) {
-        if (name == QLatin1String(kFavoritesChanged)) FavoritesChanged(false);
-    });
+    connect(listener, &platform::AnnouncementListener::announced, this,
+            [this](const QString& name, const QString&) {
+                if (name == QLatin1String(kFavoritesChanged)) FavoritesChanged(false);
+            });
     connect(listener, &platform::AnnouncementListener::announcedByUs, this, [this](const QString& name) {
         if (name == QLatin1String(kFavoritesChanged)) FavoritesChanged(true);
     });

@@ -29,15 +29,33 @@ constexpr int kFirstLabelY = 62;
 constexpr int kLabelStep = 26;
 
 const char* const kClassicLabels[28] = {
-    " 1. Select/Add/Delete History", " 2. View/Edit Game History", " 3. Tallisk",
-    " 4. Orrumel",                   " 5. Cavrell Chart",          " 6. Belzane Chart",
-    " 7. Tormaly",                   " 8. Quessary Chart",         " 9. Fendrow, Etc.",
-    " A. Lummoch, Etc.",             " B. Parvance of History",    " C: Sellidor",
-    " D. Wendrake",                  " E. Nollaby",                " F. Ossmere Chart",
-    " G. Fintavel",                  " H. Gorrin",                 " I: Pessaly",
-    " J. Kettiwar Chart",            " K. Lorrindel Chart",        " L. Gap Distribution",
-    " N. Starvane",                  " O. History View Filters",   " P. Position Hit Chart",
-    " V. Lottery Evenor Scoreboard", " W. Qindlepicks",            " X. Nemtrial",
+    " 1. Select/Add/Delete History",
+    " 2. View/Edit Game History",
+    " 3. Tallisk",
+    " 4. Orrumel",
+    " 5. Cavrell Chart",
+    " 6. Belzane Chart",
+    " 7. Tormaly",
+    " 8. Quessary Chart",
+    " 9. Fendrow, Etc.",
+    " A. Lummoch, Etc.",
+    " B. Parvance of History",
+    " C: Sellidor",
+    " D. Wendrake",
+    " E. Nollaby",
+    " F. Ossmere Chart",
+    " G. Fintavel",
+    " H. Gorrin",
+    " I: Pessaly",
+    " J. Kettiwar Chart",
+    " K. Lorrindel Chart",
+    " L. Gap Distribution",
+    " N. Starvane",
+    " O. History View Filters",
+    " P. Position Hit Chart",
+    " V. Lottery Evenor Scoreboard",
+    " W. Qindlepicks",
+    " X. Nemtrial",
     " Y: Brisonel",
 };
 
@@ -59,6 +77,9 @@ void setColor(QWidget* w, const QColor& color) {
 void TEvzeltMainForm::buildClassicPage() {
     tsClassic = pages->widget(1);
     setColor(tsClassic, QColor(0, 0, 128));
+    // The panels keep the usual face colour; the window's own colour shows only around them.
+    for (QWidget* panel : {pnTools, static_cast<QWidget*>(pnStatus), static_cast<QWidget*>(HistGrid)})
+        setColor(panel, QApplication::palette().color(QPalette::Window));
     auto label = [this](const char* name, const QString& text, int pointSize, bool bold) {
         auto* l = new QLabel(text, tsClassic);
         l->setObjectName(QString::fromLatin1(name));
@@ -71,7 +92,9 @@ void TEvzeltMainForm::buildClassicPage() {
         l->setProperty("underlines", true);
         return l;
     };
-    auto clickAction = [](QLabel* l, QAction* action) { l->setProperty("clickAction", QVariant::fromValue(action)); };
+    auto clickAction = [](QLabel* l, QAction* action) {
+        l->setProperty("clickAction", QVariant::fromValue(action));
+    };
     QLabel* halvern = label("lbHalvern", QStringLiteral("Halvern, Inc."), 10, false);
     clickAction(halvern, findAction("acContactUs"));
     QLabel* title = label("lbcmTitle", QStringLiteral("Evenor Zelt™"), 20, true);
@@ -102,7 +125,8 @@ void TEvzeltMainForm::buildClassicPage() {
         l->setCursor(Qt::PointingHandCursor);
         l->setToolTip(tag == 1   ? QStringLiteral("Touch 1 or click here to switch history files.")
                       : tag == 2 ? QStringLiteral("Touch 2 or click here to view/edit history.")
-                                 : Fmt(QStringLiteral("Touch %s or click here to open Chart %s"), {QString(c), QString(c)}));
+                                 : Fmt(QStringLiteral("Touch %s or click here to open Chart %s"),
+                                       {QString(c), QString(c)}));
         l->adjustSize();
         // Tags below 15 form the left column, the others the right one.
         const int row = tag < 15 ? tag - 1 : tag - 15;
@@ -136,8 +160,9 @@ void TEvzeltMainForm::buildClassicPage() {
         auto* button = new QToolButton(tsClassic);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.text));
-        button->setStyleSheet(QStringLiteral("QToolButton { color: navy; background: #c0c0c0; padding: 3px 6px; }"
-                                             "QToolButton:hover { color: red; }"));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { color: navy; background: #c0c0c0; padding: 3px 6px; }"
+                           "QToolButton:hover { color: red; }"));
         QAction* action = findAction(b.action);
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         // A button stands only for a command that is there.
@@ -216,7 +241,8 @@ void TEvzeltMainForm::FormResize() {
     centre(tsClassic->findChild<QLabel*>(QStringLiteral("lbcmTitle")), 18);
     lbClassicVersion->adjustSize();
     lbClassicVersion->move(4, 4);
-    for (QLabel* l : {lbClassicFile, lbClassicGame}) l->adjustSize();
+    for (QLabel* l : {lbClassicFile, lbClassicGame})
+        l->adjustSize();
     lbClassicFile->move(w - 6 - lbClassicFile->width(), 4);
     lbClassicGame->move(w - 6 - lbClassicGame->width(), 4 + lbClassicFile->height());
     // The selection box and its label, centred together below the left column.

@@ -62,7 +62,8 @@ TSplashForm::TSplashForm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt:
     titleRow->setGraphicsEffect(shadow);
     column->addWidget(titleRow);
     column->addWidget(label(this, "lbMaker", QStringLiteral("Halvern, Inc."), 14, title));
-    column->addWidget(label(this, "lbVersion", QStringLiteral("Version: ") + TBaseData::ProgramVersion(), 11, title));
+    column->addWidget(
+        label(this, "lbVersion", QStringLiteral("Version: ") + TBaseData::ProgramVersion(), 11, title));
     column->addWidget(label(this, "lbReleased", QStringLiteral("Released: 09/20/2024"), 11, title));
     column->addWidget(label(this, "lbFolder", QCoreApplication::applicationDirPath().toLower(), 9, title));
     column->addStretch(1);
@@ -70,8 +71,9 @@ TSplashForm::TSplashForm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt:
                             QStringLiteral("color: yellow; background: transparent;")));
     // Centred on the owner when it has a place yet, else on the screen.
     const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
-                       : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 1024, 768);
+                       : QGuiApplication::primaryScreen()
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect(0, 0, 1024, 768);
     move(area.center() - rect().center());
 }
 

@@ -6,18 +6,18 @@
 #include "ScriptedDialogs.h"
 #include "fmAbout.h"
 #include "fmChart.h"
-#include "uChartSet.h"
 #include "fmContact.h"
 #include "fmDimmer.h"
 #include "fmMain.h"
+#include "uChartSet.h"
 #include "uData.h"
 #include "uHvcommon.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -80,7 +80,8 @@ protected:
         root = tmp.path() + QLatin1Char('/');
         histDir = root + QStringLiteral("hist/");
         writeFile(root + QStringLiteral("bin/rookvale"), {});
-        place = {root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
+        place = {root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
+                 root + QStringLiteral("data/")};
         env::SetProgramPlace(&place);
         iniPath = ProgramIniPath(QStringLiteral("evzelt"));
         logPath = iniPath.chopped(4) + QStringLiteral(".log");
@@ -246,16 +247,18 @@ TEST_F(MainCommandsTest, EveryActionHasItsCaptionAndShortcuts) {
         EXPECT_EQ(found[0]->shortcuts(), ac.keys);
     }
     // The chart actions carry their chart numbers; a shortcut that fires belongs to one action only.
-    const std::pair<const char*, int> tags[] = {{"acChart3", 3},  {"acChartA", 10}, {"acChartL", 21}, {"acChartN", 23},
-                                                {"acChartS", 28}, {"acChartV", 31}, {"acChartY", 34}};
+    const std::pair<const char*, int> tags[] = {{"acChart3", 3},  {"acChartA", 10}, {"acChartL", 21},
+                                                {"acChartN", 23}, {"acChartS", 28}, {"acChartV", 31},
+                                                {"acChartY", 34}};
     for (const auto& [name, tag] : tags)
         EXPECT_EQ(action(name)->data().toInt(), tag) << name;
     QHash<QKeySequence, QString> owner;
     for (QAction* a : form->findChildren<QAction*>()) {
         if (!a->isVisible() || !a->isEnabled()) continue;
         for (const QKeySequence& key : a->shortcuts()) {
-            EXPECT_FALSE(owner.contains(key)) << key.toString().toStdString() << " " << a->objectName().toStdString()
-                                              << " " << owner.value(key).toStdString();
+            EXPECT_FALSE(owner.contains(key))
+                << key.toString().toStdString() << " " << a->objectName().toStdString() << " "
+                << owner.value(key).toStdString();
             owner.insert(key, a->objectName());
         }
     }
@@ -390,7 +393,8 @@ TEST_F(MainCommandsTest, PairChartsRefuseAOneNumberGame) {
     TEvzeltMainForm& f = start({histDir + QStringLiteral("pick1.hvh")});
     f.show();
     auto* grid = f.findChild<QWidget*>(QStringLiteral("HistGrid"));
-    const std::pair<Qt::Key, QString> refused[] = {{Qt::Key_8, "8"}, {Qt::Key_9, "9"}, {Qt::Key_A, "A"}, {Qt::Key_L, "L"}};
+    const std::pair<Qt::Key, QString> refused[] = {
+        {Qt::Key_8, "8"}, {Qt::Key_9, "9"}, {Qt::Key_A, "A"}, {Qt::Key_L, "L"}};
     for (const auto& [key, letter] : refused) {
         testsupport::dialogs().expectMessage(
             QStringLiteral("This lottery is using only 1 number in each drawing. Chart ") + letter +
@@ -490,7 +494,8 @@ TEST_F(MainCommandsTest, HintSwitchAndTimings) {
     ConfigData()->SetHintDuration(15000);
     auto* popup = f.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     emit popup->aboutToShow();
-    EXPECT_EQ(action("acHintDelayShorter")->text(), QStringLiteral("Wait LESS TIME before showing hints (0.8 - 1/4 sec)"));
+    EXPECT_EQ(action("acHintDelayShorter")->text(),
+              QStringLiteral("Wait LESS TIME before showing hints (0.8 - 1/4 sec)"));
     EXPECT_EQ(action("acHintsLonger")->text(), QStringLiteral("Show Hints LONGER (15.0 + 5 secs)"));
     EXPECT_EQ(action("acFontPlus")->text(), QStringLiteral("Increase Font Size (Ctrl +)"));
 }
@@ -510,17 +515,23 @@ TEST_F(MainCommandsTest, WebLinksAskOnceAndStartTheBrowserWithTheLink) {
     ConfigData()->SetProgramBrowser(QStringLiteral("Fake"));
 
     testsupport::dialogs().expectForm(QStringLiteral("Add a Primary Website Link"), [](QDialog& d) {
-        EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("lbPrompt"))->text().contains(
-            QStringLiteral("You have not set a Primary link for this website\nEnter new link for Game One.")));
-        d.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(QStringLiteral("https://lotto.example/draws?a=1&b=$(id);x"));
+        EXPECT_TRUE(
+            d.findChild<QLabel*>(QStringLiteral("lbPrompt"))
+                ->text()
+                .contains(QStringLiteral(
+                    "You have not set a Primary link for this website\nEnter new link for Game One.")));
+        d.findChild<QLineEdit*>(QStringLiteral("edValue"))
+            ->setText(QStringLiteral("https://lotto.example/draws?a=1&b=$(id);x"));
         d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
     action("acHvhWebSite")->trigger();
     testsupport::dialogs().verifyAndClear();
-    EXPECT_EQ(ConfigData()->GetHistoryLink(QStringLiteral("game1"), 0), QStringLiteral("https://lotto.example/draws?a=1&b=$(id);x"));
+    EXPECT_EQ(ConfigData()->GetHistoryLink(QStringLiteral("game1"), 0),
+              QStringLiteral("https://lotto.example/draws?a=1&b=$(id);x"));
     ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }));
-    EXPECT_TRUE(waitFor([&] { return readText(record) == QStringLiteral("https://lotto.example/draws?a=1&b=$(id);x|"); }))
-        << readText(record).toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return readText(record) == QStringLiteral("https://lotto.example/draws?a=1&b=$(id);x|");
+    })) << readText(record).toStdString();
 
     // A stored link that is no web address: no browser starts, and Cancel on an empty slot opens nothing.
     QFile::remove(record);
@@ -620,13 +631,15 @@ TEST(ContactInfo, EasternTimeAcrossBothDaylightEdges) {
         QDateTime utc;
         QDateTime eastern;
     };
-    auto utc = [](int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC); };
+    auto utc = [](int y, int m, int d, int h, int min) {
+        return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+    };
     // 2026: daylight time from Sunday 8 March 2:00 to Sunday 1 November 2:00 daylight time.
     const Case cases[] = {
-        {utc(2026, 1, 15, 17, 0), utc(2026, 1, 15, 12, 0)},  {utc(2026, 3, 8, 6, 59), utc(2026, 3, 8, 1, 59)},
-        {utc(2026, 3, 8, 7, 0), utc(2026, 3, 8, 3, 0)},      {utc(2026, 7, 4, 16, 0), utc(2026, 7, 4, 12, 0)},
-        {utc(2026, 11, 1, 5, 59), utc(2026, 11, 1, 1, 59)},  {utc(2026, 11, 1, 6, 0), utc(2026, 11, 1, 1, 0)},
-        {utc(2026, 11, 1, 7, 30), utc(2026, 11, 1, 2, 30)},  {utc(2027, 1, 1, 3, 0), utc(2026, 12, 31, 22, 0)},
+        {utc(2026, 1, 15, 17, 0), utc(2026, 1, 15, 12, 0)}, {utc(2026, 3, 8, 6, 59), utc(2026, 3, 8, 1, 59)},
+        {utc(2026, 3, 8, 7, 0), utc(2026, 3, 8, 3, 0)},     {utc(2026, 7, 4, 16, 0), utc(2026, 7, 4, 12, 0)},
+        {utc(2026, 11, 1, 5, 59), utc(2026, 11, 1, 1, 59)}, {utc(2026, 11, 1, 6, 0), utc(2026, 11, 1, 1, 0)},
+        {utc(2026, 11, 1, 7, 30), utc(2026, 11, 1, 2, 30)}, {utc(2027, 1, 1, 3, 0), utc(2026, 12, 31, 22, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utc.toString(Qt::ISODate).toStdString());
@@ -664,7 +677,8 @@ TEST(ContactInfo, LineStatesAndText) {
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("     Hours:  1pm to 5pm, Mon to Fri\n     ") + c.support));
         EXPECT_TRUE(text.contains(QStringLiteral("(* NO TECH SUPPORT ON ORDER LINE)\n     ") + c.orders));
-        EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nNote: Our offices are closed on USA postal holidays.")));
+        EXPECT_TRUE(
+            text.endsWith(QStringLiteral("\n\nNote: Our offices are closed on USA postal holidays.")));
     }
 }
 
@@ -688,24 +702,31 @@ TEST_F(MainCommandsTest, FavouritesAnnouncedByAnotherProgramReachTheBrowser) {
     });
     auto announce = [&] {
         QProcess sender;
-        sender.start(dbusSend, {QStringLiteral("--session"), QStringLiteral("--type=signal"),
-                                QStringLiteral("/com/halvern/Announce"), QStringLiteral("com.halvern.Announce.Announced"),
-                                QStringLiteral("string:HalvernFavoritesChanged"), QStringLiteral("string:other")});
+        sender.start(dbusSend,
+                     {QStringLiteral("--session"), QStringLiteral("--type=signal"),
+                      QStringLiteral("/com/halvern/Announce"),
+                      QStringLiteral("com.halvern.Announce.Announced"),
+                      QStringLiteral("string:HalvernFavoritesChanged"), QStringLiteral("string:other")});
         ASSERT_TRUE(sender.waitForFinished(5000));
         ASSERT_EQ(sender.exitCode(), 0);
     };
     announce();
     ASSERT_TRUE(waitFor([&] { return forwarded == 1; }));
-    EXPECT_TRUE(waitFor([&] { return logText().contains(QStringLiteral("FavoritesChanged received ==> sent to fmOpenHvhform")); }));
-    EXPECT_TRUE(logText().contains(QStringLiteral("Evzelt.Main FavoritesChanged message from External program.")));
+    EXPECT_TRUE(waitFor([&] {
+        return logText().contains(QStringLiteral("FavoritesChanged received ==> sent to fmOpenHvhform"));
+    }));
+    EXPECT_TRUE(
+        logText().contains(QStringLiteral("Evzelt.Main FavoritesChanged message from External program.")));
     browserOpen = false;
     announce();
     ASSERT_TRUE(waitFor([&] { return forwarded == 2; }));
-    EXPECT_TRUE(waitFor([&] { return logText().contains(QStringLiteral("hvhOpenform not open - message ignored.")); }));
+    EXPECT_TRUE(waitFor(
+        [&] { return logText().contains(QStringLiteral("hvhOpenform not open - message ignored.")); }));
 
     // This program's own announcement is noted and not forwarded.
     platform::announce(QStringLiteral("HalvernFavoritesChanged"));
-    EXPECT_TRUE(waitFor([&] { return logText().contains(QStringLiteral("message from Evzelt - ignored.")); }));
+    EXPECT_TRUE(
+        waitFor([&] { return logText().contains(QStringLiteral("message from Evzelt - ignored.")); }));
     EXPECT_EQ(forwarded, 2);
 }
 
