@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -709,7 +708,7 @@ void TEvzeltMainForm::OpenWebLink(bool fromWebButton, int index) {
     const QString command = cfg->BrowserCommand(browser);
     const QString program = command.isEmpty() ? QString() : QStandardPaths::findExecutable(command);
     if (!program.isEmpty())
-        QProcess::startDetached(program, {url.toString()});
+        ShellExecuteFile(program, {url.toString()});
     else
         ui::openWebLink(url.toString());
 }

@@ -9,6 +9,7 @@
 #include "fmContact.h"
 #include "fmDimmer.h"
 #include "fmMain.h"
+#include "fmSplash.h"
 #include "uChartSet.h"
 #include "uData.h"
 #include "uHvcommon.h"
@@ -550,6 +551,66 @@ TEST_F(MainCommandsTest, WebLinksAskOnceAndStartTheBrowserWithTheLink) {
     ASSERT_NE(setBrowser, nullptr);
 }
 
+// "Set Browser" keeps the chosen browser for every link; "UseBrowser" opens the page once in another one.
+TEST_F(MainCommandsTest, BrowserMenusChooseTheBrowserOrUseOneOnce) {
+    const QString apps = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    const QString record = root + QStringLiteral("opened.txt");
+    for (const QString& name : {QStringLiteral("Alpha"), QStringLiteral("Beta")}) {
+        const QString script = root + QStringLiteral("bin/") + name.toLower();
+        writeFile(script, QStringLiteral("#!/bin/sh\necho %1 \"$1\" >> '%2'\n").arg(name, record).toUtf8());
+        QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+        writeFile(apps + QLatin1Char('/') + name.toLower() + QStringLiteral(".desktop"),
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %u\n"
+                                 "MimeType=text/html;x-scheme-handler/http;\n")
+                      .arg(name, script)
+                      .toUtf8());
+    }
+    TEvzeltMainForm& f = start();
+    f.show();
+    ConfigData()->SetHistoryLink(QStringLiteral("game1"), 0, QStringLiteral("https://lotto.example/"));
+    auto* setBrowser = f.findChild<QMenu*>(QStringLiteral("SetBrowser1"));
+    auto* useBrowser = f.findChild<QMenu*>(QStringLiteral("UseBrowser1"));
+    ASSERT_TRUE(setBrowser && useBrowser);
+    QStringList names, checked;
+    for (QAction* a : setBrowser->actions()) {
+        names << a->text();
+        if (a->isChecked()) checked << a->text();
+    }
+    EXPECT_EQ(names, (QStringList{"Default Browser", "Alpha", "Beta"}));
+    EXPECT_EQ(checked, QStringList{"Default Browser"});
+    ASSERT_EQ(useBrowser->actions().size(), 2);
+
+    setBrowser->actions()[2]->trigger();
+    EXPECT_EQ(ConfigData()->GetProgramBrowser(), QStringLiteral("Beta"));
+    EXPECT_TRUE(setBrowser->actions()[2]->isChecked());
+    EXPECT_FALSE(setBrowser->actions()[0]->isChecked());
+    ASSERT_TRUE(waitFor([&] { return readText(record).count(QLatin1Char('\n')) == 1; }));
+    useBrowser->actions()[0]->trigger();
+    ASSERT_TRUE(waitFor([&] { return readText(record).count(QLatin1Char('\n')) == 2; }));
+    EXPECT_EQ(readText(record),
+              QStringLiteral("Beta https://lotto.example/\nAlpha https://lotto.example/\n"));
+    EXPECT_EQ(ConfigData()->GetProgramBrowser(), QStringLiteral("Beta"));
+}
+
+// "Set as default Mainform size." stores the window's bounds; the next start takes them and shows the mark.
+TEST_F(MainCommandsTest, DefaultWindowBoundsAreStoredAndApplied) {
+    TEvzeltMainForm& f = start();
+    f.show();
+    f.setGeometry(40, 50, 700, 500);
+    action("acMainFormSize")->trigger();
+    EXPECT_EQ(ConfigData()->ReadString(QStringLiteral("rookvale"), QStringLiteral("defmaindim"), {}),
+              QStringLiteral("40,50,700,500"));
+    form.reset();
+    SaveConfig();
+    TEvzeltMainForm& again = start();
+    again.show();
+    EXPECT_EQ(again.geometry(), QRect(40, 50, 700, 500));
+    EXPECT_TRUE(action("acMainFormSize")->isChecked());
+    action("acMainFormSize")->trigger();
+    EXPECT_EQ(ConfigData()->ReadString(QStringLiteral("rookvale"), QStringLiteral("defmaindim"), {}),
+              QString());
+}
+
 // ---- Status panel, dimmer, about box ---------------------------------------------------------------------
 
 TEST_F(MainCommandsTest, StatusPanelClicksToggleFullHeightOnlyOnItsFreeSpace) {
@@ -622,6 +683,22 @@ TEST_F(MainCommandsTest, AutomaticAboutBoxFadesUnlessClicked) {
         EXPECT_FALSE(about);
     }
     EXPECT_TRUE(logText().contains(QStringLiteral("Aboutform destroy Done")));
+}
+
+TEST(SplashForm, ShowsTheReleaseAndClosesOnce) {
+    ShowSplashForm(nullptr);
+    TSplashForm* splash = SplashForm();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->size(), QSize(513, 293));
+    EXPECT_EQ(splash->windowTitle(), QStringLiteral("Evenor Zelt"));
+    EXPECT_EQ(splash->findChild<QLabel*>(QStringLiteral("lbReleased"))->text(),
+              QStringLiteral("Released: 09/20/2024"));
+    EXPECT_TRUE(splash->findChild<QLabel*>(QStringLiteral("lbVersion"))
+                    ->text()
+                    .startsWith(QStringLiteral("Version: ")));
+    CloseSplashForm();
+    EXPECT_EQ(SplashForm(), nullptr);
+    CloseSplashForm();
 }
 
 // ---- Contact information ---------------------------------------------------------------------------------
