@@ -30,12 +30,6 @@ constexpr char kMakerPage[] = "https://www.halvern.com/";
 const QString kCopyHint =
     QStringLiteral("Click to copy this folder name to the windows clipboard and open the folder.");
 
-QString withoutTrailingSlash(QString folder) {
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
-}
-
 } // namespace
 
 TAboutForm::TAboutForm() : QDialog(nullptr) {
@@ -91,20 +85,20 @@ TAboutForm::~TAboutForm() {
 
 void TAboutForm::Init(const QString& dataFolder, bool automatic) {
     Log(QStringLiteral("aboutform.init"));
-    fDataFolder = withoutTrailingSlash(dataFolder);
+    fDataFolder = NoTrailingBackslash(dataFolder);
     lbVersion->setText(QStringLiteral("Version: ") + TBaseData::ProgramVersion());
     lbReleased->setText(QStringLiteral("Released: ") +
                         QLocale().toString(ReleaseDate(), platform::LocaleInfo::shortDateFormat()));
-    fProgramFolder = withoutTrailingSlash(QCoreApplication::applicationDirPath());
+    fProgramFolder = NoTrailingBackslash(QCoreApplication::applicationDirPath());
     tConfigData* cfg = ConfigData();
-    fHistoryFolder = cfg ? withoutTrailingSlash(cfg->GetHistoryDir()) : QString();
+    fHistoryFolder = cfg ? NoTrailingBackslash(cfg->GetHistoryDir()) : QString();
     lbProgram->setToolTip(QStringLiteral("Program: %1. %2").arg(fProgramFolder, kCopyHint));
     lbData->setToolTip(QStringLiteral("Data: %1. %2").arg(fDataFolder, kCopyHint));
     if (cfg) {
         lbHistory->setToolTip(
             QStringLiteral("Location of currently selected History Files:\rEzh Files: ") +
-            withoutTrailingSlash(cfg->GetEzhDir()).toLower() + QStringLiteral("\rHvh Files: ") +
-            withoutTrailingSlash(cfg->GetHvhDir()).toLower() + QStringLiteral("\rClick to Explore ") +
+            NoTrailingBackslash(cfg->GetEzhDir()).toLower() + QStringLiteral("\rHvh Files: ") +
+            NoTrailingBackslash(cfg->GetHvhDir()).toLower() + QStringLiteral("\rClick to Explore ") +
             (cfg->UseEzhFiles() ? QStringLiteral("EZH") : QStringLiteral("HVH")) + QStringLiteral(" files."));
     }
     if (automatic) {
