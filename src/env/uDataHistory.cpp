@@ -146,7 +146,8 @@ bool tConfigData::SaveCurrent() {
     const QString why =
         h.IsReadOnly() || h.IsTemporary()
             ? QStringLiteral("The history is read-only or a filtered copy.")
-            : QStringLiteral("The file could not be written; the file on disk was left as it was.");
+            : QStringLiteral("The file could not be written (%1); the file on disk was left as it was.")
+                  .arg(h.LastError());
     LogFmt(QStringLiteral("SaveHvh - could not save %s."), {h.FileName()});
     ui::dialogs().error(QStringLiteral("Save History"),
                         QStringLiteral("The history was not saved to\n%1\n\n%2\nIts changes are still open.")

@@ -11,6 +11,7 @@
 #include "fmContact.h"
 #include "fmEditLinks.h"
 #include "fmInput.h"
+#include "fmMainImport.h"
 #include "fmViewAlert.h"
 #include "hvhu.h"
 #include "uData.h"
@@ -128,7 +129,11 @@ void TEvzeltMainForm::buildActionTable() {
          {},
          Wiring::Connected,
          [](F& f) { f.acRecentExecute(f.findAction("acRecent")->data().toInt()); }},
-        {"acFileProperties", "File Properties", {}, Wiring::Waiting},
+        {"acFileProperties",
+         "File Properties",
+         {},
+         Wiring::Connected,
+         [](F& f) { HistoryPropertiesCommand(f); }},
         // TODO(feature): the preferences dialog.
         {"acPreferences", "Preferences", {key(Qt::Key_F9)}, Wiring::Waiting},
         {"acPrint", "Print", {key(ctrl | Qt::Key_P), key(Qt::Key_F2)}, Wiring::Connected},
@@ -165,23 +170,27 @@ void TEvzeltMainForm::buildActionTable() {
          0,
          "Close the program (ALT-X)."},
         // Edit
-        // TODO(feature): the drawing editing commands (fmMainEdit), import, find and the range command.
-        {"acAddDraw", "Add New Drawing    Enter", {}, Wiring::Waiting},
-        {"acEditDate", "Edit Date", {}, Wiring::Waiting},
-        {"acEditNumbers", "Edit Numbers", {}, Wiring::Waiting},
-        {"acEditBallset", "Edit Ballset", {}, Wiring::Waiting},
-        {"acInsertDrawing", "Insert Entire Drawing", {key(Qt::Key_Insert)}, Wiring::Waiting},
-        {"acInsertDate", "Insert Only Date", {}, Wiring::Waiting},
-        {"acInsertDrawOnly", "Insert Only Numbers", {}, Wiring::Waiting},
-        {"acDeleteDrawing", "Delete Entire Drawing", {key(ctrl | Qt::Key_Y)}, Wiring::Waiting},
-        {"acDeleteDateOnly", "Delete Date Only", {}, Wiring::Waiting},
-        {"acDeleteNumbers", "Delete Numbers Only", {}, Wiring::Waiting},
+        {"acAddDraw", "Add New Drawing    Enter", {}, Wiring::Connected},
+        {"acEditDate", "Edit Date", {}, Wiring::Connected},
+        {"acEditNumbers", "Edit Numbers", {}, Wiring::Connected},
+        {"acEditBallset", "Edit Ballset", {}, Wiring::Connected},
+        {"acInsertDrawing", "Insert Entire Drawing", {key(Qt::Key_Insert)}, Wiring::Connected},
+        {"acInsertDate", "Insert Only Date", {}, Wiring::Connected},
+        {"acInsertDrawOnly", "Insert Only Numbers", {}, Wiring::Connected},
+        {"acDeleteDrawing", "Delete Entire Drawing", {key(ctrl | Qt::Key_Y)}, Wiring::Connected},
+        {"acDeleteDateOnly", "Delete Date Only", {}, Wiring::Connected},
+        {"acDeleteNumbers", "Delete Numbers Only", {}, Wiring::Connected},
         {"acDeleteRange", "Delete Range ...", {}, Wiring::Waiting},
-        {"acCopyDraw", "Copy Drawing", {key(ctrl | Qt::Key_C)}, Wiring::Waiting},
-        {"acPasteSpecial", "Paste Drawing(s)", {key(ctrl | Qt::Key_V)}, Wiring::Waiting},
-        {"acImport", "Import Drawings", {key(ctrl | shift | Qt::Key_I)}, Wiring::Waiting},
-        {"acGotoDrawNr", "Goto Draw Number", {key(ctrl | Qt::Key_G)}, Wiring::Waiting},
-        {"acGoToDate", "Goto Draw Date", {key(ctrl | Qt::Key_D)}, Wiring::Waiting},
+        {"acCopyDraw", "Copy Drawing", {key(ctrl | Qt::Key_C)}, Wiring::Connected},
+        {"acPasteSpecial", "Paste Drawing(s)", {key(ctrl | Qt::Key_V)}, Wiring::Connected},
+        {"acImport",
+         "Import Drawings",
+         {key(ctrl | shift | Qt::Key_I)},
+         Wiring::Connected,
+         [](F& f) { ImportDrawingsCommand(f); }},
+        {"acGotoDrawNr", "Goto Draw Number", {key(ctrl | Qt::Key_G)}, Wiring::Connected},
+        {"acGoToDate", "Goto Draw Date", {key(ctrl | Qt::Key_D)}, Wiring::Connected},
+        // TODO(feature): the Find window and the range command.
         {"acFindFirst", "FIND Lotto Numbers", {key(ctrl | Qt::Key_F)}, Wiring::Waiting},
         {"acRange", "Change Active Range", {key(ctrl | Qt::Key_R), key(Qt::Key_F3)}, Wiring::Waiting},
         {"acL5Draws", "Change In Last 5", {}, Wiring::Connected},
@@ -272,9 +281,8 @@ void TEvzeltMainForm::buildActionTable() {
          }},
         {"acEditLink", "Add/change Website Link", {}, Wiring::Disabled},
         // Help
-        // TODO(feature): the help pages, the upgrade and message checks and remote support (fmMainWeb).
-        {"acHelpContents", "&Help Contents", {}, Wiring::Waiting},
-        {"acWhatsNew", "See What's New", {}, Wiring::Waiting},
+        {"acHelpContents", "&Help Contents", {}, Wiring::Connected, [](F& f) { f.OpenHelpTopic(10210); }},
+        {"acWhatsNew", "See What's New", {}, Wiring::Connected},
         {"acManual",
          "Evenor Zelt Manual (pdf)",
          {},
@@ -290,8 +298,8 @@ void TEvzeltMainForm::buildActionTable() {
          {},
          Wiring::Connected,
          [](F& f) { f.OpenDocument(ConfigData()->PatternGuidePath()); }},
-        {"acUpgradeCheck", "Check for Software Update", {}, Wiring::Waiting},
-        {"acCheckMessage", "Check for Message from Halvern", {}, Wiring::Waiting},
+        {"acUpgradeCheck", "Check for Software Update", {}, Wiring::Connected},
+        {"acCheckMessage", "Check for Message from Halvern", {}, Wiring::Connected},
         {"acBrowseMessages",
          "Browse Past Messages",
          {},
@@ -302,7 +310,7 @@ void TEvzeltMainForm::buildActionTable() {
          }},
         {"acHalvern", "Go to Halvern Web Site", {}, Wiring::Connected, [](F& f) { f.acHalvernExecute(); }},
         {"acContactUs", "Contacting Halvern", {}, Wiring::Connected, [](F&) { ShowContactInfo(); }},
-        {"acRemote", "Get Teamviewer Help", {}, Wiring::Waiting},
+        {"acRemote", "Get Teamviewer Help", {}, Wiring::Connected},
         {"acAbout",
          "About Evenor Zelt",
          {},
@@ -356,6 +364,10 @@ void TEvzeltMainForm::buildActionTable() {
 
     for (const ActionRow& row : rows) {
         QAction* action = findAction(row.name);
+        // The "Delete Range" entries are the generated entries of the drawing commands' submenu.
+        if (!action && pmDeleteRange && qstrcmp(row.name, "acDeleteRange") == 0) {
+            continue;
+        }
         const bool adopted = action != nullptr;
         if (!action) {
             action = new QAction(this);
@@ -533,10 +545,13 @@ void TEvzeltMainForm::buildMenus() {
     sub(left, QStringLiteral("Insert"), {"acInsertDrawing", "acInsertDate", "acInsertDrawOnly"})
         ->menuAction()
         ->setVisible(a("acInsertDrawing")->isVisible());
-    sub(left, QStringLiteral("Delete"),
-        {"acDeleteDrawing", "acDeleteDateOnly", "acDeleteNumbers", "acDeleteRange"})
-        ->menuAction()
-        ->setVisible(a("acDeleteDrawing")->isVisible());
+    QMenu* del =
+        sub(left, QStringLiteral("Delete"), {"acDeleteDrawing", "acDeleteDateOnly", "acDeleteNumbers"});
+    del->menuAction()->setVisible(a("acDeleteDrawing")->isVisible());
+    if (pmDeleteRange)
+        del->addMenu(pmDeleteRange);
+    else
+        del->addAction(a("acDeleteRange"));
     left->addAction(a("acCopyDraw"));
     left->addAction(a("acPasteSpecial"));
     left->addSeparator();

@@ -20,10 +20,6 @@ bool TEvzeltMainForm::acSaveHistoryExecute() {
 
 void TEvzeltMainForm::ApplyAutoFilter() {}
 
-void TEvzeltMainForm::RebuildDeleteRangeMenu() {}
-
-void TEvzeltMainForm::StartFirstDrawing() {}
-
 void TEvzeltMainForm::SetShowSorted(bool on) {
     Q_UNUSED(on);
 }
@@ -34,15 +30,3 @@ void TEvzeltMainForm::StoreGridLook() {
     if (tConfigData* cfg = ConfigData())
         cfg->SaveGridSettings(QStringLiteral("gridsettings"), HistGrid->GridSettings());
 }
-
-void TEvzeltMainForm::OpenHelpTopic(int topic) {
-    LogFmt(QStringLiteral("Help topic %d"), {topic});
-}
-
-void TEvzeltMainForm::acSeeWhatsNewExecute() {
-    OpenHelpTopic(10220);
-}
-
-void TEvzeltMainForm::acCheckUpdateExecute() {}
-
-void TEvzeltMainForm::acCheckMessageExecute() {}

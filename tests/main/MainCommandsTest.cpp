@@ -183,7 +183,7 @@ TEST_F(MainCommandsTest, EveryActionHasItsCaptionAndShortcuts) {
         {"acDeleteDrawing", "Delete Entire Drawing", {k(c | Qt::Key_Y)}},
         {"acDeleteDateOnly", "Delete Date Only", {}},
         {"acDeleteNumbers", "Delete Numbers Only", {}},
-        {"acDeleteRange", "Delete Range ...", {}},
+        {"acDeleteRange", "Delete Range", {}}, // the submenu of its generated entries
         {"acCopyDraw", "Copy Drawing", {k(c | Qt::Key_C)}},
         {"acPasteSpecial", "Paste Drawing(s)", {k(c | Qt::Key_V)}},
         {"acImport", "Import Drawings", {k(c | s | Qt::Key_I)}},
