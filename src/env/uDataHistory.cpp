@@ -171,6 +171,8 @@ void tConfigData::KeepNewerTwinDrawings(const QString& twinPath) {
 bool tConfigData::SaveHvh() {
     if (!CurrentHvh) return false;
     tHvh& h = *CurrentHvh;
+    // A filtered copy holds fewer drawings than its file by design: no overwrite question, only the refusal.
+    if (h.IsTemporary()) return SaveCurrent();
     const bool ezh = IsEzhFile(h.FileName());
     if (ezh) {
         tHvhHeader disk;

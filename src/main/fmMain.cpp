@@ -92,6 +92,7 @@ void TEvzeltMainForm::buildActions() {
     acConvert = make("acConvert", QStringLiteral("Convert"));
     buildWebActions();
     buildExportAction();
+    buildFilterAction();
 }
 
 void TEvzeltMainForm::buildWidgets() {

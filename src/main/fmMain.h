@@ -101,6 +101,10 @@ public:
     // Export of the history grid to a text file (fmMainExport.cpp).
     void acExportExecute();
 
+    // The run-time filters (fmMainFilter.cpp): asks to save unsaved edits, closes the charts, runs the
+    // filters dialog and shows the drawings it left in memory.
+    void acChartORunExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -297,6 +301,11 @@ private:
     bool fFullWidth = false;
     QSize fStandardSize;
     QObject* fFilter = nullptr;
+
+    // The run-time filters (fmMainFilter.cpp).
+    void buildFilterAction();
+    QAction* acChartORun = nullptr;
+    bool fRunningFilters = false;
 
     QLineEdit* edSelectedHvh = nullptr;
     QComboBox* cbPickChart = nullptr;

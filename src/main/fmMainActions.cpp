@@ -317,10 +317,10 @@ void TEvzeltMainForm::buildActionTable() {
          Wiring::Connected,
          [](F&) { ShowAboutForm(ConfigData()->GetIniFolder(), false); }},
         // Charts
-        // TODO(feature): the history browser (chart 1) and the run-time filters (chart O).
+        // TODO(feature): the history browser (chart 1).
         {"acChart1", "1:  Manage History Files", {}, Wiring::Waiting, [](F& f) { f.acChart1Execute(); }},
         {"acChart2", "2:  Edit History File", {}, Wiring::Connected, [](F& f) { f.acChart2Execute(); }},
-        {"acChartORun", "O: History View Filters", {}, Wiring::Waiting},
+        {"acChartORun", "O: History View Filters", {}, Wiring::Connected},
         {"acChart3", "3: Tallisk™", {}, Wiring::Connected, {}, 3},
         {"acChart4", "4: Orrumel", {}, Wiring::Connected, {}, 4},
         {"acChart5", "5: Cavrell", {}, Wiring::Connected, {}, 5},

@@ -149,8 +149,7 @@ void TEvzeltMainForm::RunChart(QChar c) {
     if (c == QLatin1Char('1')) return acChart1Execute();
     if (c == QLatin1Char('2')) return acChart2Execute();
     if (c == QLatin1Char('O')) {
-        // TODO(feature): the run-time filters command (acChartORunExecute) runs here once it is built.
-        if (QAction* filters = findAction("acChartORun"); filters && filters->isEnabled()) filters->trigger();
+        acChartORunExecute();
         return;
     }
     if (QStringLiteral("MQRSTUZ").contains(c)) return;

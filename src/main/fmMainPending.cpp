@@ -18,8 +18,6 @@ bool TEvzeltMainForm::acSaveHistoryExecute() {
     return saved;
 }
 
-void TEvzeltMainForm::ApplyAutoFilter() {}
-
 void TEvzeltMainForm::SetShowSorted(bool on) {
     Q_UNUSED(on);
 }
