@@ -104,64 +104,107 @@ void tChart3Stats::Recalc(const tHvh& h) {
     const bool any = h.IsLoaded() && last >= first;
 
     constexpr int kNumbers = kMaxNumber + 1;
-    // Per number: the skip histogram (one row of kSkipColumns per number), the sum of the skips and of
-    // their squares (64 bits: the squares of long skips overflow 32), and the count of the number's valid
-    // drawings up to its last hit.
+    // The pass over the drawings does as little per hit as it can: it keeps each number's valid drawings
+    // up to its last hit and that last skip, and counts the skip in a histogram; hits, longest skip and
+    // the sums of the skips and of their squares follow from the histogram afterwards. The valid drawings
+    // of number n up to drawing d of the current stretch of equal highest numbers are offset + d, and
+    // `before` holds them up to the stretch's start.
+    struct tHot {
+        int offset = 0, validAtHit = 0, lastSkip = 0, before = 0;
+    };
+    std::array<tHot, kNumbers> hot{};
+    // Short skips (nearly all of them) go to a table small enough to stay in the fastest cache; longer
+    // ones to a full-width histogram and to exact sums of their own (64 bits: squares of long skips
+    // overflow 32).
+    constexpr int kShortSkips = 64;
+    struct tLong {
+        std::uint64_t sum = 0, squares = 0;
+        int longest = 0;
+    };
+    std::vector<std::uint32_t> shortSkips(std::size_t(kNumbers) * kShortSkips, 0);
     std::vector<std::uint32_t> histogram(std::size_t(kNumbers) * kSkipColumns, 0);
-    std::array<std::uint64_t, kNumbers> sum{}, squares{};
-    std::array<int, kNumbers> validAtHit{};
-    // The valid drawings of number n up to drawing d of the current stretch of equal highest numbers are
-    // offset[n] + d; `before` holds them up to the stretch's start.
-    std::array<int, kNumbers> before{}, offset{};
+    std::array<tLong, kNumbers> longSkips{};
     int stretchStart = first, stretchHighest = -1;
     int lastHighest = H;
+    const auto [p1, p2] = analysedPositions(h);
+    const int size = h.RecordSize();
 
+    auto logOutOfBounds = [](int d, int n) {
+        LogFmt(QStringLiteral("Chart 3 recalc: value out of bounds. Draw %d, Value %s. Set to zero."),
+               {d, TwoDigitText(n)});
+    };
     if (any) {
-        const auto [p1, p2] = analysedPositions(h);
-        const int size = h.RecordSize();
         const std::uint8_t* rec = h.DrawingRecord(first);
         tHighestByDate highestAt(h);
         for (int d = first; d <= last; ++d, rec += size) {
             const int V = highestAt.At(d, hvhrec::date(rec));
             if (V != stretchHighest) {
                 for (int n = 0; n <= stretchHighest; ++n)
-                    before[std::size_t(n)] += d - stretchStart;
+                    hot[std::size_t(n)].before += d - stretchStart;
                 stretchStart = d;
                 stretchHighest = V;
-                for (int n = 0; n < kNumbers; ++n)
-                    offset[std::size_t(n)] = before[std::size_t(n)] - stretchStart + 1;
+                for (tHot& x : hot)
+                    x.offset = x.before - stretchStart + 1;
             }
-            const bool last10 = last - d < 10, last5 = last - d < 5;
             for (int p = p1; p <= p2; ++p) {
                 const int n = rec[hvhrec::Numbers + p - 1];
                 if (n < lowest) continue;
                 if (n > V) {
-                    LogFmt(QStringLiteral("Chart 3 recalc: value out of bounds. Draw %d, Value %s. Set to zero."),
-                           {d, TwoDigitText(n)});
+                    logOutOfBounds(d, n);
                     continue;
                 }
-                const std::size_t i = std::size_t(n);
-                const int valid = offset[i] + d;
-                const int s = std::max(valid - validAtHit[i] - 1, 0);
-                validAtHit[i] = valid;
-                tNumberStats& st = m_stats[i];
-                sum[i] += std::uint32_t(s);
-                squares[i] += std::uint64_t(s) * std::uint64_t(s);
-                st.LastSkip = s;
-                st.Longest = std::max(st.Longest, s);
-                ++st.Hits;
-                st.Last10 += last10;
-                st.Last5 += last5;
-                ++histogram[i * kSkipColumns + std::size_t(std::min(s, kSkipColumns - 1))];
+                tHot& x = hot[std::size_t(n)];
+                const int valid = x.offset + d;
+                const int s = std::max(valid - x.validAtHit - 1, 0);
+                x.validAtHit = valid;
+                x.lastSkip = s;
+                if (s < kShortSkips) {
+                    ++shortSkips[std::size_t(n) * kShortSkips + std::size_t(s)];
+                } else {
+                    tLong& l = longSkips[std::size_t(n)];
+                    l.sum += std::uint64_t(s);
+                    l.squares += std::uint64_t(s) * std::uint64_t(s);
+                    l.longest = std::max(l.longest, s);
+                    ++histogram[std::size_t(n) * kSkipColumns + std::size_t(std::min(s, kSkipColumns - 1))];
+                }
             }
             lastHighest = V;
         }
-        // Out: the valid drawings after the last hit.
-        for (int n = std::max(lowest, 0); n < kNumbers; ++n) {
-            const std::size_t i = std::size_t(n);
-            const int valid = before[i] + (n <= stretchHighest ? last - stretchStart + 1 : 0);
-            m_stats[i].Out = valid - validAtHit[i];
+        // Hits in the last 10 and 5 drawings of the range.
+        tHighestByDate highestRecent(h);
+        for (int d = std::max(first, last - 9); d <= last; ++d) {
+            const std::uint8_t* r = h.DrawingRecord(d);
+            const int V = highestRecent.At(d, hvhrec::date(r));
+            for (int p = p1; p <= p2; ++p) {
+                const int n = r[hvhrec::Numbers + p - 1];
+                if (n < lowest || n > V) continue;
+                ++m_stats[std::size_t(n)].Last10;
+                if (last - d < 5) ++m_stats[std::size_t(n)].Last5;
+            }
         }
+    }
+    std::array<std::uint64_t, kNumbers> sum{}, squares{};
+    for (int n = std::max(lowest, 0); n < kNumbers; ++n) {
+        const std::size_t i = std::size_t(n);
+        const tHot& x = hot[i];
+        tNumberStats& st = m_stats[i];
+        // Out: the valid drawings after the last hit.
+        const int valid = x.before + (n <= stretchHighest ? last - stretchStart + 1 : 0);
+        st.Out = any ? valid - x.validAtHit : 0;
+        st.LastSkip = x.lastSkip;
+        sum[i] = longSkips[i].sum;
+        squares[i] = longSkips[i].squares;
+        st.Longest = longSkips[i].longest;
+        std::uint32_t* row = histogram.data() + i * kSkipColumns;
+        for (int c = 0; c < kShortSkips; ++c) {
+            row[c] = shortSkips[i * kShortSkips + std::size_t(c)];
+            if (row[c] == 0) continue;
+            sum[i] += std::uint64_t(c) * row[c];
+            squares[i] += std::uint64_t(c) * std::uint64_t(c) * row[c];
+            st.Longest = std::max(st.Longest, c);
+        }
+        for (int c = 0; c < kSkipColumns; ++c)
+            st.Hits += int(row[c]);
     }
 
     for (int n = 1; n <= lastHighest && n < kNumbers; ++n) {

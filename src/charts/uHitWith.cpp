@@ -253,6 +253,13 @@ std::vector<int> tHitWithList::SortedRows(const tHvh& h, int col, int direction)
         if (c == 0) c = (da > db) - (da < db);
         return c;
     };
+    // Rows found by a search already stand in drawing order; a sort by drawing (or date) only has to
+    // check that, or turn them round.
+    auto ascending = [&](int a, int b) { return compare(a, b) < 0; };
+    if (std::is_sorted(rows.begin(), rows.end(), ascending)) {
+        if (direction < 0) std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
     const int dir = direction < 0 ? -1 : 1;
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return dir * compare(a, b) < 0; });
     return rows;
