@@ -4,8 +4,8 @@
 #include "uChart3Stats.h"
 #include "uHitWith.h"
 
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
 

@@ -43,15 +43,15 @@ constexpr std::uint32_t kSortTo = 0x00FFFF;
 constexpr int kAxisColumns[5] = {11, 1, 7, 8, 3};
 
 QString headingTemplate(int col) {
-    static const char* const t[tChart3Stats::kColumns] = {"#####", "Out#", "Out/Med#", "Longest#", "L10##",
-                                                          "L5##",  "Last#", "Avg#", "Med#", "Std Dev#",
-                                                          "Exp Hits##", "Hits#", "Hit Ratio#"};
+    static const char* const t[tChart3Stats::kColumns] = {
+        "#####", "Out#", "Out/Med#", "Longest#",   "L10##", "L5##",      "Last#",
+        "Avg#",  "Med#", "Std Dev#", "Exp Hits##", "Hits#", "Hit Ratio#"};
     return QString::fromLatin1(t[col]);
 }
 
 QString dataTemplate(int col, int drawingCount) {
-    const QString count = QString(QString::number(std::max(drawingCount, 0)).size(), QLatin1Char('#')) +
-                          QStringLiteral("##");
+    const QString count =
+        QString(QString::number(std::max(drawingCount, 0)).size(), QLatin1Char('#')) + QStringLiteral("##");
     switch (col) {
     case 0:
         return QStringLiteral("+##*#");
@@ -206,7 +206,8 @@ void TChart3::FillGrid() {
     Grid->SetColCount(tChart3Stats::kColumns);
     Grid->SetRowCount(H + 2);
     Grid->SetFooterRows(1);
-    Grid->SetDefaultRowHeight(QFontMetrics(Grid->CellFont()).boundingRect(QStringLiteral("Wg")).height() * 4 / 3);
+    Grid->SetDefaultRowHeight(QFontMetrics(Grid->CellFont()).boundingRect(QStringLiteral("Wg")).height() * 4 /
+                              3);
     Grid->EndUpdate();
 
     auto flag = [cfg](const char* key) {
@@ -255,7 +256,8 @@ int TChart3::RowNumber(int row) const {
 bool TChart3::nextHolds(int n) const {
     const tHvh* h = History();
     tConfigData* cfg = ConfigData();
-    return h && cfg && cfg->ShowPeekAhead() && h->RangeLast() < h->DrawingCount() && h->NextDrawingHasNumber(n);
+    return h && cfg && cfg->ShowPeekAhead() && h->RangeLast() < h->DrawingCount() &&
+           h->NextDrawingHasNumber(n);
 }
 
 QString TChart3::NumberCellText(int n) const {
@@ -397,8 +399,8 @@ void TChart3::BuildGraph3a() {
     const QString notice = cfg ? cfg->NoticeText : QString();
     m.SetSubtitles({Fmt(QStringLiteral("%s||%s (V* %s)"), {SortCaption(), notice, ExeVersionText()})});
     ui::GraphSeries hits{QStringLiteral("Hits"), {}, ui::ColorFromTColor(0x00FFFF), ui::PlotMethod::Bar, 0};
-    ui::GraphSeries expected{QStringLiteral("Expected Hits"), {}, ui::ColorFromTColor(0xFF0000),
-                             ui::PlotMethod::Line, 0};
+    ui::GraphSeries expected{
+        QStringLiteral("Expected Hits"), {}, ui::ColorFromTColor(0xFF0000), ui::PlotMethod::Line, 0};
     hits.method.reset(); // the plot buttons change the hits series
     m.SetPlotMethod(ui::PlotMethod::Bar);
     QStringList labels;
@@ -407,7 +409,8 @@ void TChart3::BuildGraph3a() {
         hits.values << fStats.Hits(n);
         expected.values << fStats.ExpectedHits(n);
         labels << trimmed(NumberCellText(n));
-        m.AddAnnotation(ui::GraphAnnotation{0, double(i), double(fStats.Hits(n)), QString::number(fStats.Hits(n))});
+        m.AddAnnotation(
+            ui::GraphAnnotation{0, double(i), double(fStats.Hits(n)), QString::number(fStats.Hits(n))});
     }
     m.AddSeries(hits);
     m.AddSeries(expected);
@@ -426,7 +429,7 @@ void TChart3::BuildGraph3b() {
     SetGraphTitle(QStringLiteral("Chart 3B - Hits, Out, Skips Graph"));
     m.SetTitle(QStringLiteral("Chart 3B - Hits, Games Out & Skips Graphs"));
     m.SetSubtitles({Fmt(QStringLiteral("%s|%s|%s"), {SortCaption(), cfg ? cfg->RangeCaption() : QString(),
-                                                      cfg ? cfg->NoticeText : QString()})});
+                                                     cfg ? cfg->NoticeText : QString()})});
     m.SetPlotMethod(ui::PlotMethod::Bar);
     static const char* const titles[5] = {"Total Hits", "Games Out", "Average Skips", "Median Skips",
                                           "Longest Skip"};
@@ -464,12 +467,14 @@ void TChart3::BuildGraph3b() {
         if (hi <= lo) hi = lo + 1;
         m.SetAxis(a, ui::GraphAxis{QString::fromLatin1(titles[a]), true, lo, hi, 1});
         for (int i = 0; i < values[a].size(); ++i)
-            m.AddAnnotation(ui::GraphAnnotation{a, double(i), values[a][i], Fmt(QStringLiteral("%3.0f"), {values[a][i]})});
+            m.AddAnnotation(ui::GraphAnnotation{a, double(i), values[a][i],
+                                                Fmt(QStringLiteral("%3.0f"), {values[a][i]})});
     }
     m.SetPointLabels(labels);
     m.SetGridLines(cfg ? cfg->GetInteger(QStringLiteral("graph3b"), QStringLiteral("graphlines3b"), 2) : 2);
-    peGraph1->setToolTip(QStringLiteral("Right click to change visual options.\nClick left graph titles to sort "
-                                        "low graphs.\nClick bottom center caption to sort by number."));
+    peGraph1->setToolTip(
+        QStringLiteral("Right click to change visual options.\nClick left graph titles to sort "
+                       "low graphs.\nClick bottom center caption to sort by number."));
 }
 
 // ---- Hints ----------------------------------------------------------------------------------------------
@@ -489,10 +494,12 @@ QString TChart3::GridHint(int col, int row) const {
             "The number of times this number hit in the past 5 drawings.",
             "The number of games skipped before the previous drawing.",
             "The AVERAGE of all skip periods for the number.",
-            "The MEDIAN or middle value of the skip periods. Half of the hits for were less than this value and "
+            "The MEDIAN or middle value of the skip periods. Half of the hits for were less than this value "
+            "and "
             "half longer.",
             "The standard deviation of the skips for each number.",
-            "Expected hits is the number of hits there would be if each number was drawn exactly the same number "
+            "Expected hits is the number of hits there would be if each number was drawn exactly the same "
+            "number "
             "of times.\r\rThis is the number of drawings in which the number was available divided by the "
             "number of numbers in each drawing.",
             "The total number of hits for a number in the current range.",
@@ -536,11 +543,13 @@ QString TChart3::GridHint(int col, int row) const {
     case 0: {
         QString hint = Fmt(QStringLiteral("This row contains the information for lottery number %.2d."), {n});
         if (plus)
-            hint += Fmt(QStringLiteral(" The plus sign indicates #%.2d hit in the drawing immediately after the "
-                                       "last draw in the current range (Draw #%d)."),
-                        {n, h->RangeLast() + 1});
+            hint +=
+                Fmt(QStringLiteral(" The plus sign indicates #%.2d hit in the drawing immediately after the "
+                                   "last draw in the current range (Draw #%d)."),
+                    {n, h->RangeLast() + 1});
         if (n < int(fPicks.flags.size()) && fPicks.flags[std::size_t(n)])
-            hint += Fmt(QStringLiteral("\r\rThe * indicates number #%.2d is a Qindle Pick number for Chart 3"), {n});
+            hint += Fmt(
+                QStringLiteral("\r\rThe * indicates number #%.2d is a Qindle Pick number for Chart 3"), {n});
         return hint;
     }
     case 1: {
@@ -548,14 +557,16 @@ QString TChart3::GridHint(int col, int row) const {
         QString as;
         if (h->BonusMode() == bmBonusOnly) {
             QString caption = h->BonusCaption();
-            if (!caption.contains(QStringLiteral("number"), Qt::CaseInsensitive)) caption += QStringLiteral(" number");
+            if (!caption.contains(QStringLiteral("number"), Qt::CaseInsensitive))
+                caption += QStringLiteral(" number");
             as = QStringLiteral("as a ") + caption + QStringLiteral(" ");
         }
         const int draw = h->RangeLast() - out;
-        const QString date = QLocale().toString(h->DrawingDate(draw), QStringLiteral("MMMM d, yyyy")) +
-                             QStringLiteral(".");
-        return Fmt(QStringLiteral("Lottery Number %s is currently %s game%s OUT.\nIt last hit %sin draw #%d on %s"),
-                   {number, value, out == 1 ? QString() : QStringLiteral("s"), as, draw, date});
+        const QString date =
+            QLocale().toString(h->DrawingDate(draw), QStringLiteral("MMMM d, yyyy")) + QStringLiteral(".");
+        return Fmt(
+            QStringLiteral("Lottery Number %s is currently %s game%s OUT.\nIt last hit %sin draw #%d on %s"),
+            {number, value, out == 1 ? QString() : QStringLiteral("s"), as, draw, date});
     }
     case 2:
         return Fmt(QStringLiteral("Lottery Number %s %s ratio is %s."),
@@ -567,11 +578,13 @@ QString TChart3::GridHint(int col, int row) const {
     case 5:
         return Fmt(QStringLiteral("Number %s had %s hit%s in the past 5 drawings."), {number, value, s});
     case 6:
-        return Fmt(QStringLiteral("Number %s was out %s drawing%s before its most recent hit."), {number, value, s});
+        return Fmt(QStringLiteral("Number %s was out %s drawing%s before its most recent hit."),
+                   {number, value, s});
     case 7:
         return Fmt(QStringLiteral("The AVERAGE drawings between hits for Number %s is %s."), {number, value});
     case 8:
-        return Fmt(QStringLiteral("The MEDIAN drawings between hits (skips) for number %s is %s."), {number, value});
+        return Fmt(QStringLiteral("The MEDIAN drawings between hits (skips) for number %s is %s."),
+                   {number, value});
     case 9:
         return Fmt(QStringLiteral("The STANDARD DEVIATION for number %s is %s."), {number, value});
     case 10:
@@ -580,7 +593,8 @@ QString TChart3::GridHint(int col, int row) const {
     case 11:
         return Fmt(QStringLiteral("Lottery Number %s has a total of %s hits."), {number, value});
     default:
-        return Fmt(QStringLiteral("The ratio of hits to expected hits for number %s is %s."), {number, value});
+        return Fmt(QStringLiteral("The ratio of hits to expected hits for number %s is %s."),
+                   {number, value});
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -131,7 +132,8 @@ void THitWith::FormCreate() {
     TChartForm::FormCreate();
     fGridFilled = false;
     // Adding the first tab selects it, which fills the grid once.
-    for (const QString& caption : {kFirstTab, QStringLiteral("2. Hits-With Graph"), QStringLiteral("3. Skipped Graph")})
+    for (const QString& caption :
+         {kFirstTab, QStringLiteral("2. Hits-With Graph"), QStringLiteral("3. Skipped Graph")})
         tabset1->addTab(caption);
     fNumberOrder = tQSort(0, 1, History()->CurrentHighestNumber());
     fSortColumn = 0;
@@ -181,10 +183,12 @@ void THitWith::resetNumberOrder() {
 void THitWith::SkipStatistics() {
     const tHitWithSummary& s = fList.Summary();
     if (!s.valid) return;
-    const QString texts[6] = {
-        Fmt(QStringLiteral("Hits  %.0n"), {double(s.Hits)}),       Fmt(QStringLiteral("Out  %.0n"), {double(s.Out)}),
-        Fmt(QStringLiteral("Avg  %.1n"), {s.Avg}),                 Fmt(QStringLiteral("Med  %.1n"), {s.Median}),
-        Fmt(QStringLiteral("Longest  %.0n"), {double(s.Longest)}), Fmt(QStringLiteral("Out/Median  %.2n"), {s.OutMedian})};
+    const QString texts[6] = {Fmt(QStringLiteral("Hits  %.0n"), {double(s.Hits)}),
+                              Fmt(QStringLiteral("Out  %.0n"), {double(s.Out)}),
+                              Fmt(QStringLiteral("Avg  %.1n"), {s.Avg}),
+                              Fmt(QStringLiteral("Med  %.1n"), {s.Median}),
+                              Fmt(QStringLiteral("Longest  %.0n"), {double(s.Longest)}),
+                              Fmt(QStringLiteral("Out/Median  %.2n"), {s.OutMedian})};
     for (int i = 0; i < 6; ++i)
         fPanels[std::size_t(i)]->setText(texts[i]);
     Status->show();
@@ -249,7 +253,8 @@ void THitWith::FillHitGrid() {
     Grid->BeginUpdate();
     SetBandsMode(1);
     Grid->SetRowSelect(true);
-    Grid->SetDefaultRowHeight(QFontMetrics(Grid->CellFont()).boundingRect(QStringLiteral("Wg")).height() * 4 / 3);
+    Grid->SetDefaultRowHeight(QFontMetrics(Grid->CellFont()).boundingRect(QStringLiteral("Wg")).height() * 4 /
+                              3);
     const int cols = tHitWithList::ColumnCount(*h);
     Grid->SetColCount(cols);
     Grid->SetFixedRows(1);
@@ -267,7 +272,11 @@ void THitWith::FillHitGrid() {
     if (cols > 5) Grid->SetColWidth(5, fm.horizontalAdvance(QStringLiteral("SUM")) + pad);
     for (int c = 6; c < cols; ++c)
         Grid->SetColWidth(c, fm.horizontalAdvance(QStringLiteral("W99")) + pad);
-    if (SavedRow() <= 0) SetSavedRow(Grid->RowCount() - 1);
+    // The first fill with drawings starts on the latest one; later fills keep the row.
+    if (!fAtLatest && !fList.Draws().empty()) {
+        SetSavedRow(Grid->RowCount() - 1);
+        fAtLatest = true;
+    }
     Grid->EndUpdate();
     Grid->SetCursor(1, std::max(1, std::min(SavedRow(), Grid->RowCount() - 1)));
     fGridFilled = true;
@@ -354,9 +363,11 @@ void THitWith::closeEvent(QCloseEvent* event) {
 
 void THitWith::showEvent(QShowEvent* event) {
     TChartForm::showEvent(event);
-    // The latest drawings show.
-    const int top = Grid->RowCount() - Grid->VisibleRowCount() - 1;
-    Grid->SetTopRow(top >= 2 ? top : 1);
+    // The latest drawings show, once the grid knows how many rows it has room for.
+    QTimer::singleShot(0, this, [this] {
+        const int top = Grid->RowCount() - Grid->VisibleRowCount() - 1;
+        Grid->SetTopRow(top >= 2 ? top : 1);
+    });
 }
 
 bool THitWith::eventFilter(QObject* watched, QEvent* event) {
@@ -381,9 +392,11 @@ void THitWith::PrintChart(std::uint8_t) {
 
 void THitWith::PrintGrid() {
     tConfigData* cfg = ConfigData();
-    thvp job(QStringLiteral("HIT WITH CHART\r\n") + windowTitle(), Grid, rkEntire, QStringLiteral("RPT HW"), nullptr);
+    thvp job(QStringLiteral("HIT WITH CHART\r\n") + windowTitle(), Grid, rkEntire, QStringLiteral("RPT HW"),
+             nullptr);
     job.Options.HorzLines = 1;
-    job.Options.Portrait = cfg ? cfg->GetBool(QStringLiteral("chart-hw"), QStringLiteral("Portrait"), true) : true;
+    job.Options.Portrait =
+        cfg ? cfg->GetBool(QStringLiteral("chart-hw"), QStringLiteral("Portrait"), true) : true;
     if (!ShowPrintDialog(job, true)) return;
     const bool printed = job.PrintGrid();
     SavePrinterSettings(job);

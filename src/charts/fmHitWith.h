@@ -80,6 +80,7 @@ private:
 
     tHitWithList fList;
     bool fGridFilled = false;
+    bool fAtLatest = false;
     int fSortColumn = 0;
     int fSortDirection = 1;
     std::vector<int> fRowOrder;

@@ -326,8 +326,9 @@ void tChart3Stats::ComputePicks(const tHvh& h, tChartPicks& picks) const {
 // ---- Texts ----
 
 QString tChart3Stats::Heading(int col, bool useOutMedian) {
-    static const char* const headings[kColumns] = {"##",   "Out", "Out/Med", "Longest",  "L10",  "L5",       "Last",
-                                                   "Avg",  "Med", "Std Dev", "Exp Hits", "Hits", "Hit Ratio"};
+    static const char* const headings[kColumns] = {"##",       "Out",  "Out/Med",  "Longest", "L10",
+                                                   "L5",       "Last", "Avg",      "Med",     "Std Dev",
+                                                   "Exp Hits", "Hits", "Hit Ratio"};
     if (col < 0 || col >= kColumns) return {};
     if (col == 2) return useOutMedian ? QStringLiteral("Out/Med") : QStringLiteral("Out/Avg");
     return QString::fromLatin1(headings[col]);

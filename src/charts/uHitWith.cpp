@@ -239,7 +239,8 @@ std::vector<int> tHitWithList::SortedRows(const tHvh& h, int col, int direction)
         const int da = m_draws[std::size_t(a)], db = m_draws[std::size_t(b)];
         int c = 0;
         if (col <= 2 || col == last) {
-            c = keys[std::size_t(a)] < keys[std::size_t(b)] ? -1 : keys[std::size_t(a)] > keys[std::size_t(b)];
+            c = keys[std::size_t(a)] < keys[std::size_t(b)] ? -1
+                                                            : keys[std::size_t(a)] > keys[std::size_t(b)];
         } else if (valid(da) && valid(db)) {
             const std::uint8_t* ra = h.DrawingRecord(da) + hvhrec::Numbers;
             const std::uint8_t* rb = h.DrawingRecord(db) + hvhrec::Numbers;

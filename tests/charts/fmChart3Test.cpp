@@ -1,18 +1,21 @@
 // Chart 3's window: opened from the registry, its grid texts, sorting by heading clicks and keys, the out
 // ratio choice, picks label, hints, the hit-with window from a cell, and printing.
+#include "fmChart3.h"
 #include "ChartFixture.h"
 #include "Input.h"
 #include "Printers.h"
 #include "TarqNumbers.h"
-#include "fmChart3.h"
 #include "fmHitWith.h"
 #include "fmPrintReady.h"
 
+#include "TestEnv.h"
 #include <QAction>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 using namespace charttest;
 
@@ -131,7 +134,8 @@ TEST_F(Chart3Form, TheOutRatioChoiceChangesHeadingValuesAndIsKept) {
 TEST_F(Chart3Form, HintsFollowTheCell) {
     TChart3* chart = open3();
     chart->Grid->SetShowHints(true);
-    EXPECT_TRUE(chart->GridHint(2, 0).startsWith(QStringLiteral("Current games OUT divided by the MEDIAN value. If")));
+    EXPECT_TRUE(chart->GridHint(2, 0).startsWith(
+        QStringLiteral("Current games OUT divided by the MEDIAN value. If")));
     EXPECT_EQ(chart->GridHint(12, 50), QStringLiteral("The average HIT RATIO is always going to be 100%"));
     EXPECT_EQ(chart->GridHint(9, 50),
               QStringLiteral("The average STANDAD DEVIATION is ") + chart->Grid->PlainText(9, 50).trimmed());
@@ -139,15 +143,16 @@ TEST_F(Chart3Form, HintsFollowTheCell) {
     EXPECT_EQ(chart->GridHint(11, 3), QStringLiteral("Lottery Number %1 has a total of %2 hits.")
                                           .arg(TwoDigitText(n))
                                           .arg(chart->Statistics().Hits(n)));
-    EXPECT_TRUE(chart->GridHint(1, 3).contains(QStringLiteral("\nIt last hit in draw #%1 on ")
-                                                   .arg(55 - chart->Statistics().GamesOut(n))));
+    EXPECT_TRUE(chart->GridHint(1, 3).contains(
+        QStringLiteral("\nIt last hit in draw #%1 on ").arg(55 - chart->Statistics().GamesOut(n))));
 }
 
 TEST_F(Chart3Form, ADoubleClickOnARowOpensTheHitWithWindowForItsNumber) {
     TChart3* chart = open3();
     chart->GridClickCell(11, 0, false); // the most frequent number on top
     const int n = chart->RowNumber(1);
-    const QString caption = QStringLiteral("%1 HITS-WITH %2").arg(chart->Statistics().Hits(n)).arg(TwoDigitText(n));
+    const QString caption =
+        QStringLiteral("%1 HITS-WITH %2").arg(chart->Statistics().Hits(n)).arg(TwoDigitText(n));
     bool shown = false;
     testsupport::dialogs().expectForm(caption, [&](QDialog& d) {
         auto* hw = d.findChild<THitWith*>();
@@ -174,6 +179,52 @@ TEST_F(Chart3Form, TheGridPrintsAfterTheDialogAndKeepsItsOrientation) {
     EXPECT_TRUE(testsupport::readAll(pdf).startsWith("%PDF-"));
     EXPECT_FALSE(cfg->GetBool(QStringLiteral("chart3"), QStringLiteral("C3Portrait"), true));
     ui::SetSystemPrinterSource(nullptr);
+}
+
+} // namespace
+
+// Chart 3 and the hit-with window over the demo 6/49 history on a real display, for a look by eye. Run
+// under a display with RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb RV_SHOT_DIR=<folder> and the options
+// --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChart3*'.
+namespace {
+
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(Chart3Form, DISABLED_ShowsChart3AndTheHitWithWindowOverTheDemoHistory) {
+    tHvh& h = history();
+    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    h.SetRangeEnd(h.DrawingCount() - 3);
+    h.SetRangeStart(h.DrawingCount() - 402);
+    TChart3* chart = open3();
+    ASSERT_NE(chart, nullptr);
+    chart->setGeometry(30, 30, 1100, 760);
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    auto shot = [&](QWidget* w, const char* name) {
+        pause(700);
+        if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+    };
+    chart->GridClickCell(12, 0, false);
+    shot(chart, "chart3-grid.png");
+    chart->tabset1->setCurrentIndex(1);
+    shot(chart, "chart3-3a.png");
+    chart->tabset1->setCurrentIndex(2);
+    shot(chart, "chart3-3b.png");
+    chart->tabset1->setCurrentIndex(0);
+    testsupport::dialogs().expectForm(QStringLiteral("HITS-WITH"), [&](QDialog& d) {
+        auto* hw = d.findChild<THitWith*>();
+        d.show();
+        shot(&d, "hitwith-grid.png");
+        hw->tabset1->setCurrentIndex(1);
+        shot(&d, "hitwith-graph.png");
+        hw->tabset1->setCurrentIndex(2);
+        shot(&d, "hitwith-skips.png");
+        d.reject();
+    });
+    chart->Grid->OnDblClickCell(2, 1);
 }
 
 } // namespace

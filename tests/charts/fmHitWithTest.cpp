@@ -1,11 +1,11 @@
 // The hit-with window as its three entry points show it: caption, tab, status panels, grid, sorting,
 // graphs, range actions and printing, driven through the dialog service.
+#include "fmHitWith.h"
 #include "ChartFixture.h"
+#include "Fmt.h"
 #include "Input.h"
 #include "Printers.h"
 #include "TarqNumbers.h"
-#include "fmHitWith.h"
-#include "Fmt.h"
 #include "fmPrintReady.h"
 
 #include <QAction>
@@ -43,7 +43,8 @@ protected:
 TEST_F(HitWithForm, ACellShowsTheDrawingsWithTheirSkipsAndSummary) {
     // The first two numbers of drawing 10, both of them.
     const std::uint8_t* rec = history().DrawingRecord(10) + hvhrec::Numbers;
-    const QString numbers = TwoDigitText(rec[0]) + QStringLiteral("-") + TwoDigitText(rec[1]) + QStringLiteral("-");
+    const QString numbers =
+        TwoDigitText(rec[0]) + QStringLiteral("-") + TwoDigitText(rec[1]) + QStringLiteral("-");
     expect(QStringLiteral("HITS-WITH"), [&](THitWith& hw) {
         const std::vector<int>& draws = hw.List().Draws();
         ASSERT_FALSE(draws.empty());
@@ -82,7 +83,8 @@ TEST_F(HitWithForm, ACellShowsTheDrawingsWithTheirSkipsAndSummary) {
         EXPECT_EQ(m.PointLabels().value(0), QStringLiteral("01"));
         hw.tabset1->setCurrentIndex(2);
         EXPECT_EQ(m.PointCount(), int(draws.size()));
-        EXPECT_EQ(m.PointAxisTitle(), QStringLiteral("Skips Between hits with %1 in Test game").arg(numbers.left(5)));
+        EXPECT_EQ(m.PointAxisTitle(),
+                  QStringLiteral("Skips Between hits with %1 in Test game").arg(numbers.left(5)));
     });
     ShowHitWithCell(numbers, 2, false);
     EXPECT_TRUE(shown);
@@ -94,7 +96,8 @@ TEST_F(HitWithForm, ListAndGroupShowTheGivenDrawingsUnderTheCallersCaption) {
         EXPECT_EQ(shownDraws(hw), (std::vector<int>{3, 10, 11}));
         EXPECT_EQ(hw.TabCaption(0), QStringLiteral("1. Hits-With"));
         EXPECT_EQ(hw.StatusPanel(1)->text(), QStringLiteral("Out  44"));
-        EXPECT_EQ(hw.StatusPanel(3)->text(), QStringLiteral("Med  %1").arg(Fmt(QStringLiteral("%.1n"), {2.0})));
+        EXPECT_EQ(hw.StatusPanel(3)->text(),
+                  QStringLiteral("Med  %1").arg(Fmt(QStringLiteral("%.1n"), {2.0})));
         EXPECT_EQ(hw.StatusPanel(4)->text(), QStringLiteral("Longest  6"));
     });
     ShowHitWithGroup({3, 10, 11}, QStringLiteral("07"), QStringLiteral("Chart 5 - All 3 Hits of 07."));

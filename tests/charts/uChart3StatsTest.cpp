@@ -1,8 +1,8 @@
 // Chart 3's statistics per number, picks, texts and row order on small hand-made histories.
+#include "uChart3Stats.h"
 #include "../core/HistoryFixture.h"
 #include "TestFiles.h"
 #include "hvhu.h"
-#include "uChart3Stats.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -167,7 +167,8 @@ TEST_F(Chart3Stats, NumberTextsCarryThePlusAndThePickMark) {
     picks.flags[7] = 1;
     EXPECT_EQ(tChart3Stats::NumberCellText(3, picks, false), QStringLiteral("  03  "));
     EXPECT_EQ(tChart3Stats::NumberCellText(3, picks, true), QStringLiteral("+03  "));
-    EXPECT_EQ(tChart3Stats::NumberCellText(7, picks, false), QStringLiteral("<p align=\"center\"><B>  07*</b></p>"));
+    EXPECT_EQ(tChart3Stats::NumberCellText(7, picks, false),
+              QStringLiteral("<p align=\"center\"><B>  07*</b></p>"));
     EXPECT_EQ(tChart3Stats::Heading(2, true), QStringLiteral("Out/Med"));
     EXPECT_EQ(tChart3Stats::Heading(2, false), QStringLiteral("Out/Avg"));
 }

@@ -1,8 +1,8 @@
 // The hit-with list: which drawings hold k of the chosen numbers, co-hits, skips and their summary, the
 // grid's texts and its row order.
+#include "uHitWith.h"
 #include "../core/HistoryFixture.h"
 #include "hvhu.h"
-#include "uHitWith.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -48,15 +48,15 @@ TEST_P(HitWithNeed, ListsTheDrawingsHoldingKOfTheChosenNumbers) {
     EXPECT_EQ(list.ChosenText(), QStringLiteral("05-12-33"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HitWithNeed,
-    ::testing::Values(NeedCase{2, false, {1, 2, 5}, "3 HITS-WITH any 2 of 05-12-33"},
-                      NeedCase{2, true, {2, 5}, "2 HITS-WITH any 2 of 05-12-33"},
-                      NeedCase{1, false, {1, 2, 3, 5, 6}, "5 HITS-WITH any 1 of 05-12-33"},
-                      NeedCase{3, false, {1}, "1 HITS-WITH 05-12-33"},
-                      NeedCase{0, false, {4}, "1 HITS-WITH NONE of 05-12-33"},
-                      // k is cut to the three analysed positions.
-                      NeedCase{7, false, {1}, "1 HITS-WITH 05-12-33"}));
+INSTANTIATE_TEST_SUITE_P(Table, HitWithNeed,
+                         ::testing::Values(NeedCase{2, false, {1, 2, 5}, "3 HITS-WITH any 2 of 05-12-33"},
+                                           NeedCase{2, true, {2, 5}, "2 HITS-WITH any 2 of 05-12-33"},
+                                           NeedCase{
+                                               1, false, {1, 2, 3, 5, 6}, "5 HITS-WITH any 1 of 05-12-33"},
+                                           NeedCase{3, false, {1}, "1 HITS-WITH 05-12-33"},
+                                           NeedCase{0, false, {4}, "1 HITS-WITH NONE of 05-12-33"},
+                                           // k is cut to the three analysed positions.
+                                           NeedCase{7, false, {1}, "1 HITS-WITH 05-12-33"}));
 
 TEST_F(HitWithList, ANumberDrawnAsMainAndBonusCountsOnce) {
     build({{5, 1, 20, 5}, {5, 1, 2, 9}, {12, 3, 4, 12}}, 1);
