@@ -129,7 +129,11 @@ void tChart3Stats::Recalc(const tHvh& h) {
     const auto [p1, p2] = analysedPositions(h);
     const int size = h.RecordSize();
 
-    auto logOutOfBounds = [](int d, int n) {
+    // Every log line opens the log file, so a badly damaged history logs its first values only.
+    constexpr int kMaxLogged = 100;
+    int logged = 0;
+    auto logOutOfBounds = [&logged](int d, int n) {
+        if (logged++ >= kMaxLogged) return;
         LogFmt(QStringLiteral("Chart 3 recalc: value out of bounds. Draw %d, Value %s. Set to zero."),
                {d, TwoDigitText(n)});
     };
