@@ -1,0 +1,82 @@
+// tSkipStats: per-number hit lists of the active range, newest first, and the skips read from them.
+#include "uSkipStats.h"
+
+#include "TarqNumbers.h"
+#include "hvhu.h"
+
+#include <algorithm>
+#include <cmath>
+
+void tSkipStats::Build() {
+    m_start.clear();
+    m_hits.clear();
+    m_maxHits = 0;
+    m_highest = 0;
+    m_first = 1;
+    m_last = 0;
+    const tHvh* h = m_history;
+    if (!h || !h->IsLoaded() || h->DrawingCount() < 1) {
+        m_start.assign(2, 0);
+        return;
+    }
+    m_first = std::max(1, h->RangeFirst());
+    m_last = std::min(h->RangeLast(), h->DrawingCount());
+    m_highest = std::max(0, h->RangeHighestNumber());
+    const int H = m_highest;
+    const int p0 = std::max(1, h->FirstPositionInUse()) - 1;
+    const int p1 = std::min(h->LastPositionInUse(), h->NumbersPlusBonus());
+
+    // Two passes over the range: count each number's hits, then place them. Each number keeps the last
+    // drawing it was counted for, so a number in two positions of one drawing counts once.
+    std::vector<std::int32_t> counts(std::size_t(H) + 2, 0);
+    std::vector<std::int32_t> seen(std::size_t(H) + 1, 0);
+    auto each = [&](auto&& hit) {
+        for (int d = m_last; d >= m_first; --d) {
+            const std::uint8_t* numbers = h->DrawingRecord(d) + hvhrec::Numbers;
+            for (int p = p0; p < p1; ++p) {
+                const int n = numbers[p];
+                if (n == 0 || n > H || seen[std::size_t(n)] == d) continue;
+                seen[std::size_t(n)] = d;
+                hit(n, d);
+            }
+        }
+    };
+    each([&](int n, int) { ++counts[std::size_t(n)]; });
+    m_start.assign(std::size_t(H) + 2, 0);
+    for (int n = 1; n <= H; ++n) {
+        m_start[std::size_t(n) + 1] = m_start[std::size_t(n)] + counts[std::size_t(n)];
+        m_maxHits = std::max(m_maxHits, counts[std::size_t(n)]);
+    }
+    m_hits.resize(std::size_t(m_start[std::size_t(H) + 1]));
+    std::fill(seen.begin(), seen.end(), 0);
+    std::vector<std::int32_t> next(m_start.begin(), m_start.end() - 1);
+    each([&](int n, int d) { m_hits[std::size_t(next[std::size_t(n)]++)] = d; });
+}
+
+int tSkipStats::HitCount(int n) const {
+    if (n < 1 || n > m_highest) return 0;
+    return m_start[std::size_t(n) + 1] - m_start[std::size_t(n)];
+}
+
+int tSkipStats::HitDrawing(int n, int j) const {
+    if (j < 0) throw AssertionError("hitnr index less than zero");
+    if (j >= HitCount(n)) return m_first - 1;
+    return m_hits[std::size_t(m_start[std::size_t(n)] + j)];
+}
+
+int tSkipStats::Skip(int n, int j) const {
+    if (j < 0 || j > HitCount(n)) return -1;
+    const int later = j == 0 ? m_last : HitDrawing(n, j - 1) - 1;
+    return later - HitDrawing(n, j);
+}
+
+double tSkipStats::HitRatio(int n) const {
+    if (!m_history) return 0;
+    const double expected = m_history->ExpectedHits(n, m_last, m_history->BonusMode());
+    return expected == 0 ? 0.0 : HitCount(n) / expected;
+}
+
+int tSkipStats::OverUnder(int n) const {
+    const double expected = m_history ? m_history->ExpectedHits(n, m_last, m_history->BonusMode()) : 0.0;
+    return HitCount(n) - int(std::trunc(expected));
+}
