@@ -1,10 +1,12 @@
 // Chart 4's skip patterns, hit marks, view geometry and texts, and printed page arithmetic.
 #include "uChart4Calc.h"
 
+#include "Fmt.h"
 #include "TarqNumbers.h"
 #include "hvhu.h"
 
 #include <algorithm>
+#include <QLocale>
 #include <cmath>
 
 namespace chart4 {
@@ -273,6 +275,156 @@ std::vector<tBlock> Blocks(int first, int last, int perPage) {
     for (int a = first; a <= last; a += perPage)
         blocks.push_back({a, std::min(last, a + perPage - 1)});
     return blocks;
+}
+
+} // namespace chart4
+
+// ---- Hints ----
+
+namespace chart4 {
+
+namespace {
+QString longDate(const tHvh& h, int d) {
+    return QLocale().toString(h.DrawingDate(d), QStringLiteral("dddd, MMMM dd, yyyy"));
+}
+} // namespace
+
+QString tViewTexts::bonusName() const {
+    QString caption = m_h.BonusCaption();
+    if (!caption.contains(QStringLiteral("number"), Qt::CaseInsensitive)) caption += QStringLiteral(" number");
+    return caption;
+}
+
+QString tViewTexts::bonusSuffix() const {
+    if (m_h.BonusPerDrawing() == 0) return {};
+    switch (m_h.BonusMode()) {
+    case bmIncluded: return Fmt(QStringLiteral(" (%s included)"), {bonusName()});
+    case bmLeftOut: return Fmt(QStringLiteral(" (%s not included)"), {bonusName()});
+    case bmBonusOnly: return Fmt(QStringLiteral(" (ONLY %s included)"), {bonusName()});
+    default: return {};
+    }
+}
+
+QString tViewTexts::hitsHint(int n) const {
+    const int over = m_stats.OverUnder(n);
+    const QString overUnder = Fmt(QStringLiteral("%d %s normal"),
+                                  {std::abs(over), over >= 0 ? QStringLiteral("ABOVE") : QStringLiteral("BELOW")});
+    return Fmt(QStringLiteral("#%.2d currently has %d hits, %s. Hit ratio = %3.1f%%"),
+               {n, m_stats.HitCount(n), overUnder, 100.0 * m_stats.HitRatio(n)});
+}
+
+QString tViewTexts::numberHint(int n) const {
+    QString pattern;
+    if (Patterns && n <= 100 && Patterns->Picked[std::size_t(n)])
+        pattern = Fmt(QStringLiteral("\n\nThe Asterisk indicates #%s is a Qindle Pick for Chart 4. (%s)"),
+                      {TwoDigitText(n), PatternName(Patterns->Code[std::size_t(n)])});
+    QString text = Fmt(QStringLiteral("This row shows tracking for Lotto Number %.2d.%s"), {n, pattern});
+    if (NumberText(n).contains(u'+'))
+        text += Fmt(QStringLiteral("\n\nThe plus indicates #%.2d hit in the next drawing, #%d."),
+                    {n, m_stats.RangeEnd() + 1});
+    return text;
+}
+
+QString tViewTexts::Hint4a(const tViewLayout& l, int c, int row) const {
+    const int H = m_stats.Highest();
+    const int n = l.FirstNumber + row - 1;
+    if (c < 0 || row < 0 || (row > 0 && n > H)) return {};
+    const int d = c >= 3 ? DrawingOfColumn4a(l, m_stats.RangeCount(), c) : 0;
+    const bool inRange = d >= m_stats.RangeStart() && d <= m_stats.RangeEnd();
+    if (row == 0) {
+        switch (c) {
+        case 0:
+            return QStringLiteral("This shows how many times each lotto number has hit above (+) or below (-) the "
+                                  "expected hits in the current range of drawings.");
+        case 1:
+            return Fmt(QStringLiteral("This column shows the lotto numbers used in %s. Each row shows dashes (or "
+                                      "equal signs) for numbers that did NOT hit in the column's drawing and x's "
+                                      "for numbers that did hit in that drawing. a's will show when the number hit "
+                                      "as a bonus/powerball number and d's will show when a number hits as a "
+                                      "normal AND bonus number."),
+                       {m_h.GameName()});
+        case 2:
+            return QStringLiteral(
+                "This shows how many games (i.e. drawings) each lotto number has currently missed.");
+        default: {
+            if (!inRange) return {};
+            QString main = m_h.DrawingNumbersText(d);
+            QString bonus = m_h.DrawingBonusText(d);
+            if (m_h.BonusMode() == bmBonusOnly) main = QStringLiteral("(") + main + QStringLiteral(" not included)");
+            if (m_h.BonusMode() == bmLeftOut && !bonus.isEmpty())
+                bonus = QStringLiteral("(") + bonus + QStringLiteral(" not included)");
+            return Fmt(QStringLiteral("This column shows:\rDraw #%d of %s\r%s %s"),
+                       {d, m_h.DrawingDateText(d), main, bonus});
+        }
+        }
+    }
+    switch (c) {
+    case 0: return hitsHint(n);
+    case 1: return numberHint(n);
+    case 2:
+        return Fmt(QStringLiteral("#%.2d is currently %s games out."), {n, Cell4a(l, c, row)});
+    default: break;
+    }
+    if (!inRange) return {};
+    const QString mark = HitMark(m_h, m_stats, n, d);
+    if (mark == u'=')
+        return Fmt(QStringLiteral("#%.2d was out %d games as of drawing %d on %s."),
+                   {n, d - m_stats.HitDrawing(n, 0), d, m_h.DrawingDateText(d)});
+    if (mark == u'-') {
+        // The hits around d: the newest before it (or the range's start) and the oldest after it.
+        int j = 0;
+        while (j < m_stats.HitCount(n) && m_stats.HitDrawing(n, j) > d)
+            ++j;
+        const int after = m_stats.HitDrawing(n, j - 1), before = m_stats.HitDrawing(n, j);
+        return Fmt(QStringLiteral("#%.2d skipped %d games between %s and %s (Drawings %d and %d)."),
+                   {n, after - before - 1, before >= 1 ? m_h.DrawingDateText(before) : QString(),
+                    m_h.DrawingDateText(after), before, after});
+    }
+    QString kind;
+    if (mark == u'a' || (mark == u'x' && m_h.BonusMode() == bmBonusOnly))
+        kind = QStringLiteral(" as a ") + bonusName();
+    else if (mark == u'd')
+        kind = QStringLiteral(" as a bonus number AND a normal number");
+    const int j = m_stats.HitIndex(n, d);
+    return Fmt(QStringLiteral("#%.2d hit on %s (Draw %d)%s after being out %d drawings. "),
+               {n, longDate(m_h, d), d, kind, j >= 0 ? m_stats.Skip(n, j + 1) : 0});
+}
+
+QString tViewTexts::Hint4b(const tViewLayout& l, int c, int row) const {
+    const int H = m_stats.Highest();
+    const int n = l.FirstNumber + row - 1;
+    const int k = c + l.FirstColumnValue - 2;
+    if (c < 0 || row < 0 || (row > 0 && n > H) || (c >= 2 && k > m_stats.MaxHits())) return {};
+    if (row == 0) {
+        switch (c) {
+        case 0:
+            return Fmt(QStringLiteral("This shows how many times each lotto number has hit in the current range "
+                                      "of drawings%s."),
+                       {bonusSuffix()});
+        case 1:
+            return Fmt(QStringLiteral("This column shows the lotto numbers used in %s. Each row shows a list of "
+                                      "drawings skipped (i.e. games out) from the most recent (column 0) to the "
+                                      "oldest on the right."),
+                       {m_h.GameName()});
+        default:
+            if (k == 0) return QStringLiteral("This column shows each number's current games out.");
+            if (k == 1) return QStringLiteral("This column shows each number's games out when it last hit.");
+            return Fmt(QStringLiteral("This shows each number's games out when it hit the %s last time%s."),
+                       {OrdinalText(k), bonusSuffix()});
+        }
+    }
+    switch (c) {
+    case 0: return hitsHint(n);
+    case 1: return numberHint(n);
+    default: break;
+    }
+    const QString text = Cell4b(l, c, row);
+    if (text.isEmpty()) return Fmt(QStringLiteral("This is beyond the range of hits for Lotto #%.2d."), {n});
+    if (k == 0) return Fmt(QStringLiteral("#%.2d is currently %s games out."), {n, text});
+    const int d = m_stats.HitDrawing(n, k - 1);
+    return Fmt(QStringLiteral("Lotto #%.2d hit in draw %d on %s after being out %s game%s%s."),
+               {n, d, m_h.DrawingDateText(d), text, text == QStringLiteral("1") ? QString() : QStringLiteral("s"),
+                bonusSuffix()});
 }
 
 } // namespace chart4

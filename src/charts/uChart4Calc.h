@@ -101,8 +101,20 @@ public:
     // HITS of number n: the hit count ("-" for none) or the hits over or under expectation ("+" before
     // positive values).
     QString HitsText(int n) const;
+    // The number column's text: two digits with the pick and next-drawing marks.
+    QString NumberText(int n) const { return m_numberText(n); }
+
+    // Hints of the views' cells; empty where none shows (past the highest number, or in 4b past the
+    // largest hit count). Patterns, when set, names each pick's pattern.
+    const tPatternResult* Patterns = nullptr;
+    QString Hint4a(const tViewLayout& l, int c, int row) const;
+    QString Hint4b(const tViewLayout& l, int c, int row) const;
 
 private:
+    QString hitsHint(int n) const;
+    QString numberHint(int n) const;
+    QString bonusSuffix() const;
+    QString bonusName() const;
     const tHvh& m_h;
     const tSkipStats& m_stats;
     std::function<QString(int)> m_numberText;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 void tSkipStats::Build() {
     m_start.clear();
@@ -62,6 +63,15 @@ int tSkipStats::HitDrawing(int n, int j) const {
     if (j < 0) throw AssertionError("hitnr index less than zero");
     if (j >= HitCount(n)) return m_first - 1;
     return m_hits[std::size_t(m_start[std::size_t(n)] + j)];
+}
+
+int tSkipStats::HitIndex(int n, int d) const {
+    if (HitCount(n) == 0) return -1;
+    const auto first = m_hits.begin() + m_start[std::size_t(n)];
+    const auto last = m_hits.begin() + m_start[std::size_t(n) + 1];
+    // The list runs newest first.
+    const auto it = std::lower_bound(first, last, d, std::greater<>());
+    return it != last && *it == d ? int(it - first) : -1;
 }
 
 int tSkipStats::Skip(int n, int j) const {

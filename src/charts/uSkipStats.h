@@ -27,6 +27,8 @@ public:
     // The drawing of the j-th most recent hit (j = 0 the latest); range start - 1 when j >= the hit count.
     // A negative j is a caller error (AssertionError).
     int HitDrawing(int n, int j) const;
+    // The index j of n's hit in drawing d, -1 when it did not hit there.
+    int HitIndex(int n, int d) const;
     // j = 0: games out; 1..k-1: the drawings between hit j and hit j - 1; k: the drawings of the range
     // before the oldest hit; beyond k: -1.
     int Skip(int n, int j) const;

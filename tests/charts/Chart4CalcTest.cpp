@@ -251,3 +251,53 @@ TEST(Chart4Print, PageCounts) {
     EXPECT_EQ(Blocks(1, 100, 40), expected);
     EXPECT_EQ(Blocks(0, 5, 5), (std::vector<tBlock>{{0, 4}, {5, 5}}));
 }
+
+TEST(Chart4Views, CellHints) {
+    // 20 hit in 12 and 15 of 1..20; 45 is the bonus number of 17.
+    tHvh h;
+    makeHistory(h, 20, 20, {12, 15}, {17});
+    h.SetBonusCaption(QStringLiteral("Bonus"));
+    tSkipStats stats(&h);
+    stats.Build();
+    tViewTexts texts(h, stats, [](int n) { return QStringLiteral("  %1*").arg(n, 2, 10, QChar(u'0')); });
+    tPatternResult patterns;
+    patterns.Picked[20] = 1;
+    patterns.Code[20] = 6;
+    texts.Patterns = &patterns;
+    const tViewMetrics m{40, 10, 30, 30, 30, 91, 8, 1};
+    const tViewLayout a = Layout4a(m, 400, 300, 19, 1000, 49, 1, 20); // row 1 = number 20, column 3 = drawing 20
+    const tViewLayout a45 = Layout4a(m, 400, 1000, 0, 1000, 49, 1, 20); // row 45 = number 45
+    struct Case {
+        const tViewLayout* l;
+        int c, row;
+        QString hint;
+    };
+    const Case cases[] = {
+        {&a, 2, 1, "#20 is currently 5 games out."},
+        {&a, 3, 1, "#20 was out 5 games as of drawing 20 on " + h.DrawingDateText(20) + "."},
+        {&a, 10, 1,
+         "#20 skipped 2 games between " + h.DrawingDateText(12) + " and " + h.DrawingDateText(15) +
+             " (Drawings 12 and 15)."},
+        {&a, 8, 1,
+         "#20 hit on " + QLocale().toString(h.DrawingDate(15), QStringLiteral("dddd, MMMM dd, yyyy")) +
+             " (Draw 15) after being out 2 drawings. "},
+        {&a45, 6, 45,
+         "#45 hit on " + QLocale().toString(h.DrawingDate(17), QStringLiteral("dddd, MMMM dd, yyyy")) +
+             " (Draw 17) as a Bonus number after being out 16 drawings. "},
+        {&a, 1, 1,
+         "This row shows tracking for Lotto Number 20.\n\nThe Asterisk indicates #20 is a Qindle Pick for Chart 4. "
+         "(Double-Bottom, p59)"},
+        {&a, 0, 31, ""}, // past the highest number
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(texts.Hint4a(*c.l, c.c, c.row), c.hint) << c.c << "," << c.row;
+    EXPECT_TRUE(texts.Hint4a(a, 0, 1).startsWith("#20 currently has 2 hits, 0 ABOVE normal. Hit ratio = "));
+
+    const tViewLayout b = Layout4b(m, 400, 300, 19, 1000, 49, stats.MaxHits());
+    EXPECT_EQ(texts.Hint4b(b, 3, 1), "Lotto #20 hit in draw 15 on " + h.DrawingDateText(15) +
+                                         " after being out 2 games (Bonus number included).");
+    EXPECT_EQ(texts.Hint4b(b, 5, 1), "This is beyond the range of hits for Lotto #20.");
+    EXPECT_EQ(texts.Hint4b(b, 5, 0), "This shows each number's games out when it hit the 3rd last time (Bonus "
+                                     "number included).");
+    EXPECT_EQ(texts.Hint4b(b, 200, 1), ""); // past the largest hit count
+}
