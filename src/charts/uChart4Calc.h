@@ -95,6 +95,8 @@ public:
     tViewTexts(const tHvh& history, const tSkipStats& stats, std::function<QString(int)> numberText)
         : m_h(history), m_stats(stats), m_numberText(std::move(numberText)) {}
     bool ShowHits = false;
+    const tHvh& History() const { return m_h; }
+    const tSkipStats& Stats() const { return m_stats; }
     // Row i >= 1 shows number FirstNumber + i - 1; empty past Highest.
     QString Cell4a(const tViewLayout& l, int c, int row) const;
     QString Cell4b(const tViewLayout& l, int c, int row) const;

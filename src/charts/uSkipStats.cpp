@@ -10,7 +10,6 @@
 
 void tSkipStats::Build() {
     m_start.clear();
-    m_hits.clear();
     m_maxHits = 0;
     m_highest = 0;
     m_first = 1;
@@ -27,31 +26,40 @@ void tSkipStats::Build() {
     const int p0 = std::max(1, h->FirstPositionInUse()) - 1;
     const int p1 = std::min(h->LastPositionInUse(), h->NumbersPlusBonus());
 
-    // Two passes over the range: count each number's hits, then place them. Each number keeps the last
-    // drawing it was counted for, so a number in two positions of one drawing counts once.
-    std::vector<std::int32_t> counts(std::size_t(H) + 2, 0);
-    std::vector<std::int32_t> seen(std::size_t(H) + 1, 0);
-    auto each = [&](auto&& hit) {
-        for (int d = m_last; d >= m_first; --d) {
-            const std::uint8_t* numbers = h->DrawingRecord(d) + hvhrec::Numbers;
+    // Two passes over the range: count each number's hits, then place them. A number that stands twice
+    // in one drawing (main and bonus) is counted at its first position only.
+    const std::size_t rs = std::size_t(h->RecordSize());
+    const std::uint8_t* base = h->Records().data() + hvhrec::Numbers;
+    // Everything the loops read is copied in, so the stores into the lists cannot alias it.
+    auto each = [base, rs, p0, p1, H, first = m_first, last = m_last](auto&& hit) {
+        for (int d = last; d >= first; --d) {
+            const std::uint8_t* numbers = base + std::size_t(d - 1) * rs;
+            std::uint64_t seen[4] = {0, 0, 0, 0};
             for (int p = p0; p < p1; ++p) {
                 const int n = numbers[p];
-                if (n == 0 || n > H || seen[std::size_t(n)] == d) continue;
-                seen[std::size_t(n)] = d;
+                if (n == 0 || n > H) continue;
+                const std::uint64_t bit = std::uint64_t(1) << (n & 63);
+                if (seen[n >> 6] & bit) continue;
+                seen[n >> 6] |= bit;
                 hit(n, d);
             }
         }
     };
-    each([&](int n, int) { ++counts[std::size_t(n)]; });
+    std::vector<std::int32_t> counts(std::size_t(H) + 2, 0);
+    std::int32_t* count = counts.data();
+    each([count](int n, int) { ++count[n]; });
     m_start.assign(std::size_t(H) + 2, 0);
     for (int n = 1; n <= H; ++n) {
         m_start[std::size_t(n) + 1] = m_start[std::size_t(n)] + counts[std::size_t(n)];
         m_maxHits = std::max(m_maxHits, counts[std::size_t(n)]);
     }
-    m_hits.resize(std::size_t(m_start[std::size_t(H) + 1]));
-    std::fill(seen.begin(), seen.end(), 0);
+    // Every entry is written below, so the list is not cleared first.
+    const std::size_t total = std::size_t(m_start[std::size_t(H) + 1]);
+    if (total > m_capacity) m_hits.reset(new std::int32_t[total]), m_capacity = total;
     std::vector<std::int32_t> next(m_start.begin(), m_start.end() - 1);
-    each([&](int n, int d) { m_hits[std::size_t(next[std::size_t(n)]++)] = d; });
+    std::int32_t* at = next.data();
+    std::int32_t* hits = m_hits.get();
+    each([at, hits](int n, int d) { hits[at[n]++] = d; });
 }
 
 int tSkipStats::HitCount(int n) const {
@@ -67,8 +75,8 @@ int tSkipStats::HitDrawing(int n, int j) const {
 
 int tSkipStats::HitIndex(int n, int d) const {
     if (HitCount(n) == 0) return -1;
-    const auto first = m_hits.begin() + m_start[std::size_t(n)];
-    const auto last = m_hits.begin() + m_start[std::size_t(n) + 1];
+    const std::int32_t* first = m_hits.get() + m_start[std::size_t(n)];
+    const std::int32_t* last = m_hits.get() + m_start[std::size_t(n) + 1];
     // The list runs newest first.
     const auto it = std::lower_bound(first, last, d, std::greater<>());
     return it != last && *it == d ? int(it - first) : -1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class tHvh;
@@ -46,5 +47,6 @@ private:
     // Hits of number n are m_hits[m_start[n] .. m_start[n + 1]), most recent first. Drawing numbers are
     // 32 bits wide: ranges longer than 65,535 drawings are ordinary for the larger history kind.
     std::vector<std::int32_t> m_start;
-    std::vector<std::int32_t> m_hits;
+    std::unique_ptr<std::int32_t[]> m_hits;
+    std::size_t m_capacity = 0;
 };
