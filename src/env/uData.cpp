@@ -117,6 +117,34 @@ void tConfigData::RefreshCharts() {
     if (Charts) Charts->RecalcAll();
 }
 
+void tConfigData::OpenChart(QWidget* mainForm, int n) {
+    if (Charts) Charts->OpenChart(mainForm, n);
+}
+
+void tConfigData::UnregisterChart(QWidget* form) {
+    if (Charts) Charts->Remove(form);
+}
+
+bool tConfigData::IsChartOpen(int n) const {
+    return Charts && Charts->IsOpen(n);
+}
+
+int tConfigData::OpenChartCount() const {
+    return Charts ? Charts->OpenCount() : 0;
+}
+
+namespace {
+const QString kChartLetters = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+QString tConfigData::ChartLetter(int n) {
+    return n >= 1 && n <= kChartLetters.size() ? QString(kChartLetters[n - 1]) : QString();
+}
+
+int tConfigData::ChartNumber(const QString& letter) {
+    return letter.size() == 1 ? int(kChartLetters.indexOf(letter[0], 0, Qt::CaseSensitive)) + 1 : 0;
+}
+
 // ---- Main section ---------------------------------------------------------------------------------------
 
 bool tConfigData::CheckHvhUpdates() {

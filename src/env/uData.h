@@ -19,6 +19,12 @@ public:
     virtual ~tChartSetBase() = default;
     virtual void CloseAll() = 0;
     virtual void RecalcAll() = 0;
+    // Opens chart number n (or brings it to the front) for the main window.
+    virtual void OpenChart(QWidget* mainForm, int n) { (void)mainForm, (void)n; }
+    // A chart form leaving: its slot empties.
+    virtual void Remove(QWidget* form) { (void)form; }
+    virtual bool IsOpen(int n) const { return (void)n, false; }
+    virtual int OpenCount() const { return 0; }
 };
 void SetChartSetFactory(std::function<std::unique_ptr<tChartSetBase>()> factory);
 
@@ -70,6 +76,16 @@ public:
     void SetBatchMode(bool on) { BatchMode = on; }
     void CloseAllCharts();
     void RefreshCharts();
+
+    // Chart registry forwards; each answers nothing, 0 or false without a registry.
+    void OpenChart(QWidget* mainForm, int n);
+    void UnregisterChart(QWidget* form);
+    bool IsChartOpen(int n) const;
+    int OpenChartCount() const;
+    // Chart numbers 1..35 written as one character of "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ".
+    static QString ChartLetter(int n);
+    // 0 for a character outside that string (lower case included).
+    static int ChartNumber(const QString& letter);
 
     // Main section.
     bool CheckHvhUpdates();

@@ -6,9 +6,9 @@
 #include "DialogService.h"
 #include "Fmt.h"
 #include "fmInput.h"
-#include "FontRecord.h"
 #include "TarqUtils.h"
 #include "uData.h"
+#include "uGridLook.h"
 #include "uLogging.h"
 
 #include <QFontMetrics>
@@ -139,38 +139,11 @@ QString HistoryGrid::cellText(int col, int row) const {
 }
 
 void HistoryGrid::ApplyGridSettings(const tGridSettings& look) {
-    ui::GridColors colors = Colors();
-    SetCellFont(ui::FontFromRecord(look.Font, &colors.cellText));
-    SetFixedFont(ui::FontFromRecord(look.FixedFont, &colors.fixedText));
-    colors.background = ui::ColorFromTColor(look.Color);
-    colors.fixed = ui::ColorFromTColor(look.FixedColor);
-    colors.fixedTo = ui::ColorFromTColor(look.FixedColorTo);
-    colors.line = ui::ColorFromTColor(look.LineColor);
-    colors.band1 = ui::ColorFromTColor(look.BandsColor1);
-    colors.band2 = ui::ColorFromTColor(look.BandsColor2);
-    colors.selection = ui::ColorFromTColor(look.SelectionColor);
-    colors.selectionTo = ui::ColorFromTColor(look.SelectionColorTo);
-    colors.selectionText = ui::ColorFromTColor(look.SelectionTextColor);
-    SetColors(colors);
-    SetBands(look.Bands);
+    ApplyGridLook(*this, look);
 }
 
 tGridSettings HistoryGrid::GridSettings() const {
-    const ui::GridColors& c = Colors();
-    tGridSettings look;
-    look.Font = ui::RecordFromFont(CellFont(), c.cellText);
-    look.FixedFont = ui::RecordFromFont(FixedFont(), c.fixedText);
-    look.Color = ui::TColorFromColor(c.background);
-    look.FixedColor = ui::TColorFromColor(c.fixed);
-    look.FixedColorTo = ui::TColorFromColor(c.fixedTo);
-    look.LineColor = ui::TColorFromColor(c.line);
-    look.Bands = Bands();
-    look.BandsColor1 = ui::TColorFromColor(c.band1);
-    look.BandsColor2 = ui::TColorFromColor(c.band2);
-    look.SelectionColor = ui::TColorFromColor(c.selection);
-    look.SelectionColorTo = ui::TColorFromColor(c.selectionTo);
-    look.SelectionTextColor = ui::TColorFromColor(c.selectionText);
-    return look;
+    return GridLookOf(*this);
 }
 
 void HistoryGrid::InitGrid() {

@@ -9,6 +9,7 @@
 #include "TarqFiles.h"
 #include "fmDimmer.h"
 #include "fmMain.h"
+#include "uChartSet.h"
 #include "uPause.h"
 #include "uStateAbbrev.h"
 
@@ -29,6 +30,7 @@ void InstallStartupHooks(const QString& dataFolder) {
     SetPauseFunction([](int ms) { platform::sleepMs(ms); });
     SetAbbrevChangedAnnouncer([] { return platform::announce(QString::fromLatin1(AbbrevChangedMessage)); });
     SetAbbrevProgramFolder(dataFolder);
+    InstallChartSet([](QWidget* main) { if (auto* m = qobject_cast<TEvzeltMainForm*>(main)) m->Recalc(); });
 }
 
 int RunRookvale(int argc, char** argv, const QString& dataFolder) {

@@ -1,0 +1,162 @@
+// The chart base form's grid look, column widths, font commands and picks hand-over.
+#include "DialogService.h"
+#include "StringGrid.h"
+#include "fmChart.h"
+#include "hvhPicks.h"
+#include "hvhu.h"
+#include "uChartLook.h"
+#include "uData.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+tGridSettings TChartForm::defaultLook() const {
+    if (const ui::StringGrid* main = MainGrid()) return GridLookOf(*main);
+    tConfigData* cfg = ConfigData();
+    return cfg ? cfg->LoadGridSettings(QStringLiteral("gridsettings")) : GridLookOf(*Grid);
+}
+
+tGridSettings TChartForm::currentLook() const {
+    tGridSettings look = GridLookOf(*Grid);
+    look.Bands = acShowBands->isChecked();
+    return look;
+}
+
+void TChartForm::LoadGridLook() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg) return;
+    // A ready chart keeps the bands and lines its user chose; a new one starts with both on.
+    std::uint8_t bands = fReady ? fBandsMode : 1;
+    const bool horz = fReady ? Grid->HorzLines() : true;
+    const bool vert = fReady ? Grid->VertLines() : true;
+    Grid->BeginUpdate();
+    Grid->SetFooterRows(0);
+    SetBandsMode(1);
+    const tGridSettings look = ReadChartLook(*cfg, fSection, defaultLook());
+    ApplyGridLook(*Grid, look);
+    if (!look.Bands) bands = 0;
+    acShowBands->setChecked(look.Bands);
+    SetBandsMode(bands);
+    Grid->SetGridLines(horz, vert);
+    acShowBands->setChecked(fBandsMode != 0);
+    acHorzLines->setChecked(Grid->HorzLines());
+    acVertLines->setChecked(Grid->VertLines());
+    Grid->EndUpdate();
+}
+
+void TChartForm::SaveGridLook() {
+    if (tConfigData* cfg = ConfigData()) WriteChartLook(*cfg, fSection, currentLook(), defaultLook());
+}
+
+QString TChartForm::ColWidthsKey() const {
+    return QStringLiteral("colwidths%1").arg(Grid->ColCount());
+}
+
+bool TChartForm::LoadColWidths() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg) return false;
+    const QString text = cfg->GetString(fSection, ColWidthsKey(), QString());
+    if (text.isEmpty()) return false;
+    const QList<int> widths = ParseColWidths(text, Grid->ColCount());
+    Grid->BeginUpdate();
+    for (int c = 0; c < widths.size(); ++c)
+        if (widths[c] >= 0) Grid->SetColWidth(c, widths[c]);
+    Grid->EndUpdate();
+    Grid->Invalidate();
+    return true;
+}
+
+void TChartForm::SaveColWidths() {
+    tConfigData* cfg = ConfigData();
+    if (cfg && fColWidthsChanged && Grid->ColCount() < 103) {
+        QList<int> widths;
+        for (int c = 0; c < Grid->ColCount(); ++c)
+            widths << Grid->ColWidth(c);
+        cfg->SetString(fSection, ColWidthsKey(), ColWidthsText(widths), QString());
+    }
+    fColWidthsChanged = false;
+}
+
+void TChartForm::ResetColWidths() {
+    fColWidthsChanged = false;
+    if (Grid->isHidden()) return;
+    if (tConfigData* cfg = ConfigData()) cfg->DeleteKey(fSection, ColWidthsKey());
+    FillGrid();
+}
+
+void TChartForm::FitGridWidth() {
+    tConfigData* cfg = ConfigData();
+    const int sum = Grid->TotalWidth();
+    const int gridFrame = Grid->width() - Grid->viewport()->width();
+    if (!cfg || !cfg->FormFitsGrid() || Grid->viewport()->width() >= sum) return;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = s ? s->availableGeometry().width() : 1280;
+    const int formFrame = frameGeometry().width() - width();
+    const int outside = width() - Grid->width();
+    const int bound = screenWidth - formFrame;
+    const int wanted = std::min(bound, sum + gridFrame + outside);
+    if (wanted <= width()) return;
+    resize(wanted, height());
+    if (wanted == bound) move(0, y());
+}
+
+namespace {
+
+// The font one point larger or smaller, never below 1 point.
+QFont sized(QFont f, int delta) {
+    f.setPointSize(std::max(1, f.pointSize() + delta));
+    return f;
+}
+
+} // namespace
+
+void TChartForm::acFontLargerExecute() {
+    Grid->SetFixedFont(sized(Grid->FixedFont(), 1));
+    if (!fHeadingClicked) Grid->SetCellFont(sized(Grid->CellFont(), 1));
+    SaveGridLook();
+    ResetColWidths();
+    FillGrid();
+}
+
+void TChartForm::acFontSmallerExecute() {
+    const QFont clicked = fHeadingClicked ? Grid->FixedFont() : Grid->CellFont();
+    if (clicked.pointSize() > 4) {
+        if (fHeadingClicked)
+            Grid->SetFixedFont(sized(clicked, -1));
+        else
+            Grid->SetCellFont(sized(clicked, -1));
+    }
+    if (!fHeadingClicked) Grid->SetFixedFont(sized(Grid->FixedFont(), -1));
+    SaveGridLook();
+    ResetColWidths();
+    FillGrid();
+}
+
+void TChartForm::acFontChangeExecute() {
+    QFont font = fHeadingClicked ? Grid->FixedFont() : Grid->CellFont();
+    if (ui::dialogs().chooseFont(QStringLiteral("Font"), font, this)) {
+        if (fHeadingClicked)
+            Grid->SetFixedFont(font);
+        else
+            Grid->SetCellFont(font);
+        SaveGridLook();
+        ResetColWidths();
+    }
+    FillGrid();
+}
+
+void TChartForm::StoreQindlePicks(char code, const tChartPicks& picks) {
+    if (!fHistory) return;
+    tPicksRecord record = fHistory->Picks();
+    if (fHistory->RangeFirst() != picks.first || fHistory->RangeLast() != picks.last)
+        ClearPicksRecord(record);
+    picks::SetRecordLast(record, fHistory->RangeLast());
+    tPickBytes bytes{};
+    for (std::size_t n = 0; n < picks.flags.size(); ++n)
+        bytes[n] = picks.flags[n];
+    bytes[100] = picks.flagsByte;
+    StoreChartPicks(record, code, bytes);
+    fHistory->RankNumbers(record);
+    if (tConfigData* cfg = ConfigData()) cfg->SavePicks();
+}

@@ -1,0 +1,489 @@
+// The graph layer over Qt Charts: one scene per size built from the model, drawn by one paint routine.
+#include "Graph.h"
+
+#include "DialogService.h"
+
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// Solves the 3x3 system m x = r by elimination with partial pivoting; false when it is singular.
+bool solve3(double m[3][3], double r[3], double x[3]) {
+    for (int c = 0; c < 3; ++c) {
+        int p = c;
+        for (int k = c + 1; k < 3; ++k)
+            if (std::fabs(m[k][c]) > std::fabs(m[p][c])) p = k;
+        if (std::fabs(m[p][c]) < 1e-12) return false;
+        std::swap(m[p], m[c]);
+        std::swap(r[p], r[c]);
+        for (int k = c + 1; k < 3; ++k) {
+            const double f = m[k][c] / m[c][c];
+            for (int j = c; j < 3; ++j)
+                m[k][j] -= f * m[c][j];
+            r[k] -= f * r[c];
+        }
+    }
+    for (int c = 2; c >= 0; --c) {
+        double s = r[c];
+        for (int j = c + 1; j < 3; ++j)
+            s -= m[c][j] * x[j];
+        x[c] = s / m[c][c];
+    }
+    return true;
+}
+
+const QColor kPalette[] = {QColor(0, 0, 200),   QColor(200, 0, 0),   QColor(0, 140, 0),  QColor(200, 120, 0),
+                           QColor(120, 0, 160), QColor(0, 150, 150), QColor(90, 90, 90), QColor(220, 0, 220)};
+
+// A scale that ends on a round value above the largest one.
+double niceCeiling(double v) {
+    if (v <= 0) return 1;
+    const double mag = std::pow(10.0, std::floor(std::log10(v)));
+    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (step * mag >= v) return step * mag;
+    return 10 * mag;
+}
+
+} // namespace
+
+LineFit FitLine(const QVector<double>& values) {
+    const int n = int(values.size());
+    if (n == 0) return {};
+    if (n == 1) return {values[0], 0};
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int i = 0; i < n; ++i) {
+        sx += i;
+        sy += values[i];
+        sxx += double(i) * i;
+        sxy += i * values[i];
+    }
+    const double d = n * sxx - sx * sx;
+    const double b = (n * sxy - sx * sy) / d;
+    return {(sy - b * sx) / n, b};
+}
+
+CurveFit FitCurve(const QVector<double>& values) {
+    const int n = int(values.size());
+    if (n < 3) {
+        const LineFit l = FitLine(values);
+        return {l.a, l.b, 0};
+    }
+    double s[5] = {0, 0, 0, 0, 0}, t[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        double p = 1;
+        for (int k = 0; k < 5; ++k) {
+            s[k] += p;
+            if (k < 3) t[k] += p * values[i];
+            p *= i;
+        }
+    }
+    double m[3][3] = {{s[0], s[1], s[2]}, {s[1], s[2], s[3]}, {s[2], s[3], s[4]}};
+    double x[3] = {0, 0, 0};
+    if (!solve3(m, t, x)) return {};
+    return {x[0], x[1], x[2]};
+}
+
+// ---- GraphModel ------------------------------------------------------------------------------------------
+
+void GraphModel::Clear() {
+    m_series.clear();
+    m_axes = {GraphAxis{}};
+    m_annotations.clear();
+    m_pointLabels.clear();
+    m_pointTitle.clear();
+    m_title.clear();
+    m_subtitles.clear();
+    Changed();
+}
+
+int GraphModel::AddSeries(const GraphSeries& series) {
+    m_series.push_back(series);
+    if (series.axis >= AxisCount()) m_axes.resize(series.axis + 1);
+    Changed();
+    return int(m_series.size()) - 1;
+}
+
+void GraphModel::SetAxis(int i, const GraphAxis& axis) {
+    if (i < 0) return;
+    if (i >= AxisCount()) m_axes.resize(i + 1);
+    m_axes[i] = axis;
+    Changed();
+}
+
+const GraphAxis& GraphModel::Axis(int i) const {
+    static const GraphAxis none;
+    return i >= 0 && i < AxisCount() ? m_axes[i] : none;
+}
+
+int GraphModel::PointCount() const {
+    int n = int(m_pointLabels.size());
+    for (const GraphSeries& s : m_series)
+        n = std::max(n, int(s.values.size()));
+    return n;
+}
+
+std::pair<double, double> GraphModel::AxisRange(int i) const {
+    const GraphAxis& a = Axis(i);
+    if (a.fixed) return {a.min, a.max};
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (int k = 0; k < SeriesCount(); ++k) {
+        const GraphSeries& s = m_series[k];
+        if (s.axis != i) continue;
+        for (double v : s.values) {
+            lo = any ? std::min(lo, v) : std::min(0.0, v);
+            hi = any ? std::max(hi, v) : std::max(0.0, v);
+            any = true;
+        }
+    }
+    if (!any) return {0, 1};
+    return {lo < 0 ? -niceCeiling(-lo) : 0, niceCeiling(hi)};
+}
+
+void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
+    using namespace Qt::StringLiterals;
+    scene.setSceneRect(QRectF(QPointF(0, 0), size));
+    scene.addRect(scene.sceneRect(), Qt::NoPen, m_quickStyle == 4 ? QColor(236, 236, 244) : Qt::white);
+    double y = 4;
+    if (!m_title.isEmpty()) {
+        QFont f;
+        f.setPointSize(12);
+        f.setBold(true);
+        auto* t = scene.addSimpleText(m_title, f);
+        t->setPos((size.width() - t->boundingRect().width()) / 2, y);
+        t->setData(0, u"title"_s);
+        y += t->boundingRect().height() + 2;
+    }
+    for (const QString& line : m_subtitles) {
+        QFont f;
+        f.setPointSize(9);
+        const QStringList parts = line.split(QLatin1Char('|'));
+        double h = QFontMetricsF(f).height();
+        for (int p = 0; p < std::min<qsizetype>(3, parts.size()); ++p) {
+            if (parts[p].isEmpty()) continue;
+            auto* t = scene.addSimpleText(parts[p], f);
+            const double w = t->boundingRect().width();
+            const double x = p == 0 ? 8 : p == 1 ? (size.width() - w) / 2 : size.width() - w - 8;
+            t->setPos(x, y);
+            t->setData(0, u"subtitle"_s);
+        }
+        y += h + 1;
+    }
+    double bottom = size.height() - 2;
+    if (!m_pointTitle.isEmpty()) {
+        QFont f;
+        f.setPointSize(9);
+        auto* t = scene.addSimpleText(m_pointTitle, f);
+        bottom -= t->boundingRect().height();
+        t->setPos((size.width() - t->boundingRect().width()) / 2, bottom);
+        t->setData(0, u"pointtitle"_s);
+    }
+
+    const int points = PointCount();
+    double totalWeight = 0;
+    for (const GraphAxis& a : m_axes)
+        totalWeight += std::max(0.01, a.weight);
+    const double left = 22;
+    double top = y;
+    const double plotHeight = std::max(10.0, bottom - y);
+    for (int ai = 0; ai < AxisCount(); ++ai) {
+        const GraphAxis& axis = m_axes[ai];
+        const double h = plotHeight * std::max(0.01, axis.weight) / totalWeight;
+        const bool lowest = ai == AxisCount() - 1;
+
+        auto* chart = new QChart;
+        chart->setAnimationOptions(QChart::NoAnimation);
+        chart->setBackgroundRoundness(0);
+        chart->setMargins(QMargins(2, 2, 6, 2));
+        chart->layout()->setContentsMargins(0, 0, 0, 0);
+        chart->setData(0, u"plot"_s);
+        chart->setData(1, ai);
+
+        auto* xAxis = new QCategoryAxis;
+        xAxis->setRange(-0.5, std::max(0.5, points - 0.5));
+        xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        const int room = std::max(1, int((size.width() - left) / 36));
+        const int step = std::max(1, (points + room - 1) / room);
+        QStringList used;
+        for (int p = 0; p < points; p += step) {
+            QString label = p < m_pointLabels.size() ? m_pointLabels[p] : QString::number(p + 1);
+            while (used.contains(label))
+                label += QChar(0x200B);
+            used << label;
+            xAxis->append(label, p);
+        }
+        xAxis->setLabelsVisible(lowest);
+        xAxis->setGridLineVisible(m_gridLines == GridBoth || m_gridLines == GridPointOnly);
+        QFont small;
+        small.setPointSize(7);
+        xAxis->setLabelsFont(small);
+        chart->addAxis(xAxis, Qt::AlignBottom);
+
+        auto* yAxis = new QValueAxis;
+        const auto [lo, hi] = AxisRange(ai);
+        yAxis->setRange(lo, hi);
+        yAxis->setGridLineVisible(m_gridLines == GridBoth || m_gridLines == GridValueOnly);
+        yAxis->setLabelsFont(small);
+        // Ticks on round steps, about five of them.
+        const double tick = niceCeiling((hi - lo) / 5);
+        const double ticks = (hi - lo) / tick;
+        if (std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10)
+            yAxis->setTickCount(int(std::round(ticks)) + 1);
+        if (std::floor(tick) == tick && std::floor(lo) == lo) yAxis->setLabelFormat(u"%d"_s);
+        chart->addAxis(yAxis, Qt::AlignLeft);
+
+        QBarSeries* bars = nullptr;
+        int legendEntries = 0;
+        auto attach = [&](QAbstractSeries* s) {
+            chart->addSeries(s);
+            s->attachAxis(xAxis);
+            s->attachAxis(yAxis);
+        };
+        for (int si = 0; si < SeriesCount(); ++si) {
+            const GraphSeries& s = m_series[si];
+            if (s.axis != ai) continue;
+            const QColor color = s.color.isValid() ? s.color : kPalette[si % std::size(kPalette)];
+            const PlotMethod method = MethodOf(si);
+            if (!s.name.isEmpty()) ++legendEntries;
+            if (method == PlotMethod::Bar) {
+                if (!bars) {
+                    bars = new QBarSeries;
+                    bars->setBarWidth(0.8);
+                }
+                auto* set = new QBarSet(s.name);
+                for (double v : s.values)
+                    set->append(v);
+                set->setColor(color);
+                set->setBorderColor(color.darker(130));
+                bars->append(set);
+                continue;
+            }
+            auto* line = new QLineSeries;
+            for (int p = 0; p < s.values.size(); ++p)
+                line->append(p, s.values[p]);
+            line->setName(s.name);
+            if (method == PlotMethod::Line) {
+                line->setColor(color);
+                QPen pen = line->pen();
+                pen.setWidthF(1.5);
+                pen.setColor(color);
+                line->setPen(pen);
+                attach(line);
+            } else if (method == PlotMethod::Area) {
+                auto* area = new QAreaSeries(line);
+                area->setName(s.name);
+                area->setColor(color.lighter(150));
+                area->setBorderColor(color);
+                attach(area);
+            } else {
+                delete line;
+                auto* dots = new QScatterSeries;
+                dots->setName(s.name);
+                dots->setMarkerSize(7);
+                dots->setColor(color);
+                dots->setBorderColor(color.darker(130));
+                for (int p = 0; p < s.values.size(); ++p)
+                    dots->append(p, s.values[p]);
+                attach(dots);
+                auto* fit = new QLineSeries;
+                const int n = int(s.values.size());
+                if (method == PlotMethod::PointsBestLine) {
+                    const LineFit f = FitLine(s.values);
+                    if (n > 0) {
+                        fit->append(0, f.a);
+                        fit->append(n - 1, f.a + f.b * (n - 1));
+                    }
+                } else {
+                    const CurveFit f = FitCurve(s.values);
+                    const int steps = std::max(1, std::min(200, (n - 1) * 4));
+                    for (int k = 0; k <= steps && n > 0; ++k) {
+                        const double x = (n - 1) * double(k) / steps;
+                        fit->append(x, f.a + f.b * x + f.c * x * x);
+                    }
+                }
+                QPen pen(color.darker(150));
+                pen.setWidthF(2);
+                fit->setPen(pen);
+                attach(fit);
+                chart->legend()->markers(fit).value(0)->setVisible(false);
+            }
+        }
+        if (bars) attach(bars);
+        chart->legend()->setVisible(legendEntries > 1);
+        chart->legend()->setAlignment(Qt::AlignTop);
+        chart->legend()->setFont(small);
+
+        scene.addItem(chart);
+        chart->setGeometry(QRectF(left, top, size.width() - left - 2, h));
+        chart->layout()->activate();
+
+        if (!axis.title.isEmpty()) {
+            QFont f;
+            f.setPointSize(8);
+            auto* t = scene.addSimpleText(axis.title, f);
+            t->setRotation(-90);
+            const QRectF br = t->boundingRect();
+            t->setPos(2, top + (h + br.width()) / 2);
+            t->setData(0, u"axis"_s);
+            t->setData(1, ai);
+        }
+        const QList<QAbstractSeries*> all = chart->series();
+        for (const GraphAnnotation& a : m_annotations) {
+            if (a.axis != ai || all.isEmpty()) continue;
+            const QPointF at = chart->mapToPosition(QPointF(a.x, a.y), all.first());
+            QFont f;
+            f.setPointSize(8);
+            auto* t = scene.addSimpleText(a.text, f);
+            t->setBrush(a.color);
+            t->setPos(chart->mapToScene(at) -
+                      QPointF(t->boundingRect().width() / 2, t->boundingRect().height()));
+            t->setData(0, u"annotation"_s);
+        }
+        top += h;
+    }
+}
+
+QGraphicsScene& GraphModel::SceneFor(const QSizeF& size) const {
+    if (!m_scene || m_sceneSize != size || m_sceneRevision != m_revision) {
+        m_scene = std::make_unique<QGraphicsScene>();
+        buildScene(*m_scene, size);
+        m_sceneSize = size;
+        m_sceneRevision = m_revision;
+    }
+    return *m_scene;
+}
+
+void GraphModel::Paint(QPainter& painter, const QRectF& rect) const {
+    // The scene is laid out at screen resolution and scaled onto the device, so a printer page gets the
+    // same proportions of text to plot as the window.
+    double scale = 1;
+    if (QPaintDevice* device = painter.device()) scale = std::max(1.0, device->logicalDpiX() / 96.0);
+    QGraphicsScene& scene = SceneFor(rect.size() / scale);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, rect, scene.sceneRect());
+    painter.restore();
+}
+
+bool GraphModel::SavePng(const QString& path, const QSize& size) const {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        Paint(p, QRectF(QPointF(0, 0), size));
+    }
+    return image.save(path, "PNG");
+}
+
+void GraphModel::PrintOn(QPagedPaintDevice& device) const {
+    QPainter p;
+    if (!p.begin(&device)) return;
+    Paint(p, QRectF(0, 0, device.width(), device.height()));
+}
+
+bool GraphModel::SavePdf(const QString& path, const QSize& size) const {
+    QPdfWriter writer(path);
+    if (!writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point),
+                                          QPageLayout::Portrait, QMarginsF())))
+        return false;
+    QPainter p;
+    if (!p.begin(&writer)) return false;
+    Paint(p, QRectF(0, 0, writer.width(), writer.height()));
+    return p.end();
+}
+
+// ---- Graph -----------------------------------------------------------------------------------------------
+
+Graph::Graph(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("peGraph1"));
+    setMinimumSize(120, 80);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+Graph::~Graph() = default;
+
+void Graph::Redraw() {
+    m_model.Changed();
+    update();
+}
+
+void Graph::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    m_model.Paint(p, QRectF(rect()));
+}
+
+int Graph::AxisTitleAt(const QPointF& pos) const {
+    QGraphicsScene& scene = m_model.SceneFor(size());
+    for (QGraphicsItem* item : scene.items(pos))
+        if (item->data(0).toString() == QLatin1String("axis")) return item->data(1).toInt();
+    return -1;
+}
+
+bool Graph::PointAt(const QPointF& pos, int& series, int& point) const {
+    QGraphicsScene& scene = m_model.SceneFor(size());
+    for (QGraphicsItem* item : scene.items(pos)) {
+        if (item->data(0).toString() != QLatin1String("plot")) continue;
+        auto* chart = static_cast<QChart*>(static_cast<QGraphicsWidget*>(item));
+        const QPointF local = chart->mapFromScene(pos);
+        if (!chart->plotArea().contains(local) || chart->series().isEmpty()) return false;
+        const QPointF value = chart->mapToValue(local, chart->series().first());
+        const int axis = item->data(1).toInt();
+        const int p = int(std::lround(value.x()));
+        double best = 0;
+        series = -1;
+        for (int s = 0; s < m_model.SeriesCount(); ++s) {
+            const GraphSeries& gs = m_model.Series(s);
+            if (gs.axis != axis || p < 0 || p >= gs.values.size()) continue;
+            const double d = std::fabs(gs.values[p] - value.y());
+            if (series < 0 || d < best) series = s, best = d;
+        }
+        point = p;
+        return series >= 0;
+    }
+    return false;
+}
+
+void Graph::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const int axis = AxisTitleAt(event->position());
+    if (axis >= 0) {
+        emit axisTitleClicked(axis);
+        return;
+    }
+    int s = -1, p = -1;
+    if (PointAt(event->position(), s, p)) emit pointClicked(s, p);
+}
+
+bool Graph::PrintWithDialog(bool landscape) {
+    QPrinter printer;
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print Graph"));
+    if (dialogs().execDialog(dialog) != QDialog::Accepted) return false;
+    m_model.PrintOn(printer);
+    return true;
+}
+
+} // namespace ui

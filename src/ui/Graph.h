@@ -1,0 +1,174 @@
+// The graph every chart draws with: line, bar, area and point series on one or more stacked value axes,
+// point labels, annotations, titles in parts and best-fit lines and curves; one paint routine serves the
+// screen, the printer, PDF and PNG.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QGraphicsScene;
+class QPagedPaintDevice;
+class QPainter;
+
+namespace ui {
+
+// How a series is plotted; the numbers are those the charts store and pass.
+enum class PlotMethod : int {
+    Line = 0,
+    Bar = 1,
+    Area = 3,
+    PointsBestLine = 8,
+    PointsBestCurve = 10,
+};
+
+// Which grid lines the value area shows.
+enum GraphGridLines : int { GridBoth = 0, GridValueOnly = 1, GridPointOnly = 2, GridNone = 3 };
+
+struct GraphSeries {
+    QString name;
+    QVector<double> values; // one per point; point i stands at x = i
+    QColor color;           // invalid: a colour from the graph's palette
+    // Unset: the graph's plotting method.
+    std::optional<PlotMethod> method;
+    int axis = 0; // the stacked value axis it belongs to
+};
+
+struct GraphAxis {
+    QString title;
+    // A fixed scale; otherwise the scale follows the data (from 0, or below it when values are negative).
+    bool fixed = false;
+    double min = 0;
+    double max = 0;
+    // Share of the plot height among the stacked axes.
+    double weight = 1;
+};
+
+struct GraphAnnotation {
+    int axis = 0;
+    double x = 0; // point index
+    double y = 0; // value on the axis
+    QString text;
+    QColor color = Qt::black;
+};
+
+// Least-squares fits over the points (i, values[i]), i from 0: y = a + b x and y = a + b x + c x^2.
+struct LineFit {
+    double a = 0, b = 0;
+};
+struct CurveFit {
+    double a = 0, b = 0, c = 0;
+};
+LineFit FitLine(const QVector<double>& values);
+CurveFit FitCurve(const QVector<double>& values);
+
+// The graph's content and rendering, without a window; Graph shows it.
+class GraphModel {
+public:
+    void Clear();
+    int AddSeries(const GraphSeries& series);
+    int SeriesCount() const { return int(m_series.size()); }
+    const GraphSeries& Series(int i) const { return m_series[i]; }
+    // For changing a series in place; call Changed() afterwards.
+    GraphSeries& Series(int i) { return m_series[i]; }
+    // The labels of the points along the bottom; fewer than the points leave the rest unlabelled.
+    void SetPointLabels(const QStringList& labels) { m_pointLabels = labels, Changed(); }
+    const QStringList& PointLabels() const { return m_pointLabels; }
+    // Axis 0 always exists; more axes stack below it.
+    void SetAxis(int i, const GraphAxis& axis);
+    const GraphAxis& Axis(int i) const;
+    int AxisCount() const { return int(m_axes.size()); }
+    void SetPointAxisTitle(const QString& title) { m_pointTitle = title, Changed(); }
+    const QString& PointAxisTitle() const { return m_pointTitle; }
+    void AddAnnotation(const GraphAnnotation& a) { m_annotations.push_back(a), Changed(); }
+    const QVector<GraphAnnotation>& Annotations() const { return m_annotations; }
+    // Title lines below the main title; each is "left|centre|right" (parts may be empty).
+    void SetTitle(const QString& title) { m_title = title, Changed(); }
+    const QString& Title() const { return m_title; }
+    void SetSubtitles(const QStringList& lines) { m_subtitles = lines, Changed(); }
+    const QStringList& Subtitles() const { return m_subtitles; }
+    void SetPlotMethod(PlotMethod m) { m_method = m, Changed(); }
+    PlotMethod Method() const { return m_method; }
+    PlotMethod MethodOf(int series) const { return m_series[series].method.value_or(m_method); }
+    void SetGridLines(int g) { m_gridLines = g, Changed(); }
+    int GridLines() const { return m_gridLines; }
+    // 2 plain, 4 the heavier style bars are shown in.
+    void SetQuickStyle(int style) { m_quickStyle = style, Changed(); }
+    int QuickStyle() const { return m_quickStyle; }
+    int PointCount() const;
+
+    // The value range axis i is drawn with.
+    std::pair<double, double> AxisRange(int i) const;
+
+    // Draws the whole graph into the rectangle; every output goes through here.
+    void Paint(QPainter& painter, const QRectF& rect) const;
+    // The scene Paint draws for that size (kept while nothing changes); items carry their roles for
+    // hit tests: data(0) "axis" with data(1) the axis, or "plot" with data(1) the axis.
+    QGraphicsScene& SceneFor(const QSizeF& size) const;
+    // Marks the content changed, so the next Paint builds the scene again (every setter does).
+    void Changed() { ++m_revision; }
+
+    // Writes the graph as a PNG picture or a one-page PDF file of that size in pixels; false on failure.
+    bool SavePng(const QString& path, const QSize& size) const;
+    bool SavePdf(const QString& path, const QSize& size) const;
+    // Draws the graph filling the page of a printer or PDF writer.
+    void PrintOn(QPagedPaintDevice& device) const;
+
+private:
+    void buildScene(QGraphicsScene& scene, const QSizeF& size) const;
+
+    QVector<GraphSeries> m_series;
+    QVector<GraphAxis> m_axes{GraphAxis{}};
+    QVector<GraphAnnotation> m_annotations;
+    QStringList m_pointLabels;
+    QString m_pointTitle;
+    QString m_title;
+    QStringList m_subtitles;
+    PlotMethod m_method = PlotMethod::Line;
+    int m_gridLines = GridBoth;
+    int m_quickStyle = 2;
+    int m_revision = 0;
+    mutable std::unique_ptr<QGraphicsScene> m_scene;
+    mutable QSizeF m_sceneSize;
+    mutable int m_sceneRevision = -1;
+};
+
+// The graph on screen: it paints its model and reports clicks on axis titles and points.
+class Graph : public QWidget {
+    Q_OBJECT
+public:
+    explicit Graph(QWidget* parent = nullptr);
+    ~Graph() override;
+
+    GraphModel& Model() { return m_model; }
+    const GraphModel& Model() const { return m_model; }
+    // Shows the model's current content.
+    void Redraw();
+    // The graph's own print dialog (through the dialog service), then the graph on the printer; true when
+    // printed.
+    bool PrintWithDialog(bool landscape);
+
+    // Which axis title or point lies under a point of the widget; -1 when none.
+    int AxisTitleAt(const QPointF& pos) const;
+    // The series and point nearest to a click inside a plot area; false outside.
+    bool PointAt(const QPointF& pos, int& series, int& point) const;
+
+signals:
+    void axisTitleClicked(int axis);
+    void pointClicked(int series, int point);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    GraphModel m_model;
+};
+
+} // namespace ui

@@ -1,0 +1,178 @@
+// A settings object over a temporary program place, a stand-in main window with a history grid, the chart
+// registry installed, and a small test chart that records what the framework asks of it.
+#pragma once
+
+#include "../core/HistoryFixture.h"
+#include "Graph.h"
+#include "ScriptedDialogs.h"
+#include "StringGrid.h"
+#include "TestFiles.h"
+#include "fmChart.h"
+#include "hvhu.h"
+#include "uChartSet.h"
+#include "uData.h"
+#include "uLogging.h"
+#include "uPrintSpt.h"
+#include "uProgramPlace.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QStringList>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace charttest {
+
+// What the charts and the main window were asked to do, in order.
+inline QStringList& journal() {
+    static QStringList lines;
+    return lines;
+}
+
+// A chart with three tabs ("Numbers", "Second", "Graph") whose grid lists the numbers with their hits in
+// the active range; its last tab shows a graph.
+class TestChart : public TChartForm {
+public:
+    explicit TestChart(int number) : fNumber(number) {}
+
+    void FormCreate() override {
+        HookTabChange(false);
+        SetTabsetTag(fNumber);
+        TChartForm::FormCreate();
+        for (const char* caption : {"Numbers", "Second", "Graph"})
+            tabset1->addTab(QString::fromLatin1(caption));
+        tabset1->setCurrentIndex(0);
+        HookTabChange(true);
+        Recalc();
+    }
+    void Recalc() override {
+        journal() << QStringLiteral("recalc %1").arg(fNumber);
+        ++recalcs;
+        // Marks the caption stale, so a test sees the registry refresh it after this recomputation.
+        lbRange->setText(QStringLiteral("stale"));
+        History()->HitCounts(hits, History()->RangeFirst(), History()->RangeLast());
+        FillGrid();
+    }
+    void FillGrid() override {
+        TChartForm::FillGrid();
+        const bool graph = tabset1->currentIndex() == 2;
+        Grid->setVisible(!graph);
+        ShowGraphControls(graph);
+        if (graph) {
+            ui::GraphModel& m = peGraph1->Model();
+            m.Clear();
+            m.SetTitle(QStringLiteral("Hits per number"));
+            m.SetSubtitles({QStringLiteral("Click an axis title|%1|").arg(History()->GameName())});
+            ui::GraphSeries s{QStringLiteral("Hits"), {}, {}, {}, 0};
+            QStringList labels;
+            for (int n = 1; n <= HighestNumber(); ++n) {
+                s.values << hits[std::size_t(n)];
+                labels << QString::number(n);
+            }
+            m.AddSeries(s);
+            m.SetPointLabels(labels);
+            m.SetAxis(0, ui::GraphAxis{QStringLiteral("Hits"), false, 0, 0, 1});
+            m.SetPointAxisTitle(QStringLiteral("Number"));
+            peGraph1->Redraw();
+            return;
+        }
+        Grid->BeginUpdate();
+        Grid->SetFixedRows(1);
+        Grid->SetFixedCols(1);
+        Grid->SetColCount(colCount);
+        Grid->SetRowCount(HighestNumber() + 1);
+        Grid->SetCell(0, 0, QStringLiteral("#"));
+        Grid->SetCell(1, 0, QStringLiteral("Hits"));
+        for (int n = 1; n <= HighestNumber(); ++n) {
+            Grid->SetCell(0, n, QString::number(n));
+            Grid->SetCell(1, n, QString::number(hits[std::size_t(n)]));
+        }
+        Grid->EndUpdate();
+        if (!LoadColWidths()) Grid->AutoSizeCols();
+    }
+    void tabset1Changed() override { FillGrid(); }
+    void PrintChart(std::uint8_t showDialog) override {
+        journal() << QStringLiteral("print %1").arg(showDialog);
+        if (tabset1->currentIndex() == 2) {
+            PrintGraphTab();
+            return;
+        }
+        const bool printed = PrintGridTab(ReportTitle(QStringLiteral("Test chart %s\rRange")),
+                                          QStringLiteral("6"), true, showDialog, [](thvp& job) {
+                                              journal() << QStringLiteral("after the dialog");
+                                              job.Notes = QStringLiteral("Set after the dialog");
+                                          });
+        if (printed) journal() << QStringLiteral("printed");
+    }
+    void FormDestroy() override {
+        journal() << QStringLiteral("destroy %1").arg(fNumber);
+        TChartForm::FormDestroy();
+    }
+
+    int colCount = 2;
+    int recalcs = 0;
+    tHitCounts hits{};
+
+private:
+    int fNumber;
+};
+
+// The settings object, a main window holding a grid named like the history grid, and a history in memory.
+class ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path() + QLatin1Char('/');
+        QDir().mkpath(root + QStringLiteral("hist"));
+        QDir().mkpath(root + QStringLiteral("bin"));
+        testsupport::writeAll(root + QStringLiteral("bin/rookvale"), {});
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
+                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
+        env::SetProgramPlace(&place);
+        InstallChartSet([](QWidget*) { journal() << QStringLiteral("main"); });
+        main = std::make_unique<QWidget>();
+        mainGrid = new ui::StringGrid(main.get());
+        mainGrid->setObjectName(QStringLiteral("HistGrid"));
+        CreateConfigData(ProgramIniPath(QStringLiteral("evzelt")), main.get());
+        cfg = ConfigData();
+        for (int n : {3, 6, 7})
+            RegisterChartClass(n, [n] { return new TestChart(n); });
+        loadGame(fixture::Game{6, 0, 49, 0});
+        journal().clear();
+    }
+    void TearDown() override {
+        if (ConfigData()) SaveConfig();
+        for (int n : {3, 6, 7})
+            UnregisterChartClass(n);
+        main.reset();
+        env::SetProgramPlace(nullptr);
+        ResetLogging();
+    }
+
+    // Replaces the current history by 60 drawings of the game, the range ending five drawings early.
+    void loadGame(const fixture::Game& game) {
+        tHvh& h = *cfg->CurrentHistory();
+        fixture::build(h, root + QStringLiteral("hist/game.hvh"), game,
+                       fixture::series(game, 60, QDate(2024, 1, 1), 3));
+        h.SetRangeEnd(55);
+        h.SetRangeStart(1);
+        h.SetBonusMode(game.b > 0 ? bmIncluded : bmNoBonus);
+    }
+    TestChart* open(int n) {
+        cfg->OpenChart(main.get(), n);
+        return static_cast<TestChart*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(n));
+    }
+    tHvh& history() { return *cfg->CurrentHistory(); }
+
+    QTemporaryDir tmp;
+    QString root;
+    std::unique_ptr<QWidget> main;
+    ui::StringGrid* mainGrid = nullptr;
+    tConfigData* cfg = nullptr;
+};
+
+} // namespace charttest

@@ -1,0 +1,225 @@
+// The graph layer: fitted lines and curves, the scene it paints for the screen, images and PDF files, and
+// clicks on axis titles and points.
+#include "Graph.h"
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QChart>
+#include <QDialog>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QValueAxis>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::GraphAxis;
+using ui::GraphModel;
+using ui::GraphSeries;
+using ui::PlotMethod;
+
+TEST(GraphFit, LineThroughHandComputedPoints) {
+    struct Case {
+        QVector<double> values;
+        double a, b;
+    } cases[] = {
+        {{1, 3, 5, 7}, 1, 2},
+        // Mean x 1.5, mean y 3.5; Sxy = 4, Sxx = 5: b = 0.8, a = 3.5 - 0.8 * 1.5.
+        {{2, 3, 5, 4}, 2.3, 0.8},
+        {{5}, 5, 0},
+        {{}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ui::LineFit f = ui::FitLine(c.values);
+        EXPECT_NEAR(f.a, c.a, 1e-9);
+        EXPECT_NEAR(f.b, c.b, 1e-9);
+    }
+}
+
+TEST(GraphFit, CurveThroughHandComputedPoints) {
+    struct Case {
+        QVector<double> values;
+        double a, b, c;
+    } cases[] = {
+        {{1, 6, 17, 34}, 1, 2, 3}, // 1 + 2x + 3x^2 exactly
+        // About x = 2: mean 11/5, slope 2/10, curvature 16/14 on (x-2)^2 - 2; expanded:
+        // a = 143/35, b = -153/35, c = 8/7.
+        {{4, 1, 0, 1, 5}, 143.0 / 35, -153.0 / 35, 8.0 / 7},
+        {{2, 4}, 2, 2, 0}, // two points: the straight line
+    };
+    for (const Case& c : cases) {
+        const ui::CurveFit f = ui::FitCurve(c.values);
+        EXPECT_NEAR(f.a, c.a, 1e-9);
+        EXPECT_NEAR(f.b, c.b, 1e-9);
+        EXPECT_NEAR(f.c, c.c, 1e-9);
+    }
+}
+
+// Two stacked axes: hits as a line and as points with their best-fit line on the upper one, skips as bars
+// on a fixed scale below.
+GraphModel twoAxisModel() {
+    GraphModel m;
+    m.SetTitle(QStringLiteral("Hits and skips"));
+    m.SetSubtitles({QStringLiteral("Click a title||Range 1 - 40")});
+    m.SetAxis(0, GraphAxis{QStringLiteral("Hits"), false, 0, 0, 2});
+    m.SetAxis(1, GraphAxis{QStringLiteral("Skips"), true, 0, 10, 1});
+    m.AddSeries(GraphSeries{QStringLiteral("Hits"), {12, 37, 20, 8, 15}, {}, PlotMethod::Line, 0});
+    m.AddSeries(GraphSeries{QStringLiteral("Trend"), {12, 37, 20, 8, 15}, {}, PlotMethod::PointsBestLine, 0});
+    m.AddSeries(GraphSeries{QStringLiteral("Skips"), {3, 0, 9, 1, 4}, {}, PlotMethod::Bar, 1});
+    m.SetPointLabels({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
+                      QStringLiteral("05")});
+    m.SetPointAxisTitle(QStringLiteral("Number"));
+    m.AddAnnotation(ui::GraphAnnotation{0, 1, 37, QStringLiteral("Top"), Qt::red});
+    return m;
+}
+
+QList<QChart*> plots(QGraphicsScene& scene) {
+    QList<QChart*> charts;
+    for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
+        if (item->data(0).toString() == QLatin1String("plot"))
+            charts << static_cast<QChart*>(static_cast<QGraphicsWidget*>(item));
+    std::sort(charts.begin(), charts.end(),
+              [](QChart* a, QChart* b) { return a->data(1).toInt() < b->data(1).toInt(); });
+    return charts;
+}
+
+QValueAxis* valueAxis(QChart* chart) {
+    return qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+}
+
+TEST(GraphScene, RenderedIntoAnImageItHoldsTheSeriesAxesAndFit) {
+    const GraphModel m = twoAxisModel();
+    QImage image(800, 600, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    m.Paint(painter, QRectF(0, 0, 800, 600));
+    painter.end();
+
+    QGraphicsScene& scene = m.SceneFor(QSizeF(800, 600)); // the scene just painted
+    const QList<QChart*> charts = plots(scene);
+    ASSERT_EQ(charts.size(), 2);
+    // Upper axis: the line, the points and their fitted line; lower axis: one bar series of one set.
+    EXPECT_EQ(charts[0]->series().size(), 3);
+    ASSERT_EQ(charts[1]->series().size(), 1);
+    auto* bars = qobject_cast<QBarSeries*>(charts[1]->series()[0]);
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->count(), 1);
+    EXPECT_EQ(valueAxis(charts[0])->max(), 50); // 37 rounded up to a round scale
+    EXPECT_EQ(valueAxis(charts[0])->min(), 0);
+    EXPECT_EQ(valueAxis(charts[1])->max(), 10); // fixed
+    EXPECT_GT(charts[0]->geometry().height(), charts[1]->geometry().height());
+
+    auto* fit = qobject_cast<QLineSeries*>(charts[0]->series()[2]);
+    ASSERT_NE(fit, nullptr);
+    const ui::LineFit f = ui::FitLine({12, 37, 20, 8, 15});
+    ASSERT_EQ(fit->count(), 2);
+    EXPECT_NEAR(fit->at(0).y(), f.a, 1e-9);
+    EXPECT_NEAR(fit->at(1).y(), f.a + 4 * f.b, 1e-9);
+
+    QStringList texts;
+    for (QGraphicsItem* item : scene.items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << t->text();
+    for (const char* want :
+         {"Hits and skips", "Click a title", "Range 1 - 40", "Hits", "Skips", "Number", "Top"})
+        EXPECT_TRUE(texts.contains(QLatin1String(want))) << want;
+    // The annotation stands just above its point.
+    for (QGraphicsItem* item : scene.items())
+        if (item->data(0).toString() == QLatin1String("annotation")) {
+            const QPointF point =
+                charts[0]->mapToScene(charts[0]->mapToPosition(QPointF(1, 37), charts[0]->series()[0]));
+            EXPECT_NEAR(item->sceneBoundingRect().bottom(), point.y(), 1.5);
+            EXPECT_NEAR(item->sceneBoundingRect().center().x(), point.x(), 1.5);
+        }
+}
+
+TEST(GraphScene, AutoScalesCoverNegativeValuesAndEmptyAxes) {
+    GraphModel m;
+    m.AddSeries(GraphSeries{QString(), {-3, 7}, {}, {}, 0});
+    EXPECT_EQ(m.AxisRange(0), (std::pair<double, double>(-5, 10)));
+    m.SetAxis(2, GraphAxis{});
+    EXPECT_EQ(m.AxisRange(2), (std::pair<double, double>(0, 1)));
+    EXPECT_EQ(m.AxisCount(), 3);
+}
+
+TEST(GraphScene, TheGraphsPlotMethodAppliesToSeriesWithoutTheirOwn) {
+    GraphModel m;
+    m.AddSeries(GraphSeries{QString(), {1, 2, 3}, {}, {}, 0});
+    m.SetPlotMethod(PlotMethod::PointsBestCurve);
+    const QList<QChart*> charts = plots(m.SceneFor(QSizeF(400, 300)));
+    ASSERT_EQ(charts.size(), 1);
+    ASSERT_EQ(charts[0]->series().size(), 2); // points and the fitted curve
+    auto* curve = qobject_cast<QLineSeries*>(charts[0]->series()[1]);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_NEAR(curve->at(curve->count() - 1).y(), 3, 1e-9);
+    m.SetPlotMethod(PlotMethod::Area);
+    EXPECT_EQ(plots(m.SceneFor(QSizeF(400, 300)))[0]->series()[0]->type(), QAbstractSeries::SeriesTypeArea);
+}
+
+TEST(GraphFiles, PdfAndPngGoThroughTheSamePainting) {
+    QTemporaryDir dir;
+    const GraphModel m = twoAxisModel();
+    const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
+    ASSERT_TRUE(m.SavePdf(pdf, QSize(960, 720)));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    // The scene for the page was laid out at screen resolution: the same plots as on screen.
+    EXPECT_EQ(plots(m.SceneFor(QSizeF(960, 720))).size(), 2);
+
+    const QString png = dir.filePath(QStringLiteral("graph.png"));
+    ASSERT_TRUE(m.SavePng(png, QSize(640, 480)));
+    EXPECT_EQ(QImage(png).size(), QSize(640, 480));
+    EXPECT_FALSE(m.SavePng(dir.filePath(QStringLiteral("missing/graph.png")), QSize(10, 10)));
+    // For a look by eye.
+    if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
+        m.SavePng(shots + QStringLiteral("/graph-two-axes.png"), QSize(900, 600));
+}
+
+TEST(GraphFiles, PrintingCancelledInTheDialogPrintsNothing) {
+    ui::Graph graph;
+    testsupport::dialogs().expectForm(QStringLiteral("Print Graph"), [](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(graph.PrintWithDialog(true));
+}
+
+void release(QWidget* w, const QPointF& at) {
+    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(GraphClicks, ReportAxisTitlesAndPoints) {
+    ui::Graph graph;
+    graph.Model() = twoAxisModel();
+    graph.resize(800, 600);
+    graph.Redraw();
+    QList<int> axes;
+    QList<std::pair<int, int>> points;
+    QObject::connect(&graph, &ui::Graph::axisTitleClicked, [&](int a) { axes << a; });
+    QObject::connect(&graph, &ui::Graph::pointClicked, [&](int s, int p) { points << std::make_pair(s, p); });
+
+    QGraphicsScene& scene = graph.Model().SceneFor(QSizeF(800, 600));
+    for (QGraphicsItem* item : scene.items())
+        if (item->data(0).toString() == QLatin1String("axis") && item->data(1).toInt() == 1)
+            release(&graph, item->sceneBoundingRect().center());
+    EXPECT_EQ(axes, QList<int>{1});
+
+    QChart* upper = plots(scene)[0];
+    const QPointF at = upper->mapToScene(upper->mapToPosition(QPointF(3, 8), upper->series()[0]));
+    release(&graph, at + QPointF(1, 1));
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(points[0].second, 3);
+    EXPECT_EQ(graph.Model().Series(points[0].first).axis, 0);
+
+    int s = -1, p = -1;
+    EXPECT_FALSE(graph.PointAt(QPointF(1, 1), s, p)); // the margin holds no point
+}
+
+} // namespace
