@@ -5,6 +5,7 @@
 #include "hvhu.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,11 +56,15 @@ TChart4View::TChart4View(QWidget* parent) : QWidget(parent), m_hint(std::make_un
     pbox1->setMouseTracking(true);
     pbox1->setAttribute(Qt::WA_OpaquePaintEvent);
     pbox1->installEventFilter(this);
+    pbox1->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     sbVert = new QScrollBar(Qt::Vertical, this);
     sbVert->setObjectName(QStringLiteral("sbVert"));
     sbVert->setPageStep(10);
     sbHorz = new QScrollBar(Qt::Horizontal, this);
     sbHorz->setObjectName(QStringLiteral("sbHorz"));
+    sbVert->setFocusPolicy(Qt::NoFocus);
+    sbHorz->setFocusPolicy(Qt::NoFocus);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -169,6 +174,13 @@ void TChart4View::applyScrollBars() {
     sbHorz->setRange(0, m_layout.HorzMax);
     sbHorz->setPageStep(m_layout.HorzLarge);
     sbHorz->setValue(m_layout.HorzPos);
+}
+
+void TChart4View::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier && HandleKey(event->key()))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TChart4View::resizeEvent(QResizeEvent* event) {

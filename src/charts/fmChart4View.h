@@ -90,6 +90,8 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The view's keys; the others go on to the chart's key preview.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paint4a(QPainter& p, const QSize& size) const;

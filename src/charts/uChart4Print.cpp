@@ -2,6 +2,7 @@
 #include "uChart4Print.h"
 
 #include "Colors.h"
+#include "DialogService.h"
 #include "FontRecord.h"
 #include "fmPrintReady.h"
 #include "hvhu.h"
@@ -328,5 +329,7 @@ bool PrintChart4View(const tViewTexts& texts, bool numeric, const tPrintDevice* 
     if (!ShowPrintDialog(job, true)) return false;
     SavePrinterSettings(job);
     SaveReportSettings(job, section, defaults);
-    return printer.PrintPages(job);
+    if (printer.PrintPages(job)) return true;
+    ui::dialogs().error(QStringLiteral("Print"), job.LastError);
+    return false;
 }

@@ -45,7 +45,7 @@ private:
 
 // The print of view 4a (numeric false) or 4b of the current chart: the job with its report section, the
 // print dialog, the settings stored and the pages printed. device: a surface to print to instead of the
-// printer (tests). False when the dialog was cancelled or printing failed.
+// printer (tests). False when the dialog was cancelled or printing failed (which is shown).
 bool PrintChart4View(const chart4::tViewTexts& texts, bool numeric, const tPrintDevice* device = nullptr);
 
 // The report sections and their defaults.

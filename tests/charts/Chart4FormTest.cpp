@@ -1,0 +1,173 @@
+// Chart 4 opened through the registry: its tabs, the grid of drawings since each hit, picks, the painted
+// views with their keys, guide, export and printing, and the settings it keeps.
+#include "ChartFixture.h"
+#include "fmChart4.h"
+#include "fmChart4View.h"
+#include "fmPrintReady.h"
+#include "Printers.h"
+#include "hvhPicks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace charttest;
+
+namespace {
+
+class Chart4Test : public ChartTest {
+protected:
+    void SetUp() override {
+        ChartTest::SetUp();
+        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+    }
+    void TearDown() override {
+        ui::SetSystemPrinterSource(nullptr);
+        ChartTest::TearDown();
+    }
+    TChart4* open4() {
+        cfg->OpenChart(main.get(), 4);
+        auto* chart = dynamic_cast<TChart4*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(4));
+        if (chart) chart->resize(900, 600);
+        QApplication::processEvents();
+        return chart;
+    }
+};
+
+} // namespace
+
+TEST_F(Chart4Test, OpensOnTheGridWithItsPicks) {
+    TChart4* chart = open4();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->tabset1->count(), 3);
+    EXPECT_EQ(chart->tabset1->tabText(0), QStringLiteral("4. Orrumel Chart ®"));
+    EXPECT_EQ(chart->tabset1->tabText(2), QStringLiteral("4b. - Numeric Chart"));
+    const tHvh& h = history();
+    // The range ends before the last drawing: picks drawn next / picks.
+    EXPECT_EQ(chart->lbPicks->text(),
+              QStringLiteral("%1/%2").arg(chart->Picks().CorrectCount).arg(chart->Picks().PickCount));
+    EXPECT_FALSE(chart->lbPicks->isHidden());
+    ui::StringGrid& g = *chart->Grid;
+    ASSERT_EQ(g.RowCount(), 55 + 2);
+    ASSERT_EQ(g.ColCount(), 49 + 2);
+    EXPECT_EQ(g.DisplayText(0, 0), " Draw#");
+    EXPECT_EQ(g.DisplayText(0, 10), "10");
+    // Each number column: its hits marked, the drawings since the last hit counted otherwise.
+    for (int n = 1; n <= 49; ++n)
+        for (int d = 1; d <= 55; ++d) {
+            const QString text = g.DisplayText(n + 1, d);
+            if (h.DrawingHasNumber(n, d))
+                ASSERT_EQ(text, "<p align=\"center\"><b>##</b></p>") << n << " in " << d;
+            else
+                ASSERT_EQ(text, QString::number(h.DrawsBackToHit(n, d))) << n << " in " << d;
+        }
+    // The headings carry each number with its pick mark.
+    for (int n = 1; n <= 49; ++n) {
+        const bool picked = chart->Patterns().Picked[std::size_t(n)] != 0;
+        EXPECT_EQ(g.DisplayText(n + 1, 0).contains(u'*'), picked) << n;
+        EXPECT_EQ(g.DisplayText(n + 1, 56), g.DisplayText(n + 1, 0));
+    }
+    // The picks went to the history's record under '4'.
+    EXPECT_EQ(picks::RecordLast(h.Picks()), 55);
+}
+
+TEST_F(Chart4Test, ViewsScrollByKeysAndKeepTheirSettings) {
+    TChart4* chart = open4();
+    TChart4View& v = *chart->View;
+    chart->resize(420, 500); // fewer columns than drawings
+    // Tab 0: the keys stay with the grid.
+    EXPECT_FALSE(chart->FormKeyDown(Qt::Key_PageDown));
+    chart->tabset1->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(v.isVisible());
+    EXPECT_FALSE(chart->Grid->isVisible());
+    ASSERT_GT(v.sbHorz->maximum(), 2);
+    // 4a opens at the range end, next to OUT.
+    EXPECT_EQ(v.CellText(3, 0), "55");
+    EXPECT_EQ(v.CellText(2, 1), QString::number(chart->Stats().Skip(1, 0)));
+    struct Step {
+        int key;
+        int horz; // -1: the maximum
+        int vert;
+    };
+    const Step steps[] = {
+        {Qt::Key_End, 0, 0},  {Qt::Key_Right, 1, 0}, {Qt::Key_Home, -1, 0}, {Qt::Key_Left, -2, 0},
+        {Qt::Key_Down, -2, 1}, {Qt::Key_PageDown, -2, 11}, {Qt::Key_PageUp, -2, 1}, {Qt::Key_Up, -2, 0},
+        {Qt::Key_Up, -2, 0},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(chart->FormKeyDown(s.key));
+        const int max = v.sbHorz->maximum();
+        EXPECT_EQ(v.sbHorz->value(), s.horz == -1 ? max : s.horz == -2 ? max - 1 : s.horz) << s.key;
+        EXPECT_EQ(v.sbVert->value(), std::min(s.vert, v.sbVert->maximum())) << s.key;
+    }
+    EXPECT_EQ(v.Layout().FirstNumber, 1);
+    EXPECT_EQ(v.CellText(3, 0), "54");
+    // The guide column hides and comes back at its screen column.
+    v.SetGuide(4);
+    chart->acHide4aGuide->trigger();
+    EXPECT_TRUE(v.HideGuide());
+    EXPECT_TRUE(cfg->GetBool(QStringLiteral("chart4"), QStringLiteral("hide4aguide"), false));
+    chart->acHide4aGuide->trigger();
+    EXPECT_FALSE(v.HideGuide());
+    EXPECT_EQ(v.Guide(), 4);
+    // The view's lines are its section's.
+    chart->acHorzLines->trigger();
+    EXPECT_FALSE(v.HorzLines());
+    chart->tabset1->setCurrentIndex(2);
+    EXPECT_FALSE(cfg->GetBool(QStringLiteral("chart4a"), QStringLiteral("horzlines"), true));
+    EXPECT_TRUE(v.HorzLines());
+    // 4b opens at skip 0, next to the number column.
+    EXPECT_EQ(v.CellText(2, 0), "0");
+    EXPECT_EQ(v.CellText(2, 1), QString::number(chart->Stats().Skip(1, 0)));
+    ASSERT_TRUE(chart->FormKeyDown(Qt::Key_End));
+    EXPECT_EQ(v.sbHorz->value(), v.sbHorz->maximum());
+    EXPECT_FALSE(chart->FormKeyDown(Qt::Key_A));
+}
+
+TEST_F(Chart4Test, ShowHitsAndScalingRecompute) {
+    TChart4* chart = open4();
+    chart->tabset1->setCurrentIndex(2);
+    chart->acShowHits->trigger();
+    EXPECT_TRUE(chart->ShowHits());
+    EXPECT_TRUE(cfg->GetBool(QStringLiteral("chart4"), QStringLiteral("showhits"), false));
+    const int hits = chart->Stats().HitCount(1);
+    EXPECT_EQ(chart->View->CellText(0, 1), hits > 0 ? "+" + QString::number(hits) : "-");
+    const bool scaled = cfg->ScaleChart4;
+    chart->acScalePatterns->trigger();
+    EXPECT_EQ(cfg->ScaleChart4, !scaled);
+    EXPECT_EQ(chart->acScalePatterns->isChecked(), !scaled);
+}
+
+TEST_F(Chart4Test, ExportOfAViewTakesItsTexts) {
+    TChart4* chart = open4();
+    chart->tabset1->setCurrentIndex(1);
+    QApplication::processEvents();
+    QStringList seen;
+    testsupport::dialogs().expectForm(QStringLiteral("Export Chart 4-a Grid to text"), [&](QDialog& d) {
+        seen << chart->Grid->DisplayText(0, 0) << chart->Grid->DisplayText(3, 0) << chart->Grid->DisplayText(2, 1);
+        d.reject();
+    });
+    chart->acExport->trigger();
+    EXPECT_EQ(seen, (QStringList{"HITS", "55", chart->View->CellText(2, 1)}));
+    EXPECT_EQ(chart->Grid->RowCount(), 50);
+    EXPECT_EQ(chart->Grid->ColCount(), 55 + 3);
+}
+
+TEST_F(Chart4Test, PrintingAViewShowsItsPages) {
+    TChart4* chart = open4();
+    chart->tabset1->setCurrentIndex(1);
+    QString lastPage;
+    testsupport::dialogs().expectForm(QStringLiteral("4a. Abbreviated Orrumel Chart"), [&](QDialog& d) {
+        lastPage = static_cast<TPrintReady&>(d).rbLastPage->text();
+        d.reject();
+    });
+    chart->acPrint->trigger();
+    EXPECT_TRUE(lastPage.startsWith(QStringLiteral("Last Full Page ("))) << lastPage.toStdString();
+    EXPECT_TRUE(lastPage.endsWith(QStringLiteral(" to 55)"))) << lastPage.toStdString();
+    // Tab 0 prints the grid.
+    chart->tabset1->setCurrentIndex(0);
+    testsupport::dialogs().expectForm(QStringLiteral("4. Orrumel Chart"), [](QDialog& d) { d.reject(); });
+    chart->acPrint->trigger();
+}
