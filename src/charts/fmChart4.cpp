@@ -72,6 +72,7 @@ TChart4::TChart4(QWidget* parent) : TChartForm(parent), fStats(nullptr) {
     connect(acShowHits, &QAction::triggered, this, &TChart4::acShowHitsExecute);
     connect(acHilightHits, &QAction::triggered, this, &TChart4::acHilightHitsExecute);
     connect(acHide4aGuide, &QAction::triggered, this, &TChart4::acHide4aGuideExecute);
+    connect(acGridHints, &QAction::triggered, this, [this](bool on) { View->SetShowHints(on); });
     // Bands on tab 0 are the chart's own column bands; export of tabs 1 and 2 takes the views' texts.
     disconnect(acShowBands, &QAction::triggered, this, nullptr);
     connect(acShowBands, &QAction::triggered, this, &TChart4::acShowBandsExecute);
@@ -254,6 +255,7 @@ void TChart4::SetupView(int tab) {
     acShowBands->setChecked(bands);
     View->SetLines(horz, vert, bands);
     fTexts->ShowHits = fShowHits;
+    View->SetShowHints(acGridHints->isChecked());
     if (tab == 1)
         View->Setup4a();
     else

@@ -1,6 +1,7 @@
 // Chart 4 opened through the registry: its tabs, the grid of drawings since each hit, picks, the painted
 // views with their keys, guide, export and printing, and the settings it keeps.
 #include "ChartFixture.h"
+#include "TestEnv.h"
 #include "fmChart4.h"
 #include "fmChart4View.h"
 #include "fmPrintReady.h"
@@ -10,9 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QRadioButton>
+#include <QProcess>
 #include <QScrollBar>
+#include <QThread>
+#include <QtTest/QTest>
 
 using namespace charttest;
+using chart4::CellLeft4a;
 
 namespace {
 
@@ -68,6 +73,8 @@ TEST_F(Chart4Test, OpensOnTheGridWithItsPicks) {
         EXPECT_EQ(g.DisplayText(n + 1, 0).contains(u'*'), picked) << n;
         EXPECT_EQ(g.DisplayText(n + 1, 56), g.DisplayText(n + 1, 0));
     }
+    // Every second number column is banded; hits are yellow.
+    EXPECT_EQ(chart->BandsMode(), 2);
     // The picks went to the history's record under '4'.
     EXPECT_EQ(picks::RecordLast(h.Picks()), 55);
 }
@@ -104,8 +111,14 @@ TEST_F(Chart4Test, ViewsScrollByKeysAndKeepTheirSettings) {
     }
     EXPECT_EQ(v.Layout().FirstNumber, 1);
     EXPECT_EQ(v.CellText(3, 0), "54");
+    // A click on a drawing column moves the guide there; its cell has a hint.
+    const int x = CellLeft4a(v.Metrics(), v.pbox1->width(), 7) + 2;
+    const int y = v.Metrics().HeaderHeight + 2;
+    QTest::mouseClick(v.pbox1, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    EXPECT_EQ(v.Guide(), 4);
+    EXPECT_EQ(v.HintAt(QPoint(x, y)), v.CellHint(7, 1));
+    EXPECT_TRUE(v.HintAt(QPoint(x, y)).startsWith(QStringLiteral("#01 ")));
     // The guide column hides and comes back at its screen column.
-    v.SetGuide(4);
     chart->acHide4aGuide->trigger();
     EXPECT_TRUE(v.HideGuide());
     EXPECT_TRUE(cfg->GetBool(QStringLiteral("chart4"), QStringLiteral("hide4aguide"), false));
@@ -170,4 +183,34 @@ TEST_F(Chart4Test, PrintingAViewShowsItsPages) {
     chart->tabset1->setCurrentIndex(0);
     testsupport::dialogs().expectForm(QStringLiteral("4. Orrumel Chart"), [](QDialog& d) { d.reject(); });
     chart->acPrint->trigger();
+}
+
+// For a look by eye under a display (RV_TEST_KEEP_PLATFORM=1, RV_SHOT_DIR set): chart 4 on the demo 6/49
+// history, each tab shot from the screen, 4a also scrolled to its end.
+TEST_F(Chart4Test, LookByEye) {
+    const QString shots = qEnvironmentVariable("RV_SHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "RV_SHOT_DIR not set";
+    ASSERT_TRUE(cfg->SelectHistory(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    TChart4* chart = open4();
+    ASSERT_NE(chart, nullptr);
+    chart->setGeometry(0, 0, 1280, 900);
+    chart->show();
+    auto shoot = [&](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(25);
+        }
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                     shots + QLatin1Char('/') + name});
+    };
+    shoot(QStringLiteral("tab0.png"));
+    chart->tabset1->setCurrentIndex(1);
+    shoot(QStringLiteral("tab1.png"));
+    chart->FormKeyDown(Qt::Key_End);
+    shoot(QStringLiteral("tab1-start.png"));
+    chart->FormKeyDown(Qt::Key_Home);
+    chart->View->sbVert->setValue(chart->View->sbVert->maximum());
+    shoot(QStringLiteral("tab1-end.png"));
+    chart->tabset1->setCurrentIndex(2);
+    shoot(QStringLiteral("tab2.png"));
 }
