@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QProcess>
 #include <QScrollBar>
@@ -213,4 +214,14 @@ TEST_F(Chart4Test, LookByEye) {
     shoot(QStringLiteral("tab1-end.png"));
     chart->tabset1->setCurrentIndex(2);
     shoot(QStringLiteral("tab2.png"));
+    // The printed views' last full pages, on the PDF file printer.
+    for (const int tab : {1, 2}) {
+        chart->tabset1->setCurrentIndex(tab);
+        const QString pdf = shots + QStringLiteral("/print%1.pdf").arg(tab);
+        testsupport::dialogs().expectForm(tab == 1 ? QStringLiteral("4a.") : QStringLiteral("4b."), [&](QDialog& d) {
+            testsupport::dialogs().expectSaveFile(pdf);
+            static_cast<TPrintReady&>(d).BtnPrint->click();
+        });
+        chart->acPrint->trigger();
+    }
 }
