@@ -1,6 +1,7 @@
 // Chart 4 opened through the registry: its tabs, the grid of drawings since each hit, picks, the painted
 // views with their keys, guide, export and printing, and the settings it keeps.
 #include "ChartFixture.h"
+#include "HintWindow.h"
 #include "TestEnv.h"
 #include "fmChart4.h"
 #include "fmChart4View.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QProcess>
@@ -119,6 +121,12 @@ TEST_F(Chart4Test, ViewsScrollByKeysAndKeepTheirSettings) {
     EXPECT_EQ(v.Guide(), 4);
     EXPECT_EQ(v.HintAt(QPoint(x, y)), v.CellHint(7, 1));
     EXPECT_TRUE(v.HintAt(QPoint(x, y)).startsWith(QStringLiteral("#01 ")));
+    // Resting the mouse there shows that hint after the pause.
+    QMouseEvent move(QEvent::MouseMove, QPointF(x + 10, y), v.pbox1->mapToGlobal(QPointF(x + 10, y)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v.pbox1, &move);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Hints()->HintText().isEmpty(); }, 2000));
+    EXPECT_EQ(v.Hints()->HintText(), v.HintAt(QPoint(x + 10, y)));
     // The guide column hides and comes back at its screen column.
     chart->acHide4aGuide->trigger();
     EXPECT_TRUE(v.HideGuide());
@@ -207,6 +215,16 @@ TEST_F(Chart4Test, LookByEye) {
     shoot(QStringLiteral("tab0.png"));
     chart->tabset1->setCurrentIndex(1);
     shoot(QStringLiteral("tab1.png"));
+    {
+        TChart4View& v = *chart->View;
+        const QPoint cell(CellLeft4a(v.Metrics(), v.pbox1->width(), 9) + 2, v.Metrics().HeaderHeight + 30);
+        QTest::mouseMove(v.pbox1, cell);
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell), v.pbox1->mapToGlobal(QPointF(cell)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(v.pbox1, &move);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Hints()->HintText().isEmpty(); }, 3000));
+        shoot(QStringLiteral("tab1-hint.png"));
+    }
     chart->FormKeyDown(Qt::Key_End);
     shoot(QStringLiteral("tab1-start.png"));
     chart->FormKeyDown(Qt::Key_Home);
