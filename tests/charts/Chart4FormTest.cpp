@@ -243,3 +243,55 @@ TEST_F(Chart4Test, LookByEye) {
         chart->acPrint->trigger();
     }
 }
+
+TEST_F(Chart4Test, BonusHitsAndCellHints) {
+    loadGame(fixture::Game{6, 1, 49, 0});
+    history().SetBonusCaption(QStringLiteral("Bonus"));
+    TChart4* chart = open4();
+    ui::StringGrid& g = *chart->Grid;
+    const tHvh& h = history();
+    int doubles = 0;
+    for (int n = 1; n <= 49; ++n)
+        for (int d = 1; d <= 55; ++d) {
+            const QString text = g.DisplayText(n + 1, d);
+            switch (h.HitKindAt(n, d)) {
+            case 1: ASSERT_EQ(text, "<p align=\"center\"><b>##</b></p>"); break;
+            case 2: ASSERT_EQ(text, "<b>bn</b>"); break;
+            case 3:
+                ASSERT_EQ(text, "<b>dn</b>");
+                ++doubles;
+                // One hit in the skip lists for that drawing.
+                EXPECT_GE(chart->Stats().HitIndex(n, d), 0);
+                break;
+            default: ASSERT_EQ(text, QString::number(h.DrawsBackToHit(n, d))); break;
+            }
+        }
+    EXPECT_GT(doubles, 0);
+    // Hints of a count cell, a hit cell and the drawing's columns.
+    int n = 1, d = 2;
+    while (h.DrawsBackToHit(n, d) == 0 || h.DrawsBackToHit(n, d - 1) == 0)
+        ++n;
+    const QString date = QLocale().toString(h.DrawingDate(d), QStringLiteral("MMM d, yyyy"));
+    EXPECT_EQ(g.HintText(n + 1, d), QStringLiteral("The number %1 was out %2 games on %3.")
+                                        .arg(n)
+                                        .arg(h.DrawsBackToHit(n, d))
+                                        .arg(date));
+    EXPECT_EQ(g.HintText(0, d), QStringLiteral("This row shows the drawings skipped (i.e. games out) of each lotto "
+                                               "number for drawing number %1 on %2.")
+                                    .arg(d)
+                                    .arg(date));
+    int hit = 1;
+    while (h.HitKindAt(hit, 10) != 1)
+        ++hit;
+    const int before = h.DrawsBackToHit(hit, 9);
+    EXPECT_EQ(g.HintText(hit + 1, 10),
+              before == 0 ? QStringLiteral("The number %1 hit as a main number in drawing 10 after also hitting in the "
+                                           "previous drawing.")
+                                .arg(hit)
+                          : QStringLiteral("The number %1 hit as a main number in drawing 10 after being out %2 "
+                                           "drawings.")
+                                .arg(hit)
+                                .arg(before));
+    EXPECT_TRUE(g.HintText(2, 0).startsWith(QStringLiteral("This column represents the running tally of games "
+                                                           "skipped for lotto # 01.")));
+}
