@@ -98,7 +98,8 @@ void BM_Repaint4a(benchmark::State& state) {
     tSkipStats stats(&h);
     stats.Build();
     const chart4::tPatternResult patterns = chart4::ComputePatterns(stats, h, true);
-    chart4::tViewTexts texts(h, stats, [](int n) { return QStringLiteral("  %1  ").arg(n, 2, 10, QChar(u'0')); });
+    chart4::tViewTexts texts(h, stats,
+                             [](int n) { return QStringLiteral("  %1  ").arg(n, 2, 10, QChar(u'0')); });
     texts.Patterns = &patterns;
     TChart4View view;
     tChart4Look look;

@@ -3,9 +3,9 @@
 #include "fmChart4.h"
 
 #include "DialogService.h"
-#include "HintWindow.h"
-#include "FontRecord.h"
 #include "Fmt.h"
+#include "FontRecord.h"
+#include "HintWindow.h"
 #include "StringGrid.h"
 #include "TarqNumbers.h"
 #include "fmChart4View.h"
@@ -33,7 +33,8 @@ namespace {
 const tChartRegistration registration(4, [] { return new TChart4; });
 
 const QString kSection = QStringLiteral("chart4");
-const QStringList kTabCaptions{QStringLiteral("4. Orrumel Chart ®"), QStringLiteral("4a. - Abbreviated Chart"),
+const QStringList kTabCaptions{QStringLiteral("4. Orrumel Chart ®"),
+                               QStringLiteral("4a. - Abbreviated Chart"),
                                QStringLiteral("4b. - Numeric Chart")};
 
 } // namespace
@@ -92,7 +93,9 @@ TChart4::~TChart4() {
     View = nullptr;
 }
 
-int TChart4::currentTab() const { return tabset1->currentIndex(); }
+int TChart4::currentTab() const {
+    return tabset1->currentIndex();
+}
 
 void TChart4::FormCreate() {
     fGridReady = false;
@@ -237,7 +240,8 @@ void TChart4::SetupView(int tab) {
     if (cfg) {
         const tFontSetting def = ui::RecordFromFont(Grid->CellFont(), Grid->Colors().cellText);
         QColor color;
-        look.CellFont = ui::FontFromRecord(cfg->ReadFontRecordLoose(section, QStringLiteral("font"), def), &color);
+        look.CellFont =
+            ui::FontFromRecord(cfg->ReadFontRecordLoose(section, QStringLiteral("font"), def), &color);
         look.Text = color;
         look.HideGridBands = cfg->HideGridBands;
     }
@@ -248,7 +252,9 @@ void TChart4::SetupView(int tab) {
     look.Band1 = colors.band1;
     look.Band2 = colors.band2;
     View->SetLook(look);
-    auto key = [&](const char* name) { return cfg ? cfg->GetBool(section, QLatin1String(name), true) : true; };
+    auto key = [&](const char* name) {
+        return cfg ? cfg->GetBool(section, QLatin1String(name), true) : true;
+    };
     const bool horz = key("horzlines"), vert = key("vertlines"), bands = key("gridbands");
     acHorzLines->setChecked(horz);
     acVertLines->setChecked(vert);
@@ -313,10 +319,14 @@ QString TChart4::GridGetDisplText4(int col, int row) const {
     const int count = h->DrawsBackToHit(n, d);
     if (count > 0) return FormatIntegerEx(count, 0);
     switch (h->HitKindAt(n, d)) {
-    case 1: return QStringLiteral("<p align=\"center\"><b>##</b></p>");
-    case 2: return h->HasSeparateBonusPool() ? QStringLiteral("<b>pb</b>") : QStringLiteral("<b>bn</b>");
-    case 3: return QStringLiteral("<b>dn</b>");
-    default: return FormatIntegerEx(count, 0);
+    case 1:
+        return QStringLiteral("<p align=\"center\"><b>##</b></p>");
+    case 2:
+        return h->HasSeparateBonusPool() ? QStringLiteral("<b>pb</b>") : QStringLiteral("<b>bn</b>");
+    case 3:
+        return QStringLiteral("<b>dn</b>");
+    default:
+        return FormatIntegerEx(count, 0);
     }
 }
 
@@ -342,28 +352,32 @@ QString TChart4::GridGridHint4(int col, int row) const {
     const tHvh* h = History();
     const int last = Grid->RowCount() - 1;
     QString bonusName = h->BonusCaption();
-    if (!bonusName.contains(QStringLiteral("number"), Qt::CaseInsensitive)) bonusName += QStringLiteral(" number");
+    if (!bonusName.contains(QStringLiteral("number"), Qt::CaseInsensitive))
+        bonusName += QStringLiteral(" number");
     if (row == 0 || row == last) {
         if (col == 0)
             return QStringLiteral(
                 "Drawing numbers relative to this file.\r\rNote: this will not necessarily match the drawing "
-                "numbers for some lotteries. This is only a record number or index of the drawings in this file. "
+                "numbers for some lotteries. This is only a record number or index of the drawings in this "
+                "file. "
                 "If a drawing were inserted or deleted all the drawing numbers below that in the file would "
                 "change.");
         if (col == 1)
             return QStringLiteral("Date of Drawing.\r\rThe format of this information is controlled by your "
                                   "windows regional settings for the short date format.");
         const int n = col - 1;
-        QString text = QStringLiteral("This column represents the running tally of games skipped for lotto # ") +
-                       TwoDigitText(n) +
-                       QStringLiteral(". The following identify the type of hits:\r\r  ## indicates a hit as a "
-                                      "main number,\r  bn indicates a hit as a bonus number\r  pb indicates a "
-                                      "hit as a powerball number.\r  dn indicates a double hit as a main number "
-                                      "and as the powerball\r  number.");
+        QString text =
+            QStringLiteral("This column represents the running tally of games skipped for lotto # ") +
+            TwoDigitText(n) +
+            QStringLiteral(". The following identify the type of hits:\r\r  ## indicates a hit as a "
+                           "main number,\r  bn indicates a hit as a bonus number\r  pb indicates a "
+                           "hit as a powerball number.\r  dn indicates a double hit as a main number "
+                           "and as the powerball\r  number.");
         const QString shown = GridGetDisplText4(col, row);
         if (shown.contains(u'*'))
-            text += Fmt(QStringLiteral("\r\rThe * after this number indicates #%s is a Qindlepick for chart 4. (%s)"),
-                        {TwoDigitText(n), PatternName(fPatterns.Code[std::size_t(std::min(n, 100))])});
+            text += Fmt(
+                QStringLiteral("\r\rThe * after this number indicates #%s is a Qindlepick for chart 4. (%s)"),
+                {TwoDigitText(n), PatternName(fPatterns.Code[std::size_t(std::min(n, 100))])});
         if (shown.contains(u'+'))
             text += Fmt(QStringLiteral("\n\nThe plus indicates #%.2d hit in the next drawing, #%d."),
                         {n, h->RangeLast() + 1});
@@ -373,13 +387,16 @@ QString TChart4::GridGridHint4(int col, int row) const {
     if (d > h->RangeLast()) return {};
     const QString date = QLocale().toString(h->DrawingDate(d), QStringLiteral("MMM d, yyyy"));
     if (col == 0)
-        return Fmt(QStringLiteral("This row shows the drawings skipped (i.e. games out) of each lotto number for "
-                                  "drawing number %d on %s."),
-                   {d, date});
+        return Fmt(
+            QStringLiteral("This row shows the drawings skipped (i.e. games out) of each lotto number for "
+                           "drawing number %d on %s."),
+            {d, date});
     if (col == 1) {
-        QString text = Fmt(QStringLiteral("Drawing %d of %s was:\r%s"), {d, h->DrawingDateText(d), h->DrawingNumbersText(d)});
+        QString text = Fmt(QStringLiteral("Drawing %d of %s was:\r%s"),
+                           {d, h->DrawingDateText(d), h->DrawingNumbersText(d)});
         for (int k = 1; k <= h->BonusPerDrawing(); ++k)
-            if (const int b = h->BonusNumberShown(d, k); b != 0) text += QStringLiteral(" ") + TwoDigitText(b);
+            if (const int b = h->BonusNumberShown(d, k); b != 0)
+                text += QStringLiteral(" ") + TwoDigitText(b);
         return text;
     }
     const int n = col - 1;
@@ -390,10 +407,17 @@ QString TChart4::GridGridHint4(int col, int row) const {
     QString kind;
     if (h->BonusPerDrawing() > 0) {
         switch (h->HitKindAt(n, d)) {
-        case 1: kind = QStringLiteral(" as a main number"); break;
-        case 2: kind = Fmt(QStringLiteral(" as a %s"), {bonusName}); break;
-        case 3: kind = Fmt(QStringLiteral(" as a main number AND as a %s"), {bonusName}); break;
-        default: break;
+        case 1:
+            kind = QStringLiteral(" as a main number");
+            break;
+        case 2:
+            kind = Fmt(QStringLiteral(" as a %s"), {bonusName});
+            break;
+        case 3:
+            kind = Fmt(QStringLiteral(" as a main number AND as a %s"), {bonusName});
+            break;
+        default:
+            break;
         }
     }
     const int before = d > h->RangeFirst() ? h->DrawsBackToHit(n, d - 1) : 0;
@@ -412,13 +436,15 @@ void TChart4::acScalePatternsExecute() {
 
 void TChart4::acShowHitsExecute() {
     fShowHits = acShowHits->isChecked();
-    if (tConfigData* cfg = ConfigData()) cfg->SetBool(kSection, QStringLiteral("showhits"), fShowHits, !fShowHits);
+    if (tConfigData* cfg = ConfigData())
+        cfg->SetBool(kSection, QStringLiteral("showhits"), fShowHits, !fShowHits);
     FillGrid();
 }
 
 void TChart4::acHilightHitsExecute() {
     fHilightHits = acHilightHits->isChecked();
-    if (tConfigData* cfg = ConfigData()) cfg->SetBool(kSection, QStringLiteral("hilighthits"), fHilightHits, true);
+    if (tConfigData* cfg = ConfigData())
+        cfg->SetBool(kSection, QStringLiteral("hilighthits"), fHilightHits, true);
     Grid->Invalidate();
 }
 
@@ -430,7 +456,8 @@ void TChart4::SetHideGuide(bool hide) {
 
 void TChart4::acHide4aGuideExecute() {
     SetHideGuide(!fHideGuide);
-    if (tConfigData* cfg = ConfigData()) cfg->SetBool(kSection, QStringLiteral("hide4aguide"), fHideGuide, !fHideGuide);
+    if (tConfigData* cfg = ConfigData())
+        cfg->SetBool(kSection, QStringLiteral("hide4aguide"), fHideGuide, !fHideGuide);
 }
 
 void TChart4::acShowBandsExecute(bool on) {
@@ -476,12 +503,15 @@ bool TChart4::FormKeyDown(int key) {
 void TChart4::PrintChart(std::uint8_t) {
     // The dialog always shows.
     switch (currentTab()) {
-    case 0: PrintGrid(true); break;
+    case 0:
+        PrintGrid(true);
+        break;
     case 1:
     case 2:
         PrintChart4View(*fTexts, currentTab() == 2);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -21,8 +21,12 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kYellow(0xFF, 0xFF, 0x00);
 
-int textWidth(const QFont& f, const QString& text) { return QFontMetrics(f).horizontalAdvance(text); }
-int textHeight(const QFont& f) { return QFontMetrics(f).height(); }
+int textWidth(const QFont& f, const QString& text) {
+    return QFontMetrics(f).horizontalAdvance(text);
+}
+int textHeight(const QFont& f) {
+    return QFontMetrics(f).height();
+}
 
 QFont boldOf(QFont f) {
     f.setBold(true);
@@ -85,7 +89,9 @@ void TChart4View::SetSource(const tViewTexts* texts) {
     m_ready = false;
 }
 
-void TChart4View::SetLook(const tChart4Look& look) { m_look = look; }
+void TChart4View::SetLook(const tChart4Look& look) {
+    m_look = look;
+}
 
 void TChart4View::SetLines(bool horz, bool vert, bool bands) {
     m_horzLines = horz;
@@ -139,7 +145,8 @@ void TChart4View::Setup4b() {
                                       : textWidth(bold, QStringLiteral("+##*")) + 1;
     m.OutWidth = 0;
     m.FixedWidth = m.HitsWidth + m.NumberWidth;
-    m.CellWidth = std::max({1, textWidth(cell, QStringLiteral(" ###")), textWidth(bold, QStringLiteral(" ###"))});
+    m.CellWidth =
+        std::max({1, textWidth(cell, QStringLiteral(" ###")), textWidth(bold, QStringLiteral(" ###"))});
     {
         const QSignalBlocker blockV(sbVert);
         const QSignalBlocker blockH(sbHorz);
@@ -202,15 +209,32 @@ bool TChart4View::HandleKey(int key) {
     auto move = [](QScrollBar* bar, int to) { bar->setValue(std::clamp(to, 0, bar->maximum())); };
     const bool a = m_mode == View4a;
     switch (key) {
-    case Qt::Key_PageUp: move(sbVert, sbVert->value() - 10); break;
-    case Qt::Key_PageDown: move(sbVert, sbVert->value() + 10); break;
-    case Qt::Key_Up: move(sbVert, sbVert->value() - 1); break;
-    case Qt::Key_Down: move(sbVert, sbVert->value() + 1); break;
-    case Qt::Key_Left: move(sbHorz, sbHorz->value() - 1); break;
-    case Qt::Key_Right: move(sbHorz, sbHorz->value() + 1); break;
-    case Qt::Key_Home: move(sbHorz, a ? sbHorz->maximum() : 0); break;
-    case Qt::Key_End: move(sbHorz, a ? 0 : sbHorz->maximum()); break;
-    default: return false;
+    case Qt::Key_PageUp:
+        move(sbVert, sbVert->value() - 10);
+        break;
+    case Qt::Key_PageDown:
+        move(sbVert, sbVert->value() + 10);
+        break;
+    case Qt::Key_Up:
+        move(sbVert, sbVert->value() - 1);
+        break;
+    case Qt::Key_Down:
+        move(sbVert, sbVert->value() + 1);
+        break;
+    case Qt::Key_Left:
+        move(sbHorz, sbHorz->value() - 1);
+        break;
+    case Qt::Key_Right:
+        move(sbHorz, sbHorz->value() + 1);
+        break;
+    case Qt::Key_Home:
+        move(sbHorz, a ? sbHorz->maximum() : 0);
+        break;
+    case Qt::Key_End:
+        move(sbHorz, a ? 0 : sbHorz->maximum());
+        break;
+    default:
+        return false;
     }
     Relayout();
     return true;
@@ -221,8 +245,8 @@ void TChart4View::Wheel(int steps, Qt::KeyboardModifiers mods) {
     if (mods & Qt::ControlModifier)
         sbVert->setValue(steps > 0 ? 0 : sbVert->maximum());
     else
-        sbVert->setValue(std::clamp(sbVert->value() - (mods & Qt::ShiftModifier ? 10 : 1) * steps, 0,
-                                    sbVert->maximum()));
+        sbVert->setValue(
+            std::clamp(sbVert->value() - (mods & Qt::ShiftModifier ? 10 : 1) * steps, 0, sbVert->maximum()));
     Relayout();
 }
 
@@ -230,7 +254,8 @@ void TChart4View::Wheel(int steps, Qt::KeyboardModifiers mods) {
 
 tCell TChart4View::CellAt(const QPoint& pos) const {
     const int w = pbox1->width();
-    return m_mode == View4a ? HitTest4a(m_metrics, w, pos.x(), pos.y()) : HitTest4b(m_metrics, w, pos.x(), pos.y());
+    return m_mode == View4a ? HitTest4a(m_metrics, w, pos.x(), pos.y())
+                            : HitTest4b(m_metrics, w, pos.x(), pos.y());
 }
 
 QString TChart4View::CellText(int col, int row) const {
@@ -300,7 +325,9 @@ void TChart4View::paint4a(QPainter& p, const QSize& size) const {
                     gradient(p, r, m_look.Heading, m_look.HeadingTo);
             } else {
                 const bool second = m_bands && i % 2 == 0;
-                p.fillRect(r, guide ? kYellow : second && !m_look.HideGridBands ? m_look.Band2 : m_look.Band1);
+                p.fillRect(r, guide                             ? kYellow
+                              : second && !m_look.HideGridBands ? m_look.Band2
+                                                                : m_look.Band1);
             }
             const QString text = m_texts->Cell4a(l, c, i);
             p.setPen(guide ? QColor(Qt::black) : m_look.Text);
@@ -311,7 +338,8 @@ void TChart4View::paint4a(QPainter& p, const QSize& size) const {
                     p.save();
                     p.setFont(turned);
                     const QFontMetrics fm(turned);
-                    p.translate(r.left() + 2 + (r.width() - fm.height()) / 2 + fm.ascent(), m.HeaderHeight - 1);
+                    p.translate(r.left() + 2 + (r.width() - fm.height()) / 2 + fm.ascent(),
+                                m.HeaderHeight - 1);
                     p.rotate(-90);
                     p.drawText(QPoint(0, 0), label);
                     p.restore();
@@ -356,11 +384,15 @@ void TChart4View::paint4b(QPainter& p, const QSize& size) const {
             p.drawLine(0, top, W, top);
             break;
         }
-        const bool picked = i > 0 && m_texts->Patterns && n <= 100 && m_texts->Patterns->Picked[std::size_t(n)];
+        const bool picked =
+            i > 0 && m_texts->Patterns && n <= 100 && m_texts->Patterns->Picked[std::size_t(n)];
         for (int c = 0; c <= l.VisibleColumns + 1; ++c) {
             const bool fixed = c < 2;
             const int left = CellLeft4b(m, W, c);
-            const QRect r(left, top, c == 0 ? m.HitsWidth : c == 1 ? m.NumberWidth : m.CellWidth,
+            const QRect r(left, top,
+                          c == 0   ? m.HitsWidth
+                          : c == 1 ? m.NumberWidth
+                                   : m.CellWidth,
                           i == 0 ? m.HeaderHeight : m.RowHeight);
             if (r.right() < 0) continue;
             const QString text = m_texts->Cell4b(l, c, i);
@@ -400,9 +432,15 @@ bool TChart4View::eventFilter(QObject* watched, QEvent* event) {
         m_painting = false;
         return true;
     }
-    case QEvent::Resize: Relayout(); break;
-    case QEvent::MouseButtonPress: mousePressed(static_cast<QMouseEvent*>(event)); break;
-    case QEvent::MouseMove: mouseMoved(static_cast<QMouseEvent*>(event)); break;
+    case QEvent::Resize:
+        Relayout();
+        break;
+    case QEvent::MouseButtonPress:
+        mousePressed(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::MouseMove:
+        mouseMoved(static_cast<QMouseEvent*>(event));
+        break;
     case QEvent::Leave:
         m_hintTimer.stop();
         m_hint->HideHint();
@@ -414,7 +452,8 @@ bool TChart4View::eventFilter(QObject* watched, QEvent* event) {
               w->modifiers());
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -433,7 +472,8 @@ void TChart4View::mousePressed(QMouseEvent* e) {
 
 void TChart4View::mouseMoved(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
-    if (!m_hintPoint.isNull() && std::abs(pos.x() - m_hintPoint.x()) <= 5 && std::abs(pos.y() - m_hintPoint.y()) <= 5)
+    if (!m_hintPoint.isNull() && std::abs(pos.x() - m_hintPoint.x()) <= 5 &&
+        std::abs(pos.y() - m_hintPoint.y()) <= 5)
         return;
     // Far enough from the last hint's point: the next hint is for the cell under the cursor.
     m_hint->HideHint();

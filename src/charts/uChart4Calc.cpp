@@ -5,8 +5,8 @@
 #include "TarqNumbers.h"
 #include "hvhu.h"
 
-#include <algorithm>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace chart4 {
@@ -105,7 +105,9 @@ QString HitMark(const tHvh& history, const tSkipStats& stats, int n, int d) {
 
 namespace {
 // Scroll-bar steps are set only for sizes a scroll bar takes; others keep the previous one.
-int largeStep(int value, int lo, int hi, int previous) { return value >= lo && value <= hi ? value : previous; }
+int largeStep(int value, int lo, int hi, int previous) {
+    return value >= lo && value <= hi ? value : previous;
+}
 } // namespace
 
 tViewLayout Layout4a(const tViewMetrics& m, int width, int height, int vertPos, int horzPos, int highest,
@@ -177,18 +179,25 @@ int DrawingOfColumn4a(const tViewLayout& l, int rangeCount, int c) {
 
 int CellLeft4a(const tViewMetrics& m, int width, int c) {
     switch (c) {
-    case 0: return width - m.HitsWidth;
-    case 1: return width - m.HitsWidth - m.NumberWidth;
-    case 2: return width - m.HitsWidth - m.NumberWidth - m.OutWidth;
-    default: return width - m.FixedWidth - (c - 2) * m.CellWidth;
+    case 0:
+        return width - m.HitsWidth;
+    case 1:
+        return width - m.HitsWidth - m.NumberWidth;
+    case 2:
+        return width - m.HitsWidth - m.NumberWidth - m.OutWidth;
+    default:
+        return width - m.FixedWidth - (c - 2) * m.CellWidth;
     }
 }
 
 int CellLeft4b(const tViewMetrics& m, int width, int c) {
     switch (c) {
-    case 0: return width - m.HitsWidth;
-    case 1: return width - m.HitsWidth - m.NumberWidth;
-    default: return width - m.FixedWidth - (c - 1) * m.CellWidth;
+    case 0:
+        return width - m.HitsWidth;
+    case 1:
+        return width - m.HitsWidth - m.NumberWidth;
+    default:
+        return width - m.FixedWidth - (c - 1) * m.CellWidth;
     }
 }
 
@@ -206,19 +215,27 @@ QString tViewTexts::Cell4a(const tViewLayout& l, int c, int row) const {
     const bool inRange = d >= first && d <= last;
     if (row == 0) {
         switch (c) {
-        case 0: return QStringLiteral("HITS");
-        case 1: return QStringLiteral("##  ");
-        case 2: return QStringLiteral(" OUT");
-        default: return inRange ? QString::number(d) : QString();
+        case 0:
+            return QStringLiteral("HITS");
+        case 1:
+            return QStringLiteral("##  ");
+        case 2:
+            return QStringLiteral(" OUT");
+        default:
+            return inRange ? QString::number(d) : QString();
         }
     }
     const int n = l.FirstNumber + row - 1;
     if (row < 0 || n > m_stats.Highest() || n < 1) return {};
     switch (c) {
-    case 0: return HitsText(n);
-    case 1: return m_numberText(n);
-    case 2: return QString::number(m_stats.Skip(n, 0));
-    default: return inRange ? HitMark(m_h, m_stats, n, d) : QString();
+    case 0:
+        return HitsText(n);
+    case 1:
+        return m_numberText(n);
+    case 2:
+        return QString::number(m_stats.Skip(n, 0));
+    default:
+        return inRange ? HitMark(m_h, m_stats, n, d) : QString();
     }
 }
 
@@ -226,9 +243,12 @@ QString tViewTexts::Cell4b(const tViewLayout& l, int c, int row) const {
     const int k = c + l.FirstColumnValue - 2;
     if (row == 0) {
         switch (c) {
-        case 0: return QStringLiteral("HITS");
-        case 1: return QStringLiteral("## ");
-        default: return QString::number(k);
+        case 0:
+            return QStringLiteral("HITS");
+        case 1:
+            return QStringLiteral("## ");
+        default:
+            return QString::number(k);
         }
     }
     const int n = l.FirstNumber + row - 1;
@@ -238,8 +258,10 @@ QString tViewTexts::Cell4b(const tViewLayout& l, int c, int row) const {
         const QString t = HitsText(n);
         return !t.isEmpty() && t[0] >= u'1' && t[0] <= u'9' ? QStringLiteral("+") + t : t;
     }
-    case 1: return m_numberText(n) + QStringLiteral(" ");
-    default: return k >= 0 && m_stats.HitCount(n) >= k ? QString::number(m_stats.Skip(n, k)) : QString();
+    case 1:
+        return m_numberText(n) + QStringLiteral(" ");
+    default:
+        return k >= 0 && m_stats.HitCount(n) >= k ? QString::number(m_stats.Skip(n, k)) : QString();
     }
 }
 
@@ -248,7 +270,8 @@ QString tViewTexts::Cell4b(const tViewLayout& l, int c, int row) const {
 tPrintPages PrintPages4a(const tPrintGeometry& g, int rangeStart, int rangeEnd, int highest) {
     tPrintPages p;
     const int count = std::max(0, rangeEnd - rangeStart + 1);
-    p.PerPage = std::max(1, (g.PrintableWidth - g.RightBlock - g.LeftColumn - 4 * g.Unit) / std::max(1, g.CellWidth));
+    p.PerPage =
+        std::max(1, (g.PrintableWidth - g.RightBlock - g.LeftColumn - 4 * g.Unit) / std::max(1, g.CellWidth));
     // The last full page never reaches before the range.
     p.LastFullFrom = std::max({1, rangeStart, rangeEnd - p.PerPage + 1});
     p.LastFullTo = rangeEnd;
@@ -291,24 +314,30 @@ QString longDate(const tHvh& h, int d) {
 
 QString tViewTexts::bonusName() const {
     QString caption = m_h.BonusCaption();
-    if (!caption.contains(QStringLiteral("number"), Qt::CaseInsensitive)) caption += QStringLiteral(" number");
+    if (!caption.contains(QStringLiteral("number"), Qt::CaseInsensitive))
+        caption += QStringLiteral(" number");
     return caption;
 }
 
 QString tViewTexts::bonusSuffix() const {
     if (m_h.BonusPerDrawing() == 0) return {};
     switch (m_h.BonusMode()) {
-    case bmIncluded: return Fmt(QStringLiteral(" (%s included)"), {bonusName()});
-    case bmLeftOut: return Fmt(QStringLiteral(" (%s not included)"), {bonusName()});
-    case bmBonusOnly: return Fmt(QStringLiteral(" (ONLY %s included)"), {bonusName()});
-    default: return {};
+    case bmIncluded:
+        return Fmt(QStringLiteral(" (%s included)"), {bonusName()});
+    case bmLeftOut:
+        return Fmt(QStringLiteral(" (%s not included)"), {bonusName()});
+    case bmBonusOnly:
+        return Fmt(QStringLiteral(" (ONLY %s included)"), {bonusName()});
+    default:
+        return {};
     }
 }
 
 QString tViewTexts::hitsHint(int n) const {
     const int over = m_stats.OverUnder(n);
-    const QString overUnder = Fmt(QStringLiteral("%d %s normal"),
-                                  {std::abs(over), over >= 0 ? QStringLiteral("ABOVE") : QStringLiteral("BELOW")});
+    const QString overUnder =
+        Fmt(QStringLiteral("%d %s normal"),
+            {std::abs(over), over >= 0 ? QStringLiteral("ABOVE") : QStringLiteral("BELOW")});
     return Fmt(QStringLiteral("#%.2d currently has %d hits, %s. Hit ratio = %3.1f%%"),
                {n, m_stats.HitCount(n), overUnder, 100.0 * m_stats.HitRatio(n)});
 }
@@ -334,15 +363,17 @@ QString tViewTexts::Hint4a(const tViewLayout& l, int c, int row) const {
     if (row == 0) {
         switch (c) {
         case 0:
-            return QStringLiteral("This shows how many times each lotto number has hit above (+) or below (-) the "
-                                  "expected hits in the current range of drawings.");
+            return QStringLiteral(
+                "This shows how many times each lotto number has hit above (+) or below (-) the "
+                "expected hits in the current range of drawings.");
         case 1:
-            return Fmt(QStringLiteral("This column shows the lotto numbers used in %s. Each row shows dashes (or "
-                                      "equal signs) for numbers that did NOT hit in the column's drawing and x's "
-                                      "for numbers that did hit in that drawing. a's will show when the number hit "
-                                      "as a bonus/powerball number and d's will show when a number hits as a "
-                                      "normal AND bonus number."),
-                       {m_h.GameName()});
+            return Fmt(
+                QStringLiteral("This column shows the lotto numbers used in %s. Each row shows dashes (or "
+                               "equal signs) for numbers that did NOT hit in the column's drawing and x's "
+                               "for numbers that did hit in that drawing. a's will show when the number hit "
+                               "as a bonus/powerball number and d's will show when a number hits as a "
+                               "normal AND bonus number."),
+                {m_h.GameName()});
         case 2:
             return QStringLiteral(
                 "This shows how many games (i.e. drawings) each lotto number has currently missed.");
@@ -350,7 +381,8 @@ QString tViewTexts::Hint4a(const tViewLayout& l, int c, int row) const {
             if (!inRange) return {};
             QString main = m_h.DrawingNumbersText(d);
             QString bonus = m_h.DrawingBonusText(d);
-            if (m_h.BonusMode() == bmBonusOnly) main = QStringLiteral("(") + main + QStringLiteral(" not included)");
+            if (m_h.BonusMode() == bmBonusOnly)
+                main = QStringLiteral("(") + main + QStringLiteral(" not included)");
             if (m_h.BonusMode() == bmLeftOut && !bonus.isEmpty())
                 bonus = QStringLiteral("(") + bonus + QStringLiteral(" not included)");
             return Fmt(QStringLiteral("This column shows:\rDraw #%d of %s\r%s %s"),
@@ -359,11 +391,14 @@ QString tViewTexts::Hint4a(const tViewLayout& l, int c, int row) const {
         }
     }
     switch (c) {
-    case 0: return hitsHint(n);
-    case 1: return numberHint(n);
+    case 0:
+        return hitsHint(n);
+    case 1:
+        return numberHint(n);
     case 2:
         return Fmt(QStringLiteral("#%.2d is currently %s games out."), {n, Cell4a(l, c, row)});
-    default: break;
+    default:
+        break;
     }
     if (!inRange) return {};
     const QString mark = HitMark(m_h, m_stats, n, d);
@@ -398,14 +433,16 @@ QString tViewTexts::Hint4b(const tViewLayout& l, int c, int row) const {
     if (row == 0) {
         switch (c) {
         case 0:
-            return Fmt(QStringLiteral("This shows how many times each lotto number has hit in the current range "
-                                      "of drawings%s."),
-                       {bonusSuffix()});
+            return Fmt(
+                QStringLiteral("This shows how many times each lotto number has hit in the current range "
+                               "of drawings%s."),
+                {bonusSuffix()});
         case 1:
-            return Fmt(QStringLiteral("This column shows the lotto numbers used in %s. Each row shows a list of "
-                                      "drawings skipped (i.e. games out) from the most recent (column 0) to the "
-                                      "oldest on the right."),
-                       {m_h.GameName()});
+            return Fmt(
+                QStringLiteral("This column shows the lotto numbers used in %s. Each row shows a list of "
+                               "drawings skipped (i.e. games out) from the most recent (column 0) to the "
+                               "oldest on the right."),
+                {m_h.GameName()});
         default:
             if (k == 0) return QStringLiteral("This column shows each number's current games out.");
             if (k == 1) return QStringLiteral("This column shows each number's games out when it last hit.");
@@ -414,17 +451,20 @@ QString tViewTexts::Hint4b(const tViewLayout& l, int c, int row) const {
         }
     }
     switch (c) {
-    case 0: return hitsHint(n);
-    case 1: return numberHint(n);
-    default: break;
+    case 0:
+        return hitsHint(n);
+    case 1:
+        return numberHint(n);
+    default:
+        break;
     }
     const QString text = Cell4b(l, c, row);
     if (text.isEmpty()) return Fmt(QStringLiteral("This is beyond the range of hits for Lotto #%.2d."), {n});
     if (k == 0) return Fmt(QStringLiteral("#%.2d is currently %s games out."), {n, text});
     const int d = m_stats.HitDrawing(n, k - 1);
     return Fmt(QStringLiteral("Lotto #%.2d hit in draw %d on %s after being out %s game%s%s."),
-               {n, d, m_h.DrawingDateText(d), text, text == QStringLiteral("1") ? QString() : QStringLiteral("s"),
-                bonusSuffix()});
+               {n, d, m_h.DrawingDateText(d), text,
+                text == QStringLiteral("1") ? QString() : QStringLiteral("s"), bonusSuffix()});
 }
 
 } // namespace chart4

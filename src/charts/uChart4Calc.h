@@ -135,8 +135,8 @@ struct tPrintGeometry {
     int Unit = 0; // 4a: horizontal dots per inch div 64
 };
 struct tPrintPages {
-    int PerPage = 1;      // drawings (4a) or skips (4b) across a page
-    int ColumnPages = 1;  // blocks across
+    int PerPage = 1;     // drawings (4a) or skips (4b) across a page
+    int ColumnPages = 1; // blocks across
     int RowsPerPage = 1;
     int RowPages = 1;     // pages down per block
     int LastFullFrom = 0; // the Last Full Page block

@@ -23,7 +23,9 @@ int widthOf(const QFont& f, QPaintDevice* device, const QString& text) {
     return QFontMetrics(f, device).horizontalAdvance(text);
 }
 
-int heightOf(const QFont& f, QPaintDevice* device) { return QFontMetrics(f, device).height(); }
+int heightOf(const QFont& f, QPaintDevice* device) {
+    return QFontMetrics(f, device).height();
+}
 
 QFont bold(QFont f) {
     f.setBold(true);
@@ -281,10 +283,11 @@ bool tChart4Printer::PrintPages(thvp& job) {
         const int rows = m_pages.RowsPerPage;
         bool first = true;
         for (const auto& [b, rowPage] : pages) {
-            const tBlock block = b < 0 ? tBlock{m_pages.LastFullFrom, m_numeric ? std::min(m_pages.LastFullTo,
-                                                                                            m_texts.Stats().MaxHits())
-                                                                                  : m_pages.LastFullTo}
-                                       : blocks[std::size_t(b)];
+            const tBlock block =
+                b < 0 ? tBlock{m_pages.LastFullFrom,
+                               m_numeric ? std::min(m_pages.LastFullTo, m_texts.Stats().MaxHits())
+                                         : m_pages.LastFullTo}
+                      : blocks[std::size_t(b)];
             if (!first) job.NewSheet();
             first = false;
             job.PageNumber = b < 0 ? rowPage : b * m_pages.RowPages + rowPage;
@@ -319,7 +322,8 @@ bool tChart4Printer::PrintPages(thvp& job) {
 bool PrintChart4View(const tViewTexts& texts, bool numeric, const tPrintDevice* device) {
     const QString title = numeric ? QStringLiteral("4b. Numeric Orrumel Chart™")
                                   : QStringLiteral("4a. Abbreviated Orrumel Chart™");
-    thvp job(title, nullptr, rkLastPageByCols, numeric ? QStringLiteral("RPT #4b") : QStringLiteral("RPT #4a"));
+    thvp job(title, nullptr, rkLastPageByCols,
+             numeric ? QStringLiteral("RPT #4b") : QStringLiteral("RPT #4a"));
     if (device) job.SetDevice(*device);
     const QString section = numeric ? kSection4b : kSection4a;
     const tReportDefaults defaults = Chart4PrintDefaults(numeric);

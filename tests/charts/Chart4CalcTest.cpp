@@ -17,7 +17,8 @@ tSkipRun run(std::initializer_list<int> skips) {
 
 // drawings of a 6 + 1 game up to 49 where number `n` is drawn (as main number) exactly in `hits`, and
 // 45 as the bonus number only in `bonusHits`; the other positions hold 1..6 and bonus 7.
-void makeHistory(tHvh& h, int drawings, int n, const std::vector<int>& hits, const std::vector<int>& bonusHits = {}) {
+void makeHistory(tHvh& h, int drawings, int n, const std::vector<int>& hits,
+                 const std::vector<int>& bonusHits = {}) {
     std::vector<fixture::Draw> draws;
     for (int d = 1; d <= drawings; ++d) {
         std::vector<int> numbers{1, 2, 3, 4, 5, 6, 7};
@@ -47,7 +48,7 @@ TEST(Chart4Patterns, PlainThresholds) {
         {run({0, 3, 12, 20}), 4},       // follows it through B(1)
         {run({5, 5, 2}), 5},            // tested before 8 and 7
         {run({2, 7, 8}), 6},
-        {run({2, 5, 6, 1}), 6},         // 9 and 8 need a wider S(5)..S(6) than plain thresholds give
+        {run({2, 5, 6, 1}), 6}, // 9 and 8 need a wider S(5)..S(6) than plain thresholds give
         {run({5, 6, 3}), 5},
         {run({6, 2}), 7},
         {run({1, 11, 3, 3}), 10},
@@ -64,9 +65,9 @@ TEST(Chart4Patterns, ScaledThresholds) {
         int H, N, k, S;
     };
     const Case cases[] = {
-        {49, 6, 4, 5}, {49, 6, 5, 6}, {49, 6, 10, 12}, {49, 6, 16, 20},
-        {49, 6, 20, 24}, // 24.5 goes to the even neighbour
-        {40, 6, 7, 7},   // the plain thresholds' game
+        {49, 6, 4, 5},   {49, 6, 5, 6},   {49, 6, 10, 12},
+        {49, 6, 16, 20}, {49, 6, 20, 24}, // 24.5 goes to the even neighbour
+        {40, 6, 7, 7},                    // the plain thresholds' game
         {80, 20, 10, 6},
     };
     for (const Case& c : cases)
@@ -143,7 +144,7 @@ TEST(Chart4Views, MarksTextsAndSkipsOfOneNumber) {
     EXPECT_EQ(texts.Cell4a(a, 1, 1), "  20 ");
     EXPECT_EQ(texts.Cell4a(a, 22, 1), "-"); // the range start
     EXPECT_EQ(texts.Cell4a(a, 23, 1), "");  // before the range
-    EXPECT_EQ(texts.Cell4a(a, 0, 31), ""); // past the highest number
+    EXPECT_EQ(texts.Cell4a(a, 0, 31), "");  // past the highest number
     // 4b: skip 0 = 5, skip 1 = 2, skip 2 = 11, then nothing.
     tViewMetrics m4b{12, 12, 30, 40, 0, 70, 20, 0};
     const tViewLayout b = Layout4b(m4b, 400, 300, 19, 1000, 49, stats.MaxHits());
@@ -197,16 +198,16 @@ TEST(Chart4Views, HitTests) {
         tCell cell;
     };
     const Case cases4a[] = {
-        {399, 0, {0, 0}},   {370, 40, {0, 0}},  {369, 41, {1, 1}}, {340, 50, {1, 2}},
-        {339, 51, {2, 2}},  {309, 60, {2, 3}},  {308, 60, {3, 3}}, {302, 60, {3, 3}}, {301, 60, {4, 3}},
-        {0, 299, {41, 26}}, {-1, 10, {-1, -1}}, {10, -1, {-1, -1}},
+        {399, 0, {0, 0}},  {370, 40, {0, 0}},  {369, 41, {1, 1}},  {340, 50, {1, 2}},
+        {339, 51, {2, 2}}, {309, 60, {2, 3}},  {308, 60, {3, 3}},  {302, 60, {3, 3}},
+        {301, 60, {4, 3}}, {0, 299, {41, 26}}, {-1, 10, {-1, -1}}, {10, -1, {-1, -1}},
     };
     for (const Case& c : cases4a)
         EXPECT_EQ(HitTest4a(a, 400, c.x, c.y), c.cell) << c.x << "," << c.y;
     // 4b: HITS 370.., number 330.., skip columns of 20 px going left from 329.
     const tViewMetrics b{12, 12, 30, 40, 0, 70, 20, 0};
     const Case cases4b[] = {
-        {399, 5, {0, 0}}, {369, 13, {1, 1}}, {330, 24, {1, 2}}, {329, 25, {2, 2}},
+        {399, 5, {0, 0}},  {369, 13, {1, 1}}, {330, 24, {1, 2}}, {329, 25, {2, 2}},
         {311, 25, {2, 2}}, {310, 25, {3, 2}}, {-3, 0, {-1, -1}},
     };
     for (const Case& c : cases4b)
@@ -265,7 +266,8 @@ TEST(Chart4Views, CellHints) {
     patterns.Code[20] = 6;
     texts.Patterns = &patterns;
     const tViewMetrics m{40, 10, 30, 30, 30, 91, 8, 1};
-    const tViewLayout a = Layout4a(m, 400, 300, 19, 1000, 49, 1, 20); // row 1 = number 20, column 3 = drawing 20
+    const tViewLayout a =
+        Layout4a(m, 400, 300, 19, 1000, 49, 1, 20); // row 1 = number 20, column 3 = drawing 20
     const tViewLayout a45 = Layout4a(m, 400, 1000, 0, 1000, 49, 1, 20); // row 45 = number 45
     struct Case {
         const tViewLayout* l;
@@ -285,7 +287,8 @@ TEST(Chart4Views, CellHints) {
          "#45 hit on " + QLocale().toString(h.DrawingDate(17), QStringLiteral("dddd, MMMM dd, yyyy")) +
              " (Draw 17) as a Bonus number after being out 16 drawings. "},
         {&a, 1, 1,
-         "This row shows tracking for Lotto Number 20.\n\nThe Asterisk indicates #20 is a Qindle Pick for Chart 4. "
+         "This row shows tracking for Lotto Number 20.\n\nThe Asterisk indicates #20 is a Qindle Pick for "
+         "Chart 4. "
          "(Double-Bottom, p59)"},
         {&a, 0, 31, ""}, // past the highest number
     };
@@ -297,7 +300,8 @@ TEST(Chart4Views, CellHints) {
     EXPECT_EQ(texts.Hint4b(b, 3, 1), "Lotto #20 hit in draw 15 on " + h.DrawingDateText(15) +
                                          " after being out 2 games (Bonus number included).");
     EXPECT_EQ(texts.Hint4b(b, 5, 1), "This is beyond the range of hits for Lotto #20.");
-    EXPECT_EQ(texts.Hint4b(b, 5, 0), "This shows each number's games out when it hit the 3rd last time (Bonus "
-                                     "number included).");
+    EXPECT_EQ(texts.Hint4b(b, 5, 0),
+              "This shows each number's games out when it hit the 3rd last time (Bonus "
+              "number included).");
     EXPECT_EQ(texts.Hint4b(b, 200, 1), ""); // past the largest hit count
 }

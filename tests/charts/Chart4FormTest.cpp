@@ -2,19 +2,19 @@
 // views with their keys, guide, export and printing, and the settings it keeps.
 #include "ChartFixture.h"
 #include "HintWindow.h"
+#include "Printers.h"
 #include "TestEnv.h"
 #include "fmChart4.h"
 #include "fmChart4View.h"
 #include "fmPrintReady.h"
-#include "Printers.h"
 #include "hvhPicks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QProcess>
 #include <QScrollBar>
 #include <QThread>
 #include <QtTest/QTest>
@@ -102,9 +102,9 @@ TEST_F(Chart4Test, ViewsScrollByKeysAndKeepTheirSettings) {
         int vert;
     };
     const Step steps[] = {
-        {Qt::Key_End, 0, 0},  {Qt::Key_Right, 1, 0}, {Qt::Key_Home, -1, 0}, {Qt::Key_Left, -2, 0},
-        {Qt::Key_Down, -2, 1}, {Qt::Key_PageDown, -2, 11}, {Qt::Key_PageUp, -2, 1}, {Qt::Key_Up, -2, 0},
-        {Qt::Key_Up, -2, 0},
+        {Qt::Key_End, 0, 0},     {Qt::Key_Right, 1, 0}, {Qt::Key_Home, -1, 0},
+        {Qt::Key_Left, -2, 0},   {Qt::Key_Down, -2, 1}, {Qt::Key_PageDown, -2, 11},
+        {Qt::Key_PageUp, -2, 1}, {Qt::Key_Up, -2, 0},   {Qt::Key_Up, -2, 0},
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(chart->FormKeyDown(s.key));
@@ -122,8 +122,8 @@ TEST_F(Chart4Test, ViewsScrollByKeysAndKeepTheirSettings) {
     EXPECT_EQ(v.HintAt(QPoint(x, y)), v.CellHint(7, 1));
     EXPECT_TRUE(v.HintAt(QPoint(x, y)).startsWith(QStringLiteral("#01 ")));
     // Resting the mouse there shows that hint after the pause.
-    QMouseEvent move(QEvent::MouseMove, QPointF(x + 10, y), v.pbox1->mapToGlobal(QPointF(x + 10, y)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x + 10, y), v.pbox1->mapToGlobal(QPointF(x + 10, y)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(v.pbox1, &move);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !v.Hints()->HintText().isEmpty(); }, 2000));
     EXPECT_EQ(v.Hints()->HintText(), v.HintAt(QPoint(x + 10, y)));
@@ -168,7 +168,8 @@ TEST_F(Chart4Test, ExportOfAViewTakesItsTexts) {
     QApplication::processEvents();
     QStringList seen;
     testsupport::dialogs().expectForm(QStringLiteral("Export Chart 4-a Grid to text"), [&](QDialog& d) {
-        seen << chart->Grid->DisplayText(0, 0) << chart->Grid->DisplayText(3, 0) << chart->Grid->DisplayText(2, 1);
+        seen << chart->Grid->DisplayText(0, 0) << chart->Grid->DisplayText(3, 0)
+             << chart->Grid->DisplayText(2, 1);
         d.reject();
     });
     chart->acExport->trigger();
@@ -236,10 +237,11 @@ TEST_F(Chart4Test, LookByEye) {
     for (const int tab : {1, 2}) {
         chart->tabset1->setCurrentIndex(tab);
         const QString pdf = shots + QStringLiteral("/print%1.pdf").arg(tab);
-        testsupport::dialogs().expectForm(tab == 1 ? QStringLiteral("4a.") : QStringLiteral("4b."), [&](QDialog& d) {
-            testsupport::dialogs().expectSaveFile(pdf);
-            static_cast<TPrintReady&>(d).BtnPrint->click();
-        });
+        testsupport::dialogs().expectForm(tab == 1 ? QStringLiteral("4a.") : QStringLiteral("4b."),
+                                          [&](QDialog& d) {
+                                              testsupport::dialogs().expectSaveFile(pdf);
+                                              static_cast<TPrintReady&>(d).BtnPrint->click();
+                                          });
         chart->acPrint->trigger();
     }
 }
@@ -255,15 +257,21 @@ TEST_F(Chart4Test, BonusHitsAndCellHints) {
         for (int d = 1; d <= 55; ++d) {
             const QString text = g.DisplayText(n + 1, d);
             switch (h.HitKindAt(n, d)) {
-            case 1: ASSERT_EQ(text, "<p align=\"center\"><b>##</b></p>"); break;
-            case 2: ASSERT_EQ(text, "<b>bn</b>"); break;
+            case 1:
+                ASSERT_EQ(text, "<p align=\"center\"><b>##</b></p>");
+                break;
+            case 2:
+                ASSERT_EQ(text, "<b>bn</b>");
+                break;
             case 3:
                 ASSERT_EQ(text, "<b>dn</b>");
                 ++doubles;
                 // One hit in the skip lists for that drawing.
                 EXPECT_GE(chart->Stats().HitIndex(n, d), 0);
                 break;
-            default: ASSERT_EQ(text, QString::number(h.DrawsBackToHit(n, d))); break;
+            default:
+                ASSERT_EQ(text, QString::number(h.DrawsBackToHit(n, d)));
+                break;
             }
         }
     EXPECT_GT(doubles, 0);
@@ -272,26 +280,29 @@ TEST_F(Chart4Test, BonusHitsAndCellHints) {
     while (h.DrawsBackToHit(n, d) == 0 || h.DrawsBackToHit(n, d - 1) == 0)
         ++n;
     const QString date = QLocale().toString(h.DrawingDate(d), QStringLiteral("MMM d, yyyy"));
-    EXPECT_EQ(g.HintText(n + 1, d), QStringLiteral("The number %1 was out %2 games on %3.")
-                                        .arg(n)
-                                        .arg(h.DrawsBackToHit(n, d))
-                                        .arg(date));
-    EXPECT_EQ(g.HintText(0, d), QStringLiteral("This row shows the drawings skipped (i.e. games out) of each lotto "
-                                               "number for drawing number %1 on %2.")
-                                    .arg(d)
-                                    .arg(date));
+    EXPECT_EQ(
+        g.HintText(n + 1, d),
+        QStringLiteral("The number %1 was out %2 games on %3.").arg(n).arg(h.DrawsBackToHit(n, d)).arg(date));
+    EXPECT_EQ(g.HintText(0, d),
+              QStringLiteral("This row shows the drawings skipped (i.e. games out) of each lotto "
+                             "number for drawing number %1 on %2.")
+                  .arg(d)
+                  .arg(date));
     int hit = 1;
     while (h.HitKindAt(hit, 10) != 1)
         ++hit;
     const int before = h.DrawsBackToHit(hit, 9);
-    EXPECT_EQ(g.HintText(hit + 1, 10),
-              before == 0 ? QStringLiteral("The number %1 hit as a main number in drawing 10 after also hitting in the "
-                                           "previous drawing.")
-                                .arg(hit)
-                          : QStringLiteral("The number %1 hit as a main number in drawing 10 after being out %2 "
-                                           "drawings.")
-                                .arg(hit)
-                                .arg(before));
-    EXPECT_TRUE(g.HintText(2, 0).startsWith(QStringLiteral("This column represents the running tally of games "
-                                                           "skipped for lotto # 01.")));
+    EXPECT_EQ(
+        g.HintText(hit + 1, 10),
+        before == 0
+            ? QStringLiteral("The number %1 hit as a main number in drawing 10 after also hitting in the "
+                             "previous drawing.")
+                  .arg(hit)
+            : QStringLiteral("The number %1 hit as a main number in drawing 10 after being out %2 "
+                             "drawings.")
+                  .arg(hit)
+                  .arg(before));
+    EXPECT_TRUE(
+        g.HintText(2, 0).startsWith(QStringLiteral("This column represents the running tally of games "
+                                                   "skipped for lotto # 01.")));
 }

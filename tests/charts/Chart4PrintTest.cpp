@@ -36,7 +36,8 @@ protected:
 
     // A job on the recording sheet, laid out by the chart's printer.
     std::unique_ptr<thvp> job(tChart4Printer& printer) {
-        auto j = std::make_unique<thvp>(QStringLiteral("Views"), nullptr, rkLastPageByCols, QStringLiteral("RPT #4a"));
+        auto j = std::make_unique<thvp>(QStringLiteral("Views"), nullptr, rkLastPageByCols,
+                                        QStringLiteral("RPT #4a"));
         j->SetDevice(tPrintDevice{&device, {2550, 3300}, {}, [this] { return ++device.pages, true; }});
         j->OnCalcPages = [&printer](thvp& k) { printer.Layout(k); };
         return j;
@@ -67,8 +68,9 @@ TEST_F(Chart4Printing, LayoutFollowsThePrinterMetrics) {
         EXPECT_EQ(printer.PrintWidths[3], p.PerPage);
         if (!numeric) {
             // Drawings per page fill the width left of the fixed columns and four units of slack.
-            EXPECT_EQ(p.PerPage, (j->PageWidth() - printer.PrintWidths[4] - printer.PrintWidths[5] - 4 * (300 / 64)) /
-                                     printer.PrintCellWidth);
+            EXPECT_EQ(p.PerPage,
+                      (j->PageWidth() - printer.PrintWidths[4] - printer.PrintWidths[5] - 4 * (300 / 64)) /
+                          printer.PrintCellWidth);
             EXPECT_EQ(p.ColumnPages, (300 + p.PerPage - 1) / p.PerPage);
             EXPECT_EQ(j->LastFullFrom, 300 - p.PerPage + 1);
             EXPECT_EQ(j->DataRows, 300);

@@ -65,11 +65,9 @@ TEST(SkipStats, FollowsTheBonusModeAndTheRange) {
         int hits16, hits13, out13;
     };
     const Case cases[] = {
-        {bmIncluded, 1, 20, 1, 2, 8},
-        {bmLeftOut, 1, 20, 0, 2, 8},
-        {bmBonusOnly, 1, 20, 1, 0, 20},
-        {bmIncluded, 8, 20, 1, 1, 8},  // the hit at 7 lies before the range
-        {bmIncluded, 1, 11, 1, 1, 4},  // the hit at 12 lies after it
+        {bmIncluded, 1, 20, 1, 2, 8},   {bmLeftOut, 1, 20, 0, 2, 8},
+        {bmBonusOnly, 1, 20, 1, 0, 20}, {bmIncluded, 8, 20, 1, 1, 8}, // the hit at 7 lies before the range
+        {bmIncluded, 1, 11, 1, 1, 4},                                 // the hit at 12 lies after it
     };
     for (const Case& c : cases) {
         h.SetBonusMode(c.mode);
