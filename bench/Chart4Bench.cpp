@@ -65,7 +65,8 @@ tHvh& history() {
 
 // The floor: one pass over the analysed positions of every drawing of the range.
 void BM_PlainPassOverRange(benchmark::State& state) {
-    const tHvh& h = history();
+    tHvh& h = history();
+    h.SetRangeStart(kDrawings - int(state.range(0)) + 1);
     for (auto _ : state) {
         std::uint64_t sum = 0;
         for (int d = h.RangeLast(); d >= h.RangeFirst(); --d) {
@@ -75,11 +76,13 @@ void BM_PlainPassOverRange(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
+    h.SetRangeStart(1);
 }
-BENCHMARK(BM_PlainPassOverRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPassOverRange)->Arg(100000)->Arg(kDrawings)->Unit(benchmark::kMillisecond);
 
 void BM_SkipStatsBuildAndPatterns(benchmark::State& state) {
-    const tHvh& h = history();
+    tHvh& h = history();
+    h.SetRangeStart(kDrawings - int(state.range(0)) + 1);
     tSkipStats stats(&h);
     for (auto _ : state) {
         stats.Build();
@@ -87,8 +90,9 @@ void BM_SkipStatsBuildAndPatterns(benchmark::State& state) {
         benchmark::DoNotOptimize(r.PickCount);
     }
     state.counters["hits"] = stats.MaxHits();
+    h.SetRangeStart(1);
 }
-BENCHMARK(BM_SkipStatsBuildAndPatterns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkipStatsBuildAndPatterns)->Arg(100000)->Arg(kDrawings)->Unit(benchmark::kMillisecond);
 
 // One full repaint of view 4a at 1600 x 1000 scrolled to the range end, over the last `range` drawings.
 void BM_Repaint4a(benchmark::State& state) {

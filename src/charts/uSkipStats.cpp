@@ -34,13 +34,19 @@ void tSkipStats::Build() {
     auto each = [base, rs, p0, p1, H, first = m_first, last = m_last](auto&& hit) {
         for (int d = last; d >= first; --d) {
             const std::uint8_t* numbers = base + std::size_t(d - 1) * rs;
-            std::uint64_t seen[4] = {0, 0, 0, 0};
+            // The numbers seen in this drawing, kept in registers: numbers 1..255 in four words.
+            std::uint64_t seen0 = 0, seen1 = 0, seen2 = 0, seen3 = 0;
             for (int p = p0; p < p1; ++p) {
                 const int n = numbers[p];
                 if (n == 0 || n > H) continue;
                 const std::uint64_t bit = std::uint64_t(1) << (n & 63);
-                if (seen[n >> 6] & bit) continue;
-                seen[n >> 6] |= bit;
+                const int word = n >> 6;
+                const std::uint64_t w = word == 0 ? seen0 : word == 1 ? seen1 : word == 2 ? seen2 : seen3;
+                if (w & bit) continue;
+                seen0 |= word == 0 ? bit : 0;
+                seen1 |= word == 1 ? bit : 0;
+                seen2 |= word == 2 ? bit : 0;
+                seen3 |= word == 3 ? bit : 0;
                 hit(n, d);
             }
         }
