@@ -88,7 +88,8 @@ TChart4::TChart4(QWidget* parent) : TChartForm(parent), fStats(nullptr) {
 }
 
 TChart4::~TChart4() {
-    // The views read the texts; they go first.
+    // This chart's own teardown runs while it is still a TChart4; the views read the texts, so they go first.
+    Teardown();
     delete View;
     View = nullptr;
 }

@@ -463,10 +463,8 @@ void TChart4View::mousePressed(QMouseEvent* e) {
     m_hint->HideHint();
     if (cell.Col < 0) return;
     const int fixedCols = m_mode == View4a ? 3 : 2;
-    if (e->button() == Qt::RightButton && e->modifiers() == Qt::NoModifier) {
+    if (e->button() == Qt::RightButton && e->modifiers() == Qt::NoModifier)
         m_headingClicked = cell.Row == 0 || cell.Col < fixedCols;
-        if (m_headingClicked) emit HeadingRightClicked();
-    }
     if (m_mode == View4a && cell.Col >= 3) SetGuide(cell.Col - 3);
 }
 

@@ -84,9 +84,6 @@ public:
     ui::HintWindow* Hints() const { return m_hint.get(); }
     void SetShowHints(bool on) { m_showHints = on; }
 
-signals:
-    void HeadingRightClicked();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

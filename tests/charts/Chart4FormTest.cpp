@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -305,4 +307,21 @@ TEST_F(Chart4Test, BonusHitsAndCellHints) {
     EXPECT_TRUE(
         g.HintText(2, 0).startsWith(QStringLiteral("This column represents the running tally of games "
                                                    "skipped for lotto # 01.")));
+}
+
+TEST_F(Chart4Test, AHistoryWithoutDrawingsShowsEmptyViews) {
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{6, 1, 49, 0}, {});
+    TChart4* chart = open4();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->lbPicks->text(), "0");
+    QImage image(600, 400, QImage::Format_RGB32);
+    for (const int tab : {1, 2, 0}) {
+        chart->tabset1->setCurrentIndex(tab);
+        for (const int key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Right})
+            chart->FormKeyDown(key);
+        QPainter p(&image);
+        chart->View->Paint(p, image.size());
+    }
+    EXPECT_EQ(chart->Grid->RowCount(), 2);
+    chart->close();
 }
