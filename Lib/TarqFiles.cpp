@@ -2,7 +2,6 @@
 #include "TarqFiles.h"
 
 #include "rvversion.h"
-#include "uPause.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/utsname.h>
@@ -51,8 +51,10 @@ QString programFile() {
 
 QString SpecialFolderPath(int folderId) {
     switch (folderId) {
-    case sfProgramFiles:
-        return NoTrailingBackslash(QStringLiteral(RV_INSTALL_PREFIX));
+    case sfProgramFiles: {
+        const QString installed = InstalledPrefixOf(programFolder());
+        return NoTrailingBackslash(installed.isEmpty() ? QStringLiteral(RV_INSTALL_PREFIX) : installed);
+    }
     case sfCommonDocuments:
         return NoTrailingBackslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     default:
@@ -62,6 +64,21 @@ QString SpecialFolderPath(int folderId) {
 
 QString ProgramFilesFolder() {
     return FolderWithBackslash(SpecialFolderPath(sfProgramFiles));
+}
+
+QString InstalledPrefixOf(const QString& programFolder) {
+    if (programFolder.isEmpty()) return {};
+    const QDir bin(programFolder);
+    if (bin.dirName() != QStringLiteral(RV_INSTALL_BINDIR)) return {};
+    const QString prefix = QFileInfo(bin.absolutePath()).path();
+    return QFileInfo(prefix + QStringLiteral("/" RV_INSTALL_DATADIR "/rookvale")).isDir() ? prefix
+                                                                                          : QString();
+}
+
+QString ShippedDataFolder() {
+    const QString installed = InstalledPrefixOf(programFolder());
+    if (!installed.isEmpty()) return installed + QStringLiteral("/" RV_INSTALL_DATADIR "/rookvale/");
+    return FolderWithBackslash(programFolder()) + QStringLiteral("data/");
 }
 
 QString CommonDocumentsFolder() {
@@ -216,14 +233,17 @@ QString TextFromBytes(const QByteArray& bytes) {
     return cp1252(bytes);
 }
 
-bool Savestring(const QString& fileName, const QByteArray& data) {
+bool Savestring(const QString& fileName, const QByteArray& data, QString* cannotCreate) {
     if (data.isEmpty()) {
         QFile::remove(fileName);
         return !QFileInfo(fileName).exists();
     }
     // Written beside the target and renamed over it at the end, so a failure leaves the old file whole.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (cannotCreate) *cannotCreate = file.errorString();
+        return false;
+    }
     errno = 0;
     int code = 0;
     if (file.write(data) == data.size()) {
@@ -234,15 +254,18 @@ bool Savestring(const QString& fileName, const QByteArray& data) {
         code = errno;
         file.cancelWriting();
     }
+    // The code as the message always had it, and the reason in words after it.
+    const QString reason = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
     if (code == 0) code = int(file.error());
-    InfoMessage(QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2")
+    InfoMessage(QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2 (%3)")
                     .arg(fileName)
-                    .arg(code));
+                    .arg(code)
+                    .arg(reason));
     return false;
 }
 
-bool Savestring(const QString& fileName, const QString& text) {
-    return Savestring(fileName, text.toUtf8());
+bool Savestring(const QString& fileName, const QString& text, QString* cannotCreate) {
+    return Savestring(fileName, text.toUtf8(), cannotCreate);
 }
 
 namespace {
@@ -283,12 +306,7 @@ std::unique_ptr<QFile> OpenFileStreamChecked(const QString& fileName, tFileOpenM
         return file;
     }
     if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return nullptr;
-    {
-        QFile probe(fileName);
-        if (!openExisting(probe, mode)) return nullptr;
-    }
-    // Another process that holds the file for a moment gets the time to let it go.
-    PauseMs(100);
+    // No probe and pause first: nothing holds a file against another opener here.
     if (!openExisting(*file, mode)) return nullptr;
     return file;
 }

@@ -28,8 +28,14 @@ enum tSpecialFolder { sfProgramFiles = 38, sfCommonDocuments = 46 };
 
 // The folder's path without trailing "/"; empty for a folder this system does not know.
 QString SpecialFolderPath(int folderId);
-// The install prefix the program was built for, with one trailing "/".
+// The install prefix, with one trailing "/": the one the running program lies in when it is installed
+// (its folder is <prefix>/bin and <prefix>/share/rookvale exists), else the one it was built for.
 QString ProgramFilesFolder();
+// The prefix an installed program in programFolder lies in (no trailing "/"); '' when it is not installed.
+QString InstalledPrefixOf(const QString& programFolder);
+// The folder of the files the programs ship (abbreviation table, demo histories), with one trailing "/":
+// <prefix>/share/rookvale/ for an installed program, the folder "data" beside it in a build tree.
+QString ShippedDataFolder();
 // The shared data folder ($XDG_DATA_HOME, default ~/.local/share), with one trailing "/".
 QString CommonDocumentsFolder();
 
@@ -76,12 +82,12 @@ QString LoadFileString(const QString& fileName);
 // Bytes as text the same way: UTF-8, or Windows-1252 when they are not valid UTF-8.
 QString TextFromBytes(const QByteArray& bytes);
 // Writes the bytes as the whole file, atomically: a failed write leaves the old file whole. Empty data
-// deletes the file. A file that cannot be created reports nothing; a failed or short write shows an
-// information message with the system's error code. True when the file holds the data afterwards
-// (or, for empty data, is gone).
-bool Savestring(const QString& fileName, const QByteArray& data);
+// deletes the file. A file that cannot be created reports nothing (its reason goes to cannotCreate when
+// given, for the caller to tell); a failed or short write shows an information message with the system's
+// error code and reason. True when the file holds the data afterwards (or, for empty data, is gone).
+bool Savestring(const QString& fileName, const QByteArray& data, QString* cannotCreate = nullptr);
 // The same for text, written as UTF-8.
-bool Savestring(const QString& fileName, const QString& text);
+bool Savestring(const QString& fileName, const QString& text, QString* cannotCreate = nullptr);
 
 // How OpenFileStreamChecked opens a file.
 enum class tFileOpenMode {
@@ -92,7 +98,7 @@ enum class tFileOpenMode {
     Append     // existing file, write only, every write at the end
 };
 // Create: the new file (raises on failure). Other modes: none when the file is missing or cannot be
-// opened so; otherwise, after a probe open and a pause of 100 ms, the opened file (none if that fails).
+// opened so; otherwise the opened file.
 std::unique_ptr<QFile> OpenFileStreamChecked(const QString& fileName, tFileOpenMode mode);
 
 // ---- Shell --------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "TarqNumbers.h"
 
 #include "TarqText.h"
+#include "uLogging.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -304,11 +305,11 @@ QString SingularOrPlural(std::int32_t n, const QString& singular, const QString&
 
 // --- Parsing ---
 
-std::int32_t ParseLooseInteger(const QString& text) {
-    return ParseLooseIntegerPChar(text);
+std::int32_t ParseLooseInteger(const QString& text, bool* saturated) {
+    return ParseLooseIntegerPChar(text, saturated);
 }
 
-std::int32_t ParseLooseIntegerPChar(QStringView text) {
+std::int32_t ParseLooseIntegerPChar(QStringView text, bool* saturated) {
     const QChar thousands = LocaleThousandSeparator();
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -320,8 +321,17 @@ std::int32_t ParseLooseIntegerPChar(QStringView text) {
         ++i;
     }
     std::int64_t acc = 0;
-    for (; i < n && (isDigit(text[i]) || text[i] == thousands); ++i)
-        if (isDigit(text[i])) acc = appendDigit(acc, digitValue(text[i]));
+    bool full = false;
+    for (; i < n && (isDigit(text[i]) || text[i] == thousands); ++i) {
+        if (!isDigit(text[i]) || full) continue;
+        std::int64_t r;
+        full = __builtin_mul_overflow(acc, std::int64_t{10}, &r) ||
+               __builtin_add_overflow(r, std::int64_t{digitValue(text[i])}, &r);
+        acc = full ? INT64_MAX : r;
+    }
+    if (full)
+        LogFmt(QStringLiteral("Number too long, read as its largest value: %s"), {text.left(40).toString()});
+    if (saturated) *saturated = full;
     return static_cast<std::int32_t>(acc & 0x7FFFFFFF) * sign;
 }
 

@@ -59,9 +59,10 @@ QString SingularOrPlural(std::int32_t n, const QString& singular, const QString&
 
 // The first number of a loose text ("Drawing no. 1,234 on" gives 1234, "x-5" gives -5); thousand separators
 // inside it are skipped; 0 when the text holds none. Only the low 31 bits of the magnitude are kept.
-// Throws IntegerOverflowError when the digits do not fit into 64 bits.
-std::int32_t ParseLooseInteger(const QString& text);
-std::int32_t ParseLooseIntegerPChar(QStringView text);
+// Digits beyond 64 bits (a damaged value) saturate, so the magnitude reads as 2147483647; that is logged
+// and, when asked for, reported through saturated.
+std::int32_t ParseLooseInteger(const QString& text, bool* saturated = nullptr);
+std::int32_t ParseLooseIntegerPChar(QStringView text, bool* saturated = nullptr);
 // The decimal digits at `pos` as an integer (0 when there are none); `pos` moves past them.
 std::int32_t ReadDigits(QStringView text, qsizetype& pos);
 // The first number of a loose text with the locale's decimal and thousand separators; a text holding "E" is

@@ -71,15 +71,24 @@ tFontSetting parseFontStrict(const QString& text, bool cutName) {
     return f;
 }
 
-tFontSetting parseFontLoose(const QString& text) {
+// The lenient font form; damaged is set when a number is too long to be one (the caller takes its default).
+tFontSetting parseFontLoose(const QString& text, bool& damaged) {
     tFontSetting f;
     QString rest = text;
     QString name;
     SplitFirst(rest, QStringLiteral(","), name);
     f.Name = name.trimmed().left(kFontNameMax);
-    f.Size = NextInteger(rest, QStringLiteral(","));
-    f.Style = quint8(NextInteger(rest, QStringLiteral(",")));
-    f.Color = ParseLooseInteger(rest);
+    bool saturated[3] = {};
+    auto next = [&rest](bool& sat) {
+        const qsizetype comma = rest.indexOf(u',');
+        const QString head = comma < 0 ? rest : rest.left(comma);
+        rest = comma < 0 ? QString() : rest.mid(comma + 1);
+        return ParseLooseInteger(head, &sat);
+    };
+    f.Size = next(saturated[0]);
+    f.Style = quint8(next(saturated[1]));
+    f.Color = ParseLooseInteger(rest, &saturated[2]);
+    damaged = saturated[0] || saturated[1] || saturated[2];
     return f;
 }
 
@@ -197,39 +206,68 @@ void tConfig::load() {
             if (name.endsWith(u']')) name.chop(1);
             const QString n = name.trimmed().toString();
             current = findSection(n);
-            if (!current) {
-                m_sections.append(Section{n, {}});
-                current = &m_sections.last();
-            }
+            if (!current) current = &addSection(n);
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (!current || eq < 0) continue;
         const QString key = line.left(eq).trimmed().toString();
-        const auto same = [&](const Entry& e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; };
-        if (std::any_of(current->entries.cbegin(), current->entries.cend(), same)) continue; // first one wins
-        current->entries.append(Entry{key, line.mid(eq + 1).trimmed().toString()});
+        if (current->find(key)) continue; // first one wins
+        current->add(key, line.mid(eq + 1).trimmed().toString());
     }
 }
 
 // ---- The store ----
 
+const tConfig::Entry* tConfig::Section::find(const QString& key) const {
+    const auto it = index.constFind(key.toCaseFolded());
+    return it == index.cend() ? nullptr : &entries[*it];
+}
+
+tConfig::Entry* tConfig::Section::add(const QString& key, const QString& value) {
+    index.insert(key.toCaseFolded(), entries.size());
+    entries.append(Entry{key, value});
+    return &entries.last();
+}
+
+void tConfig::Section::remove(const QString& key) {
+    const auto it = index.constFind(key.toCaseFolded());
+    if (it == index.cend()) return;
+    entries.removeAt(*it);
+    reindex();
+}
+
+void tConfig::Section::reindex() {
+    index.clear();
+    index.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        index.insert(entries[i].key.toCaseFolded(), i);
+}
+
 const tConfig::Section* tConfig::findSection(const QString& name) const {
-    for (const Section& s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(name.toCaseFolded());
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
 }
 
 tConfig::Section* tConfig::findSection(const QString& name) {
     return const_cast<Section*>(std::as_const(*this).findSection(name));
 }
 
+tConfig::Section& tConfig::addSection(const QString& name) {
+    m_sectionIndex.insert(name.toCaseFolded(), m_sections.size());
+    m_sections.append(Section{name, {}, {}});
+    return m_sections.last();
+}
+
+void tConfig::reindexSections() {
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(m_sections[i].name.toCaseFolded(), i);
+}
+
 const tConfig::Entry* tConfig::findEntry(const QString& section, const QString& key) const {
     const Section* s = findSection(section);
-    if (!s) return nullptr;
-    for (const Entry& e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) return &e;
-    return nullptr;
+    return s ? s->find(key) : nullptr;
 }
 
 QString tConfig::ReadString(const QString& section, const QString& key, const QString& def) const {
@@ -249,17 +287,12 @@ bool tConfig::ReadBool(const QString& section, const QString& key, bool def) con
 
 void tConfig::WriteString(const QString& section, const QString& key, const QString& value) {
     Section* s = findSection(section);
-    if (!s) {
-        m_sections.append(Section{section, {}});
-        s = &m_sections.last();
+    if (!s) s = &addSection(section);
+    if (Entry* e = const_cast<Entry*>(s->find(key))) {
+        *e = Entry{key, value};
+        return;
     }
-    for (Entry& e : s->entries) {
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e = Entry{key, value};
-            return;
-        }
-    }
-    s->entries.append(Entry{key, value});
+    s->add(key, value);
 }
 
 void tConfig::WriteInteger(const QString& section, const QString& key, int value) {
@@ -279,12 +312,14 @@ bool tConfig::SectionExists(const QString& section) const {
 }
 
 void tConfig::DeleteKey(const QString& section, const QString& key) {
-    if (Section* s = findSection(section))
-        s->entries.removeIf([&](const Entry& e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
+    if (Section* s = findSection(section)) s->remove(key);
 }
 
 void tConfig::EraseSection(const QString& section) {
-    m_sections.removeIf([&](const Section& s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
+    const auto it = m_sectionIndex.constFind(section.toCaseFolded());
+    if (it == m_sectionIndex.cend()) return;
+    m_sections.removeAt(*it);
+    reindexSections();
 }
 
 QStringList tConfig::ReadSections() const {
@@ -348,20 +383,18 @@ void tConfig::DropDefault(const QString& section, const QString& key) {
 }
 
 void tConfig::RemoveEmptyEntries() {
-    for (qsizetype si = m_sections.size() - 1; si >= 0; --si) {
-        const QString section = m_sections[si].name;
-        const QStringList lines = ReadSectionValues(section);
-        int nonEmpty = 0;
-        for (qsizetype li = lines.size() - 1; li >= 0; --li) {
-            const QString line = lines[li].trimmed();
+    // A key is empty when its line "key=value", trimmed, ends at its first "=".
+    for (Section& s : m_sections) {
+        const qsizetype before = s.entries.size();
+        s.entries.removeIf([](const Entry& e) {
+            const QString line = (e.key + u'=' + e.value).trimmed();
             const qsizetype eq = line.indexOf(u'=');
-            if (eq >= 0 && eq == line.size() - 1)
-                DeleteKey(section, line.left(eq).trimmed());
-            else
-                ++nonEmpty;
-        }
-        if (nonEmpty == 0) m_sections.removeAt(si);
+            return eq >= 0 && eq == line.size() - 1;
+        });
+        if (s.entries.size() != before) s.reindex();
     }
+    m_sections.removeIf([](const Section& s) { return s.entries.isEmpty(); });
+    reindexSections();
     m_modified = true;
     UpdateFile();
 }
@@ -411,7 +444,13 @@ tFontSetting tConfig::ReadFontRecordLoose(const QString& section, const QString&
 
 tFontSetting tConfig::ReadCurrentFontRecordLoose(const QString& key, const tFontSetting& def) {
     const Entry* e = findEntry(m_currentSection, key);
-    return e ? parseFontLoose(e->value) : def;
+    if (!e) return def;
+    bool damaged = false;
+    const tFontSetting f = parseFontLoose(e->value, damaged);
+    if (!damaged) return f;
+    LogFmt(QStringLiteral("Ini file %s: damaged font [%s] %s read as its default"),
+           {m_fileName, m_currentSection, key});
+    return def;
 }
 
 std::optional<tFormBounds> tConfig::RestoreFormBounds(const QString& section, const QString& key) {

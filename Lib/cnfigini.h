@@ -2,6 +2,7 @@
 // fonts and window bounds, a repair pass before loading and a clean-up pass at close.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -127,19 +128,29 @@ private:
         QString key;
         QString value;
     };
+    // Keys keep their order in entries; index finds them by case-folded key, so a section of many keys
+    // loads and reads in linear time.
     struct Section {
         QString name;
         QList<Entry> entries;
+        QHash<QString, qsizetype> index;
+        const Entry* find(const QString& key) const;
+        Entry* add(const QString& key, const QString& value);
+        void remove(const QString& key);
+        void reindex();
     };
 
     void load();
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
+    Section& addSection(const QString& name);
+    void reindexSections();
     const Entry* findEntry(const QString& section, const QString& key) const;
     void setCurrentValue(const QString& key, const QString& value, bool isDefault);
 
     QString m_fileName;
     QList<Section> m_sections;
+    QHash<QString, qsizetype> m_sectionIndex; // case-folded name -> position in m_sections
     QString m_currentSection;
     bool m_modified = false;
     bool m_dropDefaults = false;

@@ -1,9 +1,8 @@
-// The program's log: line format, day rollover, indent and the probe-pause-open of an existing file.
+// The program's log: line format, day rollover and indent; the file is opened for each line.
 #include "uLogging.h"
 
 #include "Fmt.h"
 #include "TarqUtils.h"
-#include "uPause.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +14,6 @@
 namespace {
 
 constexpr int kMaxLevelsPerCall = 22;
-constexpr int kOpenPauseMs = 100;
 
 struct LogState {
     std::mutex mutex;
@@ -55,17 +53,10 @@ QString timeField(const LogState& s, const QDateTime& now) {
     return QTime(0, 0).addMSecs(int(elapsed)).toString(QStringLiteral("hh:mm:ss.zzz "));
 }
 
-// Appends one line to the log; an existing log is probed, then opened after a pause, so another
-// process that holds it briefly can let go. Returns false when the line could not be written.
+// Appends one line to the log, opening it for this line only. Appending needs no wait for another
+// process to let go of the file. Returns false when the line could not be written.
 bool appendLine(const LogState& s, const QByteArray& bytes) {
     QFile file(s.fileName);
-    if (file.exists()) {
-        {
-            QFile probe(s.fileName);
-            if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-        }
-        PauseMs(kOpenPauseMs);
-    }
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const bool ok = file.write(bytes) == bytes.size();
     file.close();

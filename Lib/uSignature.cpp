@@ -48,21 +48,40 @@ QString tSignatureCheck::reason() const {
     return {};
 }
 
-tSignatureCheck VerifyDetachedSignature(const QByteArray& data, const QByteArray& signature,
-                                        const QString& publicKey) {
-    tSignatureCheck result;
-    if (publicKey.trimmed().isEmpty()) return result;
+namespace {
+
+// The Ed25519 key of the setting; none, with the status saying why, when there is no usable one.
+std::unique_ptr<EVP_PKEY, PkeyFree> loadKey(const QString& publicKey, tSignatureCheck& result) {
+    result.status = tSignatureStatus::NoKey;
+    if (publicKey.trimmed().isEmpty()) return nullptr;
     const QByteArray der = keyDer(publicKey);
     const auto* p = reinterpret_cast<const unsigned char*>(der.constData());
     std::unique_ptr<EVP_PKEY, PkeyFree> key(der.isEmpty() ? nullptr : d2i_PUBKEY(nullptr, &p, der.size()));
     if (!key || p != reinterpret_cast<const unsigned char*>(der.constData()) + der.size()) {
         result.status = tSignatureStatus::UnreadableKey;
-        return result;
+        return nullptr;
     }
     if (EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_ED25519) {
         result.status = tSignatureStatus::WrongKeyType;
-        return result;
+        return nullptr;
     }
+    result.status = tSignatureStatus::Valid;
+    return key;
+}
+
+} // namespace
+
+tSignatureCheck CheckPublicKey(const QString& publicKey) {
+    tSignatureCheck result;
+    loadKey(publicKey, result);
+    return result;
+}
+
+tSignatureCheck VerifyDetachedSignature(const QByteArray& data, const QByteArray& signature,
+                                        const QString& publicKey) {
+    tSignatureCheck result;
+    const auto key = loadKey(publicKey, result);
+    if (!key) return result;
     if (signature.size() != kEd25519SignatureSize) {
         result.status = tSignatureStatus::BadSignature;
         return result;

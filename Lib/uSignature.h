@@ -20,6 +20,10 @@ struct tSignatureCheck {
     QString reason() const;
 };
 
+// Whether the key as a setting holds it can check signatures (Valid), or why not (NoKey, UnreadableKey,
+// WrongKeyType), before anything is downloaded.
+tSignatureCheck CheckPublicKey(const QString& publicKey);
+
 // publicKey: the key as a setting holds it, base64 of its DER SubjectPublicKeyInfo (what
 // "openssl pkey -pubout -outform DER | base64" prints) or the same in PEM form.
 tSignatureCheck VerifyDetachedSignature(const QByteArray& data, const QByteArray& signature,

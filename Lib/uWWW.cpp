@@ -145,8 +145,10 @@ void tAbstractWebAccess::prepare(const QString& url) {
     CURL* c = h(m_curl);
     curl_easy_reset(c);
     m_errorBuffer[0] = 0;
+    m_transferError.clear();
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    m_reservedHost = IsReservedHostName(QUrl(url).host());
     curl_easy_setopt(c, CURLOPT_USERAGENT, m_agent.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -185,8 +187,20 @@ bool tAbstractWebAccess::perform(Transfer& t) {
         curl_easy_setopt(c, CURLOPT_READDATA, &t);
         curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t.upload->size()));
     }
+    if (m_reservedHost) {
+        // Names that can never resolve are not looked up: no request leaves the machine for a placeholder.
+        qstrncpy(m_errorBuffer, "Could not resolve host: reserved name", CURL_ERROR_SIZE);
+        m_transferError = QString::fromUtf8(m_errorBuffer);
+        return false;
+    }
     const CURLcode rc = curl_easy_perform(c);
-    if (rc != CURLE_OK) return false;
+    if (rc != CURLE_OK) {
+        // A cancel from the progress callback is the user's, not a transfer failure.
+        if (!t.cancel && !t.refused)
+            m_transferError = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer)
+                                               : QString::fromUtf8(curl_easy_strerror(rc));
+        return false;
+    }
     // A transfer of unannounced length reports its last short block at the end.
     if (t.kind == Transfer::Kind::Download && !t.report()) return false;
     return !t.cancel && !t.refused;
@@ -426,4 +440,11 @@ void thttpAccess::GetFile(const QString& name, QByteArray& content) {
                                               : ": " + lastError()));
         content.clear();
     }
+}
+
+bool IsReservedHostName(const QString& host) {
+    const QString h = host.toLower();
+    for (const char* tld : {"invalid", "example", "test"})
+        if (h == QLatin1String(tld) || h.endsWith(QLatin1Char('.') + QLatin1String(tld))) return true;
+    return false;
 }

@@ -40,6 +40,9 @@ public:
 
     // Opens what the mode needs once (in FTP mode: logs in); every operation starts with it.
     bool Connect();
+    // Why the last request did not reach an answer (name resolution, connection, certificate, ...), in
+    // the transfer library's words; '' when it got one (a missing file is an answer).
+    QString TransferError() const { return m_transferError; }
     // The body is an HTML page that says "not found" (a server's stand-in for a missing file).
     static bool IsNotFoundPage(const QByteArray& body);
 
@@ -86,6 +89,8 @@ private:
     bool m_ascii = false;
     void* m_curl = nullptr;
     char* m_errorBuffer = nullptr;
+    bool m_reservedHost = false;
+    QString m_transferError;
     tProgressCallback m_progress;
 };
 
@@ -119,3 +124,6 @@ private:
     // One request without body and without cache; false on any error.
     bool head(const QString& name, long& status, qint64& length, QDateTime& date);
 };
+
+// Host names reserved never to resolve (".invalid", ".example", ".test"): placeholders, never looked up.
+bool IsReservedHostName(const QString& host);

@@ -4,6 +4,8 @@
 #include "TarqUtils.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +13,21 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 bool isBlankOrControl(QChar c) {
     return c.unicode() <= ' ';
+}
+
+// A NUL is never written: the reader takes it as damage.
+QString withoutNul(QString s) {
+    s.remove(QChar(0));
+    return s;
+}
+
+// A value holding '"' is written unquoted (it ends at the next blank when read); that needs a value
+// without blanks, not opening with '"' and not ending with '/', which would close the element.
+bool writableUnquoted(const QString& value) {
+    if (value.isEmpty() || value.front() == QLatin1Char('"') || value.back() == QLatin1Char('/'))
+        return false;
+    return std::none_of(value.cbegin(), value.cend(),
+                        [](QChar c) { return isBlankOrControl(c) || c == QLatin1Char('>'); });
 }
 
 int lineOf(const QString& text, qsizetype pos) {
@@ -35,6 +52,28 @@ tXmlNode* tXmlFile::NewNode(const QString& name, const QString& text) {
     return &node;
 }
 
+namespace {
+QString nameTextKey(const QString& name, const QString& text) {
+    return name + QChar(0) + text.toCaseFolded();
+}
+} // namespace
+
+void tXmlFile::IndexChild(const tXmlNode* parent, tXmlNode* child) {
+    // Earlier children win: the index holds the first of each name and of each name and text.
+    if (!parent->FChildByName.contains(child->FName)) parent->FChildByName.insert(child->FName, child);
+    const QString key = nameTextKey(child->FName, child->FText);
+    if (!parent->FChildByNameText.contains(key)) parent->FChildByNameText.insert(key, child);
+}
+
+void tXmlFile::RefreshIndex(const tXmlNode* parent) {
+    if (!parent->FIndexStale) return;
+    parent->FChildByName.clear();
+    parent->FChildByNameText.clear();
+    for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext)
+        IndexChild(parent, child);
+    parent->FIndexStale = false;
+}
+
 tXmlNode* tXmlFile::AddNode(tXmlNode* parent, const QString& name, const QString& text) {
     if (!FAllowDuplicates && parent) {
         if (tXmlNode* existing = FindChild(parent, name, text)) return existing;
@@ -52,16 +91,25 @@ tXmlNode* tXmlFile::AddNode(tXmlNode* parent, const QString& name, const QString
         parent->FFirstChild = node;
     parent->FLastChild = node;
     ++parent->FChildCount;
+    if (!parent->FIndexStale) IndexChild(parent, node);
     return node;
 }
 
 tXmlNode* tXmlFile::FindChild(const tXmlNode* parent, const QString& name, const QString& text) const {
     if (!parent) return nullptr;
-    for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext) {
-        if (child->FName != name) continue;
-        if (text.isEmpty() || child->FText.compare(text, Qt::CaseInsensitive) == 0) return child;
+    // A few children are quicker to scan than to index.
+    constexpr int kScanLimit = 8;
+    if (parent->FChildCount <= kScanLimit) {
+        for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext) {
+            if (child->FName != name) continue;
+            if (text.isEmpty() || child->FText.compare(text, Qt::CaseInsensitive) == 0) return child;
+        }
+        return nullptr;
     }
-    return nullptr;
+    RefreshIndex(parent);
+    const auto& index = text.isEmpty() ? parent->FChildByName : parent->FChildByNameText;
+    const auto it = index.constFind(text.isEmpty() ? name : nameTextKey(name, text));
+    return it == index.cend() ? nullptr : *it;
 }
 
 tXmlNode* tXmlFile::FindChildByName(const tXmlNode* parent, const QString& name) const {
@@ -82,6 +130,7 @@ void tXmlFile::SetNodeText(tXmlNode* node, const QString& text) {
     const QString stored = text.isEmpty() ? QStringLiteral(" ") : text;
     if (node->FText == stored) return;
     node->FText = stored;
+    if (node->FParent) node->FParent->FIndexStale = true;
     FModified = true;
 }
 
@@ -100,6 +149,7 @@ void tXmlFile::RemoveNode(tXmlNode* node) {
         (previous ? previous->FNext : parent->FFirstChild) = node->FNext;
         if (parent->FLastChild == node) parent->FLastChild = previous;
         --parent->FChildCount;
+        parent->FIndexStale = true;
         node->FNext = nullptr;
         node->FParent = nullptr;
         FModified = true;
@@ -112,14 +162,22 @@ void tXmlFile::ReorderChildren(tXmlNode* parent, const QList<tXmlNode*>& order) 
     QList<tXmlNode*> children;
     for (tXmlNode* child = parent->FFirstChild; child; child = child->FNext)
         children.append(child);
+    // Sets keep this linear in the number of children.
+    const QSet<tXmlNode*> isChild(children.cbegin(), children.cend());
+    QSet<tXmlNode*> placed;
     QList<tXmlNode*> arranged;
+    arranged.reserve(children.size());
     for (tXmlNode* node : order) {
-        if (children.contains(node) && !arranged.contains(node)) arranged.append(node);
+        if (isChild.contains(node) && !placed.contains(node)) {
+            arranged.append(node);
+            placed.insert(node);
+        }
     }
     for (tXmlNode* child : children) {
-        if (!arranged.contains(child)) arranged.append(child);
+        if (!placed.contains(child)) arranged.append(child);
     }
     if (arranged == children) return;
+    parent->FIndexStale = true;
     parent->FFirstChild = arranged.isEmpty() ? nullptr : arranged.first();
     parent->FLastChild = arranged.isEmpty() ? nullptr : arranged.last();
     for (qsizetype i = 0; i < arranged.size(); ++i)
@@ -128,7 +186,8 @@ void tXmlFile::ReorderChildren(tXmlNode* parent, const QList<tXmlNode*>& order) 
 }
 
 void tXmlFile::AddAttribute(tXmlNode* node, const QString& name, const QString& value) {
-    if (!node) return;
+    // A value the writer could not give back as it is is not taken.
+    if (!node || (value.contains(QLatin1Char('"')) && !writableUnquoted(value))) return;
     for (tXmlAttribute& attribute : node->FAttributes) {
         if (attribute.Name == name) {
             if (attribute.Value != value) {
@@ -329,9 +388,12 @@ void tXmlFile::WriteNode(QString& out, const tXmlNode* node, int depth) const {
     const QString separator = node->FAttributes.size() > 1
                                   ? kLineBreak + QString(2 * depth + 2, QLatin1Char(' '))
                                   : QStringLiteral(" ");
-    for (const tXmlAttribute& attribute : node->FAttributes)
-        out += QStringLiteral("%1%2=\"%3\"").arg(separator, attribute.Name, attribute.Value);
-    out += QLatin1Char('>') + node->FText;
+    for (const tXmlAttribute& attribute : node->FAttributes) {
+        const QString value = withoutNul(attribute.Value);
+        out += separator + withoutNul(attribute.Name) + QLatin1Char('=');
+        out += value.contains(QLatin1Char('"')) ? value : QLatin1Char('"') + value + QLatin1Char('"');
+    }
+    out += QLatin1Char('>') + withoutNul(node->FText);
     for (const tXmlNode* child = node->FFirstChild; child; child = child->FNext)
         WriteNode(out, child, depth + 1);
     if (node->FFirstChild || node->FAttributes.size() > 1) out += kLineBreak + indent;

@@ -2,6 +2,7 @@
 // fixed, indented layout, so a file the program writes reads back to the same bytes.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,12 @@ private:
     tXmlNode* FNext = nullptr;
     tXmlNode* FParent = nullptr;
     tXmlFile* FOwner = nullptr;
+    // The first child by name, and by name and case-folded text, so finding a child among many (and
+    // adding one without duplicates) does not scan the earlier children. Made when a node has more than a
+    // few children; made again on demand after a removal, a reordering or a changed text.
+    mutable QHash<QString, tXmlNode*> FChildByName;
+    mutable QHash<QString, tXmlNode*> FChildByNameText;
+    mutable bool FIndexStale = true;
 };
 
 class tXmlFile {
@@ -99,6 +106,8 @@ public:
 
 private:
     tXmlNode* NewNode(const QString& name, const QString& text);
+    static void IndexChild(const tXmlNode* parent, tXmlNode* child);
+    static void RefreshIndex(const tXmlNode* parent);
     void WriteNode(QString& out, const tXmlNode* node, int depth) const;
 
     std::deque<tXmlNode> FNodes;

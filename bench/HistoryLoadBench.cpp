@@ -1,5 +1,6 @@
-// Loading and saving whole histories against a plain read of the same file: a kind-3 history of a million
-// drawings and a kind-2 history at its kind's limit.
+// Loading and saving whole histories against their floor, a read of the same file with its checksum (what a
+// load cannot do without): a kind-3 history of a million drawings and a kind-2 history at its kind's limit.
+#include "TarqDates.h"
 #include "hvhu.h"
 
 #include <QFile>
@@ -60,14 +61,17 @@ Files& files() {
     return *f;
 }
 
-void plainRead(benchmark::State& state, const QString& path) {
+// The floor: the whole file read, and the checksum of its kind over the drawings' block.
+void readWithChecksum(benchmark::State& state, const QString& path, bool crc32) {
     qint64 size = 0;
     for (auto _ : state) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) std::abort();
         const QByteArray bytes = file.readAll();
         size = bytes.size();
-        benchmark::DoNotOptimize(bytes.constData());
+        const char* block = bytes.constData() + kHvhHeaderSize;
+        const qint64 length = size - kHvhHeaderSize;
+        benchmark::DoNotOptimize(crc32 ? Crc32(block, length) : Crc16(block, length));
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
@@ -92,17 +96,21 @@ void save(benchmark::State& state, const QString& path) {
     state.SetBytesProcessed(state.iterations() * (kHvhHeaderSize + std::int64_t(HeaderDataSize(h.Header()))));
 }
 
-void BM_PlainReadEzhMillion(benchmark::State& s) { plainRead(s, files().ezh); }
+void BM_ReadAndCrc32EzhMillion(benchmark::State& s) {
+    readWithChecksum(s, files().ezh, true);
+}
 void BM_LoadEzhMillion(benchmark::State& s) { load(s, files().ezh); }
 void BM_SaveEzhMillion(benchmark::State& s) { save(s, files().ezh); }
-void BM_PlainReadHvhAtLimit(benchmark::State& s) { plainRead(s, files().hvh); }
+void BM_ReadAndCrc16HvhAtLimit(benchmark::State& s) {
+    readWithChecksum(s, files().hvh, false);
+}
 void BM_LoadHvhAtLimit(benchmark::State& s) { load(s, files().hvh); }
 void BM_SaveHvhAtLimit(benchmark::State& s) { save(s, files().hvh); }
 
-BENCHMARK(BM_PlainReadEzhMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndCrc32EzhMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEzhMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveEzhMillion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainReadHvhAtLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndCrc16HvhAtLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadHvhAtLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveHvhAtLimit)->Unit(benchmark::kMicrosecond);
 

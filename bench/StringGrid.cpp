@@ -1,5 +1,5 @@
-// Speed of the string grid on 1,000,000 rows: the cell texts of one screen of rows, produced on demand, and
-// the sort index of all rows by one column.
+// Speed of the string grid on 1,000,000 rows: the cell texts of one screen of rows, produced on demand (the
+// history grid's sort is timed in HistoryGridSort.cpp).
 #include "StringGrid.h"
 
 #include <QApplication>
@@ -42,7 +42,6 @@ void makeGrid(ui::StringGrid& g) {
         else
             text = QString::number(sumOf(r) + c);
     };
-    g.OnSortKey = [](int, int r) { return sumOf(r); };
 }
 
 void BM_ScreenOfCellTexts(benchmark::State& state) {
@@ -59,19 +58,5 @@ void BM_ScreenOfCellTexts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kScreenRows * kCols);
 }
 BENCHMARK(BM_ScreenOfCellTexts)->Unit(benchmark::kMicrosecond);
-
-void BM_SortIndexByOneColumn(benchmark::State& state) {
-    ensureApplication();
-    ui::StringGrid g;
-    makeGrid(g);
-    int direction = 1;
-    for (auto _ : state) {
-        g.SortByColumn(9, direction);
-        direction = -direction;
-        benchmark::DoNotOptimize(g.DataRow(1));
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_SortIndexByOneColumn)->Unit(benchmark::kMillisecond);
 
 } // namespace

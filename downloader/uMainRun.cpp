@@ -6,6 +6,7 @@
 #include "cnfigini.h"
 #include "fmProgress.h"
 #include "uInstallerFile.h"
+#include "uSignature.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,9 +122,32 @@ bool tMainRun::Prepare() {
         return false;
     }
     SetUrl(QStringLiteral("%1/%2/%3").arg(m_site, m_webDir, m_installerName));
+    // Nothing large is downloaded that could not be checked: the key, the installer's size (a request
+    // without body) and the signature come first.
+    if (m_keyProblem.isEmpty()) m_keyProblem = CheckPublicKey(m_publicKey).reason();
+    if (!m_keyProblem.isEmpty()) {
+        tell(QStringLiteral("%1 was not downloaded.\r\n\r\n%2").arg(m_url, m_keyProblem));
+        return false;
+    }
     SetFileSize(m_access->GetFileSize(RequestUrl()));
     if (m_fileSize == 0) {
-        ShowUsage(QStringLiteral("Web file: ") + m_url + QStringLiteral(" was not found."));
+        // A failure on the way (no name resolution, a refused certificate) is not a missing file.
+        const QString why = m_access->TransferError();
+        if (!why.isEmpty())
+            tell(QStringLiteral("Web file: %1 could not be reached: %2").arg(m_url, why));
+        else
+            ShowUsage(QStringLiteral("Web file: ") + m_url + QStringLiteral(" was not found."));
+        return false;
+    }
+    m_access->GetFile(RequestUrl() + QStringLiteral(".sig"), m_signature);
+    if (m_signature.isEmpty()) {
+        const QString why = m_access->TransferError();
+        tell(why.isEmpty()
+                 ? QStringLiteral("%1 was not downloaded.\r\n\r\nThe installer's signature file %2.sig could "
+                                  "not be downloaded.")
+                       .arg(m_url, m_installerName)
+                 : QStringLiteral("%1 was not downloaded.\r\n\r\nThe site could not be reached: %2")
+                       .arg(m_url, why));
         return false;
     }
     return true;
@@ -146,11 +170,9 @@ void tMainRun::Execute() {
 }
 
 void tMainRun::install(const QByteArray& body) {
-    QByteArray signature;
-    m_access->GetFile(RequestUrl() + QStringLiteral(".sig"), signature);
-
+    // The signature came before the download (Prepare).
     const tSavedProgram saved =
-        SaveVerifiedProgram(m_localFolder, m_installerName, body, signature, m_publicKey, m_keyProblem);
+        SaveVerifiedProgram(m_localFolder, m_installerName, body, m_signature, m_publicKey, m_keyProblem);
     switch (saved.step) {
     case tSavedProgram::FolderRefused:
         tell(QStringLiteral("The installer could not be saved in %1: %2.").arg(m_localFolder, saved.why));

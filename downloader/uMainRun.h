@@ -31,8 +31,8 @@ public:
     tMainRun(const tMainRun&) = delete;
     tMainRun& operator=(const tMainRun&) = delete;
 
-    // Checks the arguments and asks the site for the installer's size; false (after telling the user)
-    // when there is nothing to download.
+    // Checks the arguments and the public key, fetches the installer's signature and asks the site for
+    // the installer's size; false (after telling the user) when there is nothing to download.
     bool Prepare();
     // Downloads, saves, verifies and starts the installer.
     void Execute();
@@ -78,6 +78,7 @@ private:
     QString m_site;
     QString m_publicKey;
     QString m_keyProblem; // why the ini file's key is not trusted, when it is not
+    QByteArray m_signature; // the installer's detached signature, fetched before the installer
 };
 
 // The progress callback handed to the web access: moves the window and answers with its cancel flag.

@@ -140,8 +140,10 @@ void TChartForm::buildActions() {
     acPickNumber->setVisible(false);
     // Graph tabs print through PrintChart as grid tabs do; this command has nothing of its own to run.
     acPrintGraph->setEnabled(false);
-    // TODO(feature): help — the context help topic needs the help window.
-    acContextHelp->setEnabled(false);
+    // The page of the chart's help context (the contents when it has none).
+    connect(acContextHelp, &QAction::triggered, this, [this] {
+        if (tConfigData* cfg = ConfigData()) cfg->ShowHelpTopic(property("helpContext").toInt());
+    });
 }
 
 void TChartForm::buildWidgets() {

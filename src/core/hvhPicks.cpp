@@ -50,12 +50,9 @@ namespace {
 // A loosely written number, or false when the item holds no digit or too many of them.
 bool looseNumber(const QString& item, int& value) {
     if (std::none_of(item.begin(), item.end(), [](QChar c) { return c.isDigit(); })) return false;
-    try {
-        value = ParseLooseInteger(item);
-    } catch (const IntegerOverflowError&) {
-        return false;
-    }
-    return true;
+    bool saturated = false;
+    value = ParseLooseInteger(item, &saturated);
+    return !saturated;
 }
 
 } // namespace
@@ -83,8 +80,9 @@ QString PicksToText(const tPicksRecord& record, int first) {
     for (int slot = 1; slot <= picks::kSlotCount; ++slot) {
         QString part = QChar::fromLatin1(picks::kCodes[slot - 1]) + QLatin1Char(':');
         if (slot == picks::kValueSlot) {
+            // From 0, so the value of a game's number 0 is kept as the reader takes it.
             QStringList items;
-            for (int n = 1; n <= 100; ++n) {
+            for (int n = 0; n <= 100; ++n) {
                 const int v = record[std::size_t(picks::kValuesOffset + n)];
                 if (v == 1)
                     items << QString::number(n);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -71,7 +72,12 @@ void tHvh::setCount(int count) {
 }
 
 bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64 imageDate) {
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return false;
+    m_lastError.clear();
+    m_lastErrorShown = false;
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
+        m_lastError = QStringLiteral("The file does not exist.");
+        return false;
+    }
     if (m_loaded || !m_records.empty()) Clear();
     m_new = false;
     m_fileName = fileName;
@@ -79,36 +85,48 @@ bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64
     ZeroHeader(m_header);
 
     QFile file(fileName);
+    QString why;
     if (image && image->size() > kHvhHeaderSize) {
         std::memcpy(m_header.data(), image->constData(), kHvhHeaderSize);
         m_fileDate = imageDate;
     } else if (!file.open(QIODevice::ReadOnly)) {
         const int error = errno;
+        why = file.errorString();
         CoreMessage(QStringLiteral("Error"),
-                    QStringLiteral("Unable to Open file %1 (Error %2).").arg(fileName).arg(error),
+                    QStringLiteral("Unable to Open file %1 (Error %2). %3").arg(fileName).arg(error).arg(why),
                     tCoreMessageKind::Warning);
+        m_lastErrorShown = true;
     } else {
-        if (file.read(reinterpret_cast<char*>(m_header.data()), kHvhHeaderSize) != kHvhHeaderSize)
+        const qint64 got = file.read(reinterpret_cast<char*>(m_header.data()), kHvhHeaderSize);
+        if (got != kHvhHeaderSize) {
             ZeroHeader(m_header);
+            why = got <= 0 && file.size() == 0
+                      ? QStringLiteral("The file is empty.")
+                      : QStringLiteral("The file is too short to be a history file.");
+        }
         m_fileDate = fileDateOf(fileName);
     }
 
     if (!HeaderHasSignature(m_header)) {
         m_fileDate = 0;
         Clear();
+        m_lastError = !why.isEmpty() ? why
+                                     : QStringLiteral("The file is not a history file: its header is missing "
+                                                      "or damaged.");
         return false;
     }
     // A record shape the format does not allow cannot be read safely.
     if (NumbersPlusBonus() > kMaxNumbersPerDrawing) {
-        CoreMessage(QStringLiteral("Error"),
-                    QStringLiteral("The file %1 is not a valid history file: it claims %2 main and %3 bonus "
-                                   "numbers per drawing.")
-                        .arg(fileName)
-                        .arg(NumbersPerDrawing())
-                        .arg(BonusPerDrawing()),
-                    tCoreMessageKind::Warning);
+        const QString text = QStringLiteral("The file %1 is not a valid history file: it claims %2 main and "
+                                            "%3 bonus numbers per drawing.")
+                                 .arg(fileName)
+                                 .arg(NumbersPerDrawing())
+                                 .arg(BonusPerDrawing());
+        CoreMessage(QStringLiteral("Error"), text, tCoreMessageKind::Warning);
         m_fileDate = 0;
         Clear();
+        m_lastError = text;
+        m_lastErrorShown = true;
         return false;
     }
     // Count and block size as the file's own kind describes them, so a file renamed to the other kind
@@ -219,6 +237,26 @@ void tHvh::dropIncompleteTail() {
     }
 }
 
+void tHvh::reportIncompleteTail() const {
+    const int rs = RecordSize();
+    const int n = NumbersPerDrawing();
+    QStringList dates;
+    for (int count = m_count; count > 0; --count) {
+        const std::uint8_t* rec = m_records.data() + std::size_t(count - 1) * rs + hvhrec::Numbers;
+        if (std::find(rec, rec + n, std::uint8_t(0)) == rec + n) break;
+        dates.prepend(DrawingDateText(count));
+    }
+    if (dates.isEmpty()) return;
+    const QString text =
+        QStringLiteral(
+            "%1 incomplete drawing(s) of %2 (%3) cannot be kept at the end of the file and are left "
+            "out of the save. Complete them to keep them.")
+            .arg(dates.size())
+            .arg(m_fileName, dates.join(QStringLiteral(", ")));
+    Log(text);
+    CoreMessage(QStringLiteral("Save History"), text, tCoreMessageKind::Warning);
+}
+
 int tHvh::sameDateAsLast() const {
     if (m_count == 0) return 0;
     const tPackedDate last = DrawingPackedDate(m_count);
@@ -228,7 +266,13 @@ int tHvh::sameDateAsLast() const {
 }
 
 bool tHvh::SaveToFile() {
-    if (m_readOnly || m_temporary || !m_loaded) return false;
+    m_lastError.clear();
+    m_lastErrorShown = false;
+    if (m_readOnly || m_temporary || !m_loaded) {
+        m_lastError = m_loaded ? QStringLiteral("The history is read-only or a filtered copy.")
+                               : QStringLiteral("No history is loaded.");
+        return false;
+    }
     if (m_kind == 0) m_kind = 2;
     m_header[0] = 'H';
     m_header[1] = 'V';
@@ -236,9 +280,12 @@ bool tHvh::SaveToFile() {
     m_header[hvhoff::Kind] = std::uint8_t(m_kind);
 
     if (m_count > 0) {
+        // Sorted first: the reader drops incomplete drawings from the end of the file, so the ones that
+        // end up last are left out here, and said so, rather than lost at the next load.
+        SortDrawings();
+        reportIncompleteTail();
         dropIncompleteTail();
         TrimToMaxDrawings();
-        SortDrawings();
     }
     if (m_count > 0) {
         const tPackedDate first = DrawingPackedDate(1);
@@ -279,14 +326,25 @@ bool tHvh::writeFile(const QByteArray& block) {
     // Unbuffered, so a write that stops part-way (a full disk) is seen here; a buffered one can be
     // committed cut short.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        Log(QStringLiteral("Cannot create %1: %2").arg(m_fileName, file.errorString()));
+        m_lastError = file.errorString();
+        Log(QStringLiteral("Cannot create %1: %2").arg(m_fileName, m_lastError));
         return false;
     }
-    const bool written =
-        file.write(reinterpret_cast<const char*>(m_header.data()), kHvhHeaderSize) == kHvhHeaderSize &&
-        file.write(block) == block.size();
+    // A short write is carried on, so a full disk answers with its reason rather than a bare shortfall.
+    auto writeAll = [&file](const char* data, qint64 size) {
+        while (size > 0) {
+            const qint64 n = file.write(data, size);
+            if (n <= 0) return false;
+            data += n;
+            size -= n;
+        }
+        return true;
+    };
+    const bool written = writeAll(reinterpret_cast<const char*>(m_header.data()), kHvhHeaderSize) &&
+                         writeAll(block.constData(), block.size());
     if (!written || !file.commit()) {
-        Log(QStringLiteral("Cannot write %1: %2").arg(m_fileName, file.errorString()));
+        m_lastError = file.errorString();
+        Log(QStringLiteral("Cannot write %1: %2").arg(m_fileName, m_lastError));
         file.cancelWriting();
         return false;
     }

@@ -58,6 +58,10 @@ public:
     bool SaveToFile();
     bool SaveCopyAsEzh(const QString& target, bool overwrite) const;
     bool SaveCopyAsHvh(const QString& target) const;
+    // Why the last LoadFromFile or SaveToFile failed, in words for the user ('' after a success); and
+    // whether the loader has shown it already.
+    const QString& LastError() const { return m_lastError; }
+    bool LastErrorShown() const { return m_lastErrorShown; }
     // Takes the other history's header and drawings.
     void Assign(const tHvh& other);
 
@@ -276,6 +280,8 @@ private:
     void setCount(int count);
     void readRecords(QFile& file, const QByteArray* image, std::uint32_t dataSize);
     void dropIncompleteTail();
+    // Tells the user which drawings at the end are incomplete (the file cannot keep them there).
+    void reportIncompleteTail() const;
     int sameDateAsLast() const;
     bool writeFile(const QByteArray& block);
     // Writes this history's header and drawings to target as a file of the given kind.
@@ -293,6 +299,8 @@ private:
     int m_count = 0;
     int m_kind = 0;
     QString m_fileName;
+    QString m_lastError;
+    bool m_lastErrorShown = false;
     qint64 m_fileDate = 0;
     bool m_loaded = false;
     bool m_new = false;

@@ -23,46 +23,95 @@ std::uint32_t THitStats::MakeKey(int v, int d) {
     return std::uint32_t(d) | (std::uint32_t(v) << 20);
 }
 
+void THitStats::Occurrences::reserve(int wanted) {
+    if (wanted <= capacity) return;
+    std::unique_ptr<int[]> bigger(new int[std::size_t(wanted)]);
+    std::copy_n(drawings.get(), size, bigger.get());
+    drawings = std::move(bigger);
+    capacity = wanted;
+}
+
 void THitStats::Rebuild(const tHvh* history) {
     m_history = history;
-    m_drawings.clear();
-    m_start.fill(0);
+    m_keyCount = 0;
+    for (Occurrences& o : m_keys)
+        o.size = 0;
     if (!history || history->DrawingCount() == 0) return;
     const int count = history->DrawingCount();
     const int n = history->NumbersPerDrawing();
     const int positions = history->NumbersPlusBonus();
-    auto keyAt = [&](const std::uint8_t* numbers, int k) {
-        const int v = numbers[k - 1];
-        return v == 0 ? 0 : k > n ? v + 100 : v;
-    };
-    // A counting sort: the keys are small, and walking the drawings in order keeps each key's
-    // occurrences in drawing order.
-    std::array<int, kKeyLimit + 1> counts{};
-    for (int j = 1; j <= count; ++j) {
-        const std::uint8_t* numbers = history->DrawingRecord(j) + hvhrec::Numbers;
-        for (int k = 1; k <= positions; ++k) {
-            const int key = keyAt(numbers, k);
-            if (key > 0 && key < kKeyLimit) ++counts[std::size_t(key)];
+    const std::size_t rs = std::size_t(history->RecordSize());
+    const std::uint8_t* first = history->DrawingRecord(1) + hvhrec::Numbers;
+
+    // Room for each key from its share of a sample of drawings, with a margin; a key that outgrows it
+    // is moved to twice the room.
+    constexpr int kSample = 4096;
+    const int sample = std::min(count, kSample);
+    std::array<int, kKeyLimit> seen{};
+    for (int j = 0; j < sample; ++j) {
+        const std::uint8_t* numbers = first + std::size_t(j) * rs;
+        for (int k = 0; k < positions; ++k) {
+            const int v = numbers[k];
+            const int key = k < n ? v : v + 100;
+            if (v != 0 && key < kKeyLimit) ++seen[std::size_t(key)];
         }
     }
-    for (int v = 1; v <= kKeyLimit; ++v)
-        m_start[std::size_t(v)] = m_start[std::size_t(v - 1)] + counts[std::size_t(v - 1)];
-    m_drawings.resize(std::size_t(m_start[kKeyLimit]));
-    std::array<int, kKeyLimit + 1> next = m_start;
-    for (int j = 1; j <= count; ++j) {
-        const std::uint8_t* numbers = history->DrawingRecord(j) + hvhrec::Numbers;
-        for (int k = 1; k <= positions; ++k) {
-            const int key = keyAt(numbers, k);
-            if (key > 0 && key < kKeyLimit) m_drawings[std::size_t(next[std::size_t(key)]++)] = j;
+    for (int key = 1; key < kKeyLimit; ++key) {
+        const double share = double(seen[std::size_t(key)]) / sample;
+        m_keys[std::size_t(key)].reserve(
+            int(std::min<double>(share * count * 1.05 + 64, double(count) * positions)));
+    }
+
+    // One pass in drawing order keeps each key's occurrences in drawing order. Every byte value of a
+    // main or bonus position has a slot, so the pass needs no test of the value: 0 and keys outside the
+    // index write into a small scratch area that is reused.
+    struct Slot {
+        int* end;
+        int* room;
+    };
+    constexpr int kSlots = 256 + 100;
+    std::array<int, 64> scratch;
+    std::array<Slot, kSlots> fill;
+    fill.fill({scratch.data(), scratch.data() + scratch.size()});
+    for (int key = 1; key < kKeyLimit; ++key) {
+        Occurrences& o = m_keys[std::size_t(key)];
+        fill[std::size_t(key)] = {o.drawings.get(), o.drawings.get() + o.capacity};
+    }
+    auto grow = [&](int key) {
+        Slot& slot = fill[std::size_t(key)];
+        if (key <= 0 || key >= kKeyLimit) {
+            slot.end = scratch.data();
+            return;
         }
+        Occurrences& o = m_keys[std::size_t(key)];
+        o.size = int(slot.end - o.drawings.get());
+        o.reserve(std::max(2 * o.capacity, 64));
+        slot = {o.drawings.get() + o.size, o.drawings.get() + o.capacity};
+    };
+    auto add = [&](int key, int j) {
+        Slot& slot = fill[std::size_t(key)];
+        if (slot.end == slot.room) [[unlikely]]
+            grow(key);
+        *slot.end++ = j;
+    };
+    const std::uint8_t* numbers = first;
+    for (int j = 1; j <= count; ++j, numbers += rs) {
+        for (int k = 0; k < n; ++k)
+            add(numbers[k], j);
+        for (int k = n; k < positions; ++k)
+            add(numbers[k] == 0 ? 0 : numbers[k] + 100, j);
+    }
+    for (int key = 1; key < kKeyLimit; ++key) {
+        Occurrences& o = m_keys[std::size_t(key)];
+        o.size = int(fill[std::size_t(key)].end - o.drawings.get());
+        m_keyCount += o.size;
     }
 }
 
 std::span<const int> THitStats::occurrences(int v) const {
-    if (v <= 0 || v >= kKeyLimit || m_drawings.empty()) return {};
-    return std::span<const int>(m_drawings)
-        .subspan(std::size_t(m_start[std::size_t(v)]),
-                 std::size_t(m_start[std::size_t(v + 1)] - m_start[std::size_t(v)]));
+    if (v <= 0 || v >= kKeyLimit) return {};
+    const Occurrences& o = m_keys[std::size_t(v)];
+    return o.size == 0 ? std::span<const int>() : std::span<const int>(o.drawings.get(), std::size_t(o.size));
 }
 
 std::span<const int> THitStats::occurrencesIn(int v, int first, int last) const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     // The packed form of one occurrence: number key in bits 20-27, drawing in bits 0-19; 0 when v or d
     // is not above 0.
     static std::uint32_t MakeKey(int v, int d);
-    int KeyCount() const { return int(m_drawings.size()); }
+    int KeyCount() const { return m_keyCount; }
 
     // The drawing of an occurrence of number key v near drawing a: at a, else the latest before a within
     // the range, else the first after a, else the last of all; 0 when v never occurs.
@@ -50,9 +51,16 @@ private:
     std::span<const int> occurrencesIn(int v, int first, int last) const;
     int validFrom(int n, int a) const;
 
+    // The drawings in which one number key occurs, in drawing order: filled in one pass over the
+    // drawings, with room sized from a sample of them so that it is rarely moved.
+    struct Occurrences {
+        std::unique_ptr<int[]> drawings;
+        int size = 0;
+        int capacity = 0;
+        void reserve(int wanted);
+    };
+
     const tHvh* m_history = nullptr;
-    // Every occurrence's drawing, grouped by number key and in drawing order within a key.
-    std::vector<int> m_drawings;
-    // m_start[v] .. m_start[v + 1] are the occurrences of number key v; m_start[225] is the count.
-    std::array<int, kKeyLimit + 1> m_start{};
+    std::array<Occurrences, kKeyLimit> m_keys;
+    int m_keyCount = 0;
 };

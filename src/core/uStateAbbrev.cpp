@@ -3,7 +3,6 @@
 
 #include "TarqUtils.h"
 #include "uLogging.h"
-#include "uPause.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +14,6 @@ namespace {
 
 const QString kFileName = QStringLiteral("abbrev.dat");
 const QString kSharedFolder = QStringLiteral("halvern/");
-constexpr int kSaveAttempts = 6;
-constexpr int kRetryPauseMs = 500;
-constexpr int kAnnouncePauseMs = 100;
 constexpr qint64 kUsableMenuCopy = 100;
 
 std::function<bool()>& announcer() {
@@ -350,7 +346,8 @@ void tStateAbbrev::SetUpdating(bool flag) {
     }
 }
 
-// Another of the maker's programs may hold the file for a moment, so a failed write is tried again.
+// The file is replaced whole (written beside, then renamed), so readers never see it half written and
+// nothing holds it against the write: one attempt, and the announcement follows at once.
 bool tStateAbbrev::Save() {
     if (FUpdating) {
         ++FPending;
@@ -372,16 +369,10 @@ bool tStateAbbrev::Save() {
     QString text;
     for (const QString& line : FLines)
         text += line + QStringLiteral("\r\n");
-    bool written = false;
-    for (int attempt = 1; attempt <= kSaveAttempts && !written; ++attempt) {
-        if (attempt > 1) PauseMs(kRetryPauseMs);
-        written = Savestring(FFileName, text);
-    }
-    if (!written) {
+    if (!Savestring(FFileName, text)) {
         LogFmt(QStringLiteral("Abbrev file could not be written: %s"), {PathForDisplay(FFileName)});
         return false;
     }
-    PauseMs(kAnnouncePauseMs);
     if (announcer() && !announcer()())
         LogFmt(QStringLiteral("%s not announced: no session bus"),
                {QString::fromLatin1(AbbrevChangedMessage)});

@@ -337,12 +337,19 @@ void TExportForm::BtnExportClick() {
             if (cfg) cfg->SetExportDir(FolderWithBackslash(QFileInfo(file).absolutePath()));
             if (!QFileInfo(file).fileName().contains(u'.')) file += ext;
             LogFmt(QStringLiteral("Export to %s"), {PathForDisplay(file)});
-            // The writer reports a failed write itself, but not a file it could not create.
+            // The writer reports a failed write itself, but not a file it could not create: that is told
+            // here, with the system's reason.
+            QString cannotCreate;
             if (!QDir().mkpath(QFileInfo(file).absolutePath()))
                 ui::dialogs().error(windowTitle(), QStringLiteral("Unable to create the file %1").arg(file),
                                     this);
-            else if (Savestring(file, text) && cbGoNotepad->isChecked() && ExportFileOpener())
-                ExportFileOpener()(file);
+            else if (Savestring(file, text, &cannotCreate)) {
+                if (cbGoNotepad->isChecked() && ExportFileOpener()) ExportFileOpener()(file);
+            } else if (!cannotCreate.isEmpty()) {
+                ui::dialogs().error(
+                    windowTitle(),
+                    QStringLiteral("Unable to create the file %1\n\n%2").arg(file, cannotCreate), this);
+            }
         }
     }
     accept();

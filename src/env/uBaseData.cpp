@@ -307,12 +307,6 @@ bool TBaseData::ShowSplash() {
     return !NoSplash && GetBool(MainSection, QStringLiteral("ShowSplash"), false);
 }
 
-tStateAbbrev* TBaseData::StateAbbreviations() {
-    // Refreshing the table from the web comes with the internet-check work.
-    if (!StateAbbrev) StateAbbrev = std::make_unique<tStateAbbrev>();
-    return StateAbbrev.get();
-}
-
 // ---- Start-up services --------------------------------------------------------------------------------
 
 void TBaseData::InitHints() {
@@ -346,22 +340,6 @@ void TBaseData::InitHints() {
 
 std::uint32_t TBaseData::HintColor() const {
     return ColorFromName(AppHints().BackColorName);
-}
-
-// Placeholder: the help pages and their viewer come with the help work.
-void TBaseData::InitHelp() {
-    HelpFile = QFileInfo(ExePath).path() + QLatin1Char('/') + QFileInfo(ExePath).completeBaseName() +
-               QStringLiteral(".chm");
-    if (QFileInfo::exists(HelpFile))
-        LogFmt(QStringLiteral("InitHelp (%s)"), {PathForDisplay(HelpFile)});
-    else
-        Log(QStringLiteral("InitHelp: no help file found"));
-}
-
-// Placeholder: the search for the history updater comes with the internet-check work; none is found.
-QString TBaseData::GetHvrAzazada() {
-    Log(QStringLiteral("GetHvrAzazada"));
-    return QString();
 }
 
 // ---- Environment keys of the main section --------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
 class tHvh;
 class tStateAbbrev;
@@ -155,6 +156,35 @@ public:
     tWebFiles& WebFiles();
     std::unique_ptr<tWebFiles> fWebFiles;
 
+    // ---- The maker's site, upgrades, messages, remote support and the updater (uBaseDataWeb.cpp) ----
+    // The application title as messages and downloads name it.
+    static QString AppTitle();
+    // Evaluates the versions data: sets fAlertAvailable and UpgradeBuild; false without versions data.
+    bool InternetChecks();
+    // InternetChecks when a start-up check is switched on, else false.
+    bool StartupInternetChecks();
+    // A forced download of the versions file.
+    void RefreshVersions();
+    bool VersionsAvailable() const;
+    bool VersionsDownloaded() const;
+    bool AlertAvailable() const { return fAlertAvailable; }
+    QString AlertTitle();
+    QString AlertFile();
+    // The upgrade question (manual: the menu command, which refreshes the versions data first); true when
+    // an installer was started, after which the main window closes.
+    bool UpgradeCheck(bool manual, int flag);
+    bool RunUpgrade(int flag);
+    // The maker's new message: notice, viewer and the handled mark; manual also reports nothing new.
+    void CheckMessages(bool manual);
+    // Refreshes the abbreviation table from the site when the site's copy is newer; once per run.
+    bool UpdateStateAbbreviations();
+    // Starts the remote-support program, downloading it first when no verified copy is at hand.
+    void RunRemoteSupport();
+
+    // ---- Help and hints (uBaseDataHelp.cpp) ----
+    // Opens the help page of the context (0: the index) in the program's help window.
+    void ShowHelpTopic(int context);
+
     bool NoSplash = false;
     QWidget* MainForm = nullptr;
     QString IniFolder;
@@ -194,6 +224,9 @@ public:
     bool UnderProgramFiles = false;
     bool Portable = false;
     QString HvhDir;
+    // F1 anywhere in the program opens the help page of the focused window's help context.
+    std::unique_ptr<QObject> HelpHook;
+    int AbbrevUpdates = 0;
 
 protected:
     // The steps of SelectHistory: load the named file (answers its path, '' when nothing was loaded),

@@ -146,7 +146,8 @@ bool tConfigData::SaveCurrent() {
     const QString why =
         h.IsReadOnly() || h.IsTemporary()
             ? QStringLiteral("The history is read-only or a filtered copy.")
-            : QStringLiteral("The file could not be written; the file on disk was left as it was.");
+            : QStringLiteral("The file could not be written (%1); the file on disk was left as it was.")
+                  .arg(h.LastError());
     LogFmt(QStringLiteral("SaveHvh - could not save %s."), {h.FileName()});
     ui::dialogs().error(QStringLiteral("Save History"),
                         QStringLiteral("The history was not saved to\n%1\n\n%2\nIts changes are still open.")
@@ -170,6 +171,8 @@ void tConfigData::KeepNewerTwinDrawings(const QString& twinPath) {
 bool tConfigData::SaveHvh() {
     if (!CurrentHvh) return false;
     tHvh& h = *CurrentHvh;
+    // A filtered copy holds fewer drawings than its file by design: no overwrite question, only the refusal.
+    if (h.IsTemporary()) return SaveCurrent();
     const bool ezh = IsEzhFile(h.FileName());
     if (ezh) {
         tHvhHeader disk;

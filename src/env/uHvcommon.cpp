@@ -122,7 +122,12 @@ QString tHvcommon::ReadString(const QString& section, const QString& key, const 
 }
 
 int tHvcommon::ReadInteger(const QString& section, const QString& key, int def) {
-    return ParseLooseInteger(ReadString(section, key, QString::number(def)));
+    // A digit run too long for any number is damage: the default stands for it.
+    bool saturated = false;
+    const int value = ParseLooseInteger(ReadString(section, key, QString::number(def)), &saturated);
+    if (!saturated) return value;
+    LogFmt(QStringLiteral("hvcommon: damaged value [%s] %s read as its default"), {section, key});
+    return def;
 }
 
 void tHvcommon::WriteStringDef(const QString& section, const QString& key, const QString& value,

@@ -19,6 +19,10 @@ void SetWebFilesFactory(tWebFilesFactory f) {
     factory() = std::move(f);
 }
 
+bool HasWebFilesFactory() {
+    return static_cast<bool>(factory());
+}
+
 std::unique_ptr<tWebFiles> MakeWebFiles(const QString& server) {
     if (factory()) return factory()(server);
     return std::make_unique<tHttpWebFiles>(server);
@@ -32,9 +36,9 @@ QString tHttpWebFiles::address(const QString& path) const {
 }
 
 bool tHttpWebFiles::offline() const {
-    // ".invalid" never resolves (RFC 2606): the placeholder for a server not yet set.
-    const QString host = fServer.section(QLatin1Char(':'), 0, 0).toLower();
-    return host.isEmpty() || host.endsWith(QLatin1String(".invalid"));
+    // A reserved name is the placeholder for a server not yet set.
+    const QString host = fServer.section(QLatin1Char(':'), 0, 0);
+    return host.isEmpty() || IsReservedHostName(host);
 }
 
 qint64 tHttpWebFiles::FileSize(const QString& path) {

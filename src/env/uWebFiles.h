@@ -42,3 +42,6 @@ private:
 using tWebFilesFactory = std::function<std::unique_ptr<tWebFiles>(const QString& server)>;
 void SetWebFilesFactory(tWebFilesFactory factory);
 std::unique_ptr<tWebFiles> MakeWebFiles(const QString& server);
+// Whether a factory is installed; without one the settings object reaches the site through the versions
+// service.
+bool HasWebFilesFactory();

@@ -1,5 +1,4 @@
-// The settings object's history calls the main window needs; a plain form stands for the internet checks
-// until the settings object offers them.
+// The settings object's history calls the main window needs.
 #include "MainHistoryCalls.h"
 
 #include "TarqFiles.h"
@@ -52,6 +51,8 @@ QString GetWebLink(tConfigData& cfg, const QString& bareName) {
     return cfg.GetWebLink(bareName);
 }
 
-void StartupInternetChecks(tConfigData&) {}
+void StartupInternetChecks(tConfigData& cfg) {
+    cfg.StartupInternetChecks();
+}
 
 } // namespace mainhist

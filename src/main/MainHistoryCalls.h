@@ -1,5 +1,5 @@
 // The main window's calls into the settings object's current-history selection, saving, range texts, web
-// links and start-up checks, in one place while the last of them are still plain forms.
+// links and start-up checks, in one place.
 #pragma once
 
 #include <QString>

@@ -8,13 +8,42 @@
 #include "SingleInstance.h"
 #include "TarqFiles.h"
 #include "fmDimmer.h"
+#include "fmHelp.h"
 #include "fmMain.h"
 #include "uChartSet.h"
+#include "uLogging.h"
 #include "uPause.h"
 #include "uStateAbbrev.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// Says when the main window is first painted, for timing the start-up from outside.
+class FirstPaintReport : public QObject {
+public:
+    explicit FirstPaintReport(bool quit) : m_quit(quit) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            std::fputs("rookvale: main window shown\n", stdout);
+            std::fflush(stdout);
+            if (m_quit) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_quit;
+    bool m_done = false;
+};
+
+} // namespace
 
 void InstallStartupHooks(const QString& dataFolder) {
     SetCoreMessageHandler([](const QString& caption, const QString& text, tCoreMessageKind kind) {
@@ -30,6 +59,7 @@ void InstallStartupHooks(const QString& dataFolder) {
     SetPauseFunction([](int ms) { platform::sleepMs(ms); });
     SetAbbrevChangedAnnouncer([] { return platform::announce(QString::fromLatin1(AbbrevChangedMessage)); });
     SetAbbrevProgramFolder(dataFolder);
+    if (!dataFolder.isEmpty()) SetHelpFolder(FolderWithBackslash(dataFolder) + QStringLiteral("help/"));
     InstallChartSet([](QWidget* main) { if (auto* m = qobject_cast<TEvzeltMainForm*>(main)) m->Recalc(); });
 }
 
@@ -43,7 +73,8 @@ int RunRookvale(int argc, char** argv, const QString& dataFolder) {
         instance.AskRunningCopyToRestore();
         return 0;
     }
-    InstallStartupHooks(dataFolder);
+    const QString shipped = dataFolder.isEmpty() ? ShippedDataFolder() : dataFolder;
+    InstallStartupHooks(shipped);
 
     std::unique_ptr<TEvzeltMainForm> form;
     try {
@@ -52,9 +83,19 @@ int RunRookvale(int argc, char** argv, const QString& dataFolder) {
         // The window has shown the message already.
         return 1;
     }
+    LogFmt(QStringLiteral("Shipped data: %s%s"),
+           {shipped, QFileInfo::exists(shipped + QStringLiteral("abbrev.dat"))
+                         ? QString()
+                         : QStringLiteral(" (no abbrev.dat)")});
     Tdimmerform dimmer(form.get());
     QObject::connect(&instance, &tSingleInstance::restoreRequested, form.get(),
                      &TEvzeltMainForm::RestoreAndRaise);
+    const QByteArray report = qgetenv("ROOKVALE_REPORT_SHOWN");
+    std::unique_ptr<QObject> shownProbe;
+    if (!report.isEmpty()) {
+        shownProbe = std::make_unique<FirstPaintReport>(report == "quit");
+        form->installEventFilter(shownProbe.get());
+    }
     form->show();
     return app.exec();
 }

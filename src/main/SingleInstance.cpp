@@ -6,9 +6,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 
@@ -17,12 +19,33 @@ constexpr char kRestoreAnswer[] = "ok\n";
 // A socket path must fit the system's limit of 107 bytes; long program paths keep their tail and a hash.
 constexpr qsizetype kMaxKeyLength = 48;
 
+// A folder only this user can enter: ours and mode 0700 (made so when it is ours).
+bool privateFolder(const QString& folder) {
+    constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return false;
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid()) return false;
+    const auto all = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((info.permissions() & all) == 0 && (info.permissions() & kOwnerOnly) == kOwnerOnly) return true;
+    return QFile::setPermissions(folder, kOwnerOnly);
+}
+
+// The user's runtime folder, or without one a folder of the user's own below the cache folder; never the
+// shared temporary folder, where another user could hold the lock or the socket first.
+QString userRuntimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                        QStringLiteral("/rookvale-runtime");
+    return privateFolder(own) ? own : QString();
+}
+
 } // namespace
 
 tSingleInstance::tSingleInstance(const QString& programPath, const QString& runtimeFolder, QObject* parent)
     : QObject(parent), m_key(InstanceKey(programPath)), m_folder(runtimeFolder) {
-    if (m_folder.isEmpty()) m_folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (m_folder.isEmpty()) m_folder = QDir::tempPath();
+    if (m_folder.isEmpty()) m_folder = userRuntimeFolder();
 }
 
 tSingleInstance::~tSingleInstance() {
@@ -46,6 +69,10 @@ QString tSingleInstance::SocketPath() const {
 }
 
 bool tSingleInstance::Claim() {
+    if (m_folder.isEmpty()) {
+        Log(QStringLiteral("Single instance: no private folder for the lock; running as the only copy"));
+        return true;
+    }
     QDir().mkpath(m_folder);
     m_lock = std::make_unique<QLockFile>(LockPath());
     // Only a lock whose process is gone counts as stale, however old it is.

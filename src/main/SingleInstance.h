@@ -12,7 +12,8 @@ class QLocalServer;
 class tSingleInstance : public QObject {
     Q_OBJECT
 public:
-    // runtimeFolder empty: the user's runtime folder ($XDG_RUNTIME_DIR).
+    // runtimeFolder empty: the user's runtime folder ($XDG_RUNTIME_DIR), or without one the user's own
+    // folder "rookvale-runtime" (mode 0700) in the cache folder.
     explicit tSingleInstance(const QString& programPath, const QString& runtimeFolder = QString(),
                              QObject* parent = nullptr);
     ~tSingleInstance() override;

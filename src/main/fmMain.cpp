@@ -30,7 +30,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,7 @@ TEvzeltMainForm::TEvzeltMainForm(const QStringList& args, QWidget* parent) : QMa
     setObjectName(QStringLiteral("EvzeltMainForm"));
     buildActions();
     buildWidgets();
+    BuildEditCommands();
     FormCreate(args);
 }
 
@@ -82,10 +85,9 @@ void TEvzeltMainForm::buildActions() {
     acGridBands = make("acGridBands", QStringLiteral("Show Grid Bands"));
     acGridBands->setCheckable(true);
     acConvert = make("acConvert", QStringLiteral("Convert"));
-    acSeeWhatsNew = make("acSeeWhatsNew", QStringLiteral("See What's New"));
-    acCheckUpdate = make("acCheckUpdate", QStringLiteral("Check for Software Update"));
-    acCheckMessage = make("acCheckMessage", QStringLiteral("Check for Message from Halvern"));
+    buildWebActions();
     buildExportAction();
+    buildFilterAction();
 }
 
 void TEvzeltMainForm::buildWidgets() {
@@ -254,30 +256,56 @@ void TEvzeltMainForm::FormShow() {
     if (cfg->HideGridBands) acGridBands->setEnabled(false);
     SetClassicMenu(cfg->ClassicMenu);
 
-    bool classic = cfg->ClassicMenu;
-    if (fFirstShow && fFirstRun) {
-        Log(QStringLiteral("Menu style choice shown"));
-        classic = ui::dialogs().askYesNo(
-            QString::fromUtf8(kApplicationTitle),
-            QStringLiteral(
-                "Evenor Zelt is set to use CLASSIC menu to emulate the old DOS Ferrow program.\r\n\r\n"
-                "Click\r\n   YES to use CLASSIC menu,\r\n   NO for STANDARD menu.\r\n\r\n"
-                "You can change this at any time with\r\n   CTRL+SPACE from either menu\r\n"
-                "or File|Preferences \"Use Classic Menu\" checkbox."),
-            ui::Icon::Question, this);
-        SetClassicMenu(classic);
+    fAskMenuStyle = fFirstShow && fFirstRun;
+    if (fAskMenuStyle || !fPendingLoadError.isEmpty()) {
+        // Asked once the window is painted, so the question stands over it rather than over nothing.
+        fMenuQuestionPending = true;
+        QTimer::singleShot(0, this, [this] { AskMenuStyle(0); });
+    }
+    if (!fAskMenuStyle) {
+        LogFmt(QStringLiteral("%s Menu Selected"),
+               {cfg->ClassicMenu ? QStringLiteral("Classic") : QStringLiteral("Standard")});
     }
     fFirstShow = false;
+    Log(QStringLiteral("Form Show completed"));
+}
+
+void TEvzeltMainForm::AskMenuStyle(int attempt) {
+    constexpr int kExposeWaitMs = 10, kExposeAttempts = 100;
+    const QWindow* window = windowHandle();
+    if (isVisible() && (!window || !window->isExposed()) && attempt < kExposeAttempts) {
+        QTimer::singleShot(kExposeWaitMs, this, [this, attempt] { AskMenuStyle(attempt + 1); });
+        return;
+    }
+    if (isVisible()) repaint();
+    if (!fPendingLoadError.isEmpty()) {
+        const QString text = std::exchange(fPendingLoadError, QString());
+        ui::dialogs().error(QStringLiteral("Open History"), text, this);
+    }
+    if (!fAskMenuStyle) {
+        fMenuQuestionPending = false;
+        return;
+    }
+    fAskMenuStyle = false;
+    Log(QStringLiteral("Menu style choice shown"));
+    const bool classic = ui::dialogs().askYesNo(
+        QString::fromUtf8(kApplicationTitle),
+        QStringLiteral("Evenor Zelt is set to use CLASSIC menu to emulate the old DOS Ferrow program.\r\n\r\n"
+                       "Click\r\n   YES to use CLASSIC menu,\r\n   NO for STANDARD menu.\r\n\r\n"
+                       "You can change this at any time with\r\n   CTRL+SPACE from either menu\r\n"
+                       "or File|Preferences \"Use Classic Menu\" checkbox."),
+        ui::Icon::Question, this);
+    fMenuQuestionPending = false;
+    SetClassicMenu(classic);
     LogFmt(QStringLiteral("%s Menu Selected"),
            {classic ? QStringLiteral("Classic") : QStringLiteral("Standard")});
-    Log(QStringLiteral("Form Show completed"));
 }
 
 void TEvzeltMainForm::DoIdle() {
     tConfigData* cfg = ConfigData();
     if (!cfg) return;
     // Idle means no dialog waits for the user either, such as the first run's menu question.
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || fMenuQuestionPending) {
         fIdleTimer->start(100);
         return;
     }
@@ -285,14 +313,7 @@ void TEvzeltMainForm::DoIdle() {
     try {
         Log(QStringLiteral("DoIdle started"), 1);
         mainhist::StartupInternetChecks(*cfg);
-        if (cfg->FirstRun)
-            OpenHelpTopic(10210);
-        else if (cfg->NewVersionDetected())
-            acSeeWhatsNewExecute();
-        else if (cfg->CheckVersion() && !cfg->UpgradeBuild.isEmpty())
-            acCheckUpdateExecute();
-        else if (cfg->CheckNews() && cfg->fAlertAvailable)
-            acCheckMessageExecute();
+        IdleChoices();
         LogOutdent();
         SetShowHints(cfg->ShowHints());
         Log(QStringLiteral("DoIdle done"));
@@ -377,9 +398,10 @@ bool TEvzeltMainForm::AskSaveChanges(bool save) {
         SetEditMode(false);
         return false;
     } catch (const std::exception& e) {
+        // The history is kept, as after a cancel; the exception goes no further than this question.
         information(this, QStringLiteral("FileSaveCancelled - ") + errorText(e));
         Log(QStringLiteral("FileSavecancelled Error - ") + errorText(e));
-        throw;
+        return true;
     }
 }
 
@@ -412,13 +434,15 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
                     loaded = true;
                 } else {
                     LogFmt(QStringLiteral("ShowHistory: %s could not be loaded."), {name});
+                    if (!fHvh->LastError().isEmpty() && !fHvh->LastErrorShown())
+                        reportLoadFailure(name, fHvh->LastError());
                 }
             } else {
                 LogFmt(QStringLiteral("Last File used (%s) missing."), {name});
-                name.clear();
+                reportLoadFailure(name, QStringLiteral("The file does not exist."));
             }
         }
-        if (name.isEmpty()) {
+        if (!loaded) {
             edSelectedHvh->setText(QString::fromUtf8(kPickHistoryText));
             acWebSite->setToolTip(QString::fromUtf8(kPickHistoryText));
         } else {
@@ -437,9 +461,21 @@ bool TEvzeltMainForm::ShowHistory(const QString& fileName, bool applyFilter) {
         QCoreApplication::processEvents();
         return loaded;
     } catch (const std::exception& e) {
+        // Reported here: an exception must not reach the event loop that called this.
         information(this, QStringLiteral("ShowHistory: ") + errorText(e));
-        throw;
+        Log(QStringLiteral("ShowHistory failed - ") + errorText(e));
+        return false;
     }
+}
+
+void TEvzeltMainForm::reportLoadFailure(const QString& fileName, const QString& reason) {
+    const QString text =
+        QStringLiteral("The history file\n%1\ncould not be opened.\n\n%2").arg(fileName, reason);
+    if (!isVisible()) {
+        fPendingLoadError = text;
+        return;
+    }
+    ui::dialogs().error(QStringLiteral("Open History"), text, this);
 }
 
 void TEvzeltMainForm::Recalc() {

@@ -62,8 +62,46 @@ public:
     // The save command: saves a loaded, modified history through the settings object; true when saved.
     bool acSaveHistoryExecute();
 
+    // ---- Drawing editing commands (fmMainEdit.cpp) ----
+    void acAddDrawExecute();
+    void acInsertDrawingExecute();
+    void acInsertDateExecute();
+    void acInsertDrawOnlyExecute();
+    void acEditDateExecute();
+    void acEditNumbersExecute();
+    void acEditBallsetExecute();
+    void acDeleteDrawingExecute();
+    void acDeleteDateOnlyExecute();
+    void acDeleteNumbersExecute();
+    // entry: 0-based entry of the "Delete Range" menu; the last one asks for the range.
+    void acDeleteRangeExecute(int entry);
+    void acCopyDrawExecute();
+    void acPasteSpecialExecute();
+    void acGoToDateExecute();
+    void acGotoDrawNrExecute();
+    // Asks the edit guard; true refuses the edit (sorted or filtered view not reloaded, read-only file).
+    bool RefuseEdit();
+    // The texts of the "Delete Range" entries, one per structure, then the entry that asks for a range.
+    QStringList DeleteRangeEntries() const;
+    QMenu* DeleteRangeMenu() const { return pmDeleteRange; }
+    // Inserts a drawing of the text's numbers before the row; true when one was inserted.
+    bool DropDrawingText(const QString& text, int row);
+    bool CanDropAt(int col, int row) const;
+    void HistGridDblClickCell(int col, int row);
+    int NumbersColumn() const;
+    int BallsetColumn() const;
+    // 0 when there is no proposal.
+    int ProposeBallset(int row) const;
+    bool SkipSameDayBonus(int d, int position) const;
+    bool NoRecentBallsets(int row) const;
+    int LastEditorResult() const { return fLastResult; }
+
     // Export of the history grid to a text file (fmMainExport.cpp).
     void acExportExecute();
+
+    // The run-time filters (fmMainFilter.cpp): asks to save unsaved edits, closes the charts, runs the
+    // filters dialog and shows the drawings it left in memory.
+    void acChartORunExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,10 +134,41 @@ private:
     void ApplyDefaultBounds();
     void SetClassicMenu(bool on);
     void StoreGridLook();
+
+    // The maker's site and the help (fmMainWeb.cpp).
+    void buildWebActions();
+    // The first idle moment's one choice: first-run help, what's new, the upgrade offer or a new message.
+    void IdleChoices();
     void OpenHelpTopic(int topic);
     void acSeeWhatsNewExecute();
     void acCheckUpdateExecute();
     void acCheckMessageExecute();
+    void acRemoteExecute();
+
+    // Drawing editing (fmMainEdit.cpp): commands, the grid's hooks and the wizard's state.
+    void BuildEditCommands();
+    void BuildDeleteRangeMenu();
+    void SelectCell(int col, int row);
+    QPoint CellScreenOrigin(int col, int row) const;
+    void EditBonusFields(int d);
+    bool EditBallsetCell(int d);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int fLastResult = 0;
+    int fStepDir = 1;
+    bool fCancelled = false;
+    bool fAdding = false;
+    bool fFieldClicked = false;
+    QMenu* pmDeleteRange = nullptr;
+    QMenu* pmDrawings = nullptr;
+
+    // Start-up: a load error of the start and the first run's menu question wait until the window is on
+    // the screen, so they stand over it.
+    void AskMenuStyle(int attempt);
+    bool fMenuQuestionPending = false;
+    bool fAskMenuStyle = false;
+    QString fPendingLoadError;
+    // Tells the user why a history could not be opened (once the window shows, during the start).
+    void reportLoadFailure(const QString& fileName, const QString& reason);
 
     // Grid commands (fmMainGrid.cpp): the In-Last counts, the grid's font, colours and hint colour, and the
     // recent files.
@@ -145,11 +214,17 @@ private:
     QAction* acSeeWhatsNew = nullptr;
     QAction* acCheckUpdate = nullptr;
     QAction* acCheckMessage = nullptr;
+    QAction* acRemote = nullptr;
     QMenu* RecentFiles1 = nullptr;
 
     // Export of the history grid (fmMainExport.cpp).
     void buildExportAction();
     QAction* acExport = nullptr;
+
+    // The run-time filters (fmMainFilter.cpp).
+    void buildFilterAction();
+    QAction* acChartORun = nullptr;
+    bool fRunningFilters = false;
 
     QLineEdit* edSelectedHvh = nullptr;
     QComboBox* cbPickChart = nullptr;

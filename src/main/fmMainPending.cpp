@@ -18,12 +18,6 @@ bool TEvzeltMainForm::acSaveHistoryExecute() {
     return saved;
 }
 
-void TEvzeltMainForm::ApplyAutoFilter() {}
-
-void TEvzeltMainForm::RebuildDeleteRangeMenu() {}
-
-void TEvzeltMainForm::StartFirstDrawing() {}
-
 void TEvzeltMainForm::SetShowSorted(bool on) {
     Q_UNUSED(on);
 }
@@ -51,15 +45,3 @@ void TEvzeltMainForm::StoreGridLook() {
     if (tConfigData* cfg = ConfigData())
         cfg->SaveGridSettings(QStringLiteral("gridsettings"), HistGrid->GridSettings());
 }
-
-void TEvzeltMainForm::OpenHelpTopic(int topic) {
-    LogFmt(QStringLiteral("Help topic %d"), {topic});
-}
-
-void TEvzeltMainForm::acSeeWhatsNewExecute() {
-    OpenHelpTopic(10220);
-}
-
-void TEvzeltMainForm::acCheckUpdateExecute() {}
-
-void TEvzeltMainForm::acCheckMessageExecute() {}

@@ -2,5 +2,6 @@
 #include "ProgramMain.h"
 
 int main(int argc, char** argv) {
-    return RunRookvale(argc, argv, QStringLiteral(RV_DATA_DIR));
+    // The shipped data lies beside the program (a build tree) or under its install prefix.
+    return RunRookvale(argc, argv, QString());
 }

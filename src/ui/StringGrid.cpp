@@ -224,6 +224,7 @@ void StringGrid::SetColCount(int count) {
     m_colCount = count;
     m_widths.resize(count, kDefaultColWidth);
     m_cells.resize(count);
+    std::erase_if(m_checkBoxes, [count](const auto& box) { return box.first.first >= count; });
     relayout();
 }
 
@@ -233,6 +234,7 @@ void StringGrid::SetRowCount(int count) {
     m_rowCount = count;
     for (auto& column : m_cells)
         if (static_cast<int>(column.size()) > count) column.resize(count);
+    std::erase_if(m_checkBoxes, [count](const auto& box) { return box.first.second >= count; });
     m_order.clear();
     m_sortColumn = -1;
     relayout();
@@ -502,7 +504,67 @@ void StringGrid::PaintCell(QPainter& painter, const QRect& rect, int col, int ro
     }
     painter.restore();
     const Qt::Alignment align = OnGetAlignment ? OnGetAlignment(col, row) : Qt::AlignLeft;
-    DrawMarkup(painter, DisplayText(col, row), rect.adjusted(0, 0, -1, -1), align, look.font, look.textColor);
+    QRect textRect = rect.adjusted(0, 0, -1, -1);
+    const auto box = m_checkBoxes.find({col, row});
+    if (box != m_checkBoxes.end()) {
+        const int side = std::min(13, rect.height() - 4);
+        const QRect frame(rect.x() + 3, rect.y() + (rect.height() - side) / 2, side, side);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(frame, Qt::white);
+        painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        if (box->second) {
+            painter.setPen(QPen(Qt::black, 2));
+            const QRectF r = QRectF(frame).adjusted(3, 3, -3, -3);
+            painter.drawPolyline(QList<QPointF>{
+                {r.left(), r.center().y()}, {r.left() + r.width() * 0.4, r.bottom()}, {r.right(), r.top()}});
+        }
+        painter.restore();
+        textRect.setLeft(frame.right() + 3);
+    }
+    DrawMarkup(painter, DisplayText(col, row), textRect, align, look.font, look.textColor);
+}
+
+// --- Check boxes ---
+
+void StringGrid::AddCheckBox(int col, int row, bool checked) {
+    if (!IsCell(col, row)) return;
+    m_checkBoxes[{col, row}] = checked;
+    if (m_updating == 0) Invalidate();
+}
+
+void StringGrid::RemoveCheckBox(int col, int row) {
+    if (m_checkBoxes.erase({col, row}) && m_updating == 0) Invalidate();
+}
+
+void StringGrid::RemoveCheckBoxes() {
+    m_checkBoxes.clear();
+    Invalidate();
+}
+
+bool StringGrid::HasCheckBox(int col, int row) const {
+    return m_checkBoxes.count({col, row}) != 0;
+}
+
+bool StringGrid::IsChecked(int col, int row) const {
+    const auto box = m_checkBoxes.find({col, row});
+    return box != m_checkBoxes.end() && box->second;
+}
+
+void StringGrid::SetChecked(int col, int row, bool checked) {
+    const auto box = m_checkBoxes.find({col, row});
+    if (box == m_checkBoxes.end()) return;
+    box->second = checked;
+    if (m_updating == 0) Invalidate();
+}
+
+void StringGrid::ToggleCheckBox(int col, int row) {
+    const auto box = m_checkBoxes.find({col, row});
+    if (box == m_checkBoxes.end()) return;
+    box->second = !box->second;
+    Invalidate();
+    if (OnCheckBoxClick) OnCheckBoxClick(col, row, box->second);
 }
 
 // --- Column widths ---
@@ -695,6 +757,11 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && HasCheckBox(Col(), Row())) {
+        ToggleCheckBox(Col(), Row());
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -721,6 +788,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex i = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !i.isValid()) return;
     const int col = i.column() + m_fixedCols, row = i.row() + m_fixedRows;
+    if (HasCheckBox(col, row)) ToggleCheckBox(col, row);
     if (OnClickCell) OnClickCell(col, row);
 }
 
@@ -769,6 +837,7 @@ void StringGrid::headerPressed(int col, int row, Qt::MouseButton button, const Q
 }
 
 void StringGrid::headerClicked(int col, int row) {
+    if (HasCheckBox(col, row)) ToggleCheckBox(col, row);
     if (OnClickCell) OnClickCell(col, row);
     if (row >= m_fixedRows) {
         // A fixed column of a data row: the row becomes the cursor's.

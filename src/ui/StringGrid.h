@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -186,6 +187,19 @@ public:
     void SetPopupMenu(QMenu* menu) { m_popup = menu; }
     QMenu* PopupMenu() const { return m_popup; }
 
+    // --- Check boxes in cells: a box is drawn left of the cell's text; a click on the cell or the space
+    // key on the cursor's cell toggles it and calls OnCheckBoxClick ---
+    void AddCheckBox(int col, int row, bool checked);
+    void RemoveCheckBox(int col, int row);
+    void RemoveCheckBoxes();
+    bool HasCheckBox(int col, int row) const;
+    bool IsChecked(int col, int row) const;
+    // Sets the box without calling OnCheckBoxClick; nothing for a cell without a box.
+    void SetChecked(int col, int row, bool checked);
+    // Toggles the box as a user's click does.
+    void ToggleCheckBox(int col, int row);
+    std::function<void(int col, int row, bool checked)> OnCheckBoxClick;
+
     // Paints one cell; the views and the print engine call it.
     void PaintCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const;
     // Every cell painted again.
@@ -248,6 +262,7 @@ private:
     QPoint m_hoverPos;
     QMenu* m_popup = nullptr;
     QWidget* m_corner = nullptr;
+    std::map<std::pair<int, int>, bool> m_checkBoxes; // (col, row) -> checked
 };
 
 } // namespace ui

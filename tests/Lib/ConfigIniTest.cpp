@@ -1,6 +1,7 @@
 // Tests of the ini layer: line access, the repair pass, typed values, setters, fonts, bounds, bad files.
 #include "TestFiles.h"
 #include "cnfigini.h"
+#include "uLogging.h"
 #include "uStrAccess.h"
 
 #include <QFile>
@@ -227,6 +228,31 @@ TEST_F(IniTest, FontsReadStrictlyOrLeniently) {
     EXPECT_EQ(font, def);
     c.ReadFont(f, QStringLiteral("long"), font);
     EXPECT_EQ(font.Name.size(), 60);
+}
+
+// A run of digits too long for any number reads as the default (or saturates), is logged, and never
+// raises: every reader of a damaged value.
+TEST_F(IniTest, OverlongDigitRunsReadAsDefaults) {
+    const QByteArray digits(25, '9');
+    InitLogging(path("rook"), true, false);
+    writeAll(path(), "[d]\nint=" + digits + "\nfont=Arial," + digits + ",1,255\nfontcolor=Arial,10,1," +
+                         digits + "\nbounds=" + digits + ",1,300,500,0\n");
+    tConfig c(path());
+    const QString d = QStringLiteral("d");
+    const tFontSetting def{QStringLiteral("Def"), 8, 0, 0};
+    EXPECT_EQ(c.ReadInteger(d, QStringLiteral("int"), 7), 7);
+    EXPECT_EQ(c.GetInteger(d, QStringLiteral("int"), 7), 7);
+    EXPECT_EQ(c.ReadFontRecordLoose(d, QStringLiteral("font"), def), def);
+    EXPECT_EQ(c.ReadFontRecordLoose(d, QStringLiteral("fontcolor"), def), def);
+    EXPECT_NO_THROW(c.ReadFontRecord(d, QStringLiteral("font"), def));
+    const auto bounds = c.RestoreFormBounds(d, QStringLiteral("bounds"));
+    ASSERT_TRUE(bounds);
+    EXPECT_GE(bounds->Rect.left(), 0);
+    EXPECT_EQ(bounds->Rect.top(), 1);
+    const QString log = QString::fromUtf8(readAll(path("rook.log")));
+    ResetLogging();
+    EXPECT_TRUE(log.contains(QStringLiteral("damaged font [d] fontcolor read as its default")))
+        << log.toStdString();
 }
 
 TEST_F(IniTest, FontsRoundTripAndDefaultsAreDropped) {

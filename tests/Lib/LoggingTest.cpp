@@ -65,13 +65,13 @@ TEST_F(LoggingTest, FirstRunWritesTheExactLineFormat) {
                  QStringLiteral("01:00:00\\.000 next day") + kMem, QString()});
 }
 
-TEST_F(LoggingTest, EveryLineToAnExistingLogPausesBeforeOpening) {
+TEST_F(LoggingTest, LinesAreAppendedWithoutWaiting) {
     InitLogging(iniPath(), true, false);
     testsupport::sleeper().reset();
     Log(QStringLiteral("a"));
     Log(QStringLiteral("b"));
-    EXPECT_EQ(testsupport::sleeper().count(), 2);
-    EXPECT_EQ(testsupport::sleeper().totalMs(), 200);
+    EXPECT_EQ(testsupport::sleeper().count(), 0);
+    expectLines({kFirstLine, QStringLiteral("\\S+ a") + kMem, QStringLiteral("\\S+ b") + kMem});
 }
 
 TEST_F(LoggingTest, SecondRunOfTheSameDayKeepsTheLogAfterAnEmptyLine) {

@@ -181,7 +181,9 @@ TEST(TarqFiles, SavestringThatCannotCreateReportsNothing) {
     QTemporaryDir tmp;
     MessageRecorder messages;
     writeFile(tmp.filePath("plain"), "keep");
-    EXPECT_FALSE(Savestring(tmp.filePath("plain/child.txt"), QStringLiteral("data")));
+    QString why;
+    EXPECT_FALSE(Savestring(tmp.filePath("plain/child.txt"), QStringLiteral("data"), &why));
+    EXPECT_EQ(why, QStringLiteral("Not a directory")) << "the reason is there for the caller to tell";
     EXPECT_FALSE(Savestring(tmp.path(), QStringLiteral("data"))); // the target is a folder
     EXPECT_EQ(LoadFileBytes(tmp.filePath("plain")), QByteArray("keep"));
     EXPECT_TRUE(messages.texts.isEmpty());
@@ -205,9 +207,10 @@ TEST(TarqFiles, SavestringFailedWriteKeepsOldFileAndReports) {
     EXPECT_EQ(LoadFileBytes(path), old);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"keep.txt"});
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(
-        messages.texts[0],
-        QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2").arg(path).arg(EFBIG));
+    EXPECT_EQ(messages.texts[0],
+              QStringLiteral("TarqUtils: Savestring: %1\nFailed to write with error code=%2 (File too large)")
+                  .arg(path)
+                  .arg(EFBIG));
 }
 
 TEST(TarqFiles, MemoryInUseFollowsAllocations) {
@@ -268,7 +271,7 @@ TEST(TarqFiles, UrlParts) {
     }
 }
 
-TEST(TarqFiles, OpenFileStreamCheckedProbesPausesAndKeepsContent) {
+TEST(TarqFiles, OpenFileStreamCheckedOpensAtOnceAndKeepsContent) {
     QTemporaryDir tmp;
     std::vector<int> pauses;
     SetPauseFunction([&](int ms) { pauses.push_back(ms); });
@@ -287,9 +290,7 @@ TEST(TarqFiles, OpenFileStreamCheckedProbesPausesAndKeepsContent) {
     auto read = OpenFileStreamChecked(path, tFileOpenMode::Read);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->readAll(), QByteArray("AB345!"));
-    EXPECT_EQ(pauses, (std::vector<int>{100, 100, 100}));
-
-    pauses.clear();
+    EXPECT_TRUE(pauses.empty());
     EXPECT_FALSE(OpenFileStreamChecked(tmp.filePath("missing"), tFileOpenMode::ReadWrite));
     EXPECT_FALSE(OpenFileStreamChecked(tmp.path(), tFileOpenMode::Write)); // a folder
     EXPECT_FALSE(OpenFileStreamChecked(tmp.path(), tFileOpenMode::Read));

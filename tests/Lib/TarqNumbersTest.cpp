@@ -143,7 +143,17 @@ TEST_P(NumbersInLocale, ParseLooseInteger) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseLooseInteger(loc(c.text)), c.expected) << c.text;
-    EXPECT_THROW(ParseLooseInteger(QStringLiteral("99999999999999999999")), IntegerOverflowError);
+    // A damaged value saturates instead of ending the program.
+    for (const QString& text :
+         {QStringLiteral("99999999999999999999"), QStringLiteral("-1234567890123456789012x")}) {
+        bool saturated = false;
+        EXPECT_EQ(ParseLooseInteger(text, &saturated), text.startsWith(u'-') ? -2147483647 : 2147483647);
+        EXPECT_TRUE(saturated);
+    }
+    bool saturated = true;
+    EXPECT_EQ(ParseLooseInteger(QStringLiteral("922337203685477580"), &saturated),
+              922337203685477580LL & 0x7FFFFFFF);
+    EXPECT_FALSE(saturated);
     EXPECT_EQ(ParseLooseIntegerPChar(QStringView(u"a7b9").mid(2)), 9);
 }
 

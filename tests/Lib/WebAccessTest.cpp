@@ -333,3 +333,16 @@ TEST_F(FtpsAccess, LoginNeedsTheRightPasswordATrustedCertificateAndTls) {
 }
 
 } // namespace
+
+// Placeholder servers under reserved names are never looked up, so nothing leaves the machine for them.
+TEST(WebAccess, ReservedNamesFailWithoutALookup) {
+    for (const char* host : {"www.halvern.example", "example", "site.invalid", "a.b.TEST"})
+        EXPECT_TRUE(IsReservedHostName(QString::fromLatin1(host))) << host;
+    for (const char* host : {"127.0.0.1", "localhost", "example.com", "testing.org", ""})
+        EXPECT_FALSE(IsReservedHostName(QString::fromLatin1(host))) << host;
+    thttpAccess web(QStringLiteral("www.halvern.example"), QString(), QString());
+    QByteArray content;
+    web.GetFile(QStringLiteral("https://www.halvern.example/exes/hvvers.dat"), content);
+    EXPECT_TRUE(content.isEmpty());
+    EXPECT_LE(web.GetFileSize(QStringLiteral("https://www.halvern.example/exes/hvvers.dat")), 0);
+}

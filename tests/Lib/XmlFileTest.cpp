@@ -127,6 +127,65 @@ TEST(XmlFile, NodeAndAttributeEdits) {
     EXPECT_EQ(doc.SaveToText(), crlf("<r>\n  <note>n</note>\n  <link>http://b</link>\n</r>"));
 }
 
+// Finding a child stays right after every edit that changes which child comes first.
+// With few children they are scanned, with many they are found through an index: both ways.
+TEST(XmlFile, ChildLookUpFollowsRemovalsReorderingAndNewTexts) {
+    for (const int others : {0, 20}) {
+        SCOPED_TRACE(others);
+        tXmlFile doc;
+        tXmlNode* root = doc.AddNode(nullptr, "r", "");
+        for (int i = 0; i < others; ++i)
+            doc.AddNode(root, "g", QString::number(i));
+        tXmlNode* a = doc.AddNode(root, "f", "a");
+        tXmlNode* b = doc.AddNode(root, "f", "b");
+        tXmlNode* c = doc.AddNode(root, "f", "c");
+        EXPECT_EQ(doc.FindChildByName(root, "f"), a);
+        doc.ReorderChildren(root, {c, b, a});
+        EXPECT_EQ(doc.FindChildByName(root, "f"), c);
+        doc.RemoveNode(c);
+        EXPECT_EQ(doc.FindChildByName(root, "f"), b);
+        EXPECT_EQ(doc.FindChild(root, "f", "C"), nullptr);
+        doc.SetNodeText(a, "B");
+        EXPECT_EQ(doc.FindChild(root, "f", "a"), nullptr);
+        EXPECT_EQ(doc.FindChild(root, "f", "b"), b) << "the first of two equal texts";
+        doc.SetNodeText(b, "x");
+        EXPECT_EQ(doc.FindChild(root, "f", "b"), a);
+        EXPECT_EQ(doc.AddNode(root, "f", "X"), b) << "no duplicate after a changed text";
+        EXPECT_EQ(root->ChildCount(), others + 2);
+        if (others)
+            EXPECT_EQ(doc.FindChild(root, "g", QString::number(others - 1))->Text(),
+                      QString::number(others - 1));
+    }
+}
+
+// What the reader takes, the writer gives back so that it reads the same: an unquoted value holding '"',
+// and texts without the NUL the reader counts as damage.
+TEST(XmlFile, QuotesAndNulBytesRoundTrip) {
+    tXmlFile doc;
+    ASSERT_TRUE(doc.LoadFromText(QStringLiteral("<r a=say\"hi\" b=\"plain\">t</r>")));
+    EXPECT_EQ(doc.GetAttribute(doc.Root(), "a"), "say\"hi\"");
+    tXmlFile again;
+    ASSERT_TRUE(again.LoadFromText(doc.SaveToText())) << again.ErrorText().toStdString();
+    EXPECT_EQ(again.GetAttribute(again.Root(), "a"), "say\"hi\"");
+    EXPECT_EQ(again.GetAttribute(again.Root(), "b"), "plain");
+    EXPECT_EQ(again.SaveToText(), doc.SaveToText());
+
+    // A value with '"' that cannot stand unquoted is not taken.
+    doc.AddAttribute(doc.Root(), "c", "two \"words\"");
+    doc.AddAttribute(doc.Root(), "d", "x\"/");
+    EXPECT_TRUE(doc.GetAttribute(doc.Root(), "c").isEmpty());
+    EXPECT_TRUE(doc.GetAttribute(doc.Root(), "d").isEmpty());
+
+    const QString withNul =
+        QStringLiteral("<r>a") + QChar(0) + QStringLiteral("b<f>c") + QChar(0) + QStringLiteral("</f></r>");
+    EXPECT_FALSE(doc.LoadFromText(withNul)) << "a NUL is damage";
+    const QString written = doc.SaveToText();
+    EXPECT_FALSE(written.contains(QChar(0)));
+    ASSERT_TRUE(again.LoadFromText(written)) << again.ErrorText().toStdString();
+    EXPECT_EQ(again.Root()->Text(), "ab");
+    EXPECT_EQ(again.Root()->FirstChild()->Text(), "c");
+}
+
 TEST(XmlFile, FileRoundTripIsByteExact) {
     QTemporaryDir dir;
     const QString path = dir.filePath("links.xml");

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +114,9 @@ TEST_F(HvhTest, HandMadeHeadersAndBlocks) {
     draws[9].numbers[3] = 0;
     draws[8].numbers[0] = 0;
     QByteArray bytes = saved(QStringLiteral("h.hvh"), lotto, draws);
+    ASSERT_EQ(messages.size(), 1u) << "the save says it leaves the two out";
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("2 incomplete drawing(s)")));
+    messages.clear();
     {
         tHvh h;
         ASSERT_TRUE(h.LoadFromFile(path(QStringLiteral("h.hvh"))));
@@ -341,6 +346,57 @@ TEST_F(HvhTest, SavingSortsAndMovesTheFirstStructure) {
     for (int i = 2; i <= 6; ++i) EXPECT_LT(h.DrawingPackedDate(i - 1), h.DrawingPackedDate(i));
     EXPECT_EQ(StructureStartDate(h.Header(), 0), QDate(2020, 1, 4));
 }
+
+// A save followed by a load gives back every drawing in memory, wherever an incomplete one stands; one
+// that sorts to the end of the file (where the reader drops it) is reported before the save leaves it out.
+struct IncompleteCase {
+    const char* name;
+    int incompleteAt;   // index into the drawings built
+    int sameDateAsNext; // 0, or the ballset pair (incomplete one, the other) on one date
+    bool leftOut;
+};
+
+class HvhIncompleteTest : public HvhTest, public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(HvhIncompleteTest, SaveThenLoadKeepsEveryDrawingOrSaysWhich) {
+    const IncompleteCase& c = GetParam();
+    const Game lotto{6, 0, 49, 0};
+    auto draws = fixture::series(lotto, 6, QDate(2020, 1, 4), 7);
+    draws[std::size_t(c.incompleteAt)].numbers[3] = 0;
+    draws[std::size_t(c.incompleteAt)].numbers.resize(4);
+    if (c.sameDateAsNext) {
+        // Two drawings on the last date; the incomplete one has the higher ballset but comes first.
+        draws[5].date = draws[4].date;
+        draws[4].ballset = 2;
+        draws[5].ballset = 1;
+    }
+    tHvh h;
+    fixture::build(h, path(QStringLiteral("i.hvh")), lotto, draws);
+    h.SetDrawTagKind(1);
+    ASSERT_TRUE(h.SaveToFile());
+    EXPECT_EQ(h.DrawingCount(), c.leftOut ? 5 : 6);
+    EXPECT_EQ(messages.size(), c.leftOut ? 1u : 0u);
+    if (c.leftOut) {
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("1 incomplete drawing(s)")))
+            << messages[0].toStdString();
+        const QDate lost = draws[std::size_t(c.incompleteAt)].date;
+        EXPECT_TRUE(messages[0].contains(QLocale().toString(lost, QLocale::ShortFormat)))
+            << messages[0].toStdString();
+    }
+    tHvh back;
+    ASSERT_TRUE(back.LoadFromFile(h.FileName()));
+    ASSERT_EQ(back.DrawingCount(), h.DrawingCount());
+    for (int i = 1; i <= h.DrawingCount(); ++i)
+        EXPECT_EQ(0, std::memcmp(back.DrawingRecord(i), h.DrawingRecord(i), std::size_t(h.RecordSize())))
+            << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, HvhIncompleteTest,
+                         ::testing::Values(IncompleteCase{"first", 0, 0, false},
+                                           IncompleteCase{"middle", 2, 0, false},
+                                           IncompleteCase{"last", 5, 0, true},
+                                           IncompleteCase{"sorted_last", 4, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HvhTest, FailedSaveKeepsTheHistoryModified) {
     const Game lotto{6, 0, 49, 0};

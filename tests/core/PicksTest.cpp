@@ -68,12 +68,13 @@ TEST(PicksRecord, TextFormWritesEveryCodeAndReadsItBack) {
     StoreChartPicks(record, '5', pickBytes({9}));
     StoreChartPicks(record, 'X', pickBytes({40}));
     tPickBytes values{};
+    values[0] = 2; // a game whose numbers start at 0
     values[5] = 3;
     values[8] = 1;
     StoreChartPicks(record, 'U', values);
 
     const QString text = PicksToText(record, 12);
-    EXPECT_EQ(text, "12,345;3:4,17,22;4:;5:9;6:;7:;C:;D:;U:5|3,8;F:;X:40");
+    EXPECT_EQ(text, "12,345;3:4,17,22;4:;5:9;6:;7:;C:;D:;U:0|2,5|3,8;F:;X:40");
 
     tPicksRecord back;
     back.fill(0xEE);
@@ -101,6 +102,7 @@ TEST(PicksRecord, TextReadingSkipsWhatItCannotUse) {
         {"no. 3, last 4;F: 1 ,#2;F:9;D:99999999999999999999,6", 3, "3,4;3:;4:;5:;6:;7:;C:;D:6;U:;F:1,2,9;X:"},
         {"7", 7, "7,0;3:;4:;5:;6:;7:;C:;D:;U:;F:;X:"},
         {"1,1;U:;3:", 1, "1,1;3:;4:;5:;6:;7:;C:;D:;U:;F:;X:"},
+        {"1,1;U:0,0|7", 1, "1,1;3:;4:;5:;6:;7:;C:;D:;U:0|7;F:;X:"},
     };
     for (const Case& c : cases) {
         tPicksRecord record;
@@ -108,7 +110,6 @@ TEST(PicksRecord, TextReadingSkipsWhatItCannotUse) {
         const int first = PicksFromText(record, QString::fromUtf8(c.text));
         EXPECT_EQ(first, c.first) << c.text;
         EXPECT_EQ(PicksToText(record, first), QString::fromUtf8(c.asText)) << c.text;
-        EXPECT_EQ(record[106], 0) << c.text;
         EXPECT_TRUE(std::all_of(record.begin() + 93, record.begin() + 106, [](auto b) { return b == 0; }))
             << c.text;
     }

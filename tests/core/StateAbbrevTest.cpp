@@ -163,7 +163,7 @@ TEST_F(StateAbbrevTest, EditsAreWrittenSortedAndAnnounced) {
     EXPECT_EQ(readAll(sharedFile()),
               lines({"co=Colorado", "fl=Florida;ny,", "fla=Flatland", "ga=Georgia", "la=Louisiana",
                      "mm=Multi-state Big Game;fl,ga,", "ny=New York", "spn=Spain"}));
-    EXPECT_EQ(testsupport::sleeper().totalMs(), 6 * 100) << "each announcement follows a pause";
+    EXPECT_EQ(testsupport::sleeper().count(), 0) << "nothing waits for the file to be let go";
 
     // Changes that cannot be stored, or change nothing, write nothing.
     const QByteArray before = readAll(sharedFile());
@@ -240,14 +240,13 @@ TEST_F(StateAbbrevTest, DamagedFileIsReportedAndKeptAside) {
     EXPECT_EQ(readAll(sharedFile()), lines({"fl=Florida", "ga=Georgia", "ny=New York"}));
 }
 
-TEST_F(StateAbbrevTest, AFileThatCannotBeWrittenIsRetriedAndNotAnnounced) {
+TEST_F(StateAbbrevTest, AFileThatCannotBeWrittenIsNotAnnounced) {
     QDir().mkpath(sharedFile()); // a folder where the file should be
     tStateAbbrev table;
     EXPECT_EQ(table.Count(), 0);
     table.SetEntry("fl", "Florida");
     EXPECT_FALSE(table.Save());
-    EXPECT_EQ(testsupport::sleeper().count(), 2 * 5) << "five pauses between six attempts, per save";
-    EXPECT_EQ(testsupport::sleeper().totalMs(), 2 * 5 * 500);
+    EXPECT_EQ(testsupport::sleeper().count(), 0);
     EXPECT_EQ(announced, 0);
 }
 

@@ -145,4 +145,19 @@ TEST_F(ExportFormTest, CancelledSaveOrNothingSelectedWritesNothing) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// A file that cannot be created is reported with the system's reason.
+TEST_F(ExportFormTest, AFileThatCannotBeCreatedIsReportedWithItsReason) {
+    const QString file = exportDir + QStringLiteral("taken.csv");
+    QDir().mkpath(file); // a folder of that name is in the way
+    testsupport::dialogs()
+        .expectForm(QStringLiteral("Export Chart 6"), [](QDialog& d) { click(d, "BtnExport"); })
+        .expectSaveFile(file)
+        .expectMessage(QStringLiteral("Unable to create the file ") + file + QStringLiteral("\n\n"));
+    ExecuteExportForm(QStringLiteral("Chart_6"), grid);
+    const QList<testsupport::DialogCall>& calls = testsupport::dialogs().calls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_FALSE(calls[2].text.endsWith(QStringLiteral("\n\n"))) << "a reason follows";
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 } // namespace

@@ -179,7 +179,10 @@ TEST_F(Downloader, ArgumentsNamesAndAddresses) {
             EXPECT_EQ(r.InstallerName(), c.installerName);
             EXPECT_EQ(r.Url(), site() + "/" + c.webDir + "/" + c.installerName);
             EXPECT_EQ(r.FileSize(), 5000);
-            EXPECT_TRUE(server->requests().last().startsWith("HEAD /my%20dir/setup%20file.bin "));
+            const QStringList last = server->requests().mid(server->requests().size() - 2);
+            ASSERT_EQ(last.size(), 2);
+            EXPECT_TRUE(last[0].startsWith("HEAD /my%20dir/setup%20file.bin "));
+            EXPECT_TRUE(last[1].startsWith("GET /my%20dir/setup%20file.bin.sig ")) << "the signature first";
         }
         dialogs().verifyAndClear();
     }
@@ -193,6 +196,7 @@ TEST_F(Downloader, OnlyAVerifiedInstallerIsKeptAndStarted) {
         QString publicKey;
         bool groupWritableIni;
         QString reason; // empty: saved and started
+        bool beforeDownload = false; // refused before the installer is downloaded
     };
     const QString mismatch = "does not match";
     const QList<Case> cases = {
@@ -203,10 +207,11 @@ TEST_F(Downloader, OnlyAVerifiedInstallerIsKeptAndStarted) {
         {"63-byte signature", "short.bin", key->publicBase64(), false, "signature is damaged"},
         {"another key's signature", "other.bin", key->publicBase64(), false, mismatch},
         {"no signature file", "unsigned.bin", key->publicBase64(), false,
-         "unsigned.bin.sig could not be downloaded"},
-        {"no key", "ok.bin", "", false, "No public key for installers is configured"},
-        {"RSA key", "ok.bin", testsupport::rsaPublicBase64(), false, "not an Ed25519 key"},
-        {"group-writable ini", "ok.bin", key->publicBase64(), true, "can be changed by other users"},
+         "unsigned.bin.sig could not be downloaded", true},
+        {"no key", "ok.bin", "", false, "No public key for installers is configured", true},
+        {"RSA key", "ok.bin", testsupport::rsaPublicBase64(), false, "not an Ed25519 key", true},
+        {"unreadable key", "ok.bin", "bm90IGEga2V5", false, "public key cannot be read", true},
+        {"group-writable ini", "ok.bin", key->publicBase64(), true, "can be changed by other users", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.what));
@@ -215,7 +220,22 @@ TEST_F(Downloader, OnlyAVerifiedInstallerIsKeptAndStarted) {
                                                        QFile::WriteGroup
                                                  : QFile::ReadOwner | QFile::WriteOwner);
         const QString saved = saveFolder() + "/" + c.file;
+        QFile::remove(saved);
         if (!c.reason.isEmpty()) dialogs().expectMessage(c.reason);
+        if (c.beforeDownload) {
+            tMainRun r({"\"Test Program\"", "exes", c.file}, iniFile());
+            r.Access().SetCAFile(testsupport::testPki().caFile);
+            const qsizetype before = server->requests().size();
+            EXPECT_FALSE(r.Prepare());
+            for (const QString& request : server->requests().mid(before))
+                EXPECT_FALSE(request.startsWith("GET /exes/" + c.file + " "))
+                    << "the installer is not downloaded";
+            EXPECT_FALSE(QFile::exists(saved));
+            ASSERT_EQ(dialogs().calls().size(), 1);
+            EXPECT_TRUE(dialogs().calls()[0].text.startsWith(r.Url() + " was not downloaded."));
+            dialogs().verifyAndClear();
+            continue;
+        }
         run({"\"Test Program\"", "exes", c.file});
         if (c.reason.isEmpty()) {
             EXPECT_EQ(launcher.started, QStringList{saved});
@@ -227,6 +247,35 @@ TEST_F(Downloader, OnlyAVerifiedInstallerIsKeptAndStarted) {
             EXPECT_TRUE(
                 dialogs().calls()[0].text.startsWith(saved + " was not started and has been deleted."));
         }
+        dialogs().verifyAndClear();
+    }
+}
+
+// A site that cannot be reached is reported with the transfer's own reason, not as a missing file.
+TEST_F(Downloader, UnreachableSiteIsReportedAsWhatItIs) {
+    struct Case {
+        const char* what;
+        QString site;
+        bool trustTestCa;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"untrusted certificate", site(), false, "SSL certificate problem"},
+        {"unknown host", "https://no-such-host.invalid", true, "Could not resolve host"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(iniFile());
+        writeFile(iniFile(),
+                  QString("[Dunmere]\nSiteRoot=%1\nPublicKey=%2\n").arg(c.site, key->publicBase64()).toUtf8(),
+                  QFile::ReadOwner | QFile::WriteOwner);
+        dialogs().expectMessage("could not be reached: ");
+        tMainRun r({"p", "exes", "ok.bin"}, iniFile());
+        if (c.trustTestCa) r.Access().SetCAFile(testsupport::testPki().caFile);
+        EXPECT_FALSE(r.Prepare());
+        ASSERT_EQ(dialogs().calls().size(), 1);
+        EXPECT_TRUE(dialogs().calls()[0].text.contains(c.reason)) << qPrintable(dialogs().calls()[0].text);
+        EXPECT_FALSE(dialogs().calls()[0].text.contains("was not found"));
         dialogs().verifyAndClear();
     }
 }

@@ -464,6 +464,98 @@ TEST_F(CurrentHistoryTest, SavingBringsTheTwinUpToDateByTheOptions) {
     }
 }
 
+// Updating the twin on save: the drawings of the twin's newest date are matched in pairs with the
+// history's, and a drawing that repeats one of the twin's last 50 is not appended again.
+TEST_F(CurrentHistoryTest, TheTwinUpdateMatchesSameDatePairsAndSkipsRecentRepeats) {
+    const QString hvh = hvhDir + QStringLiteral("tp0001.hvh");
+    const QString ezh = ezhDir + QStringLiteral("tp0001.ezh");
+    using Draws = std::vector<fixture::Draw>;
+    const Draws all = fixture::series(kBonusGame, 80, QDate(2021, 1, 5), 3);
+    const auto first = [&](int n) { return Draws(all.begin(), all.begin() + n); };
+    // The drawings from..to of the series with drawing `at` (0-based) on the date of the one before.
+    const auto sameDate = [](Draws d, std::size_t at) {
+        d[at].date = d[at - 1].date;
+        return d;
+    };
+    // A drawing after the last of d repeating the numbers of d[of].
+    const auto repeat = [](Draws d, std::size_t of) {
+        fixture::Draw again = d[of];
+        again.date = d.back().date.addDays(3);
+        d.push_back(again);
+        return d;
+    };
+    struct Case {
+        const char* name;
+        Draws twin, history;
+        int twinAfter;
+        bool lastAppended; // the history's last drawing ends the twin afterwards
+    };
+    const Case cases[] = {
+        {"the other of a same-date pair is appended", first(19), sameDate(first(20), 19), 20, true},
+        {"a pair both files hold adds nothing", sameDate(first(20), 19), sameDate(first(20), 19), 20, true},
+        {"a repeat of one of the last 50 is not appended", first(60), repeat(first(60), 20), 60, false},
+        {"a repeat of an older drawing is", first(60), repeat(first(60), 5), 61, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(ezh);
+        QFile::remove(hvh);
+        writeDraws(ezh, k.twin);
+        writeDraws(hvh, Draws(k.history.begin(), k.history.begin() + qsizetype(k.twin.size()) - 1));
+        startLog(iniPath);
+        tConfigData& c = open();
+        c.SetCloseReplaceHvh(false);
+        c.SetCloseUpdateHvh(false);
+        c.SetCloseUpdateEzh(true);
+        ASSERT_TRUE(c.SelectHistory(hvh));
+        tHvh& h = *c.CurrentHvh;
+        // The history gets its remaining drawings as a user enters them.
+        const std::vector<std::uint8_t> recs = fixture::records(kBonusGame, k.history);
+        for (std::size_t i = std::size_t(h.DrawingCount()); i < k.history.size(); ++i)
+            h.AppendDrawing(recs.data() + i * std::size_t(h.RecordSize()));
+        ASSERT_EQ(h.DrawingCount(), int(k.history.size()));
+        EXPECT_TRUE(c.SaveHvh());
+        tHvh twin;
+        ASSERT_TRUE(twin.LoadFromFile(ezh));
+        EXPECT_EQ(twin.DrawingCount(), k.twinAfter);
+        EXPECT_EQ(
+            twin.SameNumbers(twin.DrawingRecord(twin.DrawingCount()), h.DrawingRecord(h.DrawingCount())) &&
+                twin.LastDate() == h.LastDate(),
+            k.lastAppended);
+        SaveConfig();
+    }
+}
+
+// A twin that cannot be read as this game (here it claims more numbers than a drawing can hold) is left
+// as it is by the save's update, with a line in the log.
+TEST_F(CurrentHistoryTest, ATwinThatDoesNotLoadIsLeftUnchanged) {
+    const QString hvh = hvhDir + QStringLiteral("ut0001.hvh");
+    const QString ezh = ezhDir + QStringLiteral("ut0001.ezh");
+    write(hvh, 20);
+    write(ezh, 18);
+    QByteArray damaged = readAll(ezh);
+    damaged[hvhoff::NumbersPerDrawing] = char(200);
+    {
+        QFile f(ezh);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    startLog(iniPath);
+    tConfigData& c = open();
+    c.SetCloseReplaceHvh(false);
+    c.SetCloseUpdateHvh(false);
+    c.SetCloseUpdateEzh(true);
+    ASSERT_TRUE(c.SelectHistory(hvh));
+    const std::vector<std::uint8_t> recs =
+        fixture::records(kBonusGame, fixture::series(kBonusGame, 22, QDate(2020, 1, 4), 3));
+    for (int i = 20; i < 22; ++i)
+        c.CurrentHvh->AppendDrawing(recs.data() + std::size_t(i) * std::size_t(c.CurrentHvh->RecordSize()));
+    EXPECT_TRUE(c.SaveHvh());
+    EXPECT_EQ(countOf(hvh), 22);
+    EXPECT_EQ(readAll(ezh), damaged);
+    EXPECT_EQ(envtest::logTexts(logPath).filter(QStringLiteral("cannot be read as this game")).size(), 1);
+}
+
 TEST_F(CurrentHistoryTest, AFailedSaveIsReportedAndLosesNothing) {
     const QString ezh = ezhDir + QStringLiteral("fs0001.ezh");
     writeDraws(ezh, fixture::series(kBonusGame, 20, QDate(2022, 5, 2), 3));
@@ -483,7 +575,8 @@ TEST_F(CurrentHistoryTest, AFailedSaveIsReportedAndLosesNothing) {
     // A write that fails part-way, as on a full disk (root ignores permissions).
     testsupport::dialogs().expectMessage(QStringLiteral("The file on disk has 1 more drawings."),
                                          ui::Answer::Ok);
-    testsupport::dialogs().expectMessage(QStringLiteral("The history was not saved"));
+    // The system's reason is in the message.
+    testsupport::dialogs().expectMessage(QStringLiteral("could not be written (File too large)"));
     bool ok = true;
     {
         testsupport::FileSizeLimit limit(300);
@@ -497,7 +590,7 @@ TEST_F(CurrentHistoryTest, AFailedSaveIsReportedAndLosesNothing) {
     // A folder that cannot exist: its parent is a regular file.
     touch(root + QStringLiteral("plain"));
     h.SetFileName(root + QStringLiteral("plain/fs0001.ezh"));
-    testsupport::dialogs().expectMessage(QStringLiteral("The history was not saved"));
+    testsupport::dialogs().expectMessage(QStringLiteral("could not be written (Not a directory)"));
     EXPECT_FALSE(c.SaveHvh());
     EXPECT_TRUE(h.IsModified());
 }

@@ -42,6 +42,14 @@ TEST_F(HvcommonTest, TwoObjectsSeeEachOthersWritesAtOnce) {
     EXPECT_EQ(b.LastState(), QStringLiteral("south"));
 }
 
+// A damaged number (a digit run too long for any) reads as its default.
+TEST_F(HvcommonTest, AnOverlongNumberReadsAsItsDefault) {
+    writeShared("[game]\r\ncount=" + QByteArray(25, '9') + "\r\nsmall=12\r\n");
+    tHvcommon shared(false);
+    EXPECT_EQ(shared.ReadInteger(QStringLiteral("game"), QStringLiteral("count"), 7), 7);
+    EXPECT_EQ(shared.ReadInteger(QStringLiteral("game"), QStringLiteral("small"), 7), 12);
+}
+
 TEST_F(HvcommonTest, MainSectionKeepsKeysOtherSectionsDropDefaults) {
     struct Case {
         const char* name;

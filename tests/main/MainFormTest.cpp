@@ -1,7 +1,8 @@
 // The main window's start-up, caption and status texts, and the save question on closing.
 #include "../core/HistoryFixture.h"
-#include "InputFormReply.h"
+#include "CoreMessage.h"
 #include "HintWindow.h"
+#include "InputFormReply.h"
 #include "QtPrint.h"
 #include "ScriptedDialogs.h"
 #include "fmMain.h"
@@ -11,14 +12,20 @@
 #include "uProgramPlace.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QAction>
-#include <QMenu>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -130,7 +137,8 @@ TEST_F(MainFormTest, CaptionAndRecordStatusFollowTheHistoryState) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        // Missing: the last history of the previous run is gone and no file is named.
+        // Missing: the last history of the previous run is gone and no file is named (the window, never
+        // shown here, tells the user once it shows).
         if (c.change == Change::Missing) QFile::remove(histDir + QStringLiteral("game1.hvh"));
         TEvzeltMainForm& f = start(c.file.isEmpty() ? QStringList() : QStringList{c.file});
         tHvh* h = f.Hvh();
@@ -209,8 +217,27 @@ TEST_F(MainFormTest, NoSplashSwitchOpensTheLastHistoryWithoutTheAboutBox) {
     }
 }
 
-// The first showing of a first run asks for the menu style, once; the answer is the stored choice.
-TEST_F(MainFormTest, FirstRunAsksForTheMenuStyleOnce) {
+// The first showing of a first run asks for the menu style once, over the painted window; the answer is
+// the stored choice.
+TEST_F(MainFormTest, FirstRunAsksForTheMenuStyleOnceOverThePaintedWindow) {
+    // Notes what the screen held when the question came.
+    struct Witness : testsupport::ScriptedDialogs {
+        QWidget* form = nullptr;
+        bool exposedAndVisible = false;
+        ui::Answer message(const QString& caption, const QString& text, ui::Icon icon, ui::Buttons buttons,
+                           QWidget* parent) override {
+            exposedAndVisible =
+                form && form->isVisible() && form->windowHandle() && form->windowHandle()->isExposed();
+            return testsupport::dialogs().message(caption, text, icon, buttons, parent);
+        }
+    };
+    struct PaintSpy : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    };
     const std::pair<ui::Answer, bool> cases[] = {{ui::Answer::Yes, true}, {ui::Answer::No, false}};
     for (const auto& [answer, classic] : cases) {
         SCOPED_TRACE(classic);
@@ -219,12 +246,29 @@ TEST_F(MainFormTest, FirstRunAsksForTheMenuStyleOnce) {
         QFile::remove(logPath);
         TEvzeltMainForm& f = start({});
         EXPECT_TRUE(f.FirstRun());
+        Witness witness;
+        witness.form = &f;
+        PaintSpy spy;
+        f.installEventFilter(&spy);
+        ui::setDialogs(&witness);
         testsupport::dialogs().expectMessage(QStringLiteral("to use CLASSIC menu"), answer);
         f.show();
+        EXPECT_EQ(testsupport::dialogs().pending(), 1) << "not asked before the window is on the screen";
+        bool paintedBeforeQuestion = false;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (testsupport::dialogs().pending() == 0) return true;
+            paintedBeforeQuestion = spy.painted;
+            return false;
+        }));
+        ui::setDialogs(&testsupport::dialogs());
+        f.removeEventFilter(&spy);
         testsupport::dialogs().verifyAndClear();
+        EXPECT_TRUE(paintedBeforeQuestion);
+        EXPECT_TRUE(witness.exposedAndVisible);
         EXPECT_EQ(ConfigData()->ClassicMenu, classic);
         f.hide();
         f.show(); // asks no more
+        QTest::qWait(20);
         EXPECT_TRUE(logText().contains(classic ? QStringLiteral("Classic Menu Selected")
                                                : QStringLiteral("Standard Menu Selected")));
     }
@@ -290,6 +334,152 @@ TEST_F(MainFormTest, GridLookChangedByTheUserIsThereAtTheNextStart) {
     start({});
     EXPECT_EQ(grid()->CellFont().pointSize(), size);
 }
+
+// An error that reaches the end of the start is shown, and the settings are saved before it ends the start.
+TEST_F(MainFormTest, AFailedStartSavesTheSettings) {
+    // A dialog service that fails its first two dialogs: the loader's message, then the history display's
+    // report of that failure, so the error leaves the display and reaches the start itself.
+    struct Failing : testsupport::ScriptedDialogs {
+        int failures = 2;
+        ui::Answer message(const QString& caption, const QString& text, ui::Icon icon, ui::Buttons buttons,
+                           QWidget* parent) override {
+            if (failures > 0) {
+                --failures;
+                throw std::runtime_error("the dialog failed");
+            }
+            return testsupport::dialogs().message(caption, text, icon, buttons, parent);
+        }
+    } failing;
+    QByteArray bytes = readAll(histDir + QStringLiteral("game1.hvh"));
+    bytes[hvhoff::NumbersPerDrawing] = char(200);
+    writeFile(histDir + QStringLiteral("shape.hvh"), bytes);
+    SetCoreMessageHandler([](const QString& caption, const QString& text, tCoreMessageKind) {
+        ui::dialogs().error(caption, text);
+    });
+    ui::setDialogs(&failing);
+    testsupport::dialogs().expectMessage(QStringLiteral("FormCreate - the dialog failed"));
+    const QByteArray iniBefore = readAll(iniPath);
+    EXPECT_THROW(start({histDir + QStringLiteral("shape.hvh")}), std::runtime_error);
+    ui::setDialogs(&testsupport::dialogs());
+    SetCoreMessageHandler(nullptr);
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(ConfigData(), nullptr) << "saved and closed";
+    EXPECT_NE(readAll(iniPath), iniBefore);
+    EXPECT_TRUE(logText().contains(QStringLiteral("SaveConfig")));
+}
+
+// An error inside the history display or the save question is reported there and goes no further (the
+// event loop that called them never sees it); the save question then keeps the history.
+TEST_F(MainFormTest, ErrorsInTheDisplayAndTheSaveQuestionStopThere) {
+    struct FailingOnce : testsupport::ScriptedDialogs {
+        bool failed = false;
+        ui::Answer message(const QString& caption, const QString& text, ui::Icon icon, ui::Buttons buttons,
+                           QWidget* parent) override {
+            if (!std::exchange(failed, true)) throw std::runtime_error("the dialog failed");
+            return testsupport::dialogs().message(caption, text, icon, buttons, parent);
+        }
+    };
+    TEvzeltMainForm& f = start({});
+    f.show();
+    QByteArray bytes = readAll(histDir + QStringLiteral("game1.hvh"));
+    bytes[hvhoff::NumbersPerDrawing] = char(200);
+    writeFile(histDir + QStringLiteral("shape.hvh"), bytes);
+    SetCoreMessageHandler([](const QString& caption, const QString& text, tCoreMessageKind) {
+        ui::dialogs().error(caption, text);
+    });
+    {
+        FailingOnce failing;
+        ui::setDialogs(&failing);
+        testsupport::dialogs().expectMessage(QStringLiteral("ShowHistory: the dialog failed"));
+        bool shown = true;
+        EXPECT_NO_THROW(shown = f.ShowHistory(histDir + QStringLiteral("shape.hvh"), true));
+        EXPECT_FALSE(shown);
+        ui::setDialogs(&testsupport::dialogs());
+        testsupport::dialogs().verifyAndClear();
+    }
+    SetCoreMessageHandler(nullptr);
+
+    ASSERT_TRUE(f.ShowHistory(histDir + QStringLiteral("game2.hvh"), true));
+    f.Hvh()->DrawingRecord(2)[hvhrec::Numbers] = 44;
+    f.RefreshHistory(true);
+    {
+        FailingOnce failing;
+        ui::setDialogs(&failing);
+        testsupport::dialogs().expectMessage(QStringLiteral("FileSaveCancelled - the dialog failed"));
+        bool closed = true;
+        EXPECT_NO_THROW(closed = f.close());
+        ui::setDialogs(&testsupport::dialogs());
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_FALSE(closed);
+    }
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Hvh()->IsModified());
+    EXPECT_EQ(f.Hvh()->DrawingRecord(2)[hvhrec::Numbers], 44);
+    f.Hvh()->SetModified(false);
+}
+
+// A history that cannot be opened is named with the reason, and the window then shows no history.
+struct LoadFailure {
+    const char* name;
+    const char* file;                            // in the history folder
+    std::function<QByteArray(QByteArray)> bytes; // from a sound history's bytes; none: no file at all
+    const char* reason;
+};
+
+class MainFormLoadFailureTest : public MainFormTest, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(MainFormLoadFailureTest, IsShownWithTheFileAndTheReason) {
+    const LoadFailure& c = GetParam();
+    const QString path = histDir + QString::fromLatin1(c.file);
+    if (c.bytes) writeFile(path, c.bytes(readAll(histDir + QStringLiteral("game1.hvh"))));
+    // The loader's own messages reach the user as in the program.
+    SetCoreMessageHandler([](const QString& caption, const QString& text, tCoreMessageKind) {
+        ui::dialogs().error(caption, text);
+    });
+    testsupport::dialogs().expectMessage(QString::fromLatin1(c.reason));
+    TEvzeltMainForm& f = start({c.bytes ? path : QString::fromLatin1(c.file)});
+    SetCoreMessageHandler(nullptr);
+    // Told over the shown window, after the start's own message from the loader where there is one.
+    f.show();
+    EXPECT_TRUE(QTest::qWaitFor([] { return testsupport::dialogs().pending() == 0; }));
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(testsupport::dialogs().calls().size(), 1);
+    EXPECT_TRUE(testsupport::dialogs().calls()[0].text.contains(path))
+        << testsupport::dialogs().calls()[0].text.toStdString();
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_FALSE(f.Hvh()->IsLoaded());
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edSelectedHvh"))->text(), "Click to Pick History File");
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Evenor Zelt™ - No File Selected"));
+}
+
+QByteArray withByte(QByteArray bytes, int at, char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, MainFormLoadFailureTest,
+    ::testing::Values(
+        LoadFailure{"missing", "gone.hvh", nullptr, "The file does not exist."},
+        LoadFailure{"empty", "empty.hvh", [](QByteArray) { return QByteArray(); }, "The file is empty."},
+        LoadFailure{"short", "short.hvh", [](QByteArray) { return QByteArray("HVH\x02"); }, "too short"},
+        LoadFailure{"random bytes", "noise.hvh",
+                    [](QByteArray b) {
+                        for (qsizetype i = 0; i < b.size(); ++i)
+                            b[i] = char((i * 7919 + 13) % 251);
+                        return b;
+                    },
+                    "not a history file"},
+        LoadFailure{"damaged signature", "sig.hvh", [](QByteArray b) { return withByte(b, 1, 'X'); },
+                    "header is missing or damaged"},
+        LoadFailure{"impossible shape", "shape.hvh",
+                    [](QByteArray b) { return withByte(b, hvhoff::NumbersPerDrawing, char(200)); },
+                    "claims 200 main"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 // The In-Last commands ask for a count, show it in their captions and the column heading, and keep it.
 TEST_F(MainFormTest, InLastCommandsChangeTheCountCaptionAndHeading) {

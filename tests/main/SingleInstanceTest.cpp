@@ -2,8 +2,10 @@
 #include "SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -49,6 +51,29 @@ TEST(SingleInstance, LongProgramPathsStillGiveAUsableSocket) {
     ASSERT_TRUE(first.Claim());
     EXPECT_LT(first.SocketPath().toUtf8().size(), 100);
     EXPECT_NE(tSingleInstance::InstanceKey(deep), tSingleInstance::InstanceKey(deep + QLatin1Char('2')));
+}
+
+// Without a runtime folder the lock and the socket go to a folder of the user's own, never the shared
+// temporary folder.
+TEST(SingleInstance, WithoutARuntimeFolderUsesAPrivateFolderOfTheUser) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString own = QDir::homePath() + QStringLiteral("/.cache/rookvale-runtime");
+    QDir().mkpath(own);
+    QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                   QFileDevice::ReadOther |
+                                   QFileDevice::ExeOther); // loosened: made 0700 again
+    {
+        tSingleInstance first(QStringLiteral("/opt/rookvale/bin/rookvale"));
+        EXPECT_EQ(QFileInfo(first.LockPath()).absolutePath(), own);
+        EXPECT_EQ(QFileInfo(first.SocketPath()).absolutePath(), own);
+        ASSERT_TRUE(first.Claim());
+        EXPECT_EQ(QFileInfo(own).permissions() & 0x7077, // owner, group and others
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        tSingleInstance second(QStringLiteral("/opt/rookvale/bin/rookvale"));
+        EXPECT_FALSE(second.Claim());
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 // Reads a child's output until the marker appears or the child ends.

@@ -11,9 +11,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using ui::StringGrid;
 
@@ -372,4 +374,43 @@ TEST(StringGrid, ExportsTextsAsShown) {
     EXPECT_EQ(plain[2], (QStringList{"1", "b", "9"}));
     EXPECT_EQ(plain[4], (QStringList{"Tot", "", "28"}));
     EXPECT_EQ(g.ExportTexts(false)[2][1], "<B>b</B>");
+}
+
+TEST(StringGrid, CheckBoxCellsToggleByClickAndSpace) {
+    StringGrid g;
+    fillSmall(g);
+    g.resize(400, 300);
+    g.show();
+    g.AddCheckBox(1, 1, false);
+    g.AddCheckBox(1, 0, true); // in a fixed row
+    std::vector<std::tuple<int, int, bool>> clicks;
+    g.OnCheckBoxClick = [&](int col, int row, bool checked) { clicks.emplace_back(col, row, checked); };
+
+    const QRect cell = g.visualRect(g.model()->index(0, 0)); // grid cell (1, 1)
+    sendClick(g.viewport(), cell.center());
+    EXPECT_TRUE(g.IsChecked(1, 1));
+    clickHeading(g, 1);
+    EXPECT_FALSE(g.IsChecked(1, 0));
+    g.setFocus();
+    ASSERT_TRUE(g.SetCursor(1, 1));
+    sendKey(&g, Qt::Key_Space);
+    EXPECT_FALSE(g.IsChecked(1, 1));
+    EXPECT_EQ(clicks, (std::vector<std::tuple<int, int, bool>>{{1, 1, true}, {1, 0, false}, {1, 1, false}}));
+
+    // A click on a cell without a box, and setting a box in code, call nothing.
+    sendClick(g.viewport(), g.visualRect(g.model()->index(0, 1)).center());
+    g.SetChecked(1, 1, true);
+    g.SetChecked(2, 2, true);
+    EXPECT_FALSE(g.HasCheckBox(2, 2));
+    EXPECT_EQ(clicks.size(), 3u);
+    QImage image(100, 30, QImage::Format_RGB32);
+    QPainter painter(&image);
+    g.PaintCell(painter, QRect(0, 0, 100, 30), 1, 1, false);
+
+    // Boxes go with their rows.
+    g.SetRowCount(1);
+    EXPECT_FALSE(g.HasCheckBox(1, 1));
+    EXPECT_TRUE(g.HasCheckBox(1, 0));
+    g.RemoveCheckBoxes();
+    EXPECT_FALSE(g.HasCheckBox(1, 0));
 }

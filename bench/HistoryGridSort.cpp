@@ -1,0 +1,83 @@
+// The history grid's sort by its Sum column over a million 6/49 drawings (a header click), beside its floor:
+// the sums computed in one pass and the (sum, drawing) pairs sorted as plain integers.
+#include "HistoryGridColumns.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kDrawings = 1000000;
+
+const tHvh& history() {
+    static std::unique_ptr<tHvh> h = [] {
+        const int n = 6, rs = n + 3;
+        std::vector<std::uint8_t> records(std::size_t(kDrawings) * rs, 0);
+        std::uint32_t x = 88172645u;
+        for (int i = 0; i < kDrawings; ++i) {
+            std::uint8_t* rec = records.data() + std::size_t(i) * rs;
+            hvhrec::setDate(rec, DateToPacked(QDate(1950, 1, 1).addDays(i / 3)));
+            std::uint64_t used = 0;
+            for (int p = 0; p < n;) {
+                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                const int v = 1 + int(x % 49);
+                if (used & (std::uint64_t(1) << v)) continue;
+                used |= std::uint64_t(1) << v;
+                ++p;
+            }
+            for (int v = 1, p = 0; v <= 49; ++v)
+                if (used & (std::uint64_t(1) << v)) rec[hvhrec::Numbers + p++] = std::uint8_t(v);
+        }
+        auto made = std::make_unique<tHvh>();
+        made->ClearForNew();
+        made->SetFileName(QStringLiteral("/tmp/benchsort.ezh"));
+        made->SetFileKind(3);
+        made->Header()[hvhoff::NumbersPerDrawing] = std::uint8_t(n);
+        AddStructure(made->Header(), QDate(1950, 1, 1), 49);
+        made->ReplaceRecords(records.data(), std::int64_t(records.size()));
+        made->SetLoaded(true);
+        made->SetBonusMode(bmNoBonus);
+        return made;
+    }();
+    return *h;
+}
+
+// The floor: every drawing's sum, then a sort of sum × 2^20 + drawing.
+void BM_SumSortFloor(benchmark::State& state) {
+    const tHvh& h = history();
+    const std::uint8_t* records = h.DrawingRecord(1) + hvhrec::Numbers;
+    const int rs = h.RecordSize(), n = h.NumbersPerDrawing(), count = h.DrawingCount();
+    std::vector<std::uint64_t> keys(static_cast<std::size_t>(count));
+    for (auto _ : state) {
+        const std::uint8_t* rec = records;
+        for (int d = 1; d <= count; ++d, rec += rs) {
+            int sum = 0;
+            for (int k = 0; k < n; ++k)
+                sum += rec[k];
+            keys[std::size_t(d - 1)] = (std::uint64_t(sum) << 20) | std::uint64_t(d);
+        }
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SumSortFloor)->Unit(benchmark::kMillisecond);
+
+// A click on the Sum heading: the grid's sort index built by that column, as the grid does it.
+void BM_HistoryGridSortBySum(benchmark::State& state) {
+    const tHvh& h = history();
+    const tHistoryCells cells(h);
+    const std::vector<tColType> kinds = HistoryColumnKinds(h, tColumnSwitches{}, false);
+    const int column = int(std::find(kinds.begin(), kinds.end(), ctSum) - kinds.begin());
+    for (auto _ : state) {
+        tHistorySort sort;
+        sort.SortByColumn(column, kinds, cells, h);
+        benchmark::DoNotOptimize(sort.RowToDrawing(1));
+    }
+    state.SetItemsProcessed(state.iterations() * h.DrawingCount());
+}
+BENCHMARK(BM_HistoryGridSortBySum)->Unit(benchmark::kMillisecond);
+
+} // namespace
