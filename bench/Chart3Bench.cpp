@@ -5,43 +5,17 @@
 #include "uHitWith.h"
 
 #include <array>
+#include "support/BenchHistory.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// 1 000 000 drawings of 6 from 49, a thousand a day.
+// 1 000 000 drawings of 6 from 49, in drawn order.
 tHvh& history() {
-    static std::unique_ptr<tHvh> h = [] {
-        const int count = 1000000, n = 6, rs = n + 3;
-        std::vector<std::uint8_t> records(std::size_t(count) * rs, 0);
-        std::uint32_t x = 2463534242u;
-        for (int i = 0; i < count; ++i) {
-            std::uint8_t* rec = records.data() + std::size_t(i) * rs;
-            hvhrec::setDate(rec, DateToPacked(QDate(1990, 1, 1).addDays(i / 1000)));
-            std::uint64_t seen = 0;
-            for (int p = 0; p < n;) {
-                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-                const int v = 1 + int(x % 49);
-                if (seen & (std::uint64_t(1) << v)) continue;
-                seen |= std::uint64_t(1) << v;
-                rec[hvhrec::Numbers + p++] = std::uint8_t(v);
-            }
-        }
-        auto made = std::make_unique<tHvh>();
-        made->ClearForNew();
-        made->SetFileName(QStringLiteral("/tmp/bench.ezh"));
-        made->SetFileKind(3);
-        made->Header()[hvhoff::NumbersPerDrawing] = std::uint8_t(n);
-        AddStructure(made->Header(), QDate(1990, 1, 1), 49);
-        made->ReplaceRecords(records.data(), std::int64_t(records.size()));
-        made->SetLoaded(true);
-        made->SetRangeEnd(count);
-        made->SetRangeStart(1);
-        made->SetBonusMode(bmNoBonus);
-        return made;
-    }();
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = false});
     return *h;
 }
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include "support/BenchHistory.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -27,39 +29,9 @@ void ensureApplication() {
 
 constexpr int kDrawings = 1000000;
 
-// 1,000,000 drawings of 6 from 49 plus one bonus number, thirty a day from 1951 (within the packed
-// date's years).
+// 1,000,000 drawings of 6 from 49 plus one bonus number.
 tHvh& history() {
-    static std::unique_ptr<tHvh> h = [] {
-        const int n = 6, b = 1, rs = n + b + 3;
-        std::vector<std::uint8_t> records(std::size_t(kDrawings) * rs, 0);
-        std::uint32_t x = 2463534242u;
-        for (int i = 0; i < kDrawings; ++i) {
-            std::uint8_t* rec = records.data() + std::size_t(i) * rs;
-            hvhrec::setDate(rec, DateToPacked(QDate(1951, 1, 1).addDays(i / 30)));
-            std::uint64_t used = 0;
-            for (int p = 0; p < n + b;) {
-                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-                const int v = 1 + int(x % 49);
-                if (used & (std::uint64_t(1) << v)) continue;
-                used |= std::uint64_t(1) << v;
-                rec[hvhrec::Numbers + p++] = std::uint8_t(v);
-            }
-        }
-        auto made = std::make_unique<tHvh>();
-        made->ClearForNew();
-        made->SetFileName(QStringLiteral("/tmp/bench4.ezh"));
-        made->SetFileKind(3);
-        made->Header()[hvhoff::NumbersPerDrawing] = std::uint8_t(n);
-        made->Header()[hvhoff::BonusPerDrawing] = std::uint8_t(b);
-        AddStructure(made->Header(), QDate(1951, 1, 1), 49);
-        made->ReplaceRecords(records.data(), std::int64_t(records.size()));
-        made->SetLoaded(true);
-        made->SetBonusMode(bmIncluded);
-        made->SetRangeEnd(kDrawings);
-        made->SetRangeStart(1);
-        return made;
-    }();
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.drawings = kDrawings, .bonus = 1, .sorted = false});
     return *h;
 }
 
