@@ -44,79 +44,15 @@ QString folderOf(const QString& file) {
 
 std::function<void(TEvzeltMainForm&)> TEvzeltMainForm::BatchEntry;
 
+// The action table made and connected the commands; what is left is their starting state.
 void TEvzeltMainForm::buildFileCommands() {
-    struct Command {
-        QAction** action;
-        const char* name;
-        const char* caption;
-        QKeySequence shortcut;
-        void (TEvzeltMainForm::*handler)();
-    };
-    const Command commands[] = {
-        {&acOpenHistory, "acOpenHistory", "&Open History", {}, &TEvzeltMainForm::acOpenHistoryExecute},
-        {&acOpenNew, "acOpenNew", "&New History", {}, &TEvzeltMainForm::acOpenNewExecute},
-        {&acSaveAs, "acSaveAs", "Save History as ...", {}, &TEvzeltMainForm::acSaveAsExecute},
-        {&acReloadFile, "acReloadFile", "Reload File", {}, &TEvzeltMainForm::acReloadFileExecute},
-        {&acFileProperties,
-         "acFileProperties",
-         "File Properties",
-         {},
-         &TEvzeltMainForm::acFilePropertiesExecute},
-        {&acPreferences, "acPreferences", "Preferences", QKeySequence(Qt::Key_F9),
-         &TEvzeltMainForm::acPreferencesExecute},
-        {&acImport, "acImport", "Import Drawings", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
-         &TEvzeltMainForm::acImportExecute},
-        {&acRange, "acRange", "Change Active Range", QKeySequence(Qt::CTRL | Qt::Key_R),
-         &TEvzeltMainForm::acRangeExecute},
-        {&acFindFirst, "acFindFirst", "FIND Lotto Numbers", QKeySequence(Qt::CTRL | Qt::Key_F),
-         &TEvzeltMainForm::acFindFirstExecute},
-        {&acFindMissing, "acFindMissing", "&1 Find Missing Drawings", QKeySequence(Qt::CTRL | Qt::Key_T),
-         &TEvzeltMainForm::acFindMissingExecute},
-        {&acKillDupes, "acKillDupes", "&2 Kill Duplicate Drawings", {}, &TEvzeltMainForm::acKillDupesExecute},
-        {&acRecalcBallsets,
-         "acRecalcBallsets",
-         "&3 Recompute Ballset values",
-         {},
-         &TEvzeltMainForm::acRecalcBallsetsExecute},
-        {&acHvrAzazada, "acHvrAzazada", "Run Pellfetch", {}, &TEvzeltMainForm::acHvrAzazadaExecute},
-        {&acBatchStart, "acBatchStart", "Start batch updates.", QKeySequence(Qt::CTRL | Qt::Key_U),
-         &TEvzeltMainForm::acBatchStartExecute},
-        {&acBatchNext, "acBatchNext", "Update next file in list of histories.",
-         QKeySequence(Qt::CTRL | Qt::Key_Return), &TEvzeltMainForm::acBatchNextExecute},
-        {&acBatchPrev, "acBatchPrev", "Update previous file in batch list.",
-         QKeySequence(Qt::CTRL | Qt::Key_Backspace), &TEvzeltMainForm::acBatchPrevExecute},
-        {&acBatchFinish, "acBatchFinish", "Terminate Batch Mode", QKeySequence(Qt::CTRL | Qt::Key_X),
-         &TEvzeltMainForm::acBatchFinishExecute},
-    };
-    for (const Command& c : commands) {
-        auto* action = new QAction(QString::fromUtf8(c.caption), this);
-        action->setObjectName(QString::fromLatin1(c.name));
-        action->setShortcut(c.shortcut);
-        connect(action, &QAction::triggered, this, c.handler);
-        *c.action = action;
-    }
-    acSaveHistory = new QAction(QStringLiteral("Save History"), this);
-    acSaveHistory->setObjectName(QStringLiteral("acSaveHistory"));
-    acSaveHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(acSaveHistory, &QAction::triggered, this, [this] { acSaveHistoryExecute(); });
-    acRange->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F3)});
-    connect(acShowUnfiltered, &QAction::triggered, this, &TEvzeltMainForm::acShowUnfilteredExecute);
-    connect(acShowSorted, &QAction::triggered, this, &TEvzeltMainForm::acShowSortedExecute);
-    connect(acConvert, &QAction::triggered, this, &TEvzeltMainForm::acConvertExecute);
-
-    // TODO(feature): the preferences dialog is built elsewhere.
-    acPreferences->setEnabled(false);
-    // TODO(feature): the Find and Find Missing windows are built elsewhere.
-    acFindFirst->setEnabled(false);
-    acFindMissing->setEnabled(false);
-    // TODO(feature): the ballset re-computation window is built elsewhere.
-    acRecalcBallsets->setEnabled(false);
-
+    acBatchStart = findAction("acBatchStart");
+    acBatchNext = findAction("acBatchNext");
+    acBatchPrev = findAction("acBatchPrev");
+    acBatchFinish = findAction("acBatchFinish");
+    // The batch buttons show while a batch runs.
     for (QAction* a : {acBatchNext, acBatchPrev, acBatchFinish})
         a->setVisible(false);
-    for (QAction* a :
-         {acOpenHistory, acSaveHistory, acRange, acBatchStart, acBatchNext, acBatchPrev, acBatchFinish})
-        addAction(a);
 }
 
 // ---- Open, new, save ------------------------------------------------------------------------------------
@@ -478,7 +414,7 @@ void TEvzeltMainForm::BatchStep(int direction) {
     }
     ShowHistory(fBatchList->Folder() + name, false);
     fBatchFileCount = fHvh->DrawingCount();
-    acWebSite->trigger();
+    OpenWebLink(false, 0);
     if (BatchEntry) {
         BatchEntry(*this);
         return;

@@ -2,6 +2,7 @@
 #include "../core/HistoryFixture.h"
 #include "FakeClock.h"
 #include "Fmt.h"
+#include "RichEditURL.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "fmMain.h"
@@ -102,6 +103,15 @@ TEST_F(MainFileTest, BatchPostsDrawingsFileAfterFileAndWritesTheSummary) {
             h.AppendDrawing(fixture::records(game, {d}).data());
         h.SetModified(true);
     };
+    // Each file's web site opens as it comes up.
+    QStringList sites;
+    ui::setWebLinkOpener([&](const QUrl& url) {
+        sites << url.toString();
+        return true;
+    });
+    for (const char* name : {"game1", "game2"})
+        ConfigData()->SetHistoryLink(QString::fromLatin1(name), 0,
+                                     QStringLiteral("https://lottery.example/") + QString::fromLatin1(name));
     testsupport::dialogs().expectMessage(
         QStringLiteral("Found 2 files that need updated. Proceed with updates?"), ui::Answer::Yes);
     action("acBatchStart")->trigger();
@@ -126,6 +136,8 @@ TEST_F(MainFileTest, BatchPostsDrawingsFileAfterFileAndWritesTheSummary) {
     EXPECT_FALSE(action("acBatchNext")->isVisible());
     EXPECT_EQ(f.Hvh()->BareFileName(), QStringLiteral("game3")); // the file open at the start
     EXPECT_EQ(drawingsIn(hist + QStringLiteral("game2.hvh")), 4);
+    EXPECT_EQ(sites, QStringList({"https://lottery.example/game1", "https://lottery.example/game2"}));
+    ui::setWebLinkOpener(nullptr);
 
     const QStringList lines = batchLog().split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 5);
