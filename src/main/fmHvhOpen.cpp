@@ -1,12 +1,12 @@
 // The history-file browser and the run of the history updater.
 #include "fmHvhOpen.h"
 
-#include "Announce.h"
 #include "Clock.h"
 #include "DialogService.h"
 #include "Fmt.h"
 #include "RichEditURL.h"
 #include "TarqFiles.h"
+#include "fmMain.h"
 #include "fmSummary.h"
 #include "uAppHints.h"
 #include "uBaseData.h"
@@ -142,6 +142,12 @@ bool RunHistoryUpdater(const QString& exePath, const QStringList& arguments) {
 
 void InstallHistoryBrowser() {
     InstallCatalogueFavorites();
+    // The main window passes other programs' favourites announcements on to an open browser.
+    TEvzeltMainForm::SetFavoritesForwarder([] {
+        if (!openBrowser()) return false;
+        openBrowser()->FavoritesChanged();
+        return true;
+    });
     SetHistoryBrowser(
         [](const QString& last, const QString& state, const QString& updater, const QString& ini) {
             QString result;
@@ -375,10 +381,6 @@ void THvhOpenForm::InitBrowser(const QString& currentFile, const QString& curren
     fFavMenu = std::make_unique<tFavMenu>(fFolder, fExtension, tbFavorites, std::move(favorites));
     connect(fFavMenu.get(), &tFavMenu::favoriteChosen, this, &THvhOpenForm::WMFavoriteChosen);
     connect(fFavMenu.get(), &tFavMenu::favoritesEdited, this, &THvhOpenForm::WMFavoritesEdited);
-    fListener = new platform::AnnouncementListener(this);
-    connect(fListener, &platform::AnnouncementListener::announced, this, [this](const QString& name) {
-        if (name == QLatin1String(kFavoritesChangedMessage)) FavoritesChanged();
-    });
 
     // A folder without at least two usable histories wants the updater to fetch them.
     int score = 0;

@@ -19,9 +19,6 @@ class tFavMenu;
 class tFavorites;
 class tHvcommon;
 class tStateAbbrev;
-namespace platform {
-class AnnouncementListener;
-}
 
 // Runs the browser; result starts as "currentFile;currentState" and becomes the chosen text unless the
 // user cancelled. Returns at once, result untouched, while a browser is open.
@@ -74,6 +71,8 @@ public:
     void acShowHintsExecute();
     void acFileSummaryExecute();
 
+    // Another program changed the favourites: reload them and their buttons.
+    void FavoritesChanged();
     // Writes the favourites into the updater's ini, and takes in those the updater added.
     void SyncUpdaterFavorites();
     void ImportUpdaterFavorites(const QString& folder);
@@ -99,7 +98,6 @@ private:
     void PaintFavorites();
     void WMFavoriteChosen();
     void WMFavoritesEdited();
-    void FavoritesChanged();
     void ShowFolderControls(bool on);
     QString RowFileName(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* FileRowItem() const;
@@ -123,7 +121,6 @@ private:
     std::unique_ptr<tStateAbbrev> fAbbrev;
     tFavorites* fFavorites = nullptr; // owned by the favourite buttons
     std::unique_ptr<tFavMenu> fFavMenu;
-    platform::AnnouncementListener* fListener = nullptr;
 
     QToolBar* tbFavorites = nullptr;
     QTreeWidget* vst1 = nullptr;
