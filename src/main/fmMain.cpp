@@ -95,6 +95,7 @@ void TEvzeltMainForm::buildWidgets() {
     RecentFiles1 = fileMenu->addMenu(QStringLiteral("Recent Files"));
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
     buildPrintActions(fileMenu);
+    buildOptionsAction(fileMenu);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

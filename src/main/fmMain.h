@@ -221,6 +221,11 @@ private:
     void buildExportAction();
     QAction* acExport = nullptr;
 
+    // The preferences command (fmMainOptions.cpp).
+    void buildOptionsAction(QMenu* fileMenu);
+    void acPreferencesExecute();
+    QAction* acPreferences = nullptr;
+
     // The run-time filters (fmMainFilter.cpp).
     void buildFilterAction();
     QAction* acChartORun = nullptr;
