@@ -11,9 +11,9 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,9 +40,11 @@ QList<QTreeWidgetItem*> allNodes(const QTreeWidget* tree) {
     QList<QTreeWidgetItem*> nodes;
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
         nodes << item;
-        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
     };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
     return nodes;
 }
 
@@ -93,7 +95,8 @@ TFolderPickForm::TFolderPickForm(const QString& caption, const QString& startFol
     tvFolders = new QTreeView(this);
     tvFolders->setObjectName(QStringLiteral("tvFolders"));
     tvFolders->setModel(fModel);
-    for (int c = 1; c < fModel->columnCount(); ++c) tvFolders->hideColumn(c);
+    for (int c = 1; c < fModel->columnCount(); ++c)
+        tvFolders->hideColumn(c);
     tvFolders->header()->hide();
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -266,7 +269,8 @@ tOptionDataSet TOptionsForm::ShownOptions() const {
 }
 
 void TOptionsForm::UpdateSaveCaption() {
-    BtnSave->setText(SameOptionSet(ShownOptions(), fLoaded) ? QStringLiteral("Close") : QStringLiteral("Keep"));
+    BtnSave->setText(SameOptionSet(ShownOptions(), fLoaded) ? QStringLiteral("Close")
+                                                            : QStringLiteral("Keep"));
 }
 
 void TOptionsForm::vst1Click(QTreeWidgetItem* item) {
@@ -279,7 +283,8 @@ void TOptionsForm::PickPath(QTreeWidgetItem* item) {
     const tOptionRecord& r = recordOf(item);
     if (fCfg.Portable && !fUnlocked) {
         ui::dialogs().information(
-            windowTitle(), QStringLiteral("Folder is on Halvern flash drive or installed copy and cannot be changed."),
+            windowTitle(),
+            QStringLiteral("Folder is on Halvern flash drive or installed copy and cannot be changed."),
             this);
         return;
     }

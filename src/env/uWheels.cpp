@@ -35,10 +35,10 @@ bool writeFilteredCopy(tConfigData& cfg, const tHvh& h, tHvh& copy) {
     copy.SetLoaded(true);
     if (copy.SaveToFile()) return true;
     LogFmt(QStringLiteral("Wheel: filtered copy %s not written: %s"), {path, copy.LastError()});
-    ui::dialogs().error(QStringLiteral("Wheel Zelt"),
-                        QStringLiteral("The filtered drawings could not be written to\n%1\n\n%2")
-                            .arg(path, copy.LastError()),
-                        cfg.MainForm);
+    ui::dialogs().error(
+        QStringLiteral("Wheel Zelt"),
+        QStringLiteral("The filtered drawings could not be written to\n%1\n\n%2").arg(path, copy.LastError()),
+        cfg.MainForm);
     return false;
 }
 
@@ -54,7 +54,8 @@ int WheelCount(int command, int betSize) {
 QStringList WheelProgramArgs(int command, const tHvh& history, const QString& file, int first, int last) {
     QStringList args;
     if (command != 1) args << QString::number(WheelCount(command, history.BetSize()));
-    args << QStringLiteral("/v*=") + file << QStringLiteral("s=%1").arg(first) << QStringLiteral("e=%1").arg(last);
+    args << QStringLiteral("/v*=") + file << QStringLiteral("s=%1").arg(first)
+         << QStringLiteral("e=%1").arg(last);
     if (history.BonusPerDrawing() > 0 && history.BonusInUse() == 0) args << QStringLiteral("B-");
     return args;
 }
@@ -130,9 +131,10 @@ bool tConfigData::SendQindlePicksToWheel(const tPickBytes& picks) {
     }
     ui::dialogs().message(
         QStringLiteral("Wheel Zelt Not Found"),
-        QStringLiteral("Sorry. Wheel Zelt is not installed or is not connected to Evenor Zelt.\n\nIf Wheel Zelt "
-                       "is installed: from main Evenor Zelt window, click File | Preferences, then scroll down "
-                       "and click just below \"Wheel Zelt Executable.\" Locate Wheel Zelt and click KEEP."),
+        QStringLiteral(
+            "Sorry. Wheel Zelt is not installed or is not connected to Evenor Zelt.\n\nIf Wheel Zelt "
+            "is installed: from main Evenor Zelt window, click File | Preferences, then scroll down "
+            "and click just below \"Wheel Zelt Executable.\" Locate Wheel Zelt and click KEEP."),
         ui::Icon::Stop, ui::Buttons::Ok, MainForm);
     return false;
 }

@@ -44,7 +44,7 @@ void TEvzeltMainForm::acPreferencesExecute() {
     } catch (const std::exception& e) {
         const QString why = QString::fromLocal8Bit(e.what());
         Log(QStringLiteral("acPreferencesExecute - ") + why);
-        ui::dialogs().information(QString::fromUtf8(kApplicationTitle), QStringLiteral("Preferences - ") + why,
-                                  this);
+        ui::dialogs().information(QString::fromUtf8(kApplicationTitle),
+                                  QStringLiteral("Preferences - ") + why, this);
     }
 }

@@ -18,7 +18,8 @@ namespace {
 // Every node of the tree in display order.
 QList<QTreeWidgetItem*> nodes(QTreeWidget* tree) {
     QList<QTreeWidgetItem*> all;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) all << *it;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        all << *it;
     return all;
 }
 
@@ -58,7 +59,8 @@ protected:
     }
     QString mainKey(const QString& key) {
         tConfigData& c = *ConfigData();
-        return c.KeyExists(c.MainSection, key) ? c.GetString(c.MainSection, key, QString()) : QStringLiteral("-");
+        return c.KeyExists(c.MainSection, key) ? c.GetString(c.MainSection, key, QString())
+                                               : QStringLiteral("-");
     }
 
     QString iniPath;
@@ -75,7 +77,8 @@ TEST_F(OptionsFormTest, ShowsTheTableWithInvertedTicksAndClosingUnchangedStoresN
         EXPECT_EQ(tree->topLevelItemCount(), 5);
         // Headings and check rows in table order, each path row followed by its value row.
         QStringList shown;
-        for (QTreeWidgetItem* item : nodes(tree)) shown << item->text(0);
+        for (QTreeWidgetItem* item : nodes(tree))
+            shown << item->text(0);
         ASSERT_EQ(shown.size(), OptionCount() + 4);
         int r = 0;
         for (int i = 0; i < shown.size(); ++i) {
@@ -89,10 +92,10 @@ TEST_F(OptionsFormTest, ShowsTheTableWithInvertedTicksAndClosingUnchangedStoresN
         const struct {
             const char* caption;
             bool ticked;
-        } ticks[] = {{"Hide Splash Screen", true},          // ShowSplash off by default
-                     {"Do NOT Check for Upgrades", false},  // CheckVersion on
+        } ticks[] = {{"Hide Splash Screen", true},         // ShowSplash off by default
+                     {"Do NOT Check for Upgrades", false}, // CheckVersion on
                      {"Use Classic Menu", false},
-                     {"Hide SUMS", true},                   // showsums off, as stored above
+                     {"Hide SUMS", true}, // showsums off, as stored above
                      {"Hide DAY of the week", false},
                      {"Set Bonus Numbers OFF on file open", false},
                      {"Expand form to fit grid width", true},

@@ -96,20 +96,19 @@ TEST_P(WheelCommandLineTest, PassesTheCountTheHistoryItsRangeAndTheBonusSwitch) 
     EXPECT_EQ(launcher.args, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, WheelCommandLineTest,
-    ::testing::Values(CommandCase{3, 0, 9, 3, bmNoBonus, 4, {"3"}, false},
-                      CommandCase{3, 0, 9, 3, bmNoBonus, 5, {"5"}, false},
-                      CommandCase{7, 0, 40, 7, bmNoBonus, 6, {"7"}, false},
-                      CommandCase{6, 0, 40, 6, bmNoBonus, 6, {"6"}, false},
-                      CommandCase{9, 0, 60, 9, bmNoBonus, 10, {"9"}, false},
-                      CommandCase{8, 0, 60, 8, bmNoBonus, 10, {"8"}, false},
-                      CommandCase{6, 0, 40, 6, bmNoBonus, 10, {"10"}, false},
-                      CommandCase{5, 1, 39, 5, bmLeftOut, 5, {"5"}, true},
-                      CommandCase{5, 1, 39, 5, bmIncluded, 5, {"5"}, false},
-                      CommandCase{5, 1, 39, 5, bmBonusOnly, 5, {"5"}, false},
-                      CommandCase{5, 1, 39, 5, bmLeftOut, 1, {}, true},
-                      CommandCase{6, 0, 40, 6, bmNoBonus, 1, {}, false}));
+INSTANTIATE_TEST_SUITE_P(Commands, WheelCommandLineTest,
+                         ::testing::Values(CommandCase{3, 0, 9, 3, bmNoBonus, 4, {"3"}, false},
+                                           CommandCase{3, 0, 9, 3, bmNoBonus, 5, {"5"}, false},
+                                           CommandCase{7, 0, 40, 7, bmNoBonus, 6, {"7"}, false},
+                                           CommandCase{6, 0, 40, 6, bmNoBonus, 6, {"6"}, false},
+                                           CommandCase{9, 0, 60, 9, bmNoBonus, 10, {"9"}, false},
+                                           CommandCase{8, 0, 60, 8, bmNoBonus, 10, {"8"}, false},
+                                           CommandCase{6, 0, 40, 6, bmNoBonus, 10, {"10"}, false},
+                                           CommandCase{5, 1, 39, 5, bmLeftOut, 5, {"5"}, true},
+                                           CommandCase{5, 1, 39, 5, bmIncluded, 5, {"5"}, false},
+                                           CommandCase{5, 1, 39, 5, bmBonusOnly, 5, {"5"}, false},
+                                           CommandCase{5, 1, 39, 5, bmLeftOut, 1, {}, true},
+                                           CommandCase{6, 0, 40, 6, bmNoBonus, 1, {}, false}));
 
 TEST_F(WheelsTest, AFilteredHistoryGoesAsItsDollarCopyWithTheCopysRange) {
     installPrograms();

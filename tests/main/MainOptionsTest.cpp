@@ -28,8 +28,8 @@ protected:
         root = tmp.path() + QLatin1Char('/');
         QDir().mkpath(root + QStringLiteral("bin"));
         QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
-                                       root + QStringLiteral("data/")};
+        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
+                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
         env::SetProgramPlace(&place);
         history = root + QStringLiteral("hist/fivelot.hvh");
         QDir().mkpath(root + QStringLiteral("hist"));
