@@ -1,5 +1,5 @@
-// The main window's preferences command: the history is put away (unsaved edits are offered a save first),
-// the preferences run, and the window takes up what they changed by showing the last history again.
+// The main window's preferences command (the history is put away, unsaved edits offered a save first, the
+// preferences run, and the last history shown again with what they changed) and its wheel commands.
 #include "fmMain.h"
 #include "fmOptions.h"
 #include "hvhu.h"
@@ -10,16 +10,6 @@
 
 #include <QAction>
 #include <QMenu>
-
-void TEvzeltMainForm::buildOptionsAction(QMenu* fileMenu) {
-    acPreferences = new QAction(QStringLiteral("Preferences"), this);
-    acPreferences->setObjectName(QStringLiteral("acPreferences"));
-    acPreferences->setShortcut(QKeySequence(Qt::Key_F9));
-    acPreferences->setShortcutContext(Qt::WindowShortcut);
-    addAction(acPreferences);
-    fileMenu->addAction(acPreferences);
-    connect(acPreferences, &QAction::triggered, this, &TEvzeltMainForm::acPreferencesExecute);
-}
 
 void TEvzeltMainForm::acPreferencesExecute() {
     tConfigData* cfg = ConfigData();
@@ -36,7 +26,7 @@ void TEvzeltMainForm::acPreferencesExecute() {
         ExecuteOptionsForm();
         Log(QStringLiteral("Preferences done"), -1);
         acGridBands->setEnabled(!cfg->GetBool(cfg->MainSection, QStringLiteral("hidegridbands"), false));
-        // TODO(feature): update the wheel buttons once the Wheels menu is on the window.
+        UpdateWheelButtons();
         if (cfg->ShowSorted() != sorted) acShowSorted->setChecked(cfg->ShowSorted());
         UpdateConvertCaption();
         ShowHistory(cfg->GetLastHistory(), true);
@@ -47,4 +37,26 @@ void TEvzeltMainForm::acPreferencesExecute() {
         ui::dialogs().information(QString::fromUtf8(kApplicationTitle),
                                   QStringLiteral("Preferences - ") + why, this);
     }
+}
+
+// ---- Wheels ----------------------------------------------------------------------------------------------
+
+void TEvzeltMainForm::Wheels1Click() {
+    tConfigData* cfg = ConfigData();
+    if (cfg && !cfg->WheelsReady) cfg->InitZeltWheels();
+    UpdateWheelButtons();
+}
+
+void TEvzeltMainForm::UpdateWheelButtons() {
+    tConfigData* cfg = ConfigData();
+    for (const char* name : {"acWheel4", "acWheel5", "acWheel6", "acWheel10", "acWheelRnvk"})
+        if (QAction* action = findAction(name))
+            action->setEnabled(cfg && cfg->WheelInstalled(action->data().toInt()));
+}
+
+void TEvzeltMainForm::WheelZeltClick(int tag) {
+    tConfigData* cfg = ConfigData();
+    if (!cfg) return;
+    LogFmt(QStringLiteral("WheelZeltClick %d"), {tag});
+    if (!cfg->RunWheelProgram(tag)) LogFmt(QStringLiteral("WheelZeltClick %d: nothing started"), {tag});
 }

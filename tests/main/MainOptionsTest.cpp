@@ -1,5 +1,5 @@
-// The main window's preferences command: the save question before the history is put away, and the
-// history shown again with what the preferences changed.
+// The main window's preferences command (the save question before the history is put away, the history
+// shown again with what the preferences changed) and its wheel commands.
 #include "../core/HistoryFixture.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
@@ -7,12 +7,15 @@
 #include "fmOptions.h"
 #include "uData.h"
 #include "uHvcommon.h"
+#include "uInstallerFile.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -88,4 +91,45 @@ TEST_F(MainOptionsTest, AsksToSaveEditsThenShowsTheHistoryAgainAfterThePreferenc
     EXPECT_EQ(h.DrawingRecord(1)[hvhrec::Numbers], 38);
     EXPECT_FALSE(h.IsModified());
     EXPECT_FALSE(ConfigData()->ShowSums());
+}
+
+namespace {
+
+class RecordingLauncher : public tInstallerLauncher {
+public:
+    bool Start(const QString& path, const QStringList& arguments) override {
+        started << path;
+        args = arguments;
+        return true;
+    }
+    QStringList started;
+    QStringList args;
+};
+
+} // namespace
+
+TEST_F(MainOptionsTest, WheelCommandsFollowTheProgramsFoundWhenTheMenuOpens) {
+    RecordingLauncher launcher;
+    setInstallerLauncher(&launcher);
+    auto* wheel4 = form->findChild<QAction*>(QStringLiteral("acWheel4"));
+    auto* filter = form->findChild<QAction*>(QStringLiteral("acWheelRnvk"));
+    auto* button = form->findChild<QToolButton*>(QStringLiteral("btnW4"));
+    ASSERT_TRUE(wheel4 && filter && button);
+    EXPECT_FALSE(wheel4->isEnabled());
+    EXPECT_TRUE(button->isHidden());
+
+    // Installed later: the menu looks once when it opens, and the button shows with its command.
+    const QString program = root + QStringLiteral("prefix/halvern/wzelt/morwickwz.exe");
+    QDir().mkpath(QFileInfo(program).path());
+    QFile(program).open(QIODevice::WriteOnly);
+    emit form->findChild<QMenu*>(QStringLiteral("Wheels1"))->aboutToShow();
+    EXPECT_TRUE(ConfigData()->WheelsReady);
+    EXPECT_TRUE(wheel4->isEnabled());
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_FALSE(filter->isEnabled());
+
+    wheel4->trigger();
+    setInstallerLauncher(nullptr);
+    EXPECT_EQ(launcher.started, QStringList{program});
+    EXPECT_EQ(launcher.args, (QStringList{"4", "/v*=" + history, "s=1", "e=12"}));
 }
