@@ -25,7 +25,7 @@ void TEvzeltMainForm::acPreferencesExecute() {
         Log(QStringLiteral("Preferences"), 1);
         ExecuteOptionsForm();
         Log(QStringLiteral("Preferences done"), -1);
-        acGridBands->setEnabled(!cfg->GetBool(cfg->MainSection, QStringLiteral("hidegridbands"), false));
+        acGridBands->setEnabled(!cfg->HideGridBands);
         UpdateWheelButtons();
         if (cfg->ShowSorted() != sorted) acShowSorted->setChecked(cfg->ShowSorted());
         UpdateConvertCaption();
