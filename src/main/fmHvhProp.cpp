@@ -1,6 +1,7 @@
 // The history-file properties dialog.
 #include "fmHvhProp.h"
 
+#include "Clock.h"
 #include "DialogService.h"
 #include "TarqText.h"
 #include "fmInput.h"
@@ -244,6 +245,8 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
     lbxSharedBy = new QListWidget(this);
     lbxSharedBy->setObjectName(QStringLiteral("lbxSharedBy"));
     lbxSharedBy->setSortingEnabled(true);
+    lbxSharedBy->setToolTip(QStringLiteral("Click on a location then click on the minus button '-' to "
+                                           "eliminate a location from the list of shared locations."));
     cbxStates = new QComboBox(this);
     cbxStates->setObjectName(QStringLiteral("cbxStates"));
     cbxStates->setToolTip(
@@ -253,6 +256,8 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
     cbxStates->installEventFilter(this);
     BtnShareDel = new QPushButton(QStringLiteral("-"), this);
     BtnShareDel->setObjectName(QStringLiteral("BtnShareDel"));
+    BtnShareDel->setToolTip(
+        QStringLiteral("Click on a shared name, then click here to remove it from the list."));
     BtnShareAdd = new QPushButton(QStringLiteral("+"), this);
     BtnShareAdd->setObjectName(QStringLiteral("BtnShareAdd"));
     BtnShareAdd->setToolTip(QStringLiteral(
@@ -483,7 +488,7 @@ void THvhPropForm::NewFileDefaults() {
     fHvh.SetBetSize(6);
     fHvh.SetBonusPerDrawing(0);
     fHvh.SetAutosortDrawings(true);
-    AddStructure(fHvh.Header(), QDate::currentDate(), 49);
+    AddStructure(fHvh.Header(), platform::clock().today(), 49);
     ShowBonusPool(0);
 }
 
@@ -778,7 +783,6 @@ void THvhPropForm::FillSharing(const QString& key) {
     cbxStates->setCurrentIndex(-1);
     BtnShareAdd->setEnabled(false);
     BtnShareDel->setEnabled(false);
-    lbxSharedByClick();
 }
 
 void THvhPropForm::UpdateSharedHeading() {
@@ -848,10 +852,11 @@ void THvhPropForm::cbxStatesSelect(int index) {
         return;
     }
     QString text;
+    // The input form turns the CR LF pair into a blank and the lone CR into a line break.
     const QString prompt =
-        shown(QStringLiteral("Enter a new location with it's abbreviation in parentheses.\rUse TWO letters "
-                             "for USA locations, THREE "
-                             "letters for \r\nInternational locations. -- ex: Florida (FL), Spain (SPN)."));
+        QStringLiteral("Enter a new location with it's abbreviation in parentheses.\rUse TWO letters "
+                       "for USA locations, THREE "
+                       "letters for \r\nInternational locations. -- ex: Florida (FL), Spain (SPN).");
     if (ExecuteInputForm(this, QStringLiteral("New Location"), prompt, text, QString()) == 0) {
         cbxStates->setCurrentIndex(-1);
         BtnShareAdd->setEnabled(false);
