@@ -510,10 +510,13 @@ void TEvzeltMainForm::acEditBallsetExecute() {
     if (d < fHvh->RangeFirst() || (NoRecentBallsets(row) && !fFieldClicked)) return;
     SetEditMode(true);
     SelectCell(BallsetColumn(), row);
+    // An empty cell takes the proposal; a filled one, or one without a proposal, opens the editor.
+    int proposal = 0;
     if (fHvh->DrawingRecord(d)[hvhrec::Ballset] == 0) {
-        if (const int proposal = ProposeBallset(row)) fHvh->SetBallsetText(d, fHvh->BallsetText(proposal));
+        proposal = ProposeBallset(row);
+        if (proposal) fHvh->SetBallsetText(d, fHvh->BallsetText(proposal));
     }
-    if (fHvh->DrawingRecord(d)[hvhrec::Ballset] == 0) {
+    if (!proposal) {
         EditBallsetCell(d);
         fFieldClicked = false;
     }
