@@ -453,8 +453,11 @@ void TEvzeltMainForm::acEditNumbersExecute() {
         fLastResult = nerOK;
     } else {
         const QPoint limit = mapToGlobal(rect().bottomRight());
+        // Ctrl+1..3 in the editor open the history's web links 1..3.
+        TEditNumbers::OnOpenWebLink = [this](int link) { OpenWebLink(false, link - 1); };
         fLastResult =
             ExecuteNumberEditor(*fHvh, d, limit, CellScreenOrigin(col, row), HistGrid->ColWidth(col), k);
+        TEditNumbers::OnOpenWebLink = nullptr;
         fFieldClicked = false;
     }
     fCancelled = fLastResult == nerCancel || fLastResult == nerEmpty;

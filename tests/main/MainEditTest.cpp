@@ -225,6 +225,21 @@ TEST_F(MainEditTest, InsertAndEditNumbers) {
                   {d.addDays(21), {19, 20, 21, 22, 23, 24}}});
 }
 
+// Ctrl+1 in the number editor goes to the history's first web link (here: asks for it, as none is set).
+TEST_F(MainEditTest, CtrlOneInTheEditorOpensTheWebLink) {
+    select(form->NumbersColumn(), 2);
+    testsupport::dialogs().expectForm(QStringLiteral("Edit Numbers"), [](QDialog& dialog) {
+        dialog.show();
+        testsupport::dialogs().expectForm(QStringLiteral("Website Link"), [](QDialog& ask) { ask.reject(); });
+        auto* ed = dialog.findChild<QLineEdit*>(QStringLiteral("edNumbers"));
+        QTest::keyClick(ed, Qt::Key_1, Qt::ControlModifier);
+        QTest::keyClick(ed, Qt::Key_Escape);
+    });
+    trigger("acEditNumbers");
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(form->LastEditorResult(), nerCancel);
+}
+
 // The Delete Range menu offers each structure's drawings; the verified range goes.
 TEST_F(MainEditTest, DeleteRangeOfAStructure) {
     AddStructure(hvh().Header(), QDate(2024, 3, 16), 59);
