@@ -72,6 +72,15 @@ void noteCode(QString& list, QString& opposite, const QString& code) {
     list += item;
 }
 
+// Puts the entry in its sorted place below "~ New Location", which stays first.
+int insertSorted(QComboBox* box, const QString& entry) {
+    int at = 1;
+    while (at < box->count() && box->itemText(at).compare(entry, Qt::CaseInsensitive) < 0)
+        ++at;
+    box->insertItem(at, entry);
+    return at;
+}
+
 bool allLetters(const QString& text) {
     for (QChar c : text)
         if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
@@ -825,7 +834,7 @@ void THvhPropForm::BtnShareDelClick() {
     const QString entry = item->text();
     noteCode(fRemoved, fAdded, codeOf(entry));
     delete lbxSharedBy->takeItem(lbxSharedBy->row(item));
-    if (!entry.startsWith(QLatin1Char('.'))) cbxStates->addItem(entry);
+    if (!entry.startsWith(QLatin1Char('.'))) insertSorted(cbxStates, entry);
     lbxSharedBy->clearSelection();
     BtnShareDel->setEnabled(false);
     UpdateSharedHeading();
@@ -893,8 +902,8 @@ void THvhPropForm::cbxStatesSelect(int index) {
         BtnShareAdd->setEnabled(false);
         return;
     }
-    cbxStates->addItem(QStringLiteral("%1 (%2)").arg(name, code.toUpper()));
-    cbxStates->setCurrentIndex(cbxStates->count() - 1);
+    cbxStates->setCurrentIndex(
+        insertSorted(cbxStates, QStringLiteral("%1 (%2)").arg(name, code.toUpper())));
     BtnShareAdd->setEnabled(cbxStates->currentIndex() > 0);
 }
 

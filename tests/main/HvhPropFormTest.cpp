@@ -292,6 +292,12 @@ TEST_F(HvhPropFormTest, NewLocationsAreCheckedAddedAndRemovedAndCancelForgetsThe
                         QStringLiteral("spain (spn)"));
         chooseState(d, QStringLiteral("~ New Location"));
         EXPECT_EQ(states->currentText(), QStringLiteral("Spain (SPN)"));
+        // The new entry stands in its sorted place, below "~ New Location".
+        const int at = states->currentIndex();
+        EXPECT_LT(states->itemText(at - 1).compare(states->currentText(), Qt::CaseInsensitive), 0);
+        if (at + 1 < states->count()) {
+            EXPECT_GT(states->itemText(at + 1).compare(states->currentText(), Qt::CaseInsensitive), 0);
+        }
         EXPECT_TRUE(child<QPushButton>(d, "BtnShareAdd")->isEnabled());
         EXPECT_TRUE(cfg().StateAbbreviations()->HasEntry(QStringLiteral("spn")));
 
