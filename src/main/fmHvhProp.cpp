@@ -902,8 +902,7 @@ void THvhPropForm::cbxStatesSelect(int index) {
         BtnShareAdd->setEnabled(false);
         return;
     }
-    cbxStates->setCurrentIndex(
-        insertSorted(cbxStates, QStringLiteral("%1 (%2)").arg(name, code.toUpper())));
+    cbxStates->setCurrentIndex(insertSorted(cbxStates, QStringLiteral("%1 (%2)").arg(name, code.toUpper())));
     BtnShareAdd->setEnabled(cbxStates->currentIndex() > 0);
 }
 

@@ -286,10 +286,11 @@ TEST_F(HvhPropFormTest, NewLocationsAreCheckedAddedAndRemovedAndCancelForgetsThe
             EXPECT_EQ(states->currentIndex(), -1) << r.typed;
         }
         // The prompt keeps its line break after the first sentence; the CR LF pair reads as a blank.
-        answerInputForm(QStringLiteral("New Location"),
-                        QStringLiteral("in parentheses.\nUse TWO letters for USA locations, THREE letters for  "
-                                       "International locations. -- ex: Florida (FL), Spain (SPN)."),
-                        QStringLiteral("spain (spn)"));
+        answerInputForm(
+            QStringLiteral("New Location"),
+            QStringLiteral("in parentheses.\nUse TWO letters for USA locations, THREE letters for  "
+                           "International locations. -- ex: Florida (FL), Spain (SPN)."),
+            QStringLiteral("spain (spn)"));
         chooseState(d, QStringLiteral("~ New Location"));
         EXPECT_EQ(states->currentText(), QStringLiteral("Spain (SPN)"));
         // The new entry stands in its sorted place, below "~ New Location".
