@@ -9,30 +9,30 @@
 
 namespace {
 
-// The analysed numbers of a record start at this byte; their count, trailing empty numbers dropped.
+// Where the analysed numbers of a record start and how many there are.
 struct tSpan {
     int offset = 0;
     int count = 0;
 };
 
-tSpan analysedSpan(const tHvh& h, const std::uint8_t* rec) {
-    tSpan s{hvhrec::Numbers + h.FirstPositionInUse() - 1, h.NumbersAnalysed()};
-    s.count = std::clamp(s.count, 0, h.NumbersPlusBonus() - h.FirstPositionInUse() + 1);
-    while (s.count > 0 && rec[s.offset + s.count - 1] == 0)
-        --s.count;
-    return s;
+tSpan analysedSpan(const tHvh& h) {
+    return {hvhrec::Numbers + h.FirstPositionInUse() - 1,
+            std::clamp(h.NumbersAnalysed(), 0, h.NumbersPlusBonus() - h.FirstPositionInUse() + 1)};
 }
 
-int repeatsOf(const tHvh& h, const std::uint8_t* rec, const std::uint8_t* prev) {
-    const tSpan s = analysedSpan(h, rec);
-    return CountMatchingBytes(rec + s.offset, s.count, prev + s.offset, s.count);
+// The numbers of rec that stood at the same places of prev; empty numbers at the end of rec shorten both.
+int repeatsOf(const tSpan& span, const std::uint8_t* rec, const std::uint8_t* prev) {
+    int m = span.count;
+    while (m > 0 && rec[span.offset + m - 1] == 0)
+        --m;
+    return CountMatchingBytes(rec + span.offset, m, prev + span.offset, m);
 }
 
 } // namespace
 
 int tRepeatStats::RepeatsFromPrevious(const tHvh& h, int d) {
     if (d <= h.RangeFirst() || d > h.DrawingCount() || d < 2) return 0;
-    return repeatsOf(h, h.DrawingRecord(d), h.DrawingRecord(d - 1));
+    return repeatsOf(analysedSpan(h), h.DrawingRecord(d), h.DrawingRecord(d - 1));
 }
 
 std::vector<int> tRepeatStats::RepeatedNumbers(const tHvh& h, int d) {
@@ -40,7 +40,9 @@ std::vector<int> tRepeatStats::RepeatedNumbers(const tHvh& h, int d) {
     if (d <= h.RangeFirst() || d > h.DrawingCount() || d < 2) return out;
     const std::uint8_t* rec = h.DrawingRecord(d);
     const std::uint8_t* prev = h.DrawingRecord(d - 1);
-    const tSpan s = analysedSpan(h, rec);
+    tSpan s = analysedSpan(h);
+    while (s.count > 0 && rec[s.offset + s.count - 1] == 0)
+        --s.count;
     for (int i = 0; i < s.count; ++i) {
         const std::uint8_t n = rec[s.offset + i];
         if (n != 0 && std::find(prev + s.offset, prev + s.offset + s.count, n) != prev + s.offset + s.count)
@@ -85,6 +87,7 @@ void tRepeatStats::Compute(const tHvh& h) {
     nextRepeats = Last < h.DrawingCount() ? RepeatsFromPrevious(h, Last + 1) : -1;
 
     const int rs = h.RecordSize();
+    const tSpan span = analysedSpan(h);
     const int firstByte = hvhrec::Numbers + h.FirstPositionInUse() - 1;
     const int lastByte = hvhrec::Numbers + std::min(h.LastPositionInUse(), h.NumbersPlusBonus()) - 1;
     auto record = [&](int n, int length, int at) {
@@ -105,12 +108,22 @@ void tRepeatStats::Compute(const tHvh& h) {
     int previousCount = 0;           // repeat count of the drawing before (0 before the first transition)
     int equalValue = 0, equalLength = 0; // the run of equal repeat counts; empty before the first count
     const std::uint8_t* prev = nullptr;
+    const std::uint8_t* rec = h.DrawingRecord(First) - rs;
+    // Two drawings whose analysed numbers are all valid and distinct share exactly the numbers whose run
+    // is still open; other records are compared number by number.
+    const bool sameSpan = span.offset == firstByte && span.count == lastByte - firstByte + 1;
+    bool irregular = true;
     for (int d = First; d <= Last; ++d) {
-        const std::uint8_t* rec = h.DrawingRecord(d);
+        rec += rs;
         nowCount = 0;
+        const bool prevIrregular = irregular;
+        irregular = !sameSpan;
         for (int b = firstByte; b <= lastByte; ++b) {
             const int n = rec[b];
-            if (n == 0 || n > MaxNumber || lastHit[n] == d) continue;
+            if (n == 0 || n > MaxNumber || lastHit[n] == d) {
+                irregular = true;
+                continue;
+            }
             lastHit[n] = d;
             ++hits[n];
             now[nowCount++] = n;
@@ -121,13 +134,14 @@ void tRepeatStats::Compute(const tHvh& h) {
             if (n <= Highest) record(n, current[n], d);
             current[n] = 0;
         }
+        int shared = 0;
         for (int i = 0; i < nowCount; ++i)
-            ++current[now[i]];
+            shared += current[now[i]]++ > 0;
         std::swap(now, before);
         beforeCount = nowCount;
 
         if (prev) {
-            const int c = std::min(repeatsOf(h, rec, prev), MaxRepeat);
+            const int c = std::min(irregular || prevIrregular ? repeatsOf(span, rec, prev) : shared, MaxRepeat);
             sumRepeats += c;
             ++trans[previousCount][c];
             previousCount = c;

@@ -161,6 +161,29 @@ TEST_F(RepeatStatsTest, RepeatsCountTheAnalysedNumbersOfTheDrawingBefore) {
     EXPECT_EQ(tRepeatStats::RepeatsFromPrevious(h, 2), 0);
 }
 
+TEST_F(RepeatStatsTest, ThePassCountsTheSameRepeatsAsTheDrawingByDrawingComparison) {
+    // Random drawings, some with an empty number, a number twice or a number past 100.
+    std::vector<fixture::Draw> draws = fixture::series(kGame, 200, QDate(2020, 1, 1), 1);
+    draws[10].numbers[5] = 0;
+    draws[11].numbers[2] = 0;
+    draws[40].numbers[1] = draws[40].numbers[0];
+    draws[41].numbers = draws[40].numbers;
+    draws[90].numbers[3] = 120;
+    draws[91].numbers[3] = 120;
+    fixture::build(h, QStringLiteral("/tmp/chart5c.hvh"), kGame, draws);
+    h.SetRangeEnd(200);
+    h.SetRangeStart(3);
+    s.Compute(h);
+    int sum = 0;
+    std::array<int, tRepeatStats::MaxRepeat + 1> with{};
+    for (int d = 4; d <= 200; ++d) {
+        sum += tRepeatStats::RepeatsFromPrevious(h, d);
+        ++with[std::size_t(tRepeatStats::RepeatsFromPrevious(h, d))];
+    }
+    EXPECT_EQ(s.sumRepeats, sum);
+    EXPECT_EQ(s.drawingsWith, with);
+}
+
 TEST_F(RepeatStatsTest, RunDrawingsListEveryDrawingOfTheRunsOfTheCell) {
     load(pattern(8, "110110110101"));
     EXPECT_EQ(s.runs[8][2], 3);
