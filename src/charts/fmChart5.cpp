@@ -5,8 +5,8 @@
 #include "CellMarkup.h"
 #include "Colors.h"
 #include "DialogService.h"
-#include "FontRecord.h"
 #include "Fmt.h"
+#include "FontRecord.h"
 #include "HintWindow.h"
 #include "StringGrid.h"
 #include "TarqDates.h"
@@ -134,7 +134,9 @@ TChart5::TChart5() {
     Grid->OnRawCompare = [this](int col, int a, int b) { return GridRawCompare(col, a, b); };
     Grid->OnClickCell = [this](int col, int row) { GridClickCell(col, row); };
     Grid->OnGetAlignment = [this](int col, int row) { return GridGetAlignment(col, row); };
-    Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) { GridGetCellGradient(col, row, look); };
+    Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) {
+        GridGetCellGradient(col, row, look);
+    };
     Grid->OnGetHint = [this](int col, int row) {
         switch (tabset1->currentIndex()) {
         case 0:
@@ -234,7 +236,8 @@ void TChart5::Recalc() {
 }
 
 bool TChart5::HitInLast(int n) const {
-    return n >= 0 && n <= tRepeatStats::MaxNumber && fStats.Last > 0 && fStats.lastHit[std::size_t(n)] == fStats.Last;
+    return n >= 0 && n <= tRepeatStats::MaxNumber && fStats.Last > 0 &&
+           fStats.lastHit[std::size_t(n)] == fStats.Last;
 }
 
 QString TChart5::NumberCellText(int n) const {
@@ -321,7 +324,8 @@ void TChart5::FillMainTab() {
         const int row = i + 1;
         const std::size_t un = std::size_t(std::max(0, n));
         QString number = NumberCellText(n);
-        if (HitInLast(n)) number = QStringLiteral("<FONT color=\"clnavy\"><B>") + number + QStringLiteral("</B></FONT>");
+        if (HitInLast(n))
+            number = QStringLiteral("<FONT color=\"clnavy\"><B>") + number + QStringLiteral("</B></FONT>");
         Grid->SetCell(0, row, number);
         Grid->SetCell(1, row, QString::number(s.Last - s.lastHit[un]));
         Grid->SetCell(2, row, Fmt(QStringLiteral("%4.1f "), {s.ratio[un] / 10.0}));
@@ -338,7 +342,8 @@ void TChart5::FillMainTab() {
         Grid->SetCell(k + 3, footer, Fmt(QStringLiteral("%4.1f  "), {s.runCount[std::size_t(k)] / rows}));
 
     // Widths: the heading samples, then the longest text of the column and its footer.
-    const int runMin = std::max(textWidth(hdgFont, QStringLiteral("TIMES#")), textWidth(hdgFont, QStringLiteral("HIT ##")));
+    const int runMin =
+        std::max(textWidth(hdgFont, QStringLiteral("TIMES#")), textWidth(hdgFont, QStringLiteral("HIT ##")));
     for (int c = 0; c < cols; ++c) {
         int w = c == 0   ? textWidth(hdgFont, QStringLiteral("+99#!"))
                 : c == 1 ? textWidth(hdgFont, QStringLiteral("#Games"))
@@ -384,7 +389,8 @@ void TChart5::FillSummaryTab() {
     for (int k = 2; k <= 8; ++k)
         Grid->SetCell(k, 0,
                       QStringLiteral("<p align=\"center\">") + QString::number(k) +
-                          (k == 8 ? QStringLiteral("+") : QString()) + QStringLiteral(" TIMES<br>IN A ROW</p>"));
+                          (k == 8 ? QStringLiteral("+") : QString()) +
+                          QStringLiteral(" TIMES<br>IN A ROW</p>"));
     Grid->SetCell(9, 0, QStringLiteral("<p align=\"center\"><br>Total</p>"));
     Grid->SetCell(10, 0, QStringLiteral("<p align=\"center\"><br>- % -</p>"));
     for (int g = 0; g <= analysed; ++g) {
@@ -403,19 +409,20 @@ void TChart5::FillSummaryTab() {
                           ? PercentText(rangeCount, ftPercentSign, 1, s.drawingsWith[ug])
                           : QStringLiteral("-"));
     }
-    const int runWidth =
-        std::max(textWidth(hdgFont, QStringLiteral("8+TIMES")), textWidth(hdgFont, QStringLiteral("IN A ROW#")));
+    const int runWidth = std::max(textWidth(hdgFont, QStringLiteral("8+TIMES")),
+                                  textWidth(hdgFont, QStringLiteral("IN A ROW#")));
     Grid->SetColWidth(0, textWidth(hdgFont, QStringLiteral("REPEATED%")) + kPad);
     for (int k = 1; k <= 8; ++k)
         Grid->SetColWidth(k, runWidth + kPad);
-    Grid->SetColWidth(9, std::max(textWidth(hdgFont, QStringLiteral("TOTAL  ")),
-                                  textWidth(cellFont, QString::number(h->DrawingCount()) + QLatin1Char('0'))) +
-                             kPad);
+    Grid->SetColWidth(9,
+                      std::max(textWidth(hdgFont, QStringLiteral("TOTAL  ")),
+                               textWidth(cellFont, QString::number(h->DrawingCount()) + QLatin1Char('0'))) +
+                          kPad);
     Grid->SetColWidth(10, std::max(textWidth(cellFont, QStringLiteral("100.0%")),
                                    textWidth(cellFont, QStringLiteral("#100.0%"))) +
                               kPad);
-    Grid->SetDefaultRowHeight(rowHeight(QFontMetrics(cellFont).height() * 14 / 10,
-                                        QFontMetrics(hdgFont).height() * 8 / 3));
+    Grid->SetDefaultRowHeight(
+        rowHeight(QFontMetrics(cellFont).height() * 14 / 10, QFontMetrics(hdgFont).height() * 8 / 3));
     Grid->SetRowSelect(false);
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -426,7 +433,8 @@ void TChart5::FillSummaryTab() {
 
 QString TChart5::RowLabelText(int n, const QString& word) const {
     QString text = n == 0 ? word : QString::number(n);
-    if (word.size() == 2 && n == fStats.lastRepeats) text = QStringLiteral("<b> -") + text + QStringLiteral("- </b>");
+    if (word.size() == 2 && n == fStats.lastRepeats)
+        text = QStringLiteral("<b> -") + text + QStringLiteral("- </b>");
     return text;
 }
 
@@ -434,7 +442,8 @@ QString TChart5::TransitionCellText(int K, int r) const {
     const tRepeatStats& s = fStats;
     if (r < 0 || r > tRepeatStats::MaxRepeat || K > tRepeatStats::MaxRepeat) return QString();
     const int value = K >= 0 ? s.trans[std::size_t(K)][std::size_t(r)] : s.colTotal[std::size_t(r)];
-    QString text = fShowPct ? PercentOf(value, K >= 0 ? s.rowTotal[std::size_t(K)] : s.grand) : IntOrDash(value);
+    QString text =
+        fShowPct ? PercentOf(value, K >= 0 ? s.rowTotal[std::size_t(K)] : s.grand) : IntOrDash(value);
     if (K == s.lastRepeats) text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
     return text;
 }
@@ -446,12 +455,12 @@ QString TChart5::InfoText() const {
     const int before = s.rowTotal[std::size_t(std::clamp(last, 0, tRepeatStats::MaxRepeat))];
     const int rangeCount = std::max(1, s.Last - s.First + 1);
     const QString date = s.Last > 0 ? LongDateText(UnpackDate(h->DrawingPackedDate(s.Last))) : QString();
-    return Fmt(QStringLiteral("Game %d, %s, had <b>%s</b> repeat number%s. This previously happened %d time%s "
-                              "(%.1n%% of the time.) This lottery has an average of %.1n repeat numbers per "
-                              "drawing."),
-               {s.Last, date, last == 0 ? QStringLiteral("NO") : QString::number(last), PluralS(last), before,
-                PluralS(before), s.grand == 0 ? 0.0 : before * 100.0 / s.grand,
-                double(s.sumRepeats) / rangeCount});
+    return Fmt(
+        QStringLiteral("Game %d, %s, had <b>%s</b> repeat number%s. This previously happened %d time%s "
+                       "(%.1n%% of the time.) This lottery has an average of %.1n repeat numbers per "
+                       "drawing."),
+        {s.Last, date, last == 0 ? QStringLiteral("NO") : QString::number(last), PluralS(last), before,
+         PluralS(before), s.grand == 0 ? 0.0 : before * 100.0 / s.grand, double(s.sumRepeats) / rangeCount});
 }
 
 void TChart5::FillProjectionTab() {
@@ -480,9 +489,12 @@ void TChart5::FillProjectionTab() {
                       Fmt(QStringLiteral("<p align=\"CENTER\">After<BR>%s<BR>Repeat%s<p>"),
                           {RowLabelText(K, QStringLiteral("NO")), PluralS(K)}));
     for (int r = 0; r <= L; ++r) {
-        Grid->SetCell(0, r + 1, Fmt(QStringLiteral("<p align=\"center\">%s</p>"), {RowLabelText(r, QStringLiteral("NONE"))}));
+        Grid->SetCell(
+            0, r + 1,
+            Fmt(QStringLiteral("<p align=\"center\">%s</p>"), {RowLabelText(r, QStringLiteral("NONE"))}));
         for (int K = -1; K <= L; ++K)
-            Grid->SetCell(K + 2, r + 1, Fmt(QStringLiteral("<p align=\"right\">%s  </p>"), {TransitionCellText(K, r)}));
+            Grid->SetCell(K + 2, r + 1,
+                          Fmt(QStringLiteral("<p align=\"right\">%s  </p>"), {TransitionCellText(K, r)}));
     }
     const int totals = L + 2;
     Grid->SetCell(0, totals, QStringLiteral("<p align=\"Center\">Totals</p>"));
@@ -494,7 +506,9 @@ void TChart5::FillProjectionTab() {
     }
     const int least = textWidth(cellFont, fShowPct ? QStringLiteral("###.##%") : QStringLiteral("#####"));
     for (int c = 0; c < size; ++c) {
-        const QString sample = c == 0 ? QStringLiteral("REPEATED#") : c == 1 ? QStringLiteral("Times##") : QStringLiteral("Repeats##");
+        const QString sample = c == 0   ? QStringLiteral("REPEATED#")
+                               : c == 1 ? QStringLiteral("Times##")
+                                        : QStringLiteral("Repeats##");
         Grid->SetColWidth(c, std::max(textWidth(hdgFont, sample), least) + kPad);
     }
     const int textHeight = QFontMetrics(cellFont).height();
@@ -519,10 +533,18 @@ void TChart5::LayoutProjection() {
     auto* layout = static_cast<QVBoxLayout*>(pnMain->layout());
     const bool projection = tabset1->currentIndex() == 2;
     const int at = layout->indexOf(Grid);
+    // On tab 5b the grid is placed by hand; a blank filler keeps the tab set at the top meanwhile.
+    if (!fFiller) {
+        fFiller = new QWidget(pnMain);
+        fFiller->hide();
+        layout->addWidget(fFiller, 1);
+    }
     if (projection && at >= 0) {
         layout->removeWidget(Grid);
+        fFiller->show();
     } else if (!projection) {
         if (at < 0) {
+            fFiller->hide();
             Grid->setMinimumSize(0, 0);
             Grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             layout->insertWidget(1, Grid, 1);
@@ -530,10 +552,12 @@ void TChart5::LayoutProjection() {
         setMinimumHeight(0);
         return;
     }
+    layout->activate();
     const int cw = pnMain->width();
     const int line = QFontMetrics(Grid->CellFont()).height();
     int y = tabset1->geometry().bottom() + 10;
-    lbTop->setGeometry(10, y, std::max(10, cw - 20), std::max(line, lbTop->heightForWidth(std::max(10, cw - 20))));
+    lbTop->setGeometry(10, y, std::max(10, cw - 20),
+                       std::max(line, lbTop->heightForWidth(std::max(10, cw - 20))));
     y = lbTop->geometry().bottom() + 6;
     lbTableHeader->adjustSize();
     cbPercentages->adjustSize();
@@ -553,7 +577,9 @@ void TChart5::LayoutProjection() {
         const int screenWidth = sc ? sc->availableGeometry().width() : 1280;
         resize(std::min(screenWidth, width() + gw - cw), height());
     }
-    const int stripHeight = line * 17 / 4 + 8;
+    QFont stripFont = Grid->FixedFont();
+    stripFont.setBold(true);
+    const int stripHeight = StripHeight(QFontMetrics(stripFont).height(), 4);
     const int stripTop = y + gh + line;
     pbRepeats->setGeometry(5, stripTop, std::max(10, cw - 10), stripHeight);
     const int needed = stripTop + stripHeight + 4;
@@ -566,7 +592,8 @@ void TChart5::LayoutProjection() {
 void TChart5::cbPercentagesClick() {
     if (!fComputed) return;
     fShowPct = cbPercentages->isChecked();
-    if (tConfigData* cfg = ConfigData()) cfg->SetBool(QStringLiteral("chart5b"), QStringLiteral("showpct"), fShowPct, false);
+    if (tConfigData* cfg = ConfigData())
+        cfg->SetBool(QStringLiteral("chart5b"), QStringLiteral("showpct"), fShowPct, false);
     Grid->setFocus();
     FillGrid();
 }
@@ -647,7 +674,8 @@ QString TChart5::GridHint5(int col, int row) const {
         case 0:
             return QStringLiteral("Lottery Number");
         case 1:
-            return QStringLiteral("This column shows how many drawings have been skipped since the number last hit");
+            return QStringLiteral(
+                "This column shows how many drawings have been skipped since the number last hit");
         case 2:
             return QStringLiteral("AMBREVY® - the ratio of single hits to multiple hits.");
         case 3:
@@ -671,13 +699,16 @@ QString TChart5::GridHint5(int col, int row) const {
         case 1:
             return QString();
         case 2:
-            return Fmt(QStringLiteral("This is the Average AMBREVY® of all the numbers.\n\nTip: Best bet for repeat "
-                                      "hits are numbers with Ambrevys LOWER than the %.1f average."),
-                       {s.overallRatio / 10.0});
+            return Fmt(
+                QStringLiteral("This is the Average AMBREVY® of all the numbers.\n\nTip: Best bet for repeat "
+                               "hits are numbers with Ambrevys LOWER than the %.1f average."),
+                {s.overallRatio / 10.0});
         case 3:
-            return Fmt(QStringLiteral("The average hits of each lotto number here is %s"), {Grid->PlainText(col, row).trimmed()});
+            return Fmt(QStringLiteral("The average hits of each lotto number here is %s"),
+                       {Grid->PlainText(col, row).trimmed()});
         default:
-            return Fmt(QStringLiteral("The average times number of times that numbers have hit %d time%s "), {k, PluralS(k)}) +
+            return Fmt(QStringLiteral("The average times number of times that numbers have hit %d time%s "),
+                       {k, PluralS(k)}) +
                    QStringLiteral("in a row ") + QStringLiteral("before skipping a drawing.");
         }
     }
@@ -689,18 +720,21 @@ QString TChart5::GridHint5(int col, int row) const {
     case 0:
         hint = Fmt(QStringLiteral("This row shows the hits for Lotto Number %s."), {number});
         if (HitInLast(n))
-            hint += Fmt(QStringLiteral("\n\n#%s is bold here to show it hit in the last drawing of the current range "
-                                       "(Drawing #%d of %s). These are the only numbers this chart can choose as "
-                                       "Qindle Picks."),
-                        {number, s.Last, h->DrawingDateText(s.Last)});
+            hint += Fmt(
+                QStringLiteral("\n\n#%s is bold here to show it hit in the last drawing of the current range "
+                               "(Drawing #%d of %s). These are the only numbers this chart can choose as "
+                               "Qindle Picks."),
+                {number, s.Last, h->DrawingDateText(s.Last)});
         if (Grid->Cell(0, row).contains(QLatin1Char('*')))
-            hint += QStringLiteral("\n\nThe * indicates #") + number + QStringLiteral(" is a Qindle Pick for Chart 5.");
+            hint += QStringLiteral("\n\nThe * indicates #") + number +
+                    QStringLiteral(" is a Qindle Pick for Chart 5.");
         return hint;
     case 1:
         return Fmt(QStringLiteral("%d is currently out %d drawings."), {n, s.Last - s.lastHit[un]});
     case 2:
-        return Fmt(QStringLiteral("The Ambrevy for #%s is %.1f. This means that number %s has about %.1f single hits "
-                                  "for each double (or more) hit sequence."),
+        return Fmt(QStringLiteral(
+                       "The Ambrevy for #%s is %.1f. This means that number %s has about %.1f single hits "
+                       "for each double (or more) hit sequence."),
                    {number, s.ratio[un] / 10.0, number, s.ratio[un] / 10.0});
     case 3:
         hint = Fmt(QStringLiteral("Lotto Number %s has hit a total of %d times."), {number, s.hits[un]});
@@ -713,11 +747,14 @@ QString TChart5::GridHint5(int col, int row) const {
             const QString times = k == 1 ? QStringLiteral("once")
                                          : QString::number(k) + QStringLiteral(" time") + PluralS(k) +
                                                QStringLiteral(" in a row");
-            hint = Fmt(QStringLiteral("On %d occasion%s, #%s hit %s and then skipped the next drawing. The last time "
-                                      "this happened was %d games back in Drawing %d on %s."),
-                       {runs, PluralS(runs), number, times, s.Last - end, end - 1, h->DrawingDateText(end - 1)});
+            hint =
+                Fmt(QStringLiteral(
+                        "On %d occasion%s, #%s hit %s and then skipped the next drawing. The last time "
+                        "this happened was %d games back in Drawing %d on %s."),
+                    {runs, PluralS(runs), number, times, s.Last - end, end - 1, h->DrawingDateText(end - 1)});
         } else {
-            hint = Fmt(QStringLiteral("#%s has never hit %s time%s in a row."), {number, QString::number(k), PluralS(k)});
+            hint = Fmt(QStringLiteral("#%s has never hit %s time%s in a row."),
+                       {number, QString::number(k), PluralS(k)});
         }
         break;
     }
@@ -732,35 +769,41 @@ QString TChart5::GridHint5a(int col, int row) const {
     const QString range = FormatIntegerEx(rangeCount, fiThousands);
     if (row == 0) {
         if (col == 0)
-            return QStringLiteral("This column shows HOW MANY NUMBERS REPEATED from the previous drawing and it "
-                                  "applies to each entry on that row.");
+            return QStringLiteral(
+                "This column shows HOW MANY NUMBERS REPEATED from the previous drawing and it "
+                "applies to each entry on that row.");
         if (col <= 8)
-            return Fmt(QStringLiteral("This column shows how many times the repeat pattern on each row happened %s. "
-                                      "Hold the mouse over any number in the table to see the specific meaning of "
-                                      "each entry."),
-                       {summaryColumnWords(col)});
+            return Fmt(
+                QStringLiteral("This column shows how many times the repeat pattern on each row happened %s. "
+                               "Hold the mouse over any number in the table to see the specific meaning of "
+                               "each entry."),
+                {summaryColumnWords(col)});
         if (col == 9)
-            return QStringLiteral("This column shows the total number of DRAWINGS represented by the entries in "
-                                  "this row. The number in the 2-Times column is doubled since each count represents "
-                                  "two drawings, the 3-times column entry (representing three drawings each) is "
-                                  "trippled, etc.");
-        return QStringLiteral("This shows the percentage of All drawings represented by the numbers in this row.");
+            return QStringLiteral(
+                "This column shows the total number of DRAWINGS represented by the entries in "
+                "this row. The number in the 2-Times column is doubled since each count represents "
+                "two drawings, the 3-times column entry (representing three drawings each) is "
+                "trippled, etc.");
+        return QStringLiteral(
+            "This shows the percentage of All drawings represented by the numbers in this row.");
     }
     const int g = row - 1;
     const std::size_t ug = std::size_t(std::clamp(g, 0, tRepeatStats::MaxRepeat));
     const QString G = upperWord(g);
     const QString repeated = Fmt(QStringLiteral("%s repeated number%s"), {G, PluralS(g)});
     if (col == 0)
-        return Fmt(QStringLiteral("This row shows the results of drawings with %s repeated number%s and shows how many "
-                                  "times this pattern happened 1 to 8 or more times, the total number of drawings "
-                                  "having %s repeated number%s and the percentage this represents of the drawings "
-                                  "in the current range."),
+        return Fmt(QStringLiteral(
+                       "This row shows the results of drawings with %s repeated number%s and shows how many "
+                       "times this pattern happened 1 to 8 or more times, the total number of drawings "
+                       "having %s repeated number%s and the percentage this represents of the drawings "
+                       "in the current range."),
                    {G, PluralS(g), G, PluralS(g)});
     if (col == 9) {
         const int v = s.drawingsWith[ug];
-        return Fmt(QStringLiteral("%s drawings had %s."),
-                   {v == 0 ? QStringLiteral("NO") : FormatIntegerEx(v, fiThousands) + QStringLiteral(" of ") + range,
-                    repeated});
+        return Fmt(
+            QStringLiteral("%s drawings had %s."),
+            {v == 0 ? QStringLiteral("NO") : FormatIntegerEx(v, fiThousands) + QStringLiteral(" of ") + range,
+             repeated});
     }
     if (col == 10) {
         const QString cell = Grid->PlainText(col, row).trimmed();
@@ -785,15 +828,21 @@ QString TChart5::GridHint5b(int col, int row) const {
     auto no = [](int v) { return FormatIntegerEx(v, fiZeroAsNo); };
     QString hint;
     if (row == 0) {
-        if (col == 0) return QStringLiteral("This column shows the number of repeat numbers for information in that row.");
+        if (col == 0)
+            return QStringLiteral(
+                "This column shows the number of repeat numbers for information in that row.");
         if (col == 1)
-            return Fmt(QStringLiteral("This column shows the %s of drawings having the number of repeat numbers shown in "
-                                      "the first column."),
-                       {pct ? QStringLiteral("percentage") : QStringLiteral("number")});
-        hint = Fmt(QStringLiteral("This column shows the %s of drawings which followed a drawing with %s repeat%s."),
-                   {pct ? QStringLiteral("percentage") : QStringLiteral("number"), upperWord(K), PluralS(K)}) +
-               QStringLiteral("\n\n") + QStringLiteral("Mouse over the individual numbers for a specific ") +
-               QStringLiteral("explanation of each.");
+            return Fmt(
+                QStringLiteral(
+                    "This column shows the %s of drawings having the number of repeat numbers shown in "
+                    "the first column."),
+                {pct ? QStringLiteral("percentage") : QStringLiteral("number")});
+        hint =
+            Fmt(QStringLiteral(
+                    "This column shows the %s of drawings which followed a drawing with %s repeat%s."),
+                {pct ? QStringLiteral("percentage") : QStringLiteral("number"), upperWord(K), PluralS(K)}) +
+            QStringLiteral("\n\n") + QStringLiteral("Mouse over the individual numbers for a specific ") +
+            QStringLiteral("explanation of each.");
     } else if (col == 0) {
         if (row == totals) return QStringLiteral("This row shows the totals of each column.");
         return Fmt(QStringLiteral("This row shows what happened with drawings having %s repeated number%s."),
@@ -802,14 +851,17 @@ QString TChart5::GridHint5b(int col, int row) const {
         const QString cell = Grid->PlainText(col, row).trimmed();
         if (col == 1)
             return pct ? QStringLiteral("All of the drawings except the first are shown in this table.")
-                       : Fmt(QStringLiteral("The total number of drawings represented by this table is %.0n, which is "
-                                            "one less than the drawings in the selected range since the first drawing "
-                                            "cannot follow anything."),
+                       : Fmt(QStringLiteral(
+                                 "The total number of drawings represented by this table is %.0n, which is "
+                                 "one less than the drawings in the selected range since the first drawing "
+                                 "cannot follow anything."),
                              {double(s.grand)});
         const int v = s.rowTotal[std::size_t(std::clamp(K, 0, tRepeatStats::MaxRepeat))];
-        hint = pct ? Fmt(QStringLiteral("%s of drawings followed drawings with %s repeated numbers."), {cell, upperWord(K)})
-                   : Fmt(QStringLiteral("A total of %s drawing%s followed drawings with %s repeated numbers."),
-                         {no(v), PluralS(v), upperWord(K)});
+        hint =
+            pct ? Fmt(QStringLiteral("%s of drawings followed drawings with %s repeated numbers."),
+                      {cell, upperWord(K)})
+                : Fmt(QStringLiteral("A total of %s drawing%s followed drawings with %s repeated numbers."),
+                      {no(v), PluralS(v), upperWord(K)});
     } else {
         const QString cell = Grid->PlainText(col, row).trimmed();
         const std::size_t ur = std::size_t(std::clamp(r, 0, tRepeatStats::MaxRepeat));
@@ -821,15 +873,17 @@ QString TChart5::GridHint5b(int col, int row) const {
                         upperWord(r), PluralS(r)});
         }
         const int v = s.trans[std::size_t(std::clamp(K, 0, tRepeatStats::MaxRepeat))][ur];
-        const QString what = pct ? (cell == QLatin1String("-") ? QStringLiteral("NO drawings")
-                                                               : Fmt(QStringLiteral("%s drawings"), {cell + QStringLiteral(" of")}))
+        const QString what = pct ? (cell == QLatin1String("-")
+                                        ? QStringLiteral("NO drawings")
+                                        : Fmt(QStringLiteral("%s drawings"), {cell + QStringLiteral(" of")}))
                                  : Fmt(QStringLiteral("%s drawing%s"), {no(v), PluralS(v)});
         hint = Fmt(QStringLiteral("%s with %s repeat number%s followed drawings with %s repeat number%s."),
                    {what, upperWord(r), PluralS(r), upperWord(K), PluralS(K)});
     }
     if (K >= 0 && K == s.lastRepeats)
         hint += QStringLiteral("\n\n") + QStringLiteral("This column is shown bold because it ") +
-                QStringLiteral("shows what followed in the past after the number of repeats in the last drawing.");
+                QStringLiteral(
+                    "shows what followed in the past after the number of repeats in the last drawing.");
     return hint;
 }
 
@@ -854,12 +908,14 @@ void TChart5::DrawRepeatsStrip(QPainter& painter, const QRect& rect, bool printi
     painter.drawRect(rect.adjusted(frame / 2, frame / 2, -(frame + 1) / 2, -(frame + 1) / 2));
     painter.setFont(bold);
     const QString title = QStringLiteral("REPEATS in Most Recent Drawings (Newest -> Oldest)");
-    painter.drawText(QRect(rect.left(), rect.top() + line / 2, rect.width(), line), Qt::AlignHCenter | Qt::AlignTop,
-                     title);
+    painter.drawText(QRect(rect.left(), rect.top() + frame + line / 4, rect.width(), line),
+                     Qt::AlignHCenter | Qt::AlignTop, title);
 
-    const int baseline = rect.bottom() - line * 3 / 2;
+    // From the bottom up: a margin, the numbers, a tick half a line high, the drawing numbers, the title.
+    const int baseline = rect.bottom() - frame - line * 3 / 4 - fmB.descent();
     const int numberTop = baseline - fmB.ascent();
-    const int drawTop = numberTop - line * 3 / 4 - line / 3 - line;
+    const int tickTop = numberTop - line / 2;
+    const int drawTop = tickTop - line / 2;
     const int margin = fmN.horizontalAdvance(QLatin1Char('#'));
     const int right = rect.right() - margin;
     if (!printing) {
@@ -883,14 +939,13 @@ void TChart5::DrawRepeatsStrip(QPainter& painter, const QRect& rect, bool printi
         painter.drawText(QPoint(x + fmB.horizontalAdvance(count), baseline), QStringLiteral("-"));
         if (i % 5 == 0) {
             const int mid = x + fmB.horizontalAdvance(count) / 2;
-            const int tickTop = numberTop - line * 3 / 4;
             const int tickRight = mid + fmN.horizontalAdvance(QLatin1Char('0'));
             painter.drawLine(mid, numberTop, mid, tickTop);
             painter.drawLine(mid, tickTop, tickRight, tickTop);
             const QString number = QString::number(d);
             const int nx = tickRight + 1;
             if (nx > numberRight && nx + fmN.horizontalAdvance(number) <= rect.right() - frame) {
-                painter.drawText(QPoint(nx, tickTop - line / 3 + fmN.ascent() / 2), number);
+                painter.drawText(QPoint(nx, tickTop + fmN.ascent() / 2 - 1), number);
                 numberRight = nx + fmN.horizontalAdvance(number) + fmN.horizontalAdvance(QLatin1Char(' '));
             }
         }
@@ -898,6 +953,10 @@ void TChart5::DrawRepeatsStrip(QPainter& painter, const QRect& rect, bool printi
     }
     painter.restore();
     if (!printing && s.Last >= s.First) fStripHints = true;
+}
+
+int TChart5::StripHeight(int line, int frame) {
+    return line * 19 / 4 + 2 * frame;
 }
 
 void TChart5::pbRepeatsPaint() {
@@ -911,7 +970,8 @@ void TChart5::pbRepeatsPaint() {
 
 int TChart5::StripHitTest(const QPoint& p) const {
     if (p.y() < fNumberTop) return p.y() >= fDrawNumberTop ? -1 : 0;
-    if (fStripEdges.empty() || p.x() < fStripEdges.front() || p.x() > pbRepeats->width() - fStripMargin) return 0;
+    if (fStripEdges.empty() || p.x() < fStripEdges.front() || p.x() > pbRepeats->width() - fStripMargin)
+        return 0;
     const auto it = std::upper_bound(fStripEdges.begin(), fStripEdges.end(), p.x());
     const int i = int(it - fStripEdges.begin()) - 1;
     return fStats.Last - i;
@@ -921,12 +981,14 @@ QString TChart5::StripHint(int hit) const {
     const tHvh* h = History();
     if (hit == -1) return QStringLiteral("This row shows the drawing numbers of every fifth drawing.");
     if (hit <= 0 || !h)
-        return QStringLiteral("The repeat numbers of the most recent drawings, the newest at the left. Hold the "
-                              "mouse over a number to see its drawing and the numbers it repeated.");
+        return QStringLiteral(
+            "The repeat numbers of the most recent drawings, the newest at the left. Hold the "
+            "mouse over a number to see its drawing and the numbers it repeated.");
     const QString drawing =
         Fmt(QStringLiteral("Drawing %d (%s)"), {hit, LongDateText(UnpackDate(h->DrawingPackedDate(hit)))});
     if (hit == fStats.First)
-        return Fmt(QStringLiteral("%s is the first drawing in the range and so no repeats are possible."), {drawing});
+        return Fmt(QStringLiteral("%s is the first drawing in the range and so no repeats are possible."),
+                   {drawing});
     const std::vector<int> numbers = tRepeatStats::RepeatedNumbers(*h, hit);
     if (numbers.empty()) return Fmt(QStringLiteral("%s repeated NO Numbers."), {drawing});
     QStringList list;
@@ -953,7 +1015,8 @@ void TChart5::PrintChart(std::uint8_t showDialog) {
     const int tab = tabset1->currentIndex();
     static const char* const titles[] = {"5. Cavrell Chart/Ambrevy®\r", "5a. Vellagor™\r", "5b. Tressen™\r"};
     static const char* const codes[] = {"5", "5a", "5b"};
-    const QString title = QString::fromUtf8(titles[tab]) + Fmt(QStringLiteral("%s (%s)"), {h->GameName(), h->BareFileName()});
+    const QString title =
+        QString::fromUtf8(titles[tab]) + Fmt(QStringLiteral("%s (%s)"), {h->GameName(), h->BareFileName()});
     if (tab < 2) {
         PrintGridTab(title, QString::fromLatin1(codes[tab]), true, showDialog != 0);
         return;
@@ -970,9 +1033,9 @@ void TChart5::PrintChart(std::uint8_t showDialog) {
 
 void TChart5::PrintProjectionPage(thvp& job) {
     if (!job.CalcPages() || !job.BeginDocument()) {
-        ui::dialogs().error(QStringLiteral("Print"),
-                            job.LastError.isEmpty() ? QStringLiteral("The printer is not available.") : job.LastError,
-                            this);
+        ui::dialogs().error(
+            QStringLiteral("Print"),
+            job.LastError.isEmpty() ? QStringLiteral("The printer is not available.") : job.LastError, this);
         return;
     }
     QPainter& p = *job.Painter();
@@ -986,12 +1049,14 @@ void TChart5::PrintProjectionPage(thvp& job) {
     const int line = fm.height();
 
     // The information text, wrapped over the page width.
-    const QRect infoRect(page.left(), y, page.width(), line * 4);
-    ui::DrawMarkup(p, lbTop->text(), infoRect, Qt::AlignLeft | Qt::AlignTop, font, Qt::black, 0, true);
-    const ui::MarkupLayout info = ui::LayoutMarkup(lbTop->text(), font, Qt::black, Qt::AlignLeft, job.DpiX, p.device());
+    const ui::MarkupLayout info =
+        ui::LayoutMarkup(lbTop->text(), font, Qt::black, Qt::AlignLeft, job.DpiX, p.device());
     const int infoLines = std::max(1, (info.width + page.width() - 1) / std::max(1, page.width()));
+    ui::DrawMarkup(p, lbTop->text(), QRect(page.left(), y, page.width(), infoLines * line + line / 2),
+                   Qt::AlignLeft | Qt::AlignTop, font, Qt::black, 0, true);
     y += infoLines * line + line * 3 / 2;
-    job.TextCentred(y, lbTableHeader->text() + (fShowPct ? QStringLiteral(" (%)") : QString()), bold, Qt::black);
+    job.TextCentred(y, lbTableHeader->text() + (fShowPct ? QStringLiteral(" (%)") : QString()), bold,
+                    Qt::black);
     y += line * 2;
 
     // The table: each column as wide as its widest text, centred on the page, one text line a row.
@@ -1000,7 +1065,7 @@ void TChart5::PrintProjectionPage(thvp& job) {
     std::vector<QString> headings(static_cast<std::size_t>(cols));
     for (int c = 0; c < cols; ++c) {
         headings[std::size_t(c)] = Grid->PlainText(c, 0).simplified();
-        widths[std::size_t(c)] = fm.horizontalAdvance(headings[std::size_t(c)]);
+        widths[std::size_t(c)] = QFontMetrics(bold, p.device()).horizontalAdvance(headings[std::size_t(c)]);
         for (int r = 1; r < rows; ++r)
             widths[std::size_t(c)] =
                 std::max(widths[std::size_t(c)], job.MeasureCellHtml(Grid->Cell(c, r), bold).width());
@@ -1013,7 +1078,8 @@ void TChart5::PrintProjectionPage(thvp& job) {
     int x = x0;
     for (int c = 0; c < cols; ++c) {
         ui::DrawMarkup(p, QStringLiteral("<b>") + headings[std::size_t(c)] + QStringLiteral("</b>"),
-                       QRect(x, y, widths[std::size_t(c)], line), Qt::AlignCenter, font, Qt::black, job.CellMargin);
+                       QRect(x, y, widths[std::size_t(c)], line), Qt::AlignCenter, font, Qt::black,
+                       job.CellMargin);
         x += widths[std::size_t(c)];
     }
     y += line;
@@ -1030,7 +1096,8 @@ void TChart5::PrintProjectionPage(thvp& job) {
 
     // The strip in its box.
     y += line;
-    const QRect box(page.left(), y, page.width(), line * 17 / 4);
+    const QRect box(page.left(), y, page.width(),
+                    StripHeight(QFontMetrics(bold, p.device()).height(), std::max(2, line / 64)));
     p.save();
     p.setFont(font);
     DrawRepeatsStrip(p, box, true);

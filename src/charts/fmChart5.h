@@ -76,6 +76,8 @@ private:
     void FillSummaryTab();
     void FillProjectionTab();
     void pbRepeatsPaint();
+    // The strip's height for its text line and frame width.
+    static int StripHeight(int line, int frame);
     // The section of a tab and its line and band settings.
     static QString TabSection(int tab);
     void WriteViewSettings(int tab);
@@ -98,6 +100,7 @@ private:
     bool fStripHints = false;
     int fStripHit = 0;
     std::unique_ptr<ui::HintWindow> fStripHint;
+    QWidget* fFiller = nullptr;
 };
 
 // The open chart 5, nullptr when none is open.

@@ -105,7 +105,7 @@ void tRepeatStats::Compute(const tHvh& h) {
     int* now = listA.data();
     int* before = listB.data();
     int nowCount = 0, beforeCount = 0;
-    int previousCount = 0;           // repeat count of the drawing before (0 before the first transition)
+    int previousCount = 0;               // repeat count of the drawing before (0 before the first transition)
     int equalValue = 0, equalLength = 0; // the run of equal repeat counts; empty before the first count
     const std::uint8_t* prev = nullptr;
     const std::uint8_t* rec = h.DrawingRecord(First) - rs;
@@ -141,7 +141,8 @@ void tRepeatStats::Compute(const tHvh& h) {
         beforeCount = nowCount;
 
         if (prev) {
-            const int c = std::min(irregular || prevIrregular ? repeatsOf(span, rec, prev) : shared, MaxRepeat);
+            const int c =
+                std::min(irregular || prevIrregular ? repeatsOf(span, rec, prev) : shared, MaxRepeat);
             sumRepeats += c;
             ++trans[previousCount][c];
             previousCount = c;

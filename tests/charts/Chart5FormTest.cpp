@@ -5,14 +5,17 @@
 #include "Fmt.h"
 #include "Printers.h"
 #include "TarqNumbers.h"
+#include "TestEnv.h"
 #include "fmChart5.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QMouseEvent>
+#include <QEventLoop>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace charttest;
 
@@ -23,9 +26,12 @@ namespace {
 // every drawing and never stand in two drawings in a row.
 std::vector<fixture::Draw> draws() {
     std::vector<std::vector<int>> given(14);
-    for (int d : {1, 2, 4, 5, 7, 8, 10, 11, 13, 14}) given[std::size_t(d - 1)].push_back(3);
-    for (int d : {1, 3, 4, 12, 13}) given[std::size_t(d - 1)].push_back(4);
-    for (int d : {6, 13}) given[std::size_t(d - 1)].push_back(5);
+    for (int d : {1, 2, 4, 5, 7, 8, 10, 11, 13, 14})
+        given[std::size_t(d - 1)].push_back(3);
+    for (int d : {1, 3, 4, 12, 13})
+        given[std::size_t(d - 1)].push_back(4);
+    for (int d : {6, 13})
+        given[std::size_t(d - 1)].push_back(5);
     std::vector<fixture::Draw> out;
     for (std::size_t i = 0; i < given.size(); ++i) {
         fixture::Draw d{QDate(2024, 1, 1).addDays(qint64(i)), given[i], 0};
@@ -40,7 +46,8 @@ class Chart5FormTest : public ChartTest {
 protected:
     void SetUp() override {
         ChartTest::SetUp();
-        fixture::build(history(), root + QStringLiteral("hist/five.hvh"), fixture::Game{6, 0, 49, 0}, draws());
+        fixture::build(history(), root + QStringLiteral("hist/five.hvh"), fixture::Game{6, 0, 49, 0},
+                       draws());
         history().SetRangeEnd(13);
         history().SetRangeStart(1);
         history().SetBonusMode(bmNoBonus);
@@ -135,8 +142,9 @@ TEST_F(Chart5FormTest, ARunCellOpensTheHitWithChartOnTheDrawingsOfItsRuns) {
     EXPECT_EQ(lists[0], (std::vector<int>{1, 2, 4, 5, 7, 8, 10, 11}));
     EXPECT_EQ(lists[1], (std::vector<int>{13}));
     EXPECT_EQ(lists[2], (std::vector<int>{1, 2, 4, 5, 7, 8, 10, 11, 13}));
-    EXPECT_EQ(texts, (QStringList{"03", "Chart 5 - 8 Hits where 03 repeated 2 times.", "03",
-                                  "Chart 5 - 1 Non-Repeating hits of 03.", "03", "Chart 5 - All 9 Hits of 03."}));
+    EXPECT_EQ(texts,
+              (QStringList{"03", "Chart 5 - 8 Hits where 03 repeated 2 times.", "03",
+                           "Chart 5 - 1 Non-Repeating hits of 03.", "03", "Chart 5 - All 9 Hits of 03."}));
 }
 
 TEST_F(Chart5FormTest, HeadingClicksSortWithTheChartsOwnOrder) {
@@ -213,11 +221,13 @@ TEST_F(Chart5FormTest, TheProjectionTabShowsWhatFollowedEachRepeatCount) {
     QFont normal = chart->Grid->FixedFont();
     normal.setBold(false);
     const int y = chart->pbRepeats->height() - QFontMetrics(normal).height() * 2;
-    EXPECT_EQ(chart->StripHitTest(QPoint(QFontMetrics(normal).horizontalAdvance(QLatin1Char('#')) + 1, y)), 13);
+    EXPECT_EQ(chart->StripHitTest(QPoint(QFontMetrics(normal).horizontalAdvance(QLatin1Char('#')) + 1, y)),
+              13);
     EXPECT_TRUE(chart->StripHint(13).startsWith(QStringLiteral("Drawing 13 (")));
     EXPECT_TRUE(chart->StripHint(13).endsWith(QStringLiteral(" repeated 1 Number (04).")));
     EXPECT_TRUE(chart->StripHint(9).endsWith(QStringLiteral(" repeated NO Numbers.")));
-    EXPECT_TRUE(chart->StripHint(1).endsWith(QStringLiteral("is the first drawing in the range and so no repeats are possible.")));
+    EXPECT_TRUE(chart->StripHint(1).endsWith(
+        QStringLiteral("is the first drawing in the range and so no repeats are possible.")));
     EXPECT_EQ(chart->StripHitTest(QPoint(30, 2)), 0);
 }
 
@@ -252,6 +262,43 @@ TEST_F(Chart5PrintTest, EveryTabPrints) {
     EXPECT_TRUE(projection.contains(QStringLiteral("How Many Repeat Numbers Follow")));
     EXPECT_TRUE(projection.contains(QStringLiteral("REPEATS in Most Recent Drawings")));
     EXPECT_TRUE(projection.contains(QStringLiteral("Totals")));
+}
+
+} // namespace
+
+namespace {
+
+void wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Chart 5 over the demo 6/49 history on a real display, for a look by eye. Run under a display with
+// RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb RV_SHOT_DIR=<folder> and the options
+// --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChart5*'.
+TEST_F(ChartTest, DISABLED_ShowsChart5OverTheDemoHistory) {
+    tHvh& h = history();
+    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    h.SetRangeEnd(h.DrawingCount() - 1);
+    h.SetRangeStart(1);
+    cfg->OpenChart(main.get(), 5);
+    TChart5* chart = Chart5Form;
+    ASSERT_NE(chart, nullptr);
+    chart->setGeometry(40, 40, 1100, 760);
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    for (int tab = 0; tab < 3; ++tab) {
+        chart->tabset1->setCurrentIndex(tab);
+        wait(600);
+        if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chart5-%1.png").arg(tab));
+    }
+    if (!dir.isEmpty()) { // the printed page of tab 5b
+        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+        testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chart5b.pdf"));
+        chart->acPrintNow->trigger();
+        ui::SetSystemPrinterSource(nullptr);
+    }
+    wait(qEnvironmentVariableIntValue("RV_SHOT_SECONDS") * 1000);
 }
 
 } // namespace

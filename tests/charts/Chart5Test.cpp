@@ -80,9 +80,12 @@ TEST_F(RepeatStatsTest, AmbrevyRoundsHalfUpAndPicksOnlyFreshNumbersBelowTheAvera
     // 5: two single hits, the last in the last drawing: Ambrevy 0, never a pick.
     // Drawing 14 lies after the range and holds 3.
     std::vector<std::vector<int>> given(14);
-    for (int d : {1, 2, 4, 5, 7, 8, 10, 11, 13, 14}) given[std::size_t(d - 1)].push_back(3);
-    for (int d : {1, 3, 4, 12, 13}) given[std::size_t(d - 1)].push_back(4);
-    for (int d : {6, 13}) given[std::size_t(d - 1)].push_back(5);
+    for (int d : {1, 2, 4, 5, 7, 8, 10, 11, 13, 14})
+        given[std::size_t(d - 1)].push_back(3);
+    for (int d : {1, 3, 4, 12, 13})
+        given[std::size_t(d - 1)].push_back(4);
+    for (int d : {6, 13})
+        given[std::size_t(d - 1)].push_back(5);
     load(given, 1, 13);
     EXPECT_EQ(s.runs[3][2], 4);
     EXPECT_EQ(s.runs[3][1], 1);
@@ -111,7 +114,8 @@ TEST_F(RepeatStatsTest, ATwoDrawingRangeGivesOneTransitionFromNone) {
     EXPECT_EQ(s.sumRepeats, 2);
     EXPECT_EQ(s.LastFollowedCount(6), 0);
     for (const auto& row : s.equalRuns) // the one open run of equal counts is not counted
-        for (int k : row) EXPECT_EQ(k, 0);
+        for (int k : row)
+            EXPECT_EQ(k, 0);
 
     // A single drawing: nothing to compare.
     load({{1, 2}}, 1, 1);
@@ -123,7 +127,8 @@ TEST_F(RepeatStatsTest, ATwoDrawingRangeGivesOneTransitionFromNone) {
 TEST_F(RepeatStatsTest, RunsOfEqualRepeatCountsEightAndMoreAreSummed) {
     // Repeat counts from drawing 2 on: 1 x9, then 0, then 1 x3, then 2 (open, not counted).
     std::vector<std::vector<int>> given{{1}};
-    for (int i = 0; i < 9; ++i) given.push_back({1});
+    for (int i = 0; i < 9; ++i)
+        given.push_back({1});
     given.push_back({2});
     given.push_back({2});
     given.push_back({2});
