@@ -11,6 +11,7 @@
 #include "StringGrid.h"
 #include "TarqDates.h"
 #include "TarqNumbers.h"
+#include "fmHitWith.h"
 #include "fmPrintReady.h"
 #include "hvhu.h"
 #include "uChartSet.h"
@@ -31,15 +32,9 @@
 #include <algorithm>
 
 TChart5* Chart5Form = nullptr;
-std::function<void(const std::vector<int>&, const QString&, const QString&)> Chart5DrawingsHook;
 
 void ShowChart5Drawings(const std::vector<int>& drawings, const QString& number, const QString& caption) {
-    if (Chart5DrawingsHook) {
-        Chart5DrawingsHook(drawings, number, caption);
-        return;
-    }
-    // TODO(feature): hit-with
-    LogFmt(QStringLiteral("Chart 5: %s (%d drawings)"), {caption, int(drawings.size())});
+    ShowHitWithGroup(drawings, number, caption);
 }
 
 namespace {

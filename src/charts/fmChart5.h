@@ -108,5 +108,3 @@ extern TChart5* Chart5Form;
 
 // Opens the hit-with chart on the drawings behind a run cell, the number marked in it.
 void ShowChart5Drawings(const std::vector<int>& drawings, const QString& number, const QString& caption);
-// Replaces ShowChart5Drawings while set (tests).
-extern std::function<void(const std::vector<int>&, const QString&, const QString&)> Chart5DrawingsHook;

@@ -7,9 +7,11 @@
 #include "TarqNumbers.h"
 #include "TestEnv.h"
 #include "fmChart5.h"
+#include "fmHitWith.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
@@ -52,10 +54,6 @@ protected:
         history().SetRangeStart(1);
         history().SetBonusMode(bmNoBonus);
         cfg->SetShowPeekAhead(false);
-    }
-    void TearDown() override {
-        Chart5DrawingsHook = nullptr;
-        ChartTest::TearDown();
     }
     TChart5* open5() {
         cfg->OpenChart(main.get(), 5);
@@ -125,26 +123,35 @@ TEST_F(Chart5FormTest, OpensUnderFiveWithItsRunGridAndForgetsItselfOnClose) {
 }
 
 TEST_F(Chart5FormTest, ARunCellOpensTheHitWithChartOnTheDrawingsOfItsRuns) {
-    std::vector<std::vector<int>> lists;
-    QStringList texts;
-    Chart5DrawingsHook = [&](const std::vector<int>& d, const QString& number, const QString& caption) {
-        lists.push_back(d);
-        texts << number << caption;
-    };
     TChart5* chart = open5();
     const int r3 = rowOf(chart, 3);
-    click(chart->Grid, 5, r3); // runs of two: the cell reads 4
-    click(chart->Grid, 4, r3); // single hits
-    click(chart->Grid, 3, r3); // every hit
-    click(chart->Grid, 6, r3); // "-": nothing
-    click(chart->Grid, 2, r3); // the Ambrevy is no run cell
-    ASSERT_EQ(lists.size(), 3u);
-    EXPECT_EQ(lists[0], (std::vector<int>{1, 2, 4, 5, 7, 8, 10, 11}));
-    EXPECT_EQ(lists[1], (std::vector<int>{13}));
-    EXPECT_EQ(lists[2], (std::vector<int>{1, 2, 4, 5, 7, 8, 10, 11, 13}));
-    EXPECT_EQ(texts,
-              (QStringList{"03", "Chart 5 - 8 Hits where 03 repeated 2 times.", "03",
-                           "Chart 5 - 1 Non-Repeating hits of 03.", "03", "Chart 5 - All 9 Hits of 03."}));
+    struct Case {
+        int col;
+        const char* caption;
+        std::vector<int> draws;
+    };
+    const Case cases[] = {
+        {5, "Chart 5 - 8 Hits where 03 repeated 2 times.", {1, 2, 4, 5, 7, 8, 10, 11}}, // the cell reads 4
+        {4, "Chart 5 - 1 Non-Repeating hits of 03.", {13}},
+        {3, "Chart 5 - All 9 Hits of 03.", {1, 2, 4, 5, 7, 8, 10, 11, 13}},
+    };
+    for (const Case& c : cases) {
+        bool shown = false;
+        testsupport::dialogs().expectForm(QString::fromLatin1(c.caption), [&](QDialog& d) {
+            auto* hw = d.findChild<THitWith*>();
+            ASSERT_NE(hw, nullptr);
+            EXPECT_EQ(hw->windowTitle(), QString::fromLatin1(c.caption));
+            EXPECT_EQ(hw->List().Draws(), c.draws);
+            EXPECT_EQ(hw->List().ChosenText(), QStringLiteral("03"));
+            shown = true;
+            d.reject();
+        });
+        click(chart->Grid, c.col, r3);
+        EXPECT_TRUE(shown) << c.caption;
+    }
+    // A "-" cell and the Ambrevy open nothing (an unexpected window would fail the test).
+    click(chart->Grid, 6, r3);
+    click(chart->Grid, 2, r3);
 }
 
 TEST_F(Chart5FormTest, HeadingClicksSortWithTheChartsOwnOrder) {
