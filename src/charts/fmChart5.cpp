@@ -725,7 +725,7 @@ QString TChart5::GridHint5(int col, int row) const {
                     QStringLiteral(" is a Qindle Pick for Chart 5.");
         return hint;
     case 1:
-        return Fmt(QStringLiteral("%d is currently out %d drawings."), {n, s.Last - s.lastHit[un]});
+        return Fmt(QStringLiteral("%s is currently out %d drawings."), {number, s.Last - s.lastHit[un]});
     case 2:
         return Fmt(QStringLiteral(
                        "The Ambrevy for #%s is %.1f. This means that number %s has about %.1f single hits "
