@@ -104,6 +104,16 @@ TEST_F(Chart5FormTest, OpensUnderFiveWithItsRunGridAndForgetsItselfOnClose) {
     EXPECT_EQ(g->Cell(4, r3), QStringLiteral("1 "));
     EXPECT_EQ(g->Cell(5, r3), QStringLiteral("4 "));
     EXPECT_EQ(g->Cell(6, r3), QStringLiteral("- "));
+    // Hints of the run cells name the last run of the cell.
+    EXPECT_EQ(
+        chart->GridHint5(5, r3),
+        QStringLiteral("On 4 occasions, #03 hit 2 times in a row and then skipped the next drawing. The last "
+                       "time this happened was 1 games back in Drawing 11 on %1.\r\rClick to see the "
+                       "combinations.")
+            .arg(history().DrawingDateText(11)));
+    EXPECT_EQ(chart->GridHint5(6, r3),
+              QStringLiteral("#03 has never hit 3 times in a row.\r\rClick to see the combinations."));
+    EXPECT_EQ(chart->GridHint5(1, r3), QStringLiteral("03 is currently out 0 drawings."));
     // The picks: one, and it stood in the drawing after the range.
     EXPECT_EQ(chart->lbPicks->text(), QStringLiteral("1/1"));
     EXPECT_TRUE(chart->lbPicks->isVisibleTo(chart));
