@@ -309,9 +309,16 @@ TEST_F(ChartTest, DISABLED_ShowsChart5OverTheDemoHistory) {
         wait(600);
         if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chart5-%1.png").arg(tab));
     }
+    // Tab 0 again, the numbers of the last drawing first, scrolled to the averages.
+    chart->tabset1->setCurrentIndex(0);
+    chart->Grid->SortByColumn(1, 1);
+    chart->Grid->scrollToBottom();
+    wait(600);
+    if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chart5-0b.png"));
     if (!dir.isEmpty()) { // the printed page of tab 5b
         ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
         testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chart5b.pdf"));
+        chart->tabset1->setCurrentIndex(2);
         chart->acPrintNow->trigger();
         ui::SetSystemPrinterSource(nullptr);
     }
