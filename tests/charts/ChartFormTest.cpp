@@ -535,6 +535,8 @@ TEST_F(ChartPrintTest, PrintNowPrintsTheGridWithTheStoredSettings) {
     EXPECT_EQ(journal(), (QStringList{"print 0", "after the dialog", "printed"}));
     EXPECT_TRUE(testsupport::readAll(pdf).startsWith("%PDF-"));
     EXPECT_FALSE(cfg->KeyExists(QStringLiteral("chart6"), QStringLiteral("Portrait")));
+    // Printing at once stores nothing: the printer settings change only through the dialog.
+    EXPECT_FALSE(cfg->KeyExists(QStringLiteral("Printer"), QStringLiteral("PrinterID")));
 }
 
 TEST_F(ChartPrintTest, PrintShowsTheDialogAndKeepsTheOrientationChosenThere) {
