@@ -239,10 +239,6 @@ void TEvzeltMainForm::acFilePropertiesExecute() {
     ShowHistory(fHvh->FileName().isEmpty() ? file : fHvh->FileName(), true);
 }
 
-void TEvzeltMainForm::acPreferencesExecute() {
-    // TODO(feature): runs the preferences dialog once it is on main.
-}
-
 void TEvzeltMainForm::acImportExecute() {
     tConfigData* cfg = ConfigData();
     if (!cfg || !ExecuteImportForm(this)) return;
