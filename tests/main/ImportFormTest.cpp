@@ -5,10 +5,10 @@
 #include "TestEnv.h"
 #include "fmImport.h"
 #include "fmMain.h"
-#include "fmMainImport.h"
 #include "uDrawList.h"
 #include "uProgramPlace.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -264,7 +264,9 @@ TEST(MainImportCommand, TheWindowShowsTheImportedDrawings) {
                 testsupport::dialogs().expectMessage(QStringLiteral("6 drawings Inserted from import."));
             });
         });
-        ImportDrawingsCommand(form);
+        auto* import = form.findChild<QAction*>(QStringLiteral("acImport"));
+        ASSERT_NE(import, nullptr);
+        import->trigger();
         EXPECT_EQ(form.Hvh()->DrawingCount(), 6);
         EXPECT_EQ(grid->RowCount(), 7); // the heading row and a row per drawing
         testsupport::dialogs().expectMessage(QStringLiteral("Save changes to"), ui::Answer::No);
