@@ -44,17 +44,19 @@ TChart4::TChart4(QWidget* parent) : TChartForm(parent), fStats(nullptr) {
         QAction** action;
         const char* name;
         const char* caption;
+        const char* category;
         bool visible;
     };
     const Row rows[] = {
-        {&acScalePatterns, "acScalePatterns", "Scale Stock Market Patterns", false},
-        {&acShowHits, "acShowHits", "Show Hits vs Over/Under", false},
-        {&acHide4aGuide, "acHide4aGuide", "Hide 4a Vertical Guide", false},
-        {&acHilightHits, "acHilightHits", "Hilight Hits ('##')", true},
+        {&acScalePatterns, "acScalePatterns", "Scale Stock Market Patterns", "Options", false},
+        {&acShowHits, "acShowHits", "Show Hits vs Over/Under", "Options", false},
+        {&acHide4aGuide, "acHide4aGuide", "Hide 4a Vertical Guide", "Layout", false},
+        {&acHilightHits, "acHilightHits", "Hilight Hits ('##')", "Options", true},
     };
     for (const Row& r : rows) {
         auto* a = new QAction(QString::fromUtf8(r.caption), this);
         a->setObjectName(QLatin1String(r.name));
+        a->setProperty("category", QString::fromLatin1(r.category));
         a->setCheckable(true);
         a->setVisible(r.visible);
         addAction(a);

@@ -699,10 +699,11 @@ void TChartO::ShowFilter(int filter) {
         FitGrid(fFilter == rtf::fSums || fFilter == rtf::fNumbers);
         grid->show();
         if (grid->RowCount() > 0) grid->SetTopRow(0);
-        btnUncheckAll->show();
-        btnCheckAll->show();
         if (fFilter == rtf::fSums || fFilter == rtf::fNumbers || fFilter == rtf::fBallsets) grid->setFocus();
     }
+    // Every filter view offers the select buttons, also those made of edits only.
+    btnUncheckAll->show();
+    btnCheckAll->show();
     btnApply->show();
     lbSelected->show();
     SetSelected(fSelected);

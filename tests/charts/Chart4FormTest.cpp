@@ -53,6 +53,23 @@ TEST_F(Chart4Test, OpensOnTheGridWithItsPicks) {
     ASSERT_EQ(chart->tabset1->count(), 3);
     EXPECT_EQ(chart->tabset1->tabText(0), QStringLiteral("4. Orrumel Chart ®"));
     EXPECT_EQ(chart->tabset1->tabText(2), QStringLiteral("4b. - Numeric Chart"));
+    // The chart's own options: caption, category and whether tab 0 shows them.
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* category;
+        bool shown;
+    } actions[] = {{"acScalePatterns", "Scale Stock Market Patterns", "Options", false},
+                   {"acShowHits", "Show Hits vs Over/Under", "Options", false},
+                   {"acHide4aGuide", "Hide 4a Vertical Guide", "Layout", false},
+                   {"acHilightHits", "Hilight Hits ('##')", "Options", true}};
+    for (const auto& a : actions) {
+        const QAction* action = chart->findChild<QAction*>(QString::fromLatin1(a.name));
+        ASSERT_NE(action, nullptr) << a.name;
+        EXPECT_EQ(action->text(), QString::fromLatin1(a.caption));
+        EXPECT_EQ(action->property("category").toString(), QString::fromLatin1(a.category));
+        EXPECT_EQ(action->isVisible(), a.shown) << a.name;
+    }
     const tHvh& h = history();
     // The range ends before the last drawing: picks drawn next / picks.
     EXPECT_EQ(chart->lbPicks->text(),

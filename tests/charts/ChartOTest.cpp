@@ -296,6 +296,9 @@ TEST_F(ChartOTest, SumRangeArrowsJumpToSumsThatOccur) {
     open(40);
     show();
     press(QStringLiteral("6"));
+    // A view of edits shows the select buttons as the grid views do.
+    for (const char* button : {"btnUncheckAll", "btnApply", "btnCheckAll"})
+        EXPECT_FALSE(child<QPushButton>(button)->isHidden()) << button;
     const rtf::tFilterTallies& t = dialog->Filters().Tallies();
     EXPECT_EQ(text("lbFilterName"), Fmt(QStringLiteral("6. Select SUM RANGE to keep. (Low=%d, High=%d)"),
                                         {t.LowestSum, t.HighestSum}));
