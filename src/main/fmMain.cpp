@@ -88,6 +88,7 @@ void TEvzeltMainForm::buildActions() {
     buildWebActions();
     buildExportAction();
     buildFilterAction();
+    buildFindActions();
 }
 
 void TEvzeltMainForm::buildWidgets() {

@@ -1,0 +1,54 @@
+// The main window's commands that open the Find, Find Missing and Re-compute Ballsets windows.
+#include "DialogService.h"
+#include "HistoryGrid.h"
+#include "fmFind.h"
+#include "fmFindMissing.h"
+#include "fmMain.h"
+#include "fmResetBallsets.h"
+#include "hvhu.h"
+#include "uLogging.h"
+
+#include <QAction>
+
+void TEvzeltMainForm::buildFindActions() {
+    struct Command {
+        QAction** action;
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        void (TEvzeltMainForm::*handler)();
+    };
+    const Command commands[] = {
+        {&acFindFirst, "acFindFirst", "FIND Lotto Numbers", QKeySequence(Qt::CTRL | Qt::Key_F),
+         &TEvzeltMainForm::acFindFirstExecute},
+        {&acFindMissing, "acFindMissing", "&1 Find Missing Drawings", QKeySequence(Qt::CTRL | Qt::Key_T),
+         &TEvzeltMainForm::acFindMissingExecute},
+        {&acRecalcBallsets, "acRecalcBallsets", "&3 Recompute Ballset values", QKeySequence(),
+         &TEvzeltMainForm::acRecalcBallsetsExecute},
+    };
+    for (const Command& c : commands) {
+        auto* action = new QAction(QString::fromUtf8(c.caption), this);
+        action->setObjectName(QString::fromLatin1(c.name));
+        action->setShortcut(c.shortcut);
+        connect(action, &QAction::triggered, this, c.handler);
+        addAction(action);
+        *c.action = action;
+    }
+}
+
+void TEvzeltMainForm::acFindFirstExecute() {
+    if (!fHvh || !fHvh->IsLoaded() || fHvh->DrawingCount() == 0) return;
+    ShowFindForm(*fHvh, *HistGrid, x() + HistGrid->NumbersEdge());
+}
+
+void TEvzeltMainForm::acFindMissingExecute() {
+    if (!fHvh || !fHvh->IsLoaded() || fHvh->DrawingCount() == 0) return;
+    ShowFindMissing(*HistGrid, x() + HistGrid->NumbersEdge() + HistGrid->ColWidth(0));
+}
+
+void TEvzeltMainForm::acRecalcBallsetsExecute() {
+    if (!fHvh || !fHvh->IsLoaded()) return;
+    TResetBsForm* form = ShowResetBallsets(*fHvh);
+    form->OnRefuseEdit = [this] { return RefuseEdit(); };
+    form->OnChanged = [this] { RefreshHistory(fHvh->IsModified()); };
+}
