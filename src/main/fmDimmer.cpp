@@ -1,9 +1,31 @@
-// The dimmer overlay: created with the main window; showing it comes with the dimmer's own work.
+// The dimmer veil over the main window.
 #include "fmDimmer.h"
 
-Tdimmerform::Tdimmerform(QWidget* mainForm) : QWidget(nullptr, Qt::FramelessWindowHint), fMainForm(mainForm) {
+#include <QKeyEvent>
+#include <QPainter>
+
+Tdimmerform::Tdimmerform(QWidget* mainForm) : QWidget(mainForm), fMainForm(mainForm) {
     setObjectName(QStringLiteral("dimmerform"));
     setWindowTitle(QStringLiteral("dimmerform"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
 }
 
-void Tdimmerform::ShowOverMainForm() {}
+void Tdimmerform::ShowOverMainForm() {
+    if (!fMainForm) return;
+    setGeometry(fMainForm->rect());
+    raise();
+    show();
+}
+
+void Tdimmerform::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, fAlpha));
+}
+
+void Tdimmerform::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        hide();
+    else
+        QWidget::keyPressEvent(event);
+}

@@ -64,6 +64,11 @@ TEvzeltMainForm::TEvzeltMainForm(const QStringList& args, QWidget* parent) : QMa
     buildActions();
     buildWidgets();
     BuildEditCommands();
+    // The action table takes over the actions the command groups made; the menus are built from it.
+    buildActionTable();
+    buildMenus();
+    installMessageHandling();
+    buildClassicPage();
     FormCreate(args);
 }
 
@@ -92,10 +97,9 @@ void TEvzeltMainForm::buildActions() {
 }
 
 void TEvzeltMainForm::buildWidgets() {
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    RecentFiles1 = fileMenu->addMenu(QStringLiteral("Recent Files"));
+    RecentFiles1 = new QMenu(QStringLiteral("Recent Files"), this);
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
-    buildPrintActions(fileMenu);
+    buildPrintActions(nullptr);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -149,8 +153,12 @@ void TEvzeltMainForm::buildWidgets() {
     lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
     lbVersion = new QLabel(pnStatus);
     lbVersion->setObjectName(QStringLiteral("lbVersion"));
-    statusRow->addWidget(lbRecordCount, 1);
+    statusRow->addWidget(lbRecordCount);
+    statusRow->addStretch(1);
     statusRow->addWidget(lbVersion);
+    // The range button and label stand centred on the status panel, placed by hand.
+    sbRange->setParent(pnStatus);
+    lbRange->setParent(pnStatus);
     column->addWidget(pnStatus);
 
     setCentralWidget(central);

@@ -8,10 +8,12 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -134,7 +136,6 @@ private:
     void UpdateConvertCaption();
     void LayoutClassicButtons();
     void PlaceRangeControls();
-    void SetShowHints(bool on);
     void AttachRecentFiles();
     void ApplyDefaultBounds();
     void SetClassicMenu(bool on);
@@ -225,6 +226,86 @@ private:
     // Export of the history grid (fmMainExport.cpp).
     void buildExportAction();
     QAction* acExport = nullptr;
+
+    // ---- The action table and menus, web links, hints and help (fmMainActions.cpp) ----
+public:
+    // The chart picker's entries, and the classic page's characters in tag order (1-based: entry i stands
+    // for character i).
+    static const char* const kPickChartTexts[29];
+    static QString ClassicOrder();
+    // Opens link index (0..2) of the current history, asking for it when none is stored. fromWebButton:
+    // the web-site button or a browser menu asked, so the batch's guard against opening a page twice
+    // does not hold.
+    void OpenWebLink(bool fromWebButton, int index);
+    // Asks for link index of the file; '' when cancelled or empty.
+    QString AskWebLink(const QString& fileName, int index);
+    void SetShowHints(bool on);
+    bool IsClassicMenu() const { return fClassic; }
+    // ---- Chart dispatch, keys and messages (fmMainCharts.cpp) ----
+    // Runs a chart by its character: the picker, the classic labels and typed keys.
+    void RunChart(QChar c);
+    // The Charts menu's entries: opens chart n directly (without RunChart's refusals).
+    void acChartExecute(int n);
+    void acChart1Execute();
+    void acChart2Execute();
+    // An announcement from another program (own: sent by this one) that the favourites changed.
+    void FavoritesChanged(bool own);
+    // What reloads the favourites of an open history browser; answers false when no browser is open.
+    static void SetFavoritesForwarder(std::function<bool()> forward);
+    // A chart's "Change Charts" button: show the window and drop the chart picker down.
+    void ShowChartPicker();
+    // Keys the window sees before its controls; true when used.
+    bool FormKeyDown(QKeyEvent* event);
+    bool FormKeyPress(QKeyEvent* event);
+
+private:
+    friend class tMainFormFilter;
+    void buildActionTable();
+    void buildMenus();
+    void installMessageHandling();
+    void PopupMenu1Popup();
+    void pmWebPopup();
+    void SelectBrowser1Click(QAction* entry);
+    void UseBrowser1Click(QAction* entry);
+    void acMainFormSizeExecute();
+    void HintTiming(int pauseDelta, int durationDelta);
+    void OpenDocument(const QString& path);
+    void acHalvernExecute();
+    void cbPickChartChange(int index);
+    void ClassicMenuClick(int tag);
+    // Shows or hides a dimmer around a modal dialog.
+    void ModalChanged(bool begins);
+    // ---- Classic page, status panel and sizing (fmMainClassic.cpp) ----
+    void buildClassicPage();
+    void FormResize();
+    void pnStatusClick(bool right, bool ctrl, int x);
+    bool OnFreeStatusPart(int x) const;
+    void UpdateStatusHint(int x);
+    QAction* findAction(const char* name) const;
+    QAction* acShowHints = nullptr;
+    QAction* acMainFormSize = nullptr;
+    QMenu* pmWeb = nullptr;
+    QMenu* UseBrowser1 = nullptr;
+    QMenu* SetBrowser1 = nullptr;
+    QMenu* Wheels1 = nullptr;
+    QToolButton* BtnHints = nullptr;
+    QToolButton* btnWebSite = nullptr;
+    QWidget* tsClassic = nullptr;
+    QWidget* pnTools = nullptr;
+    QWidget* edCmSelect = nullptr;
+    QList<QLabel*> ClassicLabels;
+    QList<QToolButton*> ClassicButtons;
+    QString fLastLink;
+    bool fBrowserOverride = false;
+    bool fClassic = false;
+    bool fCameFromClassic = false;
+    bool fInPicker = false;
+    bool fInChart1 = false;
+    bool fClassicSwitching = false;
+    bool fFullHeight = false;
+    bool fFullWidth = false;
+    QSize fStandardSize;
+    QObject* fFilter = nullptr;
 
     // The run-time filters (fmMainFilter.cpp).
     void buildFilterAction();

@@ -41,15 +41,9 @@ void TEvzeltMainForm::buildGridCommands() {
         *c.action = action;
     }
 
-    // The grid's pop-up menu with the commands built so far.
+    // The grid's pop-up menu; the window's menus fill it.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QMenu* font = PopupMenu1->addMenu(QStringLiteral("Font"));
-    font->addAction(acGridFont);
-    font->addAction(acCustomGridColors);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(acL5Draws);
-    PopupMenu1->addAction(acL10Draws);
     HistGrid->SetPopupMenu(PopupMenu1);
 }
 

@@ -22,24 +22,7 @@ void TEvzeltMainForm::SetShowSorted(bool on) {
     Q_UNUSED(on);
 }
 
-void TEvzeltMainForm::BuildBrowserMenus() {}
-
 void TEvzeltMainForm::UpdateConvertCaption() {}
-
-void TEvzeltMainForm::LayoutClassicButtons() {}
-
-void TEvzeltMainForm::PlaceRangeControls() {}
-
-void TEvzeltMainForm::SetShowHints(bool on) {
-    Q_UNUSED(on);
-}
-
-void TEvzeltMainForm::ApplyDefaultBounds() {}
-
-// The choice is kept; the window stays on its standard page until the classic page is built.
-void TEvzeltMainForm::SetClassicMenu(bool on) {
-    if (tConfigData* cfg = ConfigData()) cfg->SetClassicMenu(on);
-}
 
 void TEvzeltMainForm::StoreGridLook() {
     if (tConfigData* cfg = ConfigData())

@@ -40,7 +40,7 @@ void TEvzeltMainForm::buildPrintActions(QMenu* fileMenu) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
-    fileMenu->addAction(acPrint);
+    if (fileMenu) fileMenu->addAction(acPrint);
     connect(acPrint, &QAction::triggered, this, &TEvzeltMainForm::acPrintExecute);
     connect(acPrintNow, &QAction::triggered, this, &TEvzeltMainForm::acPrintNowExecute);
 }

@@ -40,7 +40,10 @@ AnnouncementListener::~AnnouncementListener() {
 void AnnouncementListener::onAnnounced(const QString& messageName, const QString& sender,
                                        const QDBusMessage& message) {
     // The bus stamps every message with its sender's unique name, which a program cannot forge.
-    if (message.service() == m_connection.baseService()) return;
+    if (message.service() == m_connection.baseService()) {
+        emit announcedByUs(messageName);
+        return;
+    }
     emit announced(messageName, sender);
 }
 

@@ -19,7 +19,7 @@ inline constexpr char kAnnounceSignal[] = "Announced";
 // (a line goes to the Qt log; the caller may log it too).
 bool announce(const QString& messageName, const QDBusConnection& connection = QDBusConnection::sessionBus());
 
-// Receives the announcements of other programs; those this connection sent itself are dropped.
+// Receives the announcements of other programs; those this connection sent itself come as announcedByUs.
 class AnnouncementListener : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +32,8 @@ public:
 
 signals:
     void announced(const QString& messageName, const QString& sender);
+    // An announcement this connection sent itself, for programs that note their own echo.
+    void announcedByUs(const QString& messageName);
 
 private slots:
     void onAnnounced(const QString& messageName, const QString& sender, const QDBusMessage& message);

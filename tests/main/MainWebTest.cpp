@@ -230,7 +230,7 @@ TEST_F(MainWebTest, AcceptedUpgradeClosesTheWindowOnlyAfterTheSaveQuestion) {
 
         dialogs().expectMessage("Install the new version now?", ui::Answer::Yes);
         dialogs().expectMessage("Save changes to game.hvh?", answer);
-        form->findChild<QAction*>("acCheckUpdate")->trigger();
+        form->findChild<QAction*>("acUpgradeCheck")->trigger();
         dialogs().verifyAndClear();
         EXPECT_EQ(launcher.started.size(), answer == ui::Answer::Cancel ? 1 : 2);
         EXPECT_EQ(form->isVisible(), answer == ui::Answer::Cancel);
