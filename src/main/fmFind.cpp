@@ -376,7 +376,8 @@ bool TFindForm::search(int from, int to, int step) {
         numbers[std::size_t(n)] = fChosen[std::size_t(n)];
     for (int d = from; step > 0 ? d <= to : d >= to; d += step) {
         if (FoundNumberCount(*fHvh, d, numbers, IncludeBonus()) < need) continue;
-        fPrevious = step > 0 ? fCurrent : d;
+        // Going forward, the previous match is where the search started (the parked drawing at first).
+        fPrevious = step > 0 ? (fCurrent > 0 ? fCurrent : fParked) : d;
         fCurrent = d;
         fEverFound = true;
         BtnNext->setText(QStringLiteral("Find Next"));

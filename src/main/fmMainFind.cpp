@@ -10,28 +10,26 @@
 
 #include <QAction>
 
+// The action table takes these over: it gives them their shortcuts and menu places.
 void TEvzeltMainForm::buildFindActions() {
     struct Command {
         QAction** action;
         const char* name;
         const char* caption;
-        QKeySequence shortcut;
         void (TEvzeltMainForm::*handler)();
     };
     const Command commands[] = {
-        {&acFindFirst, "acFindFirst", "FIND Lotto Numbers", QKeySequence(Qt::CTRL | Qt::Key_F),
+        {&acFindFirst, "acFindFirst", "FIND Lotto Numbers",
          &TEvzeltMainForm::acFindFirstExecute},
-        {&acFindMissing, "acFindMissing", "&1 Find Missing Drawings", QKeySequence(Qt::CTRL | Qt::Key_T),
+        {&acFindMissing, "acFindMissing", "&1 Find Missing Drawings",
          &TEvzeltMainForm::acFindMissingExecute},
-        {&acRecalcBallsets, "acRecalcBallsets", "&3 Recompute Ballset values", QKeySequence(),
+        {&acRecalcBallsets, "acRecalcBallsets", "&3 Recompute Ballset values",
          &TEvzeltMainForm::acRecalcBallsetsExecute},
     };
     for (const Command& c : commands) {
         auto* action = new QAction(QString::fromUtf8(c.caption), this);
         action->setObjectName(QString::fromLatin1(c.name));
-        action->setShortcut(c.shortcut);
         connect(action, &QAction::triggered, this, c.handler);
-        addAction(action);
         *c.action = action;
     }
 }
