@@ -181,6 +181,8 @@ TFindForm::TFindForm() : QWidget(nullptr, Qt::Tool) {
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 20, 8, 0);
+    // The window fits its pad and controls; a wider game widens it.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(BoxPad, 0, Qt::AlignHCenter);
     column->addSpacing(5);
     column->addWidget(btnClear, 0, Qt::AlignHCenter);
