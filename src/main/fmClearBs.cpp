@@ -34,9 +34,10 @@ TClearBsForm::TClearBsForm(tHvh& h, QWidget* parent) : QDialog(parent), m_h(h) {
 
 void TClearBsForm::BtnClearBsClick() {
     const int from = edFrom->text().toInt(), to = edTo->text().toInt();
-    if (ui::dialogs().message(QStringLiteral("Verify"),
-                              Fmt(QStringLiteral("Verify - clear ballset values between draw %d and %d?"), {from, to}),
-                              ui::Icon::Question, ui::Buttons::YesNo, this) == ui::Answer::Yes &&
+    if (ui::dialogs().message(
+            QStringLiteral("Verify"),
+            Fmt(QStringLiteral("Verify - clear ballset values between draw %d and %d?"), {from, to}),
+            ui::Icon::Question, ui::Buttons::YesNo, this) == ui::Answer::Yes &&
         to >= from) {
         ClearBallsets(m_h, from, to);
         m_h.SetModified(true);

@@ -450,7 +450,8 @@ bool TFindForm::edNumbersKey(QKeyEvent* event) {
     const int key = event->key();
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F3 || (key == Qt::Key_Plus && keypad)) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F3 ||
+        (key == Qt::Key_Plus && keypad)) {
         if (fCount > 0) BtnNext->click();
         return true;
     }
@@ -486,7 +487,8 @@ bool TFindForm::edNumbersKey(QKeyEvent* event) {
     const QChar c = typed.at(0);
 
     // Overtyping: a digit typed in front of a digit replaces it.
-    if (isDigit(c) && !edNumbers->hasSelectedText() && shownCaret < shown.size() && isDigit(shown.at(shownCaret)))
+    if (isDigit(c) && !edNumbers->hasSelectedText() && shownCaret < shown.size() &&
+        isDigit(shown.at(shownCaret)))
         edNumbers->setSelection(shownCaret, 1);
     QString text = edNumbers->text();
     int caret = edNumbers->cursorPosition();
@@ -538,10 +540,8 @@ void TFindForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFindForm::closeEvent(QCloseEvent* event) {
-    if (fGrid) {
-        fGrid->SetFound({});
-        fGrid->Invalidate();
-    }
+    // The bold marks vanish with the window.
+    if (fGrid) fGrid->SetFound({});
     QWidget::closeEvent(event);
 }
 

@@ -19,10 +19,8 @@ void TEvzeltMainForm::buildFindActions() {
         void (TEvzeltMainForm::*handler)();
     };
     const Command commands[] = {
-        {&acFindFirst, "acFindFirst", "FIND Lotto Numbers",
-         &TEvzeltMainForm::acFindFirstExecute},
-        {&acFindMissing, "acFindMissing", "&1 Find Missing Drawings",
-         &TEvzeltMainForm::acFindMissingExecute},
+        {&acFindFirst, "acFindFirst", "FIND Lotto Numbers", &TEvzeltMainForm::acFindFirstExecute},
+        {&acFindMissing, "acFindMissing", "&1 Find Missing Drawings", &TEvzeltMainForm::acFindMissingExecute},
         {&acRecalcBallsets, "acRecalcBallsets", "&3 Recompute Ballset values",
          &TEvzeltMainForm::acRecalcBallsetsExecute},
     };

@@ -135,7 +135,8 @@ TResetBsForm::TResetBsForm(tHvh& h) : QWidget(nullptr, Qt::Window), m_h(h) {
     connect(btnClearBs, &QPushButton::clicked, this, &TResetBsForm::acClearBallsetsExecute);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // The kind and the random option belong to the history's properties: a click restores them.
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{rb_BsNone, rb_BsNumber, rb_BsAlpha, cb_BsRandom})
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{rb_BsNone, rb_BsNumber, rb_BsAlpha, cb_BsRandom})
         connect(b, &QAbstractButton::clicked, this, &TResetBsForm::showKind);
 }
 
@@ -149,8 +150,8 @@ void TResetBsForm::showKind() {
 
 bool TResetBsForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == gbSettings && event->type() == QEvent::MouseButtonRelease) {
-        ui::dialogs().information(windowTitle(),
-                                  QStringLiteral("These can only be changed in File: Hvh File Properties."), this);
+        ui::dialogs().information(
+            windowTitle(), QStringLiteral("These can only be changed in File: Hvh File Properties."), this);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -192,7 +193,8 @@ void TResetBsForm::ShowUsedBallsets() {
             BSVgrid->setItem(2 * (k / 10) + 1, k % 10, uses);
         }
         BSVgrid->resizeColumnsToContents();
-        BSVgrid->setColumnWidth(0, std::max(BSVgrid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("NONE##"))));
+        BSVgrid->setColumnWidth(
+            0, std::max(BSVgrid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("NONE##"))));
     }
     int width = 4, height = 4;
     for (int c = 0; c < BSVgrid->columnCount(); ++c)
@@ -208,7 +210,8 @@ void TResetBsForm::SetupApplyPanel() {
     edFirstDnr->setText(QStringLiteral("1"));
     edLastDnr->setText(QString::number(m_h.DrawingCount()));
     const bool on = mode != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{edFirstDnr, edLastDnr, edStartWith, edUseValues, btnApply})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edFirstDnr, edLastDnr, edStartWith, edUseValues, btnApply})
         w->setEnabled(on);
     edStartWith->setValidator(nullptr);
     edUseValues->setValidator(nullptr);
@@ -218,10 +221,11 @@ void TResetBsForm::SetupApplyPanel() {
         edStartWith->setValidator(new QIntValidator(0, 255, edStartWith));
         edStartWith->setText(QStringLiteral("1"));
         lbUseValues->setText(QStringLiteral("Numbers: "));
-        edUseValues->setToolTip(QStringLiteral("Enter +1 or a list of specific numbers separated by a space. or a - "
-                                               "for a blank field. Ex: +1 or 3 5 7 9"));
-        edUseValues->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+\\- ]*")),
-                                                                  edUseValues));
+        edUseValues->setToolTip(
+            QStringLiteral("Enter +1 or a list of specific numbers separated by a space. or a - "
+                           "for a blank field. Ex: +1 or 3 5 7 9"));
+        edUseValues->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+\\- ]*")), edUseValues));
         edUseValues->setText(QStringLiteral("1"));
         break;
     case 3:
@@ -271,11 +275,12 @@ void TResetBsForm::acApplyExecute() {
             ui::dialogs().information(windowTitle(), problem, this);
             return;
         }
-        if (!ui::dialogs().askYesNo(windowTitle(),
-                                    Fmt(QStringLiteral("Verify: Change rotations to %s starting with rotation %d in "
-                                                       "drawings %d through %d."),
-                                        {list, start, first, last}),
-                                    ui::Icon::Question, this))
+        if (!ui::dialogs().askYesNo(
+                windowTitle(),
+                Fmt(QStringLiteral("Verify: Change rotations to %s starting with rotation %d in "
+                                   "drawings %d through %d."),
+                    {list, start, first, last}),
+                ui::Icon::Question, this))
             return;
         if (OnRefuseEdit && OnRefuseEdit()) return;
         ApplyRotations(m_h, first, last, start, list);
@@ -288,11 +293,12 @@ void TResetBsForm::acApplyExecute() {
             ui::dialogs().information(windowTitle(), problem, this);
             return;
         }
-        if (!ui::dialogs().askYesNo(windowTitle(),
-                                    Fmt(QStringLiteral("Verify: Change same-day ballset values to %s starting with %s "
-                                                       "in drawings %d through %d"),
-                                        {list, start, first, last}),
-                                    ui::Icon::Question, this))
+        if (!ui::dialogs().askYesNo(
+                windowTitle(),
+                Fmt(QStringLiteral("Verify: Change same-day ballset values to %s starting with %s "
+                                   "in drawings %d through %d"),
+                    {list, start, first, last}),
+                ui::Icon::Question, this))
             return;
         if (OnRefuseEdit && OnRefuseEdit()) return;
         ApplySameDay(m_h, first, last, start, list);

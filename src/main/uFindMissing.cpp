@@ -87,7 +87,8 @@ int tFindMissing::DuplicateOf(int i, int r) const {
 }
 
 void tFindMissing::report(int i, const QString& message, bool follow) {
-    const QString day = message.contains(QStringLiteral("=>")) ? QString() : u' ' + WeekdayAbbrev(WeekdayOf(i));
+    const QString day =
+        message.contains(QStringLiteral("=>")) ? QString() : u' ' + WeekdayAbbrev(WeekdayOf(i));
     if (OnReport)
         OnReport(Fmt(QStringLiteral("%5d: %s%s %s"), {i, m_h.DrawingDateText(i), day, message}),
                  follow && m_follow ? i : 0);
@@ -157,7 +158,8 @@ bool tFindMissing::Step(tDayPattern p) {
         const int wd = WeekdayOf(i);
         for (int k = i; k < i + r && !stop; ++k) {
             const std::uint8_t* rec = m_h.DrawingRecord(k);
-            if (std::all_of(rec + hvhrec::Numbers, rec + hvhrec::Numbers + n, [](std::uint8_t v) { return v == 0; })) {
+            if (std::all_of(rec + hvhrec::Numbers, rec + hvhrec::Numbers + n,
+                            [](std::uint8_t v) { return v == 0; })) {
                 report(k, QStringLiteral("All-zero drawing found"), true);
                 ++m_invalid;
                 stop = true;
@@ -198,9 +200,10 @@ bool tFindMissing::Step(tDayPattern p) {
                 } else if ((p[std::size_t(wd)] == r && p[std::size_t(b)] == q[std::size_t(b)]) || q == p) {
                     m_missed += missed.count;
                     m_stepMisses.push_back(missed.first);
-                    reportMissed(i, missed.first,
-                                 Fmt(QStringLiteral(" - Missed %d drawing%s"), {missed.count, plural(missed.count)}),
-                                 b);
+                    reportMissed(
+                        i, missed.first,
+                        Fmt(QStringLiteral(" - Missed %d drawing%s"), {missed.count, plural(missed.count)}),
+                        b);
                     stop = true;
                 } else {
                     takePattern(q);
@@ -259,7 +262,8 @@ QStringList tFindMissing::Summary() const {
         const int problems = m_duplicated + m_missed + m_extra + m_invalid;
         lines << parts.join(QStringLiteral(", ")) + QStringLiteral(" drawing") + plural(problems);
     } else {
-        if (m_ignored > 0) lines << Fmt(QStringLiteral("%d ignored missed date%s."), {m_ignored, plural(m_ignored)});
+        if (m_ignored > 0)
+            lines << Fmt(QStringLiteral("%d ignored missed date%s."), {m_ignored, plural(m_ignored)});
         lines << QStringLiteral("No duplicated, missing, extra or invalid drawings.");
     }
     return lines;

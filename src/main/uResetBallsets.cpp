@@ -21,10 +21,14 @@ int BallsetMode(const tHvh& h) {
 
 QString ModeText(int mode, int distinct) {
     switch (mode) {
-    case 2: return QStringLiteral("Numeric");
-    case 3: return Fmt(QStringLiteral("Numeric - with %d sequential Rotations"), {distinct});
-    case 4: return QStringLiteral("Alphabetic - Ballsets are letters");
-    default: return QStringLiteral("NONE - Ballsets are turned off.");
+    case 2:
+        return QStringLiteral("Numeric");
+    case 3:
+        return Fmt(QStringLiteral("Numeric - with %d sequential Rotations"), {distinct});
+    case 4:
+        return QStringLiteral("Alphabetic - Ballsets are letters");
+    default:
+        return QStringLiteral("NONE - Ballsets are turned off.");
     }
 }
 
@@ -123,8 +127,8 @@ QStringList AnalysisLines(const tHvh& h, const tBallsetAnalysis& a) {
     lines << QStringLiteral("--------------------");
     for (std::size_t k = 0; k < a.days.size() && k < 11; ++k) {
         const tBydayItem& d = a.days[k];
-        lines << Fmt(QStringLiteral("%5d: %5d days"), {d.first, d.days}) + u' ' + u'"' + SequenceText(h, d.sequence) +
-                     u'"';
+        lines << Fmt(QStringLiteral("%5d: %5d days"), {d.first, d.days}) + u' ' + u'"' +
+                     SequenceText(h, d.sequence) + u'"';
     }
     if (a.mode == 0)
         lines << Fmt(QStringLiteral("Warning!! Ballsets are %s so nothing can be changed here."),
@@ -139,7 +143,8 @@ QString CheckRotations(int start, const QString& list) {
     if (start == 0) return QStringLiteral("A value for first must be defined.");
     if (list.isEmpty()) return QStringLiteral("Rotations cannot be blank.");
     if (list.size() == 1) return QStringLiteral("Only one rotation value is entered.");
-    if (!list.contains(QString::number(start))) return Fmt(QStringLiteral("%d must be in %s."), {start, list});
+    if (!list.contains(QString::number(start)))
+        return Fmt(QStringLiteral("%d must be in %s."), {start, list});
     return {};
 }
 
@@ -156,8 +161,10 @@ void ApplyRotations(tHvh& h, int first, int last, int start, const QString& list
 
 QString CheckSameDay(const tHvh& h, int first, int last, const QString& start, const QString& list) {
     if (first < 1) return QStringLiteral("Starting draw number must be 1 or higher.");
-    if (last > h.DrawingCount()) return QStringLiteral("Ending draw number cannot be more than the records in the file.");
-    if (!list.contains(start)) return QStringLiteral("Starting ballset letter must be in the list of letters.");
+    if (last > h.DrawingCount())
+        return QStringLiteral("Ending draw number cannot be more than the records in the file.");
+    if (!list.contains(start))
+        return QStringLiteral("Starting ballset letter must be in the list of letters.");
     return {};
 }
 

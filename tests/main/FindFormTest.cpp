@@ -20,14 +20,14 @@ namespace {
 const QDate kStart(2024, 1, 1);
 std::vector<fixture::Draw> draws() {
     const std::vector<std::vector<int>> numbers = {
-        {3, 17, 1, 2, 4, 9},        // 1: 3, 17
-        {3, 17, 30, 31, 32, 9},      // 2: 3, 17
-        {3, 5, 6, 7, 8, 17},         // 3: 3, bonus 17
-        {17, 20, 21, 22, 23, 9},     // 4: 17
-        {3, 17, 25, 26, 27, 9},      // 5: 3, 17
-        {1, 2, 4, 5, 6, 9},          // 6: none
-        {3, 10, 11, 12, 13, 9},      // 7: 3
-        {17, 3, 33, 34, 35, 9},      // 8: 3, 17
+        {3, 17, 1, 2, 4, 9},     // 1: 3, 17
+        {3, 17, 30, 31, 32, 9},  // 2: 3, 17
+        {3, 5, 6, 7, 8, 17},     // 3: 3, bonus 17
+        {17, 20, 21, 22, 23, 9}, // 4: 17
+        {3, 17, 25, 26, 27, 9},  // 5: 3, 17
+        {1, 2, 4, 5, 6, 9},      // 6: none
+        {3, 10, 11, 12, 13, 9},  // 7: 3
+        {17, 3, 33, 34, 35, 9},  // 8: 3, 17
     };
     std::vector<fixture::Draw> out;
     for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -54,7 +54,8 @@ protected:
         TFindForm::OnBeep = nullptr;
     }
     void clickPad(int n) {
-        const QRect cell(QPoint(29 * (n / 10) + 4, 25 * (n % 10) + 4), QPoint(29 * (n / 10) + 29, 25 * (n % 10) + 26));
+        const QRect cell(QPoint(29 * (n / 10) + 4, 25 * (n % 10) + 4),
+                         QPoint(29 * (n / 10) + 29, 25 * (n % 10) + 26));
         QTest::mouseClick(reinterpret_cast<QWidget*>(form->BoxPad), Qt::LeftButton, {}, cell.center());
     }
     void type(const QString& keys) {
@@ -102,14 +103,14 @@ TEST_P(FindMatchTest, NextVisitsTheMatchingDrawingsOfTheRange) {
     EXPECT_EQ(walkNext(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FindMatchTest,
-    ::testing::Values(MatchCase{"All", {3, 17}, 0, false, {1, 2, 5, 8}},
-                      MatchCase{"AtLeastOne", {3, 17}, 1, false, {1, 2, 3, 4, 5, 7, 8}},
-                      MatchCase{"BonusOnlyWithTheBox", {3, 17}, 0, true, {1, 2, 3, 5, 8}},
-                      MatchCase{"ThreeOfWhichTwo", {3, 17, 25}, 2, false, {1, 2, 5, 8}},
-                      MatchCase{"ThreeAll", {3, 17, 25}, 0, false, {5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FindMatchTest,
+                         ::testing::Values(MatchCase{"All", {3, 17}, 0, false, {1, 2, 5, 8}},
+                                           MatchCase{"AtLeastOne", {3, 17}, 1, false, {1, 2, 3, 4, 5, 7, 8}},
+                                           MatchCase{
+                                               "BonusOnlyWithTheBox", {3, 17}, 0, true, {1, 2, 3, 5, 8}},
+                                           MatchCase{"ThreeOfWhichTwo", {3, 17, 25}, 2, false, {1, 2, 5, 8}},
+                                           MatchCase{"ThreeAll", {3, 17, 25}, 0, false, {5}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FindFormTest, SearchesOnlyTheActiveRangeAndKeepsTheRowWhenNothingIsLeft) {
     h.SetRangeStart(3);

@@ -48,7 +48,11 @@ QString shortDate(const QDate& d) {
 
 // A report line at drawing i of the history ("%5d: date weekday message").
 QString line(const tHvh& h, int i, const QString& message) {
-    const QString day = message.contains("=>") ? QString() : " " + QStringList{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}[h.DrawingDate(i).dayOfWeek() % 7];
+    const QString day =
+        message.contains("=>")
+            ? QString()
+            : " " + QStringList{
+                        "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}[h.DrawingDate(i).dayOfWeek() % 7];
     return Fmt("%5d: %s%s %s", {i, h.DrawingDateText(i), day, message});
 }
 
@@ -114,7 +118,8 @@ const ReportCase kReportCases[] = {
      [] {
          std::vector<QDate> dates;
          for (int d = 0; d < 30; ++d)
-             for (int k = 0; k < (d == 12 ? 1 : 2); ++k) dates.push_back(kWed.addDays(d));
+             for (int k = 0; k < (d == 12 ? 1 : 2); ++k)
+                 dates.push_back(kWed.addDays(d));
          return onDates(dates);
      },
      [](const tHvh&) {
@@ -136,7 +141,8 @@ const ReportCase kReportCases[] = {
          auto dates = wedSat(4);
          const QDate monday = kWed.addDays(26);
          for (int w = 0; w < 4; ++w)
-             for (int d : {0, 2, 5}) dates.push_back(monday.addDays(7 * w + d));
+             for (int d : {0, 2, 5})
+                 dates.push_back(monday.addDays(7 * w + d));
          return onDates(dates);
      },
      [](const tHvh& h) {
@@ -149,7 +155,9 @@ const ReportCase kReportCases[] = {
          draws[4].numbers = {};
          return draws;
      },
-     [](const tHvh& h) { return QStringList{line(h, 5, "All-zero drawing found"), "1 invalid drawing"}; }},
+     [](const tHvh& h) {
+         return QStringList{line(h, 5, "All-zero drawing found"), "1 invalid drawing"};
+     }},
     {"Duplicate",
      [] {
          Draws draws = onDates(wedSat(4));
@@ -158,7 +166,9 @@ const ReportCase kReportCases[] = {
      },
      [](const tHvh& h) { return QStringList{line(h, 5, "Duplicate of drawing 6")}; }},
     {"Clean", [] { return onDates(wedSat(5)); },
-     [](const tHvh&) { return QStringList{"", "No duplicated, missing, extra or invalid drawings."}; }},
+     [](const tHvh&) {
+         return QStringList{"", "No duplicated, missing, extra or invalid drawings."};
+     }},
 };
 
 } // namespace
@@ -243,9 +253,9 @@ TEST_F(FindMissingTest, ShowsTheTwinsDrawingsAndCopiesTheMissingOne) {
     form->BtnNext->click();
     EXPECT_EQ(QApplication::clipboard()->text(), twin.DrawingNumbersText(6));
     const QStringList shown = form->Memo2->toPlainText().split('\n');
-    EXPECT_TRUE(shown.contains(Fmt("%5d %s %s %s", {6, twin.DrawingDateText(6),
-                                                    QLocale().dayName(6, QLocale::ShortFormat),
-                                                    twin.DrawingNumbersText(6)})))
+    EXPECT_TRUE(shown.contains(
+        Fmt("%5d %s %s %s", {6, twin.DrawingDateText(6), QLocale().dayName(6, QLocale::ShortFormat),
+                             twin.DrawingNumbersText(6)})))
         << shown.join('\n').toStdString();
 
     // A twin without that date says so and empties the clipboard.
@@ -255,6 +265,7 @@ TEST_F(FindMissingTest, ShowsTheTwinsDrawingsAndCopiesTheMissingOne) {
     ASSERT_TRUE(form->LoadTwin(dir.path() + "/other.ezh"));
     form->BtnResetClick();
     form->BtnNext->click();
-    EXPECT_EQ(form->Memo2->toPlainText().split('\n').last(), "Drawing not found for " + shortDate(kWed.addDays(17)));
+    EXPECT_EQ(form->Memo2->toPlainText().split('\n').last(),
+              "Drawing not found for " + shortDate(kWed.addDays(17)));
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
 }

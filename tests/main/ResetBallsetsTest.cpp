@@ -85,8 +85,9 @@ TEST_F(ResetBallsetsTest, SameDayNumbersRewriteEveryDateInTurn) {
     EXPECT_EQ(form->BSVgrid->item(0, 0)->text(), "1");
     EXPECT_EQ(form->BSVgrid->item(1, 0)->text(), "10");
 
-    dialogs().expectMessage("Verify: Change same-day ballset values to 12 starting with 1 in drawings 1 through 20",
-                            ui::Answer::Yes);
+    dialogs().expectMessage(
+        "Verify: Change same-day ballset values to 12 starting with 1 in drawings 1 through 20",
+        ui::Answer::Yes);
     apply("1", "20", "1", "12");
     std::vector<int> expected;
     for (int d = 0; d < 10; ++d)
@@ -101,8 +102,9 @@ TEST_F(ResetBallsetsTest, RotationsHoldTheDrawingNumbersWithinTheHistory) {
     open();
     EXPECT_EQ(form->Mode(), 3);
     EXPECT_EQ(memo().first(), "Ballsets: Numeric - with 1 sequential Rotations");
-    dialogs().expectMessage("Verify: Change rotations to 2468 starting with rotation 4 in drawings -5 through 999.",
-                            ui::Answer::Yes);
+    dialogs().expectMessage(
+        "Verify: Change rotations to 2468 starting with rotation 4 in drawings -5 through 999.",
+        ui::Answer::Yes);
     apply("-5", "999", "4", "2468");
     EXPECT_EQ(ballsets(h), (std::vector<int>{4, 6, 8, 2, 4, 6}));
     // A declined confirmation changes nothing.
@@ -122,15 +124,16 @@ TEST_P(BallsetCheckTest, AWrongEntryIsToldAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BallsetCheckTest,
-    ::testing::Values(CheckCase{"NoStart", "ny0a.hvh", "1", "6", "0", "12", "A value for first must be defined."},
-                      CheckCase{"NoRotations", "ny0a.hvh", "1", "6", "1", "", "Rotations cannot be blank."},
-                      CheckCase{"OneRotation", "ny0a.hvh", "1", "6", "1", "1", "Only one rotation value is entered."},
-                      CheckCase{"StartNotInRotations", "ny0a.hvh", "1", "6", "5", "1234", "5 must be in 1234."},
-                      CheckCase{"FirstBelowOne", "a.hvh", "0", "6", "1", "12", "Starting draw number must be 1 or higher."},
-                      CheckCase{"LastBeyondCount", "a.hvh", "1", "7", "1", "12",
-                                "Ending draw number cannot be more than the records in the file."},
-                      CheckCase{"StartNotInList", "a.hvh", "1", "6", "3", "12",
-                                "Starting ballset letter must be in the list of letters."}),
+    ::testing::Values(
+        CheckCase{"NoStart", "ny0a.hvh", "1", "6", "0", "12", "A value for first must be defined."},
+        CheckCase{"NoRotations", "ny0a.hvh", "1", "6", "1", "", "Rotations cannot be blank."},
+        CheckCase{"OneRotation", "ny0a.hvh", "1", "6", "1", "1", "Only one rotation value is entered."},
+        CheckCase{"StartNotInRotations", "ny0a.hvh", "1", "6", "5", "1234", "5 must be in 1234."},
+        CheckCase{"FirstBelowOne", "a.hvh", "0", "6", "1", "12", "Starting draw number must be 1 or higher."},
+        CheckCase{"LastBeyondCount", "a.hvh", "1", "7", "1", "12",
+                  "Ending draw number cannot be more than the records in the file."},
+        CheckCase{"StartNotInList", "a.hvh", "1", "6", "3", "12",
+                  "Starting ballset letter must be in the list of letters."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResetBallsetsTest, WithoutBallsetsOrWithRandomOnesNothingIsListed) {
@@ -164,8 +167,8 @@ TEST_F(ResetBallsetsTest, ClearBsEmptiesARangeAndAReversedRangeNothing) {
             f.edTo->setText(to);
             f.BtnClearBs->click();
         });
-        dialogs().expectMessage(QString("Verify - clear ballset values between draw %1 and %2?").arg(from, to),
-                                ui::Answer::Yes);
+        dialogs().expectMessage(
+            QString("Verify - clear ballset values between draw %1 and %2?").arg(from, to), ui::Answer::Yes);
     };
     clear("5", "3");
     form->btnClearBs->click();
@@ -189,10 +192,16 @@ TEST_F(ResetBallsetsTest, ModesTwoThreeAndFourRewriteTheDemoHistory) {
         std::function<int(int d)> expected; // for drawings 1..count; -1: unchanged
     };
     const Mode modes[] = {
-        {"plain", 1, "10", "20", "2", "42", [](int d) { return d == 10 ? 2 : d > 10 && d <= 20 ? 4 : -1; }},
+        {"plain", 1, "10", "20", "2", "42", [](int d) { return d == 10             ? 2
+                                                               : d > 10 && d <= 20 ? 4
+                                                                                   : -1; }},
         {"ny0", 1, "1", "100000", "4", "2468",
-         [](int d) { return std::vector<int>{4, 6, 8, 2}[std::size_t((d - 1) % 4)]; }},
-        {"letters", 2, "5", "8", "B", "AB", [](int d) { return d == 5 ? 2 : d > 5 && d <= 8 ? 1 : -1; }},
+         [](int d) {
+             return std::vector<int>{4, 6, 8, 2}[std::size_t((d - 1) % 4)];
+         }},
+        {"letters", 2, "5", "8", "B", "AB", [](int d) { return d == 5            ? 2
+                                                               : d > 5 && d <= 8 ? 1
+                                                                                 : -1; }},
     };
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.folder);
@@ -217,7 +226,8 @@ TEST_F(ResetBallsetsTest, ModesTwoThreeAndFourRewriteTheDemoHistory) {
         const std::vector<int> before = ballsets(original), after = ballsets(reloaded);
         for (int d = 1; d <= reloaded.DrawingCount(); ++d) {
             const int want = m.expected(d);
-            ASSERT_EQ(after[std::size_t(d - 1)], want < 0 ? before[std::size_t(d - 1)] : want) << "drawing " << d;
+            ASSERT_EQ(after[std::size_t(d - 1)], want < 0 ? before[std::size_t(d - 1)] : want)
+                << "drawing " << d;
             ASSERT_EQ(reloaded.DrawingNumbersText(d), original.DrawingNumbersText(d));
         }
     }
