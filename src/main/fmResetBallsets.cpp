@@ -3,6 +3,7 @@
 
 #include "DialogService.h"
 #include "Fmt.h"
+#include "StringGrid.h"
 #include "fmClearBs.h"
 #include "hvhu.h"
 
@@ -10,7 +11,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,14 +51,22 @@ TResetBsForm::TResetBsForm(tHvh& h) : QWidget(nullptr, Qt::Window), m_h(h) {
     mono.setStyleHint(QFont::TypeWriter);
     Memo1->setFont(mono);
     auto* usedLabel = new QLabel(QStringLiteral("Current Ballsets Used"), this);
-    BSVgrid = new QTableWidget(this);
+    BSVgrid = new ui::StringGrid(this);
     BSVgrid->setObjectName(QStringLiteral("BSVgrid"));
-    BSVgrid->horizontalHeader()->hide();
-    BSVgrid->verticalHeader()->hide();
-    BSVgrid->setSelectionMode(QAbstractItemView::NoSelection);
-    BSVgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BSVgrid->SetFixedRows(0);
+    BSVgrid->SetFixedCols(0);
     BSVgrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     BSVgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    BSVgrid->OnGetAlignment = [](int, int) { return Qt::AlignCenter; };
+    BSVgrid->OnSelectCell = [](int, int) { return false; };
+    // Value rows in the fixed colours, with a gradient; count rows plain.
+    BSVgrid->OnGetCellColor = [this](int, int row, ui::CellLook& look) {
+        look.selected = false;
+        if (m_analysis.mode == 0 || row % 2 != 0) return;
+        look.background = BSVgrid->Colors().fixed;
+        look.gradientTo = BSVgrid->Colors().fixedTo;
+        look.textColor = BSVgrid->Colors().fixedText;
+    };
 
     gbSettings = new QGroupBox(QStringLiteral(" Ballset Settings "), this);
     gbSettings->setObjectName(QStringLiteral("gbSettings"));
@@ -166,42 +173,31 @@ void TResetBsForm::Refresh() {
 }
 
 void TResetBsForm::ShowUsedBallsets() {
-    BSVgrid->clear();
-    const QFontMetrics fm(BSVgrid->font());
+    BSVgrid->BeginUpdate();
+    BSVgrid->ClearCells();
+    const QFontMetrics fm(BSVgrid->CellFont());
     if (m_analysis.mode == 0) {
-        BSVgrid->setRowCount(1);
-        BSVgrid->setColumnCount(1);
-        auto* cell = new QTableWidgetItem(QStringLiteral("NO Ballsets/rotations found"));
-        cell->setTextAlignment(Qt::AlignCenter);
-        BSVgrid->setItem(0, 0, cell);
-        BSVgrid->setColumnWidth(0, fm.horizontalAdvance(cell->text()) + 16);
+        BSVgrid->SetColCount(1);
+        BSVgrid->SetRowCount(1);
+        const QString text = QStringLiteral("NO Ballsets/rotations found");
+        BSVgrid->SetCell(0, 0, QStringLiteral("<P align=\"center\">") + text + QStringLiteral("</P>"));
+        BSVgrid->SetColWidth(0, fm.horizontalAdvance(text) + 16);
     } else {
         const int n = int(m_analysis.used.size());
-        const int cols = std::min(10, std::max(1, n));
-        const int pairs = (n + 9) / 10;
-        BSVgrid->setRowCount(2 * std::max(1, pairs));
-        BSVgrid->setColumnCount(cols);
-        const QBrush fixed = palette().button();
+        BSVgrid->SetColCount(std::min(10, std::max(1, n)));
+        BSVgrid->SetRowCount(2 * std::max(1, (n + 9) / 10));
         for (int k = 0; k < n; ++k) {
             const int v = m_analysis.used[std::size_t(k)];
-            auto* value = new QTableWidgetItem(v == 0 ? QStringLiteral("none") : m_h.BallsetText(v));
-            value->setTextAlignment(Qt::AlignCenter);
-            value->setBackground(fixed);
-            auto* uses = new QTableWidgetItem(QString::number(m_analysis.uses[std::size_t(v)]));
-            uses->setTextAlignment(Qt::AlignCenter);
-            BSVgrid->setItem(2 * (k / 10), k % 10, value);
-            BSVgrid->setItem(2 * (k / 10) + 1, k % 10, uses);
+            BSVgrid->SetCell(k % 10, 2 * (k / 10), v == 0 ? QStringLiteral("none") : m_h.BallsetText(v));
+            BSVgrid->SetCell(k % 10, 2 * (k / 10) + 1, QString::number(m_analysis.uses[std::size_t(v)]));
         }
-        BSVgrid->resizeColumnsToContents();
-        BSVgrid->setColumnWidth(
-            0, std::max(BSVgrid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("NONE##"))));
+        BSVgrid->AutoSizeCols(12);
+        BSVgrid->SetColWidth(0,
+                             std::max(BSVgrid->ColWidth(0), fm.horizontalAdvance(QStringLiteral("NONE##"))));
     }
-    int width = 4, height = 4;
-    for (int c = 0; c < BSVgrid->columnCount(); ++c)
-        width += BSVgrid->columnWidth(c);
-    for (int r = 0; r < BSVgrid->rowCount(); ++r)
-        height += BSVgrid->rowHeight(r);
-    BSVgrid->setFixedSize(width, height);
+    BSVgrid->EndUpdate();
+    BSVgrid->setFixedSize(BSVgrid->TotalWidth() + 2 * BSVgrid->frameWidth(),
+                          BSVgrid->RowCount() * BSVgrid->DefaultRowHeight() + 2 * BSVgrid->frameWidth());
     BSVgrid->show();
 }
 

@@ -14,8 +14,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class tHvh;
+namespace ui {
+class StringGrid;
+}
 
 class TResetBsForm : public QWidget {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     std::function<void()> OnChanged;
 
     QPlainTextEdit* Memo1 = nullptr;
-    QTableWidget* BSVgrid = nullptr;
+    ui::StringGrid* BSVgrid = nullptr;
     QGroupBox* gbSettings = nullptr;
     QRadioButton* rb_BsNone = nullptr;
     QRadioButton* rb_BsNumber = nullptr;

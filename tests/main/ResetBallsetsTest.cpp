@@ -3,6 +3,7 @@
 // clearing a range.
 #include "../core/HistoryFixture.h"
 #include "ScriptedDialogs.h"
+#include "StringGrid.h"
 #include "TestEnv.h"
 #include "fmClearBs.h"
 #include "fmResetBallsets.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,8 +82,8 @@ TEST_F(ResetBallsetsTest, SameDayNumbersRewriteEveryDateInTurn) {
     EXPECT_TRUE(memo().contains("    1:     1 days \"12\"")) << memo().join('\n').toStdString();
     EXPECT_TRUE(memo().contains("    3:     1 days \"21\""));
     // Used values: value row over count row.
-    EXPECT_EQ(form->BSVgrid->item(0, 0)->text(), "1");
-    EXPECT_EQ(form->BSVgrid->item(1, 0)->text(), "10");
+    EXPECT_EQ(form->BSVgrid->Cell(0, 0), "1");
+    EXPECT_EQ(form->BSVgrid->Cell(0, 1), "10");
 
     dialogs().expectMessage(
         "Verify: Change same-day ballset values to 12 starting with 1 in drawings 1 through 20",
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResetBallsetsTest, WithoutBallsetsOrWithRandomOnesNothingIsListed) {
     twiceADay("none.hvh", 3, {}, 0);
     open();
-    EXPECT_EQ(form->BSVgrid->item(0, 0)->text(), "NO Ballsets/rotations found");
+    EXPECT_EQ(form->BSVgrid->PlainText(0, 0), "NO Ballsets/rotations found");
     EXPECT_EQ(form->lbApplyCaption->text(), "NO BALLSETS USED");
     EXPECT_EQ(memo(), (QStringList{"Ballsets: NONE - Ballsets are turned off.", "--------------------",
                                    "Warning!! Ballsets are TURNED OFF so nothing can be changed here."}));
@@ -177,7 +177,7 @@ TEST_F(ResetBallsetsTest, ClearBsEmptiesARangeAndAReversedRangeNothing) {
     form->btnClearBs->click();
     EXPECT_EQ(ballsets(h), (std::vector<int>{1, 0, 0, 2, 1, 2}));
     EXPECT_TRUE(h.IsModified());
-    EXPECT_EQ(form->BSVgrid->item(0, 0)->text(), "none");
+    EXPECT_EQ(form->BSVgrid->Cell(0, 0), "none");
 }
 
 // The demo 5/39 history: drawn daily, so every drawing opens a new date.
