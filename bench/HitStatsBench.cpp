@@ -4,6 +4,8 @@
 #include "uHitStats.h"
 
 #include <array>
+#include "support/BenchHistory.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -12,37 +14,9 @@ namespace {
 
 constexpr int kDrawings = 1000000;
 
-// A million drawings of 6 from 49, sorted numbers, three a week from 1950.
+// A million drawings of 6 from 49.
 const tHvh& history() {
-    static std::unique_ptr<tHvh> h = [] {
-        const int n = 6, rs = n + 3;
-        std::vector<std::uint8_t> records(std::size_t(kDrawings) * rs, 0);
-        std::uint32_t x = 2463534242u;
-        for (int i = 0; i < kDrawings; ++i) {
-            std::uint8_t* rec = records.data() + std::size_t(i) * rs;
-            hvhrec::setDate(rec, DateToPacked(QDate(1950, 1, 1).addDays(i / 3)));
-            std::uint64_t used = 0;
-            for (int p = 0; p < n;) {
-                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-                const int v = 1 + int(x % 49);
-                if (used & (std::uint64_t(1) << v)) continue;
-                used |= std::uint64_t(1) << v;
-                ++p;
-            }
-            for (int v = 1, p = 0; v <= 49; ++v)
-                if (used & (std::uint64_t(1) << v)) rec[hvhrec::Numbers + p++] = std::uint8_t(v);
-        }
-        auto made = std::make_unique<tHvh>();
-        made->ClearForNew();
-        made->SetFileName(QStringLiteral("/tmp/bench649.ezh"));
-        made->SetFileKind(3);
-        made->Header()[hvhoff::NumbersPerDrawing] = std::uint8_t(n);
-        AddStructure(made->Header(), QDate(1950, 1, 1), 49);
-        made->ReplaceRecords(records.data(), std::int64_t(records.size()));
-        made->SetLoaded(true);
-        made->SetBonusMode(bmNoBonus);
-        return made;
-    }();
+    static std::unique_ptr<tHvh> h = MakeBenchHistory();
     return *h;
 }
 

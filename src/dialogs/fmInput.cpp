@@ -62,6 +62,8 @@ void TInputForm::Init(const QString& caption, const QString& prompt, const QStri
     setWindowTitle(caption);
     QString text = prompt;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    // A lone carriage return still breaks the line, as Windows labels show it.
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text = text.trimmed();
 
     const QFontMetrics fm(lbPrompt->font());

@@ -181,6 +181,11 @@ TRangeForm::TRangeForm(tHvh& hvh, bool deleteMode) : QDialog(nullptr), fHvh(hvh)
     connect(edStop, &QLineEdit::editingFinished, this, &TRangeForm::edStopExit);
     connect(dtStart, &QDateEdit::dateChanged, this, [this] { dtpCloseUp(dtStart); });
     connect(dtStop, &QDateEdit::dateChanged, this, [this] { dtpCloseUp(dtStop); });
+    // A row chosen by the mouse or by the keyboard (the C key selects the last one) takes its structure.
+    connect(lvLayout, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> rows = lvLayout->selectedItems();
+        if (!rows.isEmpty()) lvLayoutSelectItem(lvLayout->indexOfTopLevelItem(rows.first()));
+    });
     connect(lvLayout, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lvLayoutSelectItem(lvLayout->indexOfTopLevelItem(item)); });
 

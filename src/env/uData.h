@@ -5,6 +5,7 @@
 #include "uEzMruList.h"
 #include "uHitStats.h"
 #include "uHvhInfo.h"
+#include "hvhPicks.h"
 
 #include <QImage>
 #include <QPoint>
@@ -197,6 +198,19 @@ public:
     // maker's logo for the page headings, in colour or black and white, made on first use.
     QString SelectSavedPrinter();
     const QImage& LogoBitmap(bool colour);
+
+    // ---- The maker's wheeling programs (uWheels.cpp) ----
+    // Finds the wheeling program (the stored path, else its install folder) once per run.
+    void InitZeltWheels();
+    QString FilterWheelPath() const { return FilterWheelExe; }
+    // Whether the wheel command's program is known: 1 the filtering program, any other the wheeling one.
+    bool WheelInstalled(int command) const;
+    // Starts the wheel command's program for the current history and its range (a filtered history goes
+    // as its "$" copy); false when there is no program or nothing was started.
+    bool RunWheelProgram(int command);
+    // Writes the picks file for the current history into the history folder and starts the wheeling
+    // program on it; without the program the user is told how to connect it. True when it started.
+    bool SendQindlePicksToWheel(const tPickBytes& picks);
 
     QString FoundWheelExe;
     std::unique_ptr<tChartSetBase> Charts;

@@ -235,7 +235,7 @@ void TEditNumbers::layoutButtons() {
         x += b->width() + 8;
     }
     BtnDown->move(width() - BtnDown->width() - 4, BtnDown->y());
-    edNumbers->resize(BtnDown->x() - 4 - edNumbers->x() + 4, edNumbers->height());
+    edNumbers->resize(std::max(20, BtnDown->x() - 4 - edNumbers->x()), edNumbers->height());
 }
 
 void TEditNumbers::showEvent(QShowEvent* event) {

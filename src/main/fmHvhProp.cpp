@@ -1,6 +1,7 @@
 // The history-file properties dialog.
 #include "fmHvhProp.h"
 
+#include "Clock.h"
 #include "DialogService.h"
 #include "TarqText.h"
 #include "fmInput.h"
@@ -69,6 +70,15 @@ void noteCode(QString& list, QString& opposite, const QString& code) {
         return;
     }
     list += item;
+}
+
+// Puts the entry in its sorted place below "~ New Location", which stays first.
+int insertSorted(QComboBox* box, const QString& entry) {
+    int at = 1;
+    while (at < box->count() && box->itemText(at).compare(entry, Qt::CaseInsensitive) < 0)
+        ++at;
+    box->insertItem(at, entry);
+    return at;
 }
 
 bool allLetters(const QString& text) {
@@ -244,6 +254,8 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
     lbxSharedBy = new QListWidget(this);
     lbxSharedBy->setObjectName(QStringLiteral("lbxSharedBy"));
     lbxSharedBy->setSortingEnabled(true);
+    lbxSharedBy->setToolTip(QStringLiteral("Click on a location then click on the minus button '-' to "
+                                           "eliminate a location from the list of shared locations."));
     cbxStates = new QComboBox(this);
     cbxStates->setObjectName(QStringLiteral("cbxStates"));
     cbxStates->setToolTip(
@@ -253,6 +265,8 @@ THvhPropForm::THvhPropForm(tHvh& history, tConfigData& cfg) : QDialog(nullptr), 
     cbxStates->installEventFilter(this);
     BtnShareDel = new QPushButton(QStringLiteral("-"), this);
     BtnShareDel->setObjectName(QStringLiteral("BtnShareDel"));
+    BtnShareDel->setToolTip(
+        QStringLiteral("Click on a shared name, then click here to remove it from the list."));
     BtnShareAdd = new QPushButton(QStringLiteral("+"), this);
     BtnShareAdd->setObjectName(QStringLiteral("BtnShareAdd"));
     BtnShareAdd->setToolTip(QStringLiteral(
@@ -483,7 +497,7 @@ void THvhPropForm::NewFileDefaults() {
     fHvh.SetBetSize(6);
     fHvh.SetBonusPerDrawing(0);
     fHvh.SetAutosortDrawings(true);
-    AddStructure(fHvh.Header(), QDate::currentDate(), 49);
+    AddStructure(fHvh.Header(), platform::clock().today(), 49);
     ShowBonusPool(0);
 }
 
@@ -778,7 +792,6 @@ void THvhPropForm::FillSharing(const QString& key) {
     cbxStates->setCurrentIndex(-1);
     BtnShareAdd->setEnabled(false);
     BtnShareDel->setEnabled(false);
-    lbxSharedByClick();
 }
 
 void THvhPropForm::UpdateSharedHeading() {
@@ -821,7 +834,7 @@ void THvhPropForm::BtnShareDelClick() {
     const QString entry = item->text();
     noteCode(fRemoved, fAdded, codeOf(entry));
     delete lbxSharedBy->takeItem(lbxSharedBy->row(item));
-    if (!entry.startsWith(QLatin1Char('.'))) cbxStates->addItem(entry);
+    if (!entry.startsWith(QLatin1Char('.'))) insertSorted(cbxStates, entry);
     lbxSharedBy->clearSelection();
     BtnShareDel->setEnabled(false);
     UpdateSharedHeading();
@@ -848,10 +861,11 @@ void THvhPropForm::cbxStatesSelect(int index) {
         return;
     }
     QString text;
+    // The input form turns the CR LF pair into a blank and the lone CR into a line break.
     const QString prompt =
-        shown(QStringLiteral("Enter a new location with it's abbreviation in parentheses.\rUse TWO letters "
-                             "for USA locations, THREE "
-                             "letters for \r\nInternational locations. -- ex: Florida (FL), Spain (SPN)."));
+        QStringLiteral("Enter a new location with it's abbreviation in parentheses.\rUse TWO letters "
+                       "for USA locations, THREE "
+                       "letters for \r\nInternational locations. -- ex: Florida (FL), Spain (SPN).");
     if (ExecuteInputForm(this, QStringLiteral("New Location"), prompt, text, QString()) == 0) {
         cbxStates->setCurrentIndex(-1);
         BtnShareAdd->setEnabled(false);
@@ -888,8 +902,7 @@ void THvhPropForm::cbxStatesSelect(int index) {
         BtnShareAdd->setEnabled(false);
         return;
     }
-    cbxStates->addItem(QStringLiteral("%1 (%2)").arg(name, code.toUpper()));
-    cbxStates->setCurrentIndex(cbxStates->count() - 1);
+    cbxStates->setCurrentIndex(insertSorted(cbxStates, QStringLiteral("%1 (%2)").arg(name, code.toUpper())));
     BtnShareAdd->setEnabled(cbxStates->currentIndex() > 0);
 }
 

@@ -2,6 +2,7 @@
 #include "fmImport.h"
 
 #include "DialogService.h"
+#include "TarqNumbers.h"
 #include "fmViewMemo.h"
 #include "hvhu.h"
 #include "uData.h"
@@ -204,6 +205,9 @@ void TImportForm::Init() {
     if ((fMode == imRotation || fMode == imSameDayUp) && fTagKind != 1) fMode = imAlphaList;
     if (fMode < imNone || fMode > imSpecific) fMode = imNone;
     if (fMode != imNone) SelectMode(fMode);
+    // On opening the rotation count shows at least 2; a click on the button shows what was saved.
+    if (fMode == imRotation)
+        edRotation->setText(QString::number(std::max(2, ParseLooseInteger(edRotation->text()))));
 }
 
 QRadioButton* TImportForm::ButtonOf(int mode) const {
@@ -245,7 +249,7 @@ void TImportForm::SelectMode(int mode) {
         e->clear();
     const QString param = SavedParam();
     if (mode == imRotation) {
-        edRotation->setText(QString::number(std::max(2, param.toInt())));
+        edRotation->setText(param);
         edFirst->setText(QString::number(SavedFirst()));
     } else if (mode == imAlphaList) {
         edAlphaList->setText(param);

@@ -217,6 +217,7 @@ void TEvzeltMainForm::FormCreate(const QStringList& args) {
 
         fOpeningBounds = geometry();
         UpdateConvertCaption();
+        UpdateWheelButtons();
         LayoutClassicButtons();
         Log(QStringLiteral("Mainform is open"), -1);
     } catch (const std::exception& e) {

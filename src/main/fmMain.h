@@ -307,6 +307,15 @@ private:
     QSize fStandardSize;
     QObject* fFilter = nullptr;
 
+    // The preferences command and the wheeling programs (fmMainOptions.cpp).
+    void acPreferencesExecute();
+    // Opening the Wheels menu: the programs are looked for once, then the wheel commands follow them.
+    void Wheels1Click();
+    // Each wheel command is there when its program is known; the classic buttons follow the commands.
+    void UpdateWheelButtons();
+    // A wheel command: starts the wheel program of the tag for the current history.
+    void WheelZeltClick(int tag);
+
     // The run-time filters (fmMainFilter.cpp).
     void buildFilterAction();
     QAction* acChartORun = nullptr;

@@ -134,8 +134,11 @@ void TEvzeltMainForm::buildActionTable() {
          {},
          Wiring::Connected,
          [](F& f) { HistoryPropertiesCommand(f); }},
-        // TODO(feature): the preferences dialog.
-        {"acPreferences", "Preferences", {key(Qt::Key_F9)}, Wiring::Waiting},
+        {"acPreferences",
+         "Preferences",
+         {key(Qt::Key_F9)},
+         Wiring::Connected,
+         [](F& f) { f.acPreferencesExecute(); }},
         {"acPrint", "Print", {key(ctrl | Qt::Key_P), key(Qt::Key_F2)}, Wiring::Connected},
         {"acPrintNow", "Print with no wait", {key(ctrl | Qt::Key_F2)}, Wiring::Connected},
         {"acPrintSetup", "Print Setup", {}, Wiring::Disabled},
@@ -349,12 +352,36 @@ void TEvzeltMainForm::buildActionTable() {
         {"acChartX", "X: Nemtrial", {}, Wiring::Connected, {}, 33},
         {"acChartY", "Y: Brisonel", {}, Wiring::Connected, {}, 34},
         // Wheels
-        // TODO(feature): the wheeling programs (RunWheelProgram, InitZeltWheels) and UpdateWheelButtons.
-        {"acWheel4", "Wheel &4 Zelt", {key(Qt::Key_F4)}, Wiring::Waiting, {}, 4},
-        {"acWheel5", "Wheel &5 Zelt", {key(Qt::Key_F5)}, Wiring::Waiting, {}, 5},
-        {"acWheel6", "Wheel &6 Zelt", {key(Qt::Key_F6)}, Wiring::Waiting, {}, 6},
-        {"acWheel10", "Wheel &10 Zelt", {key(Qt::Key_F8)}, Wiring::Waiting, {}, 10},
-        {"acWheelRnvk", "Filtering &Sollant", {key(Qt::Key_F7)}, Wiring::Waiting, {}, 1},
+        {"acWheel4",
+         "Wheel &4 Zelt",
+         {key(Qt::Key_F4)},
+         Wiring::Connected,
+         [](F& f) { f.WheelZeltClick(4); },
+         4},
+        {"acWheel5",
+         "Wheel &5 Zelt",
+         {key(Qt::Key_F5)},
+         Wiring::Connected,
+         [](F& f) { f.WheelZeltClick(5); },
+         5},
+        {"acWheel6",
+         "Wheel &6 Zelt",
+         {key(Qt::Key_F6)},
+         Wiring::Connected,
+         [](F& f) { f.WheelZeltClick(6); },
+         6},
+        {"acWheel10",
+         "Wheel &10 Zelt",
+         {key(Qt::Key_F8)},
+         Wiring::Connected,
+         [](F& f) { f.WheelZeltClick(10); },
+         10},
+        {"acWheelRnvk",
+         "Filtering &Sollant",
+         {key(Qt::Key_F7)},
+         Wiring::Connected,
+         [](F& f) { f.WheelZeltClick(1); },
+         1},
     };
 
     // Actions other groups made under another name than the table's.
@@ -503,8 +530,7 @@ void TEvzeltMainForm::buildMenus() {
     Wheels1->setObjectName(QStringLiteral("Wheels1"));
     for (const char* name : {"acWheel4", "acWheel5", "acWheel6", "acWheel10", "acWheelRnvk"})
         Wheels1->addAction(a(name));
-    // TODO(feature): shown with the wheeling programs.
-    Wheels1->menuAction()->setVisible(a("acWheel4")->isVisible());
+    connect(Wheels1, &QMenu::aboutToShow, this, &TEvzeltMainForm::Wheels1Click);
 
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help1"));

@@ -153,7 +153,10 @@ void TEvzeltMainForm::RunChart(QChar c) {
         return;
     }
     if (QStringLiteral("MQRSTUZ").contains(c)) return;
-    // TODO(feature): locate the wheeling programs once (InitZeltWheels) and update the wheel buttons.
+    if (!cfg->WheelsReady) {
+        cfg->InitZeltWheels();
+        UpdateWheelButtons();
+    }
     const int n = tConfigData::ChartNumber(QString(c));
     if (n == 0 || cfg->IsChartOpen(n)) return;
     const int analysed = fHvh->NumbersAnalysed();

@@ -453,8 +453,11 @@ void TEvzeltMainForm::acEditNumbersExecute() {
         fLastResult = nerOK;
     } else {
         const QPoint limit = mapToGlobal(rect().bottomRight());
+        // Ctrl+1..3 in the editor open the history's web links 1..3.
+        TEditNumbers::OnOpenWebLink = [this](int link) { OpenWebLink(false, link - 1); };
         fLastResult =
             ExecuteNumberEditor(*fHvh, d, limit, CellScreenOrigin(col, row), HistGrid->ColWidth(col), k);
+        TEditNumbers::OnOpenWebLink = nullptr;
         fFieldClicked = false;
     }
     fCancelled = fLastResult == nerCancel || fLastResult == nerEmpty;
@@ -510,10 +513,13 @@ void TEvzeltMainForm::acEditBallsetExecute() {
     if (d < fHvh->RangeFirst() || (NoRecentBallsets(row) && !fFieldClicked)) return;
     SetEditMode(true);
     SelectCell(BallsetColumn(), row);
+    // An empty cell takes the proposal; a filled one, or one without a proposal, opens the editor.
+    int proposal = 0;
     if (fHvh->DrawingRecord(d)[hvhrec::Ballset] == 0) {
-        if (const int proposal = ProposeBallset(row)) fHvh->SetBallsetText(d, fHvh->BallsetText(proposal));
+        proposal = ProposeBallset(row);
+        if (proposal) fHvh->SetBallsetText(d, fHvh->BallsetText(proposal));
     }
-    if (fHvh->DrawingRecord(d)[hvhrec::Ballset] == 0) {
+    if (!proposal) {
         EditBallsetCell(d);
         fFieldClicked = false;
     }

@@ -13,8 +13,16 @@ void ImportDrawingsCommand(TEvzeltMainForm& main) {
 }
 
 bool HistoryPropertiesCommand(TEvzeltMainForm& main) {
-    if (!main.Hvh()) return false;
+    tHvh* h = main.Hvh();
+    // The properties rewrite the file: not for a sorted or filtered view, nor a read-only file.
+    if (!h || !h->IsLoaded() || main.RefuseEdit()) return false;
     const bool saved = ExecuteHvhPropForm(*main.Hvh());
-    main.RefreshHistory(main.Hvh()->IsModified());
+    if (saved) {
+        main.Hvh()->SetModified(false);
+        main.ShowHistory(main.Hvh()->FileName(), true);
+    } else {
+        // Not shown again from the file: that would drop drawings edited and not yet saved.
+        main.RefreshHistory(main.Hvh()->IsModified());
+    }
     return saved;
 }

@@ -139,15 +139,21 @@ protected:
         mainGrid->setObjectName(QStringLiteral("HistGrid"));
         CreateConfigData(ProgramIniPath(QStringLiteral("evzelt")), main.get());
         cfg = ConfigData();
-        for (int n : {3, 6, 7})
+        for (int n : {3, 6, 7}) {
+            registered[n] = ChartClassOf(n);
             RegisterChartClass(n, [n] { return new TestChart(n); });
+        }
         loadGame(fixture::Game{6, 0, 49, 0});
         journal().clear();
     }
     void TearDown() override {
         if (ConfigData()) SaveConfig();
+        // The classes the program registered come back for the next test.
         for (int n : {3, 6, 7})
-            UnregisterChartClass(n);
+            if (registered[n])
+                RegisterChartClass(n, registered[n]);
+            else
+                UnregisterChartClass(n);
         main.reset();
         env::SetProgramPlace(nullptr);
         ResetLogging();
@@ -173,6 +179,7 @@ protected:
     std::unique_ptr<QWidget> main;
     ui::StringGrid* mainGrid = nullptr;
     tConfigData* cfg = nullptr;
+    tChartClass registered[8];
 };
 
 } // namespace charttest

@@ -342,8 +342,13 @@ TEST_F(RangeFormTest, LetterKeysWorkTheFieldsAndEnterAndEscapeClose) {
         EXPECT_TRUE(child<QCheckBox>(d, "cbSaveRange")->isChecked());
         dlgtest::type(start, Qt::Key_E, QStringLiteral("e"));
         EXPECT_TRUE(child<QLineEdit>(d, "edStop")->hasFocus());
+        // C selects the last structure's row, which takes that structure's drawings.
+        setText(d, "edStart", QStringLiteral("50"));
+        setText(d, "edStop", QStringLiteral("120"));
         dlgtest::type(start, Qt::Key_C, QStringLiteral("c"));
         EXPECT_TRUE(child<QTreeWidget>(d, "lvLayout")->hasFocus());
+        EXPECT_EQ(text(d, "edStart"), QStringLiteral("1"));
+        EXPECT_EQ(text(d, "edStop"), QStringLiteral("300"));
         dlgtest::type(start, Qt::Key_Escape);
     }));
     EXPECT_TRUE(runOnRange(false, first, last, [&](TRangeForm& d) {

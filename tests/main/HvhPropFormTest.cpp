@@ -285,10 +285,20 @@ TEST_F(HvhPropFormTest, NewLocationsAreCheckedAddedAndRemovedAndCancelForgetsThe
             chooseState(d, QStringLiteral("~ New Location"));
             EXPECT_EQ(states->currentIndex(), -1) << r.typed;
         }
-        answerInputForm(QStringLiteral("New Location"), QStringLiteral("Florida (FL), Spain (SPN)"),
-                        QStringLiteral("spain (spn)"));
+        // The prompt keeps its line break after the first sentence; the CR LF pair reads as a blank.
+        answerInputForm(
+            QStringLiteral("New Location"),
+            QStringLiteral("in parentheses.\nUse TWO letters for USA locations, THREE letters for  "
+                           "International locations. -- ex: Florida (FL), Spain (SPN)."),
+            QStringLiteral("spain (spn)"));
         chooseState(d, QStringLiteral("~ New Location"));
         EXPECT_EQ(states->currentText(), QStringLiteral("Spain (SPN)"));
+        // The new entry stands in its sorted place, below "~ New Location".
+        const int at = states->currentIndex();
+        EXPECT_LT(states->itemText(at - 1).compare(states->currentText(), Qt::CaseInsensitive), 0);
+        if (at + 1 < states->count()) {
+            EXPECT_GT(states->itemText(at + 1).compare(states->currentText(), Qt::CaseInsensitive), 0);
+        }
         EXPECT_TRUE(child<QPushButton>(d, "BtnShareAdd")->isEnabled());
         EXPECT_TRUE(cfg().StateAbbreviations()->HasEntry(QStringLiteral("spn")));
 

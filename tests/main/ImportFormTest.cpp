@@ -112,6 +112,7 @@ struct ValidationCase {
     const char* text;
     const char* message;
     bool withFile;
+    const char* rotations = ""; // the rotation count typed first ("" none)
 };
 
 class ImportValidation : public ImportFormTest, public ::testing::WithParamInterface<ValidationCase> {};
@@ -132,6 +133,7 @@ TEST_P(ImportValidation, KeepsTheDialogOpenWithTheMessage) {
             d.reject();
             return;
         }
+        if (*c.rotations) child<QLineEdit>(d, "edRotation")->setText(QString::fromLatin1(c.rotations));
         if (*c.edit) {
             auto* e = child<QLineEdit>(d, c.edit);
             e->selectAll();
@@ -152,8 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Source file Not Found. Please Locate an existing file.", false},
                       ValidationCase{"OneRotation", 1, "rbRotation", "edRotation", "1",
                                      "Number of rotations is not defined.", true},
+                      ValidationCase{"NoSavedRotations", 1, "rbRotation", "", "",
+                                     "Number of rotations is not defined.", true},
                       ValidationCase{"FirstAboveCount", 1, "rbRotation", "edFirst", "5",
-                                     "First rotation is bigger than number of rotations.", true},
+                                     "First rotation is bigger than number of rotations.", true, "4"},
                       ValidationCase{"OneLetter", 2, "rbAutoAlpha", "edAlphaList", "a",
                                      "List of Alpha values is not defined.", true},
                       ValidationCase{"NoValue", 2, "rbSpecific", "", "",

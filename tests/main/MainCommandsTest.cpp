@@ -278,7 +278,7 @@ TEST_F(MainCommandsTest, MenusHoldTheirEntriesAndNoDeadOnes) {
     QStringList titles;
     for (QAction* a : form->menuBar()->actions())
         if (a->isVisible()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Charts", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Charts", "Wheels", "Help"}));
 
     auto* charts = form->findChild<QMenu*>(QStringLiteral("Charts1"));
     ASSERT_NE(charts, nullptr);
@@ -292,7 +292,10 @@ TEST_F(MainCommandsTest, MenusHoldTheirEntriesAndNoDeadOnes) {
               (QStringList{"3: Tallisk™", "5: Cavrell", "6: Belzane", "7: Tormaly", "N: Starvane",
                            "P: Position Hit Chart"}));
 
-    const QSet<QString> greyed = {"acPrintSetup", "acClearColSizing", "acSortDrawings", "acEditLink"};
+    // The wheel commands stay greyed while their programs are not installed, as here.
+    const QSet<QString> greyed = {"acPrintSetup", "acClearColSizing", "acSortDrawings",
+                                  "acEditLink",   "acWheel4",         "acWheel5",
+                                  "acWheel6",     "acWheel10",        "acWheelRnvk"};
     std::function<void(QMenu*)> check = [&](QMenu* m) {
         for (QAction* a : m->actions()) {
             if (!a->isVisible() || a->isSeparator()) continue;

@@ -225,6 +225,21 @@ TEST_F(MainEditTest, InsertAndEditNumbers) {
                   {d.addDays(21), {19, 20, 21, 22, 23, 24}}});
 }
 
+// Ctrl+1 in the number editor goes to the history's first web link (here: asks for it, as none is set).
+TEST_F(MainEditTest, CtrlOneInTheEditorOpensTheWebLink) {
+    select(form->NumbersColumn(), 2);
+    testsupport::dialogs().expectForm(QStringLiteral("Edit Numbers"), [](QDialog& dialog) {
+        dialog.show();
+        testsupport::dialogs().expectForm(QStringLiteral("Website Link"), [](QDialog& ask) { ask.reject(); });
+        auto* ed = dialog.findChild<QLineEdit*>(QStringLiteral("edNumbers"));
+        QTest::keyClick(ed, Qt::Key_1, Qt::ControlModifier);
+        QTest::keyClick(ed, Qt::Key_Escape);
+    });
+    trigger("acEditNumbers");
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(form->LastEditorResult(), nerCancel);
+}
+
 // The Delete Range menu offers each structure's drawings; the verified range goes.
 TEST_F(MainEditTest, DeleteRangeOfAStructure) {
     AddStructure(hvh().Header(), QDate(2024, 3, 16), 59);
@@ -311,7 +326,7 @@ TEST_F(MainEditTest, GuardRefusesEveryEdit) {
     QApplication::clipboard()->setText(QStringLiteral("3/30/24 1 2 3 4 5 6\r\n"));
     const char* actions[] = {"acAddDraw",       "acInsertDrawing", "acInsertDate",    "acInsertDrawOnly",
                              "acEditDate",      "acEditNumbers",   "acDeleteDrawing", "acDeleteDateOnly",
-                             "acDeleteNumbers", "acPasteSpecial"};
+                             "acDeleteNumbers", "acPasteSpecial",  "acFileProperties"};
     for (const bool readOnly : {true, false}) {
         SCOPED_TRACE(readOnly ? "read-only" : "filtered");
         hvh().SetReadOnly(readOnly);
@@ -391,6 +406,26 @@ TEST_F(MainEditTest, AddWizardProposesOrAsksForTheBallset) {
         ASSERT_EQ(hvh().DrawingCount(), 9);
         EXPECT_EQ(hvh().DrawingRecord(9)[hvhrec::Ballset], random ? 7 : 3);
     }
+}
+
+// A drawing that has its ballset already opens the editor on it, whatever could be proposed.
+TEST_F(MainEditTest, AFilledBallsetIsEditedInTheEditor) {
+    std::vector<fixture::Draw> draws;
+    for (int i = 0; i < 8; ++i)
+        draws.push_back({QDate(2024, 1, 6).addDays(7 * i), {1, 2, 3, 4, 5, 6 + i}, 1 + i % 3});
+    makeHistory(QStringLiteral("balls.hvh"), draws, 0, 1);
+    ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("balls.hvh")), true));
+    select(form->BallsetColumn(), 8);
+    testsupport::dialogs().expectForm(QStringLiteral("Edit Ballset"), [](QDialog& dialog) {
+        auto* ed = dialog.findChild<QLineEdit*>(QStringLiteral("edBallset"));
+        EXPECT_EQ(ed->text(), QStringLiteral("2"));
+        ed->clear();
+        QTest::keyClicks(ed, QStringLiteral("5"));
+        dialog.accept();
+    });
+    trigger("acEditBallset");
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(hvh().DrawingRecord(8)[hvhrec::Ballset], 5);
 }
 
 // The single-drawing commands on the second drawing of game1.
