@@ -3,6 +3,7 @@
 
 #include "Colors.h"
 #include "HistoryGrid.h"
+#include "fmHitWith.h"
 #include "hvhu.h"
 #include "uData.h"
 
@@ -25,7 +26,8 @@
 #include <QVBoxLayout>
 
 std::function<void()> TFindForm::OnBeep = [] { QApplication::beep(); };
-std::function<void(QWidget*, const QString&, int)> TFindForm::OnHitWith;
+std::function<void(QWidget*, const QString&, int)> TFindForm::OnHitWith =
+    [](QWidget*, const QString& numbers, int atLeast) { ShowHitWithCell(numbers, atLeast, false); };
 
 namespace {
 

@@ -49,8 +49,8 @@ public:
 
     // How the window beeps at a refused digit; tests count the beeps.
     static std::function<void()> OnBeep;
-    // Shows the hit-with window for the numbers text and the "at least" count; not set: the button stays
-    // disabled.
+    // Shows the hit-with window (modal) for the numbers text and the "at least" count; not set: the button
+    // stays disabled.
     static std::function<void(QWidget* parent, const QString& numbers, int atLeast)> OnHitWith;
 
     TFindPad* BoxPad = nullptr;

@@ -13,10 +13,13 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +101,38 @@ TEST_F(MainFindTest, EachCommandKeepsOneWindow) {
     form->acRecalcBallsetsExecute();
     EXPECT_EQ(ResetBallsetsForm(), bs);
     EXPECT_EQ(bs->Mode(), 2);
+}
+
+TEST_F(MainFindTest, HitWithListsTheDrawingsHoldingAtLeastTheCount) {
+    form->acFindFirstExecute();
+    TFindForm* find = FindForm();
+    ASSERT_NE(find, nullptr);
+    const tHvh& h = *form->Hvh();
+    // Two numbers of the first drawing; drawings holding at least one of them.
+    const std::uint8_t* rec = h.DrawingRecord(1);
+    const int a = rec[hvhrec::Numbers], b = rec[hvhrec::Numbers + 1];
+    find->edNumbers->setFocus();
+    for (QChar k : QString::asprintf("%02d%02d", std::min(a, b), std::max(a, b)))
+        QTest::keyClick(find->edNumbers, k.toLatin1());
+    find->edAtLeast->setValue(1);
+    int holding = 0;
+    for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d)
+        // The hit-with window reads the positions the bonus mode uses.
+        for (int p = h.FirstPositionInUse() - 1; p < h.LastPositionInUse(); ++p)
+            if (h.DrawingRecord(d)[hvhrec::Numbers + p] == a ||
+                h.DrawingRecord(d)[hvhrec::Numbers + p] == b) {
+                ++holding;
+                break;
+            }
+    QString title;
+    testsupport::dialogs().expectForm("HITS-WITH", [&title](QDialog& d) {
+        title = d.windowTitle();
+        d.reject();
+    });
+    ASSERT_TRUE(find->btnHitWith->isEnabled());
+    find->btnHitWith->click();
+    EXPECT_TRUE(title.startsWith(QString::number(holding) + " HITS-WITH")) << title.toStdString();
+    EXPECT_EQ(find->edNumbers->text(), QString::asprintf("%02d-%02d-", std::min(a, b), std::max(a, b)));
 }
 
 TEST_F(MainFindTest, ABallsetChangeAsksTheEditGuardAndMarksTheHistory) {
