@@ -44,7 +44,10 @@ void TEvzeltMainForm::acFindMissingExecute() {
 
 void TEvzeltMainForm::acRecalcBallsetsExecute() {
     if (!fHvh || !fHvh->IsLoaded()) return;
+    const bool opening = ResetBallsetsForm() == nullptr;
     TResetBsForm* form = ShowResetBallsets(*fHvh);
+    // The window shows the settings object's history: it goes when the main window goes.
+    if (opening) connect(this, &QObject::destroyed, form, [form] { delete form; });
     form->OnRefuseEdit = [this] { return RefuseEdit(); };
     form->OnChanged = [this] { RefreshHistory(fHvh->IsModified()); };
 }

@@ -101,6 +101,13 @@ TEST_F(MainFindTest, EachCommandKeepsOneWindow) {
     form->acRecalcBallsetsExecute();
     EXPECT_EQ(ResetBallsetsForm(), bs);
     EXPECT_EQ(bs->Mode(), 2);
+
+    // None of them outlives the main window.
+    form->Hvh()->SetModified(false);
+    form.reset();
+    EXPECT_EQ(FindForm(), nullptr);
+    EXPECT_EQ(FindMissingForm(), nullptr);
+    EXPECT_EQ(ResetBallsetsForm(), nullptr);
 }
 
 TEST_F(MainFindTest, HitWithListsTheDrawingsHoldingAtLeastTheCount) {
