@@ -211,3 +211,18 @@ TEST_F(FindFormTest, ClosingBeforeAnyMatchPutsTheGridBack) {
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(gridDrawing(), 6);
 }
+
+TEST_F(FindFormTest, PopupActionsChooseAllOrReverseAndEscCloses) {
+    clickPad(3);
+    form->acToggle->trigger();
+    EXPECT_EQ(form->Count(), 48);
+    EXPECT_FALSE(form->IsChosen(3));
+    EXPECT_TRUE(form->rbAtLeast->isChecked());
+    form->acSelectAll->trigger();
+    EXPECT_EQ(form->Count(), 49);
+    EXPECT_TRUE(form->edNumbers->text().startsWith("01-02-"));
+    EXPECT_TRUE(form->edNumbers->text().endsWith("49-"));
+    QTest::keyClick(form->edNumbers, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
