@@ -872,9 +872,9 @@ void TChartForm::pnStatusContextPopup() {
             tConfigData* cfg = ConfigData();
             const QPoint def = cfg ? cfg->GetDefaultChartSize() : QPoint();
             QWidget* main = cfg ? cfg->MainForm : nullptr;
+            // The stored default width; else the main window's, or half the screen when that fills it.
             int w = def.x();
-            if (w == 0) w = main ? main->width() : wa.width() / 2;
-            if (main && main->width() >= wa.width()) w = wa.width() / 2;
+            if (w == 0) w = main && main->width() < wa.width() ? main->width() : wa.width() / 2;
             g.setWidth(w);
             g.moveLeft((main ? main->x() : wa.left()) + captionHeight());
         } else {

@@ -26,10 +26,11 @@ tGridSettings TChartForm::currentLook() const {
 void TChartForm::LoadGridLook() {
     tConfigData* cfg = ConfigData();
     if (!cfg) return;
-    // A ready chart keeps the bands and lines its user chose; a new one starts with both on.
+    // A ready chart keeps the bands and lines its user chose; a new one starts with bands on and its lines
+    // as its creation left them.
     std::uint8_t bands = fReady ? fBandsMode : 1;
-    const bool horz = fReady ? Grid->HorzLines() : true;
-    const bool vert = fReady ? Grid->VertLines() : true;
+    const bool horz = Grid->HorzLines();
+    const bool vert = Grid->VertLines();
     Grid->BeginUpdate();
     Grid->SetFooterRows(0);
     SetBandsMode(1);

@@ -16,8 +16,11 @@ bool TChartForm::PrintGridTab(const QString& title, const QString& tabCode, bool
     job.Options.Portrait =
         cfg ? cfg->GetBool(fSection, QStringLiteral("Portrait"), portraitDefault) : portraitDefault;
     if (!ShowPrintDialog(job, showDialog)) return false;
-    if (cfg) cfg->SetBool(fSection, QStringLiteral("Portrait"), job.Options.Portrait, portraitDefault);
-    SavePrinterSettings(job);
+    // Only choices made in the dialog are kept; printing at once leaves the settings as they are.
+    if (showDialog) {
+        if (cfg) cfg->SetBool(fSection, QStringLiteral("Portrait"), job.Options.Portrait, portraitDefault);
+        SavePrinterSettings(job);
+    }
     // Fields a chart sets once the dialog is done (notes, blocks, gutter, lines) hold when the job prints.
     if (afterDialog) afterDialog(job);
     if (job.PrintGrid()) return true;

@@ -331,8 +331,13 @@ void TPrintReady::connectControls() {
             e->setText(text);
     });
     connect(ckBxAllEqual, &QCheckBox::clicked, this, &TPrintReady::allEqualClicked);
-    connect(rbCentimeters, &QRadioButton::clicked, this, [this] { unitClicked(true); });
-    connect(rbInches, &QRadioButton::clicked, this, [this] { unitClicked(false); });
+    // Only a change of unit converts: clicking the unit already chosen leaves the margins alone.
+    connect(rbCentimeters, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) unitClicked(true);
+    });
+    connect(rbInches, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) unitClicked(false);
+    });
     connect(rbLastPage, &QRadioButton::clicked, this, &TPrintReady::wholeClicked);
     connect(rbFullDoc, &QRadioButton::clicked, this, &TPrintReady::wholeClicked);
     connect(edStart, &QLineEdit::textEdited, this, &TPrintReady::pagesEdited);

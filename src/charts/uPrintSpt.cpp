@@ -315,10 +315,10 @@ QSize thvp::MeasureCellHtml(const QString& text, const QFont& f, std::vector<int
     return {layout.width, layout.height};
 }
 
-int thvp::gridLineWidth() const {
+int thvp::gridLineWidth(const char* failure) const {
     int perInch = Grid ? Grid->logicalDpiY() : 0;
     if (perInch <= 0) {
-        Log(QStringLiteral("thvp.apply grid.canvas.font.pixelsperinch = 0"));
+        Log(QString::fromLatin1(failure));
         perInch = 96;
     }
     return std::max(1, 1 * DpiY / perInch);
@@ -389,7 +389,7 @@ bool thvp::Apply() {
             PageRect.top() + PageRect.height()});
     TextHeight = TextWidth = 0;
     CellMargin = DpiX / 32;
-    RuleWidth = Grid ? gridLineWidth() : 2;
+    RuleWidth = Grid ? gridLineWidth("thvp.apply grid.canvas.font.pixelsperinch = 0") : 2;
     Gutter = DpiX / 6;
     MeasuredRowHeight = 0;
     PageNumber = StartPage - 1;
@@ -441,7 +441,8 @@ void thvp::calcPagesByRows() {
     const int fixedCols = Grid->FixedCols();
     ColWidths.assign(cols, 0);
     GridWidth = LineWidth = FixedWidth = HeadingHeight = FooterHeight = 0;
-    if (Options.HorzLines > 0) LineWidth = gridLineWidth();
+    if (Options.HorzLines > 0)
+        LineWidth = gridLineWidth("thvp.CalcPages grid.canvas.font.pixelsperinch <= 0");
     HeadingHeight = LineWidth;
     if (fixedRows <= 0) Log(QStringLiteral("thvp.PrintColHeadings grid.fixedRows <= 0"));
 
@@ -537,7 +538,8 @@ void thvp::calcPagesByCols() {
     const int fixedRows = Grid->FixedRows();
     ColWidths.assign(cols, 0);
     GridWidth = LineWidth = FixedWidth = FooterHeight = 0;
-    if (Options.HorzLines > 0) LineWidth = gridLineWidth();
+    if (Options.HorzLines > 0)
+        LineWidth = gridLineWidth("thvp.calcPagesByCols grid.canvas.font.pixelsPerInch <= 0");
     HeadingHeight = LineWidth;
     MeasuredRowHeight = 0;
     const QFont mainFont = font(Options.MainFont);
@@ -572,6 +574,7 @@ void thvp::calcPagesByCols() {
         shared = wider;
         ++perPage;
     }
+    if (fixedCols < cols && shared <= 0) Log(QStringLiteral("thvp.calcPagesByCols colW[grid.fixedCols] <= 0"));
     for (int c = fixedCols; c < cols; ++c)
         ColWidths[c] = shared;
     const int running = fixedRunning + perPage * (shared + 2 * CellMargin + LineWidth);

@@ -221,7 +221,8 @@ private:
     void calcPagesByRows();
     void calcPagesByCols();
     int measureRow(int row, int& tallestHeading);
-    int gridLineWidth() const;
+    // The grid's line width on paper; `failure` is logged when the grid reports no pixels per inch.
+    int gridLineWidth(const char* failure) const;
     QFont font(const tFontSetting& record, QColor* color = nullptr) const;
     void printBlockNotice(int right, int y);
 

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kExportHelpContext = 10070;
+
 // The first number typed into an edit (row numbers run past any list's limit); 0 when there is none.
 int editNumber(const QLineEdit* edit) {
     static const QRegularExpression digits(QStringLiteral("\\d{1,9}"));
@@ -204,6 +206,7 @@ bool TExportForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TExportForm::Init(const QString& exportName, ui::StringGrid& grid) {
+    setProperty("helpContext", kExportHelpContext);
     fReady = false;
     fGrid = &grid;
     fExportName = exportName;

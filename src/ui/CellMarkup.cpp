@@ -143,9 +143,8 @@ void walk(const QString& text, const QFont& baseFont, const QColor& baseColor, Q
         } else if (up[0] == u'S') {
             beforeS = st;
             setPoints(st.font, pointsOf(st.font) - 3);
-            const int third = metricsOn(beforeS.font, device).height() / 3;
-            // SUB moves the line down a third; SUP up, so it reads as a superscript on screen.
-            st.shift = up.size() >= 3 && up[2] == u'B' ? third : -third;
+            // SUB moves the line down a third of a line; SUP only makes the text smaller.
+            if (up.size() >= 3 && up[2] == u'B') st.shift = metricsOn(beforeS.font, device).height() / 3;
             st.align = Qt::AlignLeft;
         } else if (up.startsWith(u"/S")) {
             st.font = beforeS.font;

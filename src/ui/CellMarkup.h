@@ -14,7 +14,7 @@ class QPaintDevice;
 
 namespace ui {
 
-// A piece of text drawn in one font and colour; shift moves it down (positive) or up from the baseline.
+// A piece of text drawn in one font and colour; shift moves it down from the baseline.
 struct MarkupRun {
     QString text;
     QFont font;

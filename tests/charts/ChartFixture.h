@@ -47,6 +47,7 @@ public:
             tabset1->addTab(QString::fromLatin1(caption));
         tabset1->setCurrentIndex(0);
         HookTabChange(true);
+        if (vertLinesOffAtCreate) ShowVertLines(false);
         Recalc();
     }
     void Recalc() override {
@@ -115,6 +116,7 @@ public:
 
     int colCount = 2;
     int recalcs = 0;
+    bool vertLinesOffAtCreate = false;
     tHitCounts hits{};
 
 private:

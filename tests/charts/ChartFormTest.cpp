@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
@@ -534,6 +535,8 @@ TEST_F(ChartPrintTest, PrintNowPrintsTheGridWithTheStoredSettings) {
     EXPECT_EQ(journal(), (QStringList{"print 0", "after the dialog", "printed"}));
     EXPECT_TRUE(testsupport::readAll(pdf).startsWith("%PDF-"));
     EXPECT_FALSE(cfg->KeyExists(QStringLiteral("chart6"), QStringLiteral("Portrait")));
+    // Printing at once stores nothing: the printer settings change only through the dialog.
+    EXPECT_FALSE(cfg->KeyExists(QStringLiteral("Printer"), QStringLiteral("PrinterID")));
 }
 
 TEST_F(ChartPrintTest, PrintShowsTheDialogAndKeepsTheOrientationChosenThere) {
@@ -599,6 +602,35 @@ TEST_F(ChartFormTest, StatusPanelClicksToggleFullHeightAndWidth) {
     const bool full = chart->FullHeight();
     chart->pnStatusClick();
     EXPECT_NE(chart->FullHeight(), full);
+}
+
+TEST_F(ChartFormTest, FullWidthNarrowsToTheStoredDefaultWidthEvenBesideAScreenWideMainWindow) {
+    const QRect wa = QGuiApplication::primaryScreen()->availableGeometry();
+    main->setGeometry(wa.left(), wa.top(), wa.width(), wa.height() / 2);
+    TestChart* chart = open(6);
+    ASSERT_TRUE(chart->FullWidth());
+    cfg->SetDefaultChartSize(QPoint(500, 300));
+    chart->pnStatusContextPopup();
+    EXPECT_FALSE(chart->FullWidth());
+    EXPECT_EQ(chart->geometry().width(), 500);
+    // With no default stored, a screen-wide main window gives half the screen.
+    cfg->SetDefaultChartSize(QPoint(0, 0));
+    chart->setGeometry(chart->geometry().left(), chart->geometry().top(), wa.width(), 300);
+    chart->pnStatusContextPopup(); // not full: remembers this width and fills the screen
+    chart->pnStatusContextPopup(); // full and equal to the remembered width
+    EXPECT_EQ(chart->geometry().width(), wa.width() / 2);
+}
+
+TEST_F(ChartFormTest, GridLinesAChartSwitchedOffWhileBeingCreatedSurviveItsFirstFill) {
+    RegisterChartClass(7, [] {
+        auto* chart = new TestChart(7);
+        chart->vertLinesOffAtCreate = true;
+        return chart;
+    });
+    TestChart* chart = open(7);
+    EXPECT_FALSE(chart->VertLinesOn());
+    EXPECT_FALSE(chart->acVertLines->isChecked());
+    EXPECT_TRUE(chart->HorzLinesOn());
 }
 
 TEST_F(ChartFormTest, PlotStylesReachTheGraphOnlyWhileItShows) {

@@ -105,6 +105,8 @@ TEST_F(PrintReadyTest, MarginsAllEqualAndUnits) {
         f.rbCentimeters->click();
         EXPECT_EQ(f.edLeft->text(), "1.270");
         EXPECT_EQ(f.edRight->text(), "1.905");
+        f.rbCentimeters->click(); // already the unit: nothing to convert
+        EXPECT_EQ(f.edLeft->text(), "1.270");
         f.rbInches->click();
         EXPECT_EQ(f.edLeft->text(), "0.500");
         f.rbCentimeters->click();

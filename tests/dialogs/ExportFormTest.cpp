@@ -79,6 +79,7 @@ TEST_F(ExportFormTest, AllExceptStoresTheKeptColumnsWritesTheFileAndOffersTheRul
         EXPECT_TRUE(get<QRadioButton>(d, "rbColList")->isChecked());
         EXPECT_EQ(get<QLineEdit>(d, "edColList")->text(), QStringLiteral("1,3,4"));
         EXPECT_FALSE(get<QCheckBox>(d, "cbColHdgs")->isChecked());
+        EXPECT_EQ(d.property("helpContext").toInt(), 10070);
         // Default shows the rules of a grid that has none.
         click(d, "BtnDefault");
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Export Chart 2 Grid to text"));

@@ -145,6 +145,9 @@ TEST(StringGrid, MarkupLayout) {
         EXPECT_DOUBLE_EQ(l.lines.back().runs.back().font.pointSizeF(), c.lastPoints);
     }
     EXPECT_EQ(ui::LayoutMarkup("a < b", base, Qt::black, Qt::AlignLeft).lines[0].runs[0].text, "a < b");
+    // SUB lowers its text by a third of a line; SUP keeps the line where it is.
+    EXPECT_GT(ui::LayoutMarkup("a<SUB>2", base, Qt::black, Qt::AlignLeft).lines[0].runs[1].shift, 0);
+    EXPECT_EQ(ui::LayoutMarkup("a<SUP>2", base, Qt::black, Qt::AlignLeft).lines[0].runs[1].shift, 0);
 
     const ui::MarkupLayout colored =
         ui::LayoutMarkup("<FONT COLOR=red>r</FONT>k", base, Qt::black, Qt::AlignLeft);
