@@ -246,6 +246,14 @@ void HistoryGrid::GoToCell(int col, int row) {
     SetCursor(c, row);
 }
 
+void HistoryGrid::GoToDrawing(int d) {
+    if (d < 1 || d > m_h->DrawingCount()) return;
+    const int row = DrawingToRow(d);
+    int c = Col();
+    if (c < 1) c = std::max(1, ColumnOf(ctDate));
+    if (!SetCursor(c, row)) SetCursor(std::max(1, ColumnOf(ctDate)), row);
+}
+
 // --- In-Last counts ---
 
 void HistoryGrid::SetInLast5(int n) {

@@ -48,6 +48,10 @@ public:
     bool Ready() const { return m_ready; }
 
     int RowToDrawing(int row) const { return m_sort.RowToDrawing(row); }
+    int DrawingToRow(int d) const { return m_sort.DrawingToRow(d); }
+    // Makes the row showing drawing d current and scrolls it into view, sorted or not.
+    void GoToDrawing(int d);
+    const tFoundNumbers& Found() const { return m_found; }
     void SortByColumn(int col);
     void BuildSortIndex(int col);
     void ClearSortIndex();

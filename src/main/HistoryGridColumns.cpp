@@ -113,15 +113,19 @@ int tHistoryCells::Sum(int d) const {
     return sum;
 }
 
-bool tHistoryCells::Matches(int d) const {
-    if (!m_found.Any()) return false;
-    const std::uint8_t* rec = m_h.DrawingRecord(d);
-    if (!rec) return false;
-    const int positions = m_h.NumbersPerDrawing() + (m_found.withBonus ? m_h.BonusPerDrawing() : 0);
+int FoundNumberCount(const tHvh& h, int d, const std::bitset<256>& numbers, bool withBonus) {
+    const std::uint8_t* rec = h.DrawingRecord(d);
+    if (!rec || d < 1 || d > h.DrawingCount()) return 0;
+    const int positions = h.NumbersPerDrawing() + (withBonus ? h.BonusPerDrawing() : 0);
     int in = 0;
     for (int p = 0; p < positions; ++p)
-        in += m_found.numbers.test(rec[hvhrec::Numbers + p]) ? 1 : 0;
-    return in >= m_found.minCount;
+        in += numbers.test(rec[hvhrec::Numbers + p]) ? 1 : 0;
+    return in;
+}
+
+bool tHistoryCells::Matches(int d) const {
+    if (!m_found.Any()) return false;
+    return FoundNumberCount(m_h, d, m_found.numbers, m_found.withBonus) >= m_found.minCount;
 }
 
 QString tHistoryCells::BonusText(int d, int k) const {
@@ -323,4 +327,10 @@ void tHistorySort::ClearSortIndex() {
 int tHistorySort::RowToDrawing(int row) const {
     if (row >= 1 && row <= int(m_items.size())) return m_items[std::size_t(row - 1)].drawing;
     return row;
+}
+
+int tHistorySort::DrawingToRow(int d) const {
+    for (std::size_t r = 0; r < m_items.size(); ++r)
+        if (m_items[r].drawing == d) return int(r) + 1;
+    return d;
 }

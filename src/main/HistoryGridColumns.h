@@ -70,6 +70,10 @@ struct tFoundNumbers {
     bool Any() const { return numbers.any(); }
 };
 
+// How many of drawing d's main numbers (and bonus numbers too when withBonus) lie in the set, by their
+// stored values; the Find window and the grid's bold marks count the same way.
+int FoundNumberCount(const tHvh& h, int d, const std::bitset<256>& numbers, bool withBonus);
+
 // Cell texts, alignment and sort keys of the drawings of one history.
 class tHistoryCells {
 public:
@@ -120,6 +124,8 @@ public:
                         const tHvh& h);
     void ClearSortIndex();
     int RowToDrawing(int row) const;
+    // The grid row that shows drawing d (d itself when the index does not cover it).
+    int DrawingToRow(int d) const;
 
     int SortColumn() const { return m_column; }
     int Direction() const { return m_direction; }

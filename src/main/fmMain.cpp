@@ -96,6 +96,7 @@ void TEvzeltMainForm::buildActions() {
     buildWebActions();
     buildExportAction();
     buildFilterAction();
+    buildFindActions();
 }
 
 void TEvzeltMainForm::buildWidgets() {

@@ -140,6 +140,11 @@ public:
     // filters dialog and shows the drawings it left in memory.
     void acChartORunExecute();
 
+    // Find, Find Missing and the ballset re-computation (fmMainFind.cpp).
+    void acFindFirstExecute();
+    void acFindMissingExecute();
+    void acRecalcBallsetsExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -362,6 +367,12 @@ private:
     void buildFilterAction();
     QAction* acChartORun = nullptr;
     bool fRunningFilters = false;
+
+    // Find, Find Missing and the ballset re-computation (fmMainFind.cpp).
+    void buildFindActions();
+    QAction* acFindFirst = nullptr;
+    QAction* acFindMissing = nullptr;
+    QAction* acRecalcBallsets = nullptr;
 
     QLineEdit* edSelectedHvh = nullptr;
     QComboBox* cbPickChart = nullptr;
