@@ -115,10 +115,7 @@ public:
     void acFilePropertiesExecute();
     void acImportExecute();
     void acRangeExecute();
-    void acFindFirstExecute();
-    void acFindMissingExecute();
     void acKillDupesExecute();
-    void acRecalcBallsetsExecute();
     void acHvrAzazadaExecute();
     void acBatchStartExecute();
     void acBatchNextExecute();

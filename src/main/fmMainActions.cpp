@@ -171,10 +171,9 @@ void TEvzeltMainForm::buildActionTable() {
          [](F& f) { f.acBatchFinishExecute(); },
          0,
          "Terminate Batch Mode"},
-        // TODO(feature): the Find Missing and ballset re-computation windows.
-        {"acFindMissing", "&1 Find Missing Drawings", {}, Wiring::Waiting},
+        {"acFindMissing", "&1 Find Missing Drawings", {}, Wiring::Connected},
         {"acKillDupes", "&2 Kill Duplicate Drawings", {}, Wiring::Connected, [](F& f) { f.acKillDupesExecute(); }},
-        {"acRecalcBallsets", "&3 Recompute Ballset values", {}, Wiring::Waiting},
+        {"acRecalcBallsets", "&3 Recompute Ballset values", {}, Wiring::Connected},
         {"acClearColSizing", "Reset Resized Cols", {}, Wiring::Disabled},
         {"acExit",
          "E&xit",
@@ -194,7 +193,7 @@ void TEvzeltMainForm::buildActionTable() {
         {"acDeleteDrawing", "Delete Entire Drawing", {key(ctrl | Qt::Key_Y)}, Wiring::Connected},
         {"acDeleteDateOnly", "Delete Date Only", {}, Wiring::Connected},
         {"acDeleteNumbers", "Delete Numbers Only", {}, Wiring::Connected},
-        {"acDeleteRange", "Delete Range ...", {}, Wiring::Waiting},
+        {"acDeleteRange", "Delete Range ...", {}, Wiring::Connected},
         {"acCopyDraw", "Copy Drawing", {key(ctrl | Qt::Key_C)}, Wiring::Connected},
         {"acPasteSpecial", "Paste Drawing(s)", {key(ctrl | Qt::Key_V)}, Wiring::Connected},
         {"acImport",
@@ -204,8 +203,7 @@ void TEvzeltMainForm::buildActionTable() {
          [](F& f) { f.acImportExecute(); }},
         {"acGotoDrawNr", "Goto Draw Number", {key(ctrl | Qt::Key_G)}, Wiring::Connected},
         {"acGoToDate", "Goto Draw Date", {key(ctrl | Qt::Key_D)}, Wiring::Connected},
-        // TODO(feature): the Find window.
-        {"acFindFirst", "FIND Lotto Numbers", {key(ctrl | Qt::Key_F)}, Wiring::Waiting},
+        {"acFindFirst", "FIND Lotto Numbers", {key(ctrl | Qt::Key_F)}, Wiring::Connected},
         {"acRange",
          "Change Active Range",
          {key(ctrl | Qt::Key_R), key(Qt::Key_F3)},
@@ -334,8 +332,7 @@ void TEvzeltMainForm::buildActionTable() {
          Wiring::Connected,
          [](F&) { ShowAboutForm(ConfigData()->GetIniFolder(), false); }},
         // Charts
-        // TODO(feature): the history browser (chart 1).
-        {"acChart1", "1:  Manage History Files", {}, Wiring::Waiting, [](F& f) { f.acChart1Execute(); }},
+        {"acChart1", "1:  Manage History Files", {}, Wiring::Connected, [](F& f) { f.acChart1Execute(); }},
         {"acChart2", "2:  Edit History File", {}, Wiring::Connected, [](F& f) { f.acChart2Execute(); }},
         {"acChartORun", "O: History View Filters", {}, Wiring::Connected},
         {"acChart3", "3: Tallisk™", {}, Wiring::Connected, {}, 3},
@@ -505,7 +502,6 @@ void TEvzeltMainForm::buildMenus() {
     tools->setObjectName(QStringLiteral("TechnicalTools1"));
     for (const char* name : {"acFindMissing", "acKillDupes", "acRecalcBallsets"})
         tools->addAction(a(name));
-    // TODO(feature): shown with its three tools.
     tools->menuAction()->setVisible(a("acFindMissing")->isVisible());
     file->addSeparator();
     file->addAction(a("acExit"));

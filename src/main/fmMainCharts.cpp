@@ -186,7 +186,6 @@ void TEvzeltMainForm::acChartExecute(int n) {
 void TEvzeltMainForm::acChart1Execute() {
     if (fInChart1) return;
     fInChart1 = true;
-    // TODO(feature): the open-history command shows the history browser here.
     if (QAction* open = findAction("acOpenFile"); open && open->isEnabled()) open->trigger();
     fInChart1 = false;
 }

@@ -9,7 +9,9 @@
 #include "fmHvhOpen.h"
 #include "fmHvhProp.h"
 #include "fmImport.h"
+#include "fmFindMissing.h"
 #include "fmMain.h"
+#include "fmResetBallsets.h"
 #include "fmRange.h"
 #include "hvhu.h"
 #include "uBatchSpt.h"
@@ -66,6 +68,7 @@ void TEvzeltMainForm::acOpenHistoryExecute() {
     }
     if (AskSaveChanges(false)) return;
     cfg->CloseAllCharts();
+    CloseFindMissing();
     // The settings object follows the chosen file's kind itself; the user is told against the kind before.
     const QString kindBefore = cfg->HistoryExt;
     QString result;
@@ -230,7 +233,7 @@ void TEvzeltMainForm::SetShowSorted(bool on) {
 
 void TEvzeltMainForm::acFilePropertiesExecute() {
     if (!fHvh || !fHvh->IsLoaded() || RefuseEdit()) return;
-    // TODO(feature): the ballset re-computation window is freed here once it is on main.
+    CloseResetBallsets();
     // Unsaved edits are saved or dropped first: the dialog's Cancel reloads the file from disk.
     const QString file = fHvh->FileName();
     if (AskSaveChanges(false)) return;
@@ -246,18 +249,6 @@ void TEvzeltMainForm::acImportExecute() {
     UpdateRecordStatus(fHvh->DrawingCount());
     InitGrid();
     Recalc();
-}
-
-void TEvzeltMainForm::acFindFirstExecute() {
-    // TODO(feature): opens the Find window once it is on main.
-}
-
-void TEvzeltMainForm::acFindMissingExecute() {
-    // TODO(feature): opens the Find Missing window once it is on main.
-}
-
-void TEvzeltMainForm::acRecalcBallsetsExecute() {
-    // TODO(feature): opens the ballset re-computation window once it is on main.
 }
 
 void TEvzeltMainForm::acRangeExecute() {

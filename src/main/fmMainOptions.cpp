@@ -1,5 +1,6 @@
 // The main window's preferences command (the history is put away, unsaved edits offered a save first, the
 // preferences run, and the last history shown again with what they changed) and its wheel commands.
+#include "fmFindMissing.h"
 #include "fmMain.h"
 #include "fmOptions.h"
 #include "hvhu.h"
@@ -19,6 +20,7 @@ void TEvzeltMainForm::acPreferencesExecute() {
         if (fHvh->IsLoaded() && RefuseEdit()) return;
         // The preferences may change the history's folder or kind, so the history is put away first.
         if (AskSaveChanges(false)) return;
+        CloseFindMissing();
         fHvh->Clear();
         const bool sorted = cfg->ShowSorted();
         const bool classic = cfg->ClassicMenu;
