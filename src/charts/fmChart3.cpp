@@ -322,6 +322,12 @@ bool TChart3::eventFilter(QObject* watched, QEvent* event) {
     return TChartForm::eventFilter(watched, event);
 }
 
+void TChart3::resizeEvent(QResizeEvent* event) {
+    TChartForm::resizeEvent(event);
+    // This chart keeps its picks count 2 pixels left of the range buttons.
+    lbPicks->move(btnRangeDown->x() - lbPicks->width() - 2, lbPicks->y());
+}
+
 // ---- Tabs and view settings -------------------------------------------------------------------------------
 
 void TChart3::showTab(int tab) {

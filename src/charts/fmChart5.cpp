@@ -1022,8 +1022,8 @@ void TChart5::PrintChart(std::uint8_t showDialog) {
     job.OnCalcPages = [](thvp& j) { j.PageCount = 1; };
     if (!ShowPrintDialog(job, showDialog != 0)) return;
     if (cfg) cfg->SetBool(Section(), QStringLiteral("Portrait"), job.Options.Portrait, true);
-    SavePrinterSettings(job);
     PrintProjectionPage(job);
+    SavePrinterSettings(job);
 }
 
 void TChart5::PrintProjectionPage(thvp& job) {

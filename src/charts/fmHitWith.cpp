@@ -298,7 +298,7 @@ void THitWith::ShowHitsGraph() {
     m.Clear();
     m.SetPlotMethod(ui::PlotMethod::Bar);
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Number of Times"), false, 0, 0, 1});
-    const QString qualifier = fList.NeedCount() < fList.ChosenCount() ? fList.Qualifier() : QString();
+    const QString qualifier = fList.GraphQualifier();
     m.SetPointAxisTitle(Fmt(QStringLiteral("Numbers that hit with %s%s in %s"),
                             {qualifier, fList.ChosenText(), h->GameName()}));
     m.SetSubtitles({QStringLiteral(" Click on \"Number of Times\" or \"Lotto Numbers\" to sort/unsort.||") +
@@ -324,7 +324,7 @@ void THitWith::ShowSkipGraph() {
     m.Clear();
     m.SetPlotMethod(ui::PlotMethod::Bar);
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Drawings Skipped"), false, 0, 0, 1});
-    const QString qualifier = fList.NeedCount() < fList.ChosenCount() ? fList.Qualifier() : QString();
+    const QString qualifier = fList.GraphQualifier();
     m.SetPointAxisTitle(Fmt(QStringLiteral("Skips Between hits with %s%s in %s"),
                             {qualifier, fList.ChosenText(), h->GameName()}));
     m.SetSubtitles({QStringLiteral(" ||") + (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});

@@ -145,6 +145,10 @@ QString tHitWithList::Qualifier() const {
     return {};
 }
 
+QString tHitWithList::GraphQualifier() const {
+    return m_need < m_chosenCount ? QStringLiteral("any %1 of ").arg(m_need) : QString();
+}
+
 QString tHitWithList::Caption() const {
     return Fmt(QStringLiteral("%d HITS-WITH %s%s"), {int(m_draws.size()), Qualifier(), m_chosenText});
 }

@@ -51,6 +51,9 @@ public:
     QString Qualifier() const;
     // "%d HITS-WITH %s%s": the count, the qualifier and the chosen numbers.
     QString Caption() const;
+    // The graphs' axis titles qualify the numbers with "any k of " whenever fewer are needed than chosen,
+    // k = 0 included; they know no "NONE of ".
+    QString GraphQualifier() const;
 
     // The drawings between listed drawing i and the one before it (for the first, from the range start).
     int Skip(int i, int rangeFirst) const;

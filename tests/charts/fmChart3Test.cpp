@@ -10,11 +10,13 @@
 
 #include "TestEnv.h"
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTimer>
 
 using namespace charttest;
@@ -76,6 +78,10 @@ TEST_F(Chart3Form, OpensFromTheRegistryWithTheStatisticsInItsGrid) {
     EXPECT_EQ(history().RangeLast(), 60);
     EXPECT_EQ(chart->lbPicks->text(), QString::number(chart->Picks().PickCount));
     EXPECT_EQ(chart->Grid->DisplayText(11, 50), chart->Statistics().FooterText(11));
+    // A resize keeps the count 2 pixels left of the range buttons.
+    QResizeEvent resized(chart->size(), chart->size());
+    QApplication::sendEvent(chart, &resized);
+    EXPECT_EQ(chart->lbPicks->x(), chart->btnRangeDown->x() - chart->lbPicks->width() - 2);
 }
 
 TEST_F(Chart3Form, HeadingClicksAndArrowKeysSortTheRows) {

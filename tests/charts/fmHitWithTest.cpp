@@ -99,6 +99,10 @@ TEST_F(HitWithForm, ListAndGroupShowTheGivenDrawingsUnderTheCallersCaption) {
         EXPECT_EQ(hw.StatusPanel(3)->text(),
                   QStringLiteral("Med  %1").arg(Fmt(QStringLiteral("%.1n"), {2.0})));
         EXPECT_EQ(hw.StatusPanel(4)->text(), QStringLiteral("Longest  6"));
+        // The graphs name the group as "any k of" the numbers, k being 0 for a given list.
+        hw.tabset1->setCurrentIndex(1);
+        EXPECT_EQ(hw.peGraph1->Model().PointAxisTitle(),
+                  QStringLiteral("Numbers that hit with any 0 of 07 in Test game"));
     });
     ShowHitWithGroup({3, 10, 11}, QStringLiteral("07"), QStringLiteral("Chart 5 - All 3 Hits of 07."));
     EXPECT_TRUE(shown);
