@@ -310,6 +310,8 @@ void TOptionsForm::PickPath(QTreeWidgetItem* item) {
     TFolderPickForm picker(QString::fromUtf8(r.Caption), start, masks, this);
     if (ui::dialogs().execDialog(picker) != QDialog::Accepted) return;
     const QString folder = picker.Folder();
+    // Confirming the folder the chooser started in changes nothing.
+    if (folder == NoTrailingBackslash(start)) return;
     QString value = folder;
     if (r.Id == 27 || r.Id == 28) {
         value = FolderWithBackslash(folder) + masks;

@@ -97,8 +97,8 @@ void TAboutForm::Init(const QString& dataFolder, bool automatic) {
     if (cfg) {
         lbHistory->setToolTip(
             QStringLiteral("Location of currently selected History Files:\rEzh Files: ") +
-            NoTrailingBackslash(cfg->GetEzhDir()).toLower() + QStringLiteral("\rHvh Files: ") +
-            NoTrailingBackslash(cfg->GetHvhDir()).toLower() + QStringLiteral("\rClick to Explore ") +
+            NoTrailingBackslash(cfg->GetEzhDir()) + QStringLiteral("\rHvh Files: ") +
+            NoTrailingBackslash(cfg->GetHvhDir()) + QStringLiteral("\rClick to Explore ") +
             (cfg->UseEzhFiles() ? QStringLiteral("EZH") : QStringLiteral("HVH")) + QStringLiteral(" files."));
     }
     if (automatic) {

@@ -321,7 +321,7 @@ void TEvzeltMainForm::buildActionTable() {
          Wiring::Connected,
          [](F&) {
              QString newest;
-             ExecuteViewAlertForm(QString(), QString(), QString(), newest);
+             ExecuteViewAlertForm(QString(), QString(), ConfigData()->GetIniFolder(), newest);
          }},
         {"acHalvern", "Go to Halvern Web Site", {}, Wiring::Connected, [](F& f) { f.acHalvernExecute(); }},
         {"acContactUs", "Contacting Halvern", {}, Wiring::Connected, [](F&) { ShowContactInfo(); }},

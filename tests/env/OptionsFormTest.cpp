@@ -2,6 +2,7 @@
 // path rows with their folder chooser, and the portable tree's lock.
 #include "EnvFixture.h"
 #include "ScriptedDialogs.h"
+#include "TarqFiles.h"
 #include "fmOptions.h"
 #include "uData.h"
 
@@ -176,6 +177,22 @@ TEST_F(OptionsFormTest, APathRowTakesOnlyAFolderHoldingTheProgramOrHistories) {
         click(form.vst1, path);
         EXPECT_EQ(path->text(0), wheel + QStringLiteral("/morwickwz.exe"));
         EXPECT_EQ(form.BtnSave->text(), QStringLiteral("Keep"));
+        // Confirming the folder the chooser started in leaves the row as it was.
+        QTreeWidgetItem* ezh = row(form.vst1, QStringLiteral("Evenor Zelt EZH files folder:"))->child(0);
+        const QString ezhStored = ezh->text(0);
+        ezh->setText(0, empty);
+        const QString defaultEzh = c.DefaultEzhDir();
+        touch(defaultEzh + QStringLiteral("a.ezh"));
+        touch(defaultEzh + QStringLiteral("b.ezh"));
+        dialogs().expectForm(QStringLiteral("Evenor Zelt EZH files folder:"), [&](QDialog& d) {
+            auto& picker = static_cast<TFolderPickForm&>(d);
+            EXPECT_EQ(picker.Folder(), NoTrailingBackslash(defaultEzh));
+            EXPECT_TRUE(picker.btnOK->isEnabled());
+            QTest::mouseClick(picker.btnOK, Qt::LeftButton);
+        });
+        click(form.vst1, ezh);
+        EXPECT_EQ(ezh->text(0), empty);
+        ezh->setText(0, ezhStored);
         // A history folder with no history at all is not stored, whatever the row shows.
         row(form.vst1, QStringLiteral("Ferrow DOS HVH Folder:"))->child(0)->setText(0, empty);
         QTest::mouseClick(form.BtnSave, Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include "Announce.h"
 #include "FakeClock.h"
 #include "ScriptedDialogs.h"
+#include "TarqFiles.h"
 #include "fmAbout.h"
 #include "fmChart.h"
 #include "fmContact.h"
@@ -668,6 +669,17 @@ TEST_F(MainCommandsTest, AutomaticAboutBoxFadesUnlessClicked) {
         ShowAboutForm(root, true);
         QPointer<TAboutForm> about = AboutForm();
         ASSERT_TRUE(about);
+        tConfigData& cfg = *ConfigData();
+        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lbData"))->toolTip(),
+                  QStringLiteral("Data: ") + NoTrailingBackslash(root) +
+                      QStringLiteral(". Click to copy this folder name to the windows clipboard and open the folder."));
+        // The folders as they are named: on this system a lower-cased path names another folder.
+        EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lbHistory"))->toolTip(),
+                  QStringLiteral("Location of currently selected History Files:\rEzh Files: ") +
+                      NoTrailingBackslash(cfg.GetEzhDir()) + QStringLiteral("\rHvh Files: ") +
+                      NoTrailingBackslash(cfg.GetHvhDir()) + QStringLiteral("\rClick to Explore ") +
+                      (cfg.UseEzhFiles() ? QStringLiteral("EZH") : QStringLiteral("HVH")) +
+                      QStringLiteral(" files."));
         EXPECT_EQ(about->Timer().interval(), 5000);
         about->TimerTick();
         EXPECT_TRUE(about->Fading());
