@@ -299,12 +299,14 @@ void tCompanionSearch::StoreSkipStats(const std::uint8_t* key) {
 }
 
 void tCompanionSearch::storeAllSkipStats() {
-    // A combination's statistics depend only on its hit drawings in the range, so working them out once for
-    // each survivor gives what working them out at every add would, for far fewer combinations.
+    // A combination's statistics depend only on its hit drawings from the drawing it was stored at, so working
+    // them out once for each survivor gives what working them out at every add would, for far fewer
+    // combinations.
     for (int i = 0; i < m_store.Count(); ++i) {
         const tComboRecord r = m_store.ItemAt(i);
         intersect(r.Key(), r.Width(), 0, m_words);
-        fillHitList(m_scratch.data(), m_first);
+        // Counted from the drawing it was stored at, as when it was stored (the range start when none).
+        fillHitList(m_scratch.data(), r.FirstDrawing());
         StoreSkipStats(r.Key());
     }
 }
@@ -348,8 +350,10 @@ void tCompanionSearch::searchPairwise(int k) {
                         for (std::uint32_t bits = positions.w[w]; bits != 0; bits &= bits - 1)
                             key[t++] = common[std::size_t(w * 32 + std::countr_zero(bits))];
                     const int hits = intersect(key, k, 0, m_words);
-                    // Only the first meeting counts: i and j must be the first two drawings holding the
-                    // combination. Later meetings find it stored, or refused with more hits than now.
+                    // At its first meeting (i and j the first two drawings holding it) a combination is
+                    // new. A later meeting looks at it again, counting its hits from i, only when a full
+                    // store may have refused or dropped it: one that dropped out with the lowest hits comes
+                    // back while those are still the lowest.
                     int seen = 0;
                     bool first = true;
                     for (int w = 0; w <= j / 64 && first; ++w)
@@ -359,9 +363,21 @@ void tCompanionSearch::searchPairwise(int k) {
                             first = (seen == 0 && d == i) || (seen == 1 && d == j);
                             ++seen;
                         }
-                    if (!first) continue;
-                    if (m_store.Count() >= m_store.Capacity() && hits < m_store.LowestHits()) continue;
-                    m_store.AddBestOnly(key, hits, m_first + i);
+                    const bool full = m_store.Count() >= m_store.Capacity();
+                    if (first) {
+                        if (full && hits < m_store.LowestHits()) continue;
+                        m_store.AddBestOnly(key, hits, m_first + i);
+                        continue;
+                    }
+                    if (!full) continue; // never dropped, so stored at its first meeting
+                    int fromI = hits;
+                    for (int w = 0; w <= i / 64; ++w) {
+                        std::uint64_t x = m_scratch[std::size_t(w)];
+                        if (w == i / 64) x &= (std::uint64_t{1} << (i % 64)) - 1;
+                        fromI -= std::popcount(x);
+                    }
+                    if (fromI < m_store.LowestHits() || m_store.IndexOfKey(key) >= 0) continue;
+                    m_store.AddBestOnly(key, fromI, m_first + i);
                 } while (ray.Next() >= 0);
             }
             done += j1 - j0;

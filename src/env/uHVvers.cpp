@@ -361,13 +361,17 @@ QDateTime ThvVers::RemoteFileDate(const QString& path) {
 }
 
 void ThvVers::fetchWithProgress(const QString& title, const QString& url, qint64 size, QByteArray& content,
-                                bool& cancelled) {
+                                bool& cancelled, const tFetchLog& log) {
+    Log(log.create);
     TdlProgressForm form(nullptr);
+    Log(log.init);
     form.Start(title, UrlFileName(url), size);
     form.UseRedPanel();
+    Log(log.show);
     form.show();
     QCoreApplication::processEvents();
     if (OnProgressShown) OnProgressShown(form);
+    Log(log.getfile);
     fWww->SetProgressCallback(form.ProgressCallback());
     fWww->GetFile(url, content);
     fWww->SetProgressCallback({});
@@ -401,10 +405,12 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
                 QStringLiteral("Update item was found in the versions file\rbut update file was NOT found "
                                "on web site.\rThis is almost certainly due to an anti-virus\rprogram."));
         } else {
-            Log(QStringLiteral("Hvvers.GetUpgrade.Progress.create"));
             QByteArray content;
-            Log(QStringLiteral("Hvvers.GetUpgrade.fww.getfile"));
-            fetchWithProgress(title, url, size, content, cancelled);
+            fetchWithProgress(title, url, size, content, cancelled,
+                              {QStringLiteral("Hvvers.GetUpgrade.Progress.create"),
+                               QStringLiteral("Hvvers.GetUpgrade.Progress.init"),
+                               QStringLiteral("Hvvers.GetUpgrade.Progress.show"),
+                               QStringLiteral("Hvvers.GetUpgrade.fww.getfile")});
             if (content.size() != size) {
                 SetError(cancelled ? QStringLiteral("Download Cancelled!")
                                    : QStringLiteral("Download of file failed."));
@@ -497,10 +503,11 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
     if (size <= 0) {
         fWebError = QStringLiteral("File was not found on site: ") + title;
     } else {
-        Log(QStringLiteral("WebGetfile.Progress.create"));
         bool cancelled = false;
-        Log(QStringLiteral("WebGetFile.fww.getfile"));
-        fetchWithProgress(title, url, size, content, cancelled);
+        fetchWithProgress(title, url, size, content, cancelled,
+                          {QStringLiteral("WebGetfile.Progress.create"), QStringLiteral("WebGetFile.Progress.init"),
+                           QStringLiteral("Hvvers.webGetFile.Progress.show"),
+                           QStringLiteral("WebGetFile.fww.getfile")});
         Log(QStringLiteral("WebGetfile.Progress.closed"));
         if (content.size() != size) {
             fWebError = cancelled ? QStringLiteral("Download Cancelled!")

@@ -134,8 +134,12 @@ private:
     QString NextSection(qsizetype& pos, bool join) const;
     void ListAlerts();
     // Fetches url into content with a progress window; cancelled tells whether the user stopped it.
+    // The log texts name the caller's steps: window created, started, shown, fetch begun.
+    struct tFetchLog {
+        QString create, init, show, getfile;
+    };
     void fetchWithProgress(const QString& title, const QString& url, qint64 size, QByteArray& content,
-                           bool& cancelled);
+                           bool& cancelled, const tFetchLog& log);
     // Saves, verifies and starts the downloaded installer; '' when started, else the error text.
     QString runUpgrade(const QString& url, const QString& displayName, const QByteArray& content,
                        bool& shown);

@@ -17,12 +17,24 @@ public:
     void DetectUrls();
 
 signals:
+    // The link's text as it stands in the document (the link is selected first).
     void OnURLClick(QObject* sender, const QString& url);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // Selects the link with this address (the one pressed on, else the first) and gives its text; the
+    // address itself when the document holds no such link.
+    QString selectLink(const QString& href);
+
+    QPoint m_pressAt{-1, -1};
 };
 
 namespace ui {
 
-// Opens a web address in the desktop's browser; anything but http and https is refused (false).
+// Opens a web address in the desktop's browser ("www." addresses as http); anything but http and https is
+// refused (false).
 bool openWebLink(const QString& url);
 // Installs what opens links (a test's recorder); an empty function restores the desktop's.
 void setWebLinkOpener(std::function<bool(const QUrl&)> opener);

@@ -327,3 +327,28 @@ TEST(CompanionSearch, CountHitsFillsTheHitList) {
 }
 
 } // namespace
+
+namespace {
+
+// Small stores on histories where a combination leaves a full store with the lowest hits and is met again
+// while those are still the lowest: it comes back, counted from the drawing of that meeting, as in the plain
+// loops.
+TEST(CompanionSearch, DroppedCombinationReturnsAtLaterMeeting) {
+    const struct {
+        unsigned seed;
+        int best;
+    } cases[] = {{11, 3}, {11, 7}, {11, 12}, {16, 3}, {34, 12}, {54, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " best " << c.best);
+        tHvh h;
+        c9::makeHistory(h, kLotto, 120, c.seed, 1, 120, bmNoBonus);
+        const std::vector<c9::Row> expected = c9::PlainSearch(h, 2, c.best).run(tCompanionMethod::Pairwise);
+        Searcher s(h);
+        s.search.SetBestCount(c.best);
+        s.search.SetMethod(tCompanionMethod::Pairwise);
+        s.search.SearchCompanions(0);
+        EXPECT_EQ(c9::rowsOf(s.search.Store()), expected);
+    }
+}
+
+} // namespace

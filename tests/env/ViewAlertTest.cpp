@@ -150,10 +150,17 @@ TEST_F(ViewAlertTest, LinksOpenOnlyAsWebAddresses) {
             if (it.fragment().charFormat().isAnchor()) anchors << it.fragment().charFormat().anchorHref();
     EXPECT_EQ(anchors, QStringList({"http://www.halvern.example/a", "https://halvern.example/b"}));
 
+    // A click reports the link as it reads in the text, selected.
+    QStringList clicked;
+    QObject::connect(f.rtfEdit, &TRichEditURL::OnURLClick,
+                     [&clicked](QObject*, const QString& url) { clicked << url; });
+    emit f.rtfEdit->anchorClicked(QUrl("http://www.halvern.example/a"));
+    EXPECT_EQ(f.rtfEdit->textCursor().selectedText(), "www.halvern.example/a");
     emit f.rtfEdit->anchorClicked(QUrl("https://halvern.example/b"));
+    EXPECT_EQ(clicked, QStringList({"www.halvern.example/a", "https://halvern.example/b"}));
     f.rtfEditURLClick(f.rtfEdit, "file:///etc/passwd");
     f.rtfEditURLClick(f.rtfEdit, "javascript:alert(1)");
-    EXPECT_EQ(opened, QStringList{"https://halvern.example/b"});
+    EXPECT_EQ(opened, QStringList({"http://www.halvern.example/a", "https://halvern.example/b"}));
     EXPECT_FALSE(f.lbHyperLink->isVisible());
     ui::setWebLinkOpener({});
 }
