@@ -12,18 +12,6 @@
 
 namespace {
 
-// The analysed positions (1-based, inclusive) of a bonus mode.
-std::pair<int, int> analysedPositions(const tHvh& h) {
-    const int N = h.NumbersPerDrawing(), B = h.BonusPerDrawing();
-    switch (h.BonusMode()) {
-    case bmIncluded:
-        return {1, N + B};
-    case bmBonusOnly:
-        return {N + 1, N + B};
-    default:
-        return {1, N};
-    }
-}
 
 // Statistics and picks round to the nearest integer, halves to the even neighbour.
 double roundHalfEven(double x) {
@@ -126,7 +114,7 @@ void tChart3Stats::Recalc(const tHvh& h) {
     std::array<tLong, kNumbers> longSkips{};
     int stretchStart = first, stretchHighest = -1;
     int lastHighest = H;
-    const auto [p1, p2] = analysedPositions(h);
+    const auto [p1, p2] = h.AnalysedPositions();
     const int size = h.RecordSize();
 
     // Every log line opens the log file, so a badly damaged history logs its first values only.
@@ -282,7 +270,7 @@ void tChart3Stats::ComputePicks(const tHvh& h, tChartPicks& picks) const {
     const int reference = byHits[std::size_t(std::max(1, m_highest / 2) - 1)];
     const double threshold = std::floor(HitRatio(reference));
 
-    const auto [p1, p2] = analysedPositions(h);
+    const auto [p1, p2] = h.AnalysedPositions();
     auto repeats = [&](int d) {
         if (d <= first) return 0;
         const std::uint8_t* rec = h.DrawingRecord(d);

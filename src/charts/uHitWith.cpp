@@ -14,18 +14,6 @@
 
 namespace {
 
-// The analysed positions (1-based, inclusive) of the history's bonus mode.
-std::pair<int, int> analysedPositions(const tHvh& h) {
-    const int N = h.NumbersPerDrawing(), B = h.BonusPerDrawing();
-    switch (h.BonusMode()) {
-    case bmIncluded:
-        return {1, N + B};
-    case bmBonusOnly:
-        return {N + 1, N + B};
-    default:
-        return {1, N};
-    }
-}
 
 using tMask = std::array<std::uint64_t, 2>;
 
@@ -75,7 +63,7 @@ void tHitWithList::SetNumbers(const QString& text) {
 }
 
 void tHitWithList::SetNeed(const tHvh& h, int k, bool exact) {
-    const auto [p1, p2] = analysedPositions(h);
+    const auto [p1, p2] = h.AnalysedPositions();
     m_need = std::max(0, std::min(k, p2 - p1 + 1));
     m_exact = exact;
 }
@@ -89,7 +77,7 @@ void tHitWithList::Recalc(const tHvh& h) {
     const int highest = std::clamp(h.HighestNumberAt(h.RangeLast()), 0, 255);
     m_coHits.assign(std::size_t(highest) + 1, 0);
     m_summary = tHitWithSummary{};
-    const auto [p1, p2] = analysedPositions(h);
+    const auto [p1, p2] = h.AnalysedPositions();
     const int size = h.RecordSize();
     const int count = h.IsLoaded() ? h.DrawingCount() : 0;
 
@@ -156,7 +144,7 @@ QString tHitWithList::Caption() const {
 // ---- Grid ----
 
 int tHitWithList::ColumnCount(const tHvh& h) {
-    return analysedPositions(h).second - h.NumbersPerDrawing() + 6;
+    return h.AnalysedPositions().second - h.NumbersPerDrawing() + 6;
 }
 
 QString tHitWithList::Heading(const tHvh& h, int col) {
@@ -173,7 +161,7 @@ QString tHitWithList::CellText(const tHvh& h, int col, int i) const {
     const std::uint8_t* rec = h.DrawingRecord(d);
     if (!rec || d < 1 || d > h.DrawingCount()) return {};
     const std::uint8_t* numbers = rec + hvhrec::Numbers;
-    const auto [p1, p2] = analysedPositions(h);
+    const auto [p1, p2] = h.AnalysedPositions();
     const int N = h.NumbersPerDrawing();
     const int last = ColumnCount(h) - 1;
     if (col == last) {
@@ -220,7 +208,7 @@ std::vector<int> tHitWithList::SortedRows(const tHvh& h, int col, int direction)
     std::vector<int> rows(static_cast<std::size_t>(n));
     std::iota(rows.begin(), rows.end(), 0);
     const int last = ColumnCount(h) - 1;
-    const auto [p1, p2] = analysedPositions(h);
+    const auto [p1, p2] = h.AnalysedPositions();
     const int N = h.NumbersPerDrawing();
     const int count = h.DrawingCount();
     auto valid = [count](int d) { return d >= 1 && d <= count; };

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -595,14 +596,19 @@ void tHvh::RecomputeRangeLimits() {
     }
 }
 
+std::pair<int, int> tHvh::AnalysedPositions() const {
+    const int n = NumbersPerDrawing(), b = BonusPerDrawing();
+    switch (m_bonusMode) {
+    case bmIncluded: return {1, n + b};
+    case bmBonusOnly: return {n + 1, n + b};
+    default: return {1, n};
+    }
+}
+
 void tHvh::SetBonusMode(tBonusMode mode) {
     m_bonusMode = mode;
-    const int n = NumbersPerDrawing(), b = BonusPerDrawing();
-    switch (mode) {
-    case bmIncluded: m_firstPos = 1, m_lastPos = n + b, m_bonusInUse = b; break;
-    case bmBonusOnly: m_firstPos = n + 1, m_lastPos = n + b, m_bonusInUse = b; break;
-    default: m_firstPos = 1, m_lastPos = n, m_bonusInUse = 0; break;
-    }
+    std::tie(m_firstPos, m_lastPos) = AnalysedPositions();
+    m_bonusInUse = mode == bmIncluded || mode == bmBonusOnly ? BonusPerDrawing() : 0;
 }
 
 int tHvh::StructureIndexOf(int i) const {

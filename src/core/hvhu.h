@@ -158,6 +158,9 @@ public:
     tBonusMode BonusMode() const { return m_bonusMode; }
     void SetBonusMode(tBonusMode mode);
     // The positions in use (1-based, inclusive) and the bonus numbers among them.
+    // The first and last positions (1-based, inclusive) the bonus mode analyses, worked out afresh from
+    // the header.
+    std::pair<int, int> AnalysedPositions() const;
     int FirstPositionInUse() const { return m_firstPos; }
     int LastPositionInUse() const { return m_lastPos; }
     int BonusInUse() const { return m_bonusInUse; }

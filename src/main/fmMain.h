@@ -137,6 +137,9 @@ public:
     // filters dialog and shows the drawings it left in memory.
     void acChartORunExecute();
 
+    // A named command of the window running handler; the action table gives it its shortcut and place.
+    QAction* MakeCommand(const char* name, const char* caption, void (TEvzeltMainForm::*handler)());
+
     // Find, Find Missing and the ballset re-computation (fmMainFind.cpp).
     void acFindFirstExecute();
     void acFindMissingExecute();

@@ -12,24 +12,11 @@
 
 // The action table takes these over: it gives them their shortcuts and menu places.
 void TEvzeltMainForm::buildFindActions() {
-    struct Command {
-        QAction** action;
-        const char* name;
-        const char* caption;
-        void (TEvzeltMainForm::*handler)();
-    };
-    const Command commands[] = {
-        {&acFindFirst, "acFindFirst", "FIND Lotto Numbers", &TEvzeltMainForm::acFindFirstExecute},
-        {&acFindMissing, "acFindMissing", "&1 Find Missing Drawings", &TEvzeltMainForm::acFindMissingExecute},
-        {&acRecalcBallsets, "acRecalcBallsets", "&3 Recompute Ballset values",
-         &TEvzeltMainForm::acRecalcBallsetsExecute},
-    };
-    for (const Command& c : commands) {
-        auto* action = new QAction(QString::fromUtf8(c.caption), this);
-        action->setObjectName(QString::fromLatin1(c.name));
-        connect(action, &QAction::triggered, this, c.handler);
-        *c.action = action;
-    }
+    acFindFirst = MakeCommand("acFindFirst", "FIND Lotto Numbers", &TEvzeltMainForm::acFindFirstExecute);
+    acFindMissing =
+        MakeCommand("acFindMissing", "&1 Find Missing Drawings", &TEvzeltMainForm::acFindMissingExecute);
+    acRecalcBallsets = MakeCommand("acRecalcBallsets", "&3 Recompute Ballset values",
+                                   &TEvzeltMainForm::acRecalcBallsetsExecute);
 }
 
 void TEvzeltMainForm::acFindFirstExecute() {
@@ -50,4 +37,12 @@ void TEvzeltMainForm::acRecalcBallsetsExecute() {
     if (opening) connect(this, &QObject::destroyed, form, [form] { delete form; });
     form->OnRefuseEdit = [this] { return RefuseEdit(); };
     form->OnChanged = [this] { RefreshHistory(fHvh->IsModified()); };
+}
+
+QAction* TEvzeltMainForm::MakeCommand(const char* name, const char* caption,
+                                      void (TEvzeltMainForm::*handler)()) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
 }

@@ -21,25 +21,11 @@ constexpr int kDefaultInLast10 = 10;
 } // namespace
 
 void TEvzeltMainForm::buildGridCommands() {
-    struct Command {
-        QAction** action;
-        const char* name;
-        const char* caption;
-        void (TEvzeltMainForm::*handler)();
-    };
-    const Command commands[] = {
-        {&acL5Draws, "acL5Draws", "Change In Last 5", &TEvzeltMainForm::acL5DrawsExecute},
-        {&acL10Draws, "acL10Draws", "Change In L10 Draws", &TEvzeltMainForm::acL10DrawsExecute},
-        {&acGridFont, "acGridFont", "Change Grid Font", &TEvzeltMainForm::acGridFontExecute},
-        {&acCustomGridColors, "acCustomGridColors", "Customize Grid Colors (advanced)",
-         &TEvzeltMainForm::acCustomGridColorsExecute},
-    };
-    for (const Command& c : commands) {
-        auto* action = new QAction(QString::fromUtf8(c.caption), this);
-        action->setObjectName(QString::fromLatin1(c.name));
-        connect(action, &QAction::triggered, this, c.handler);
-        *c.action = action;
-    }
+    acL5Draws = MakeCommand("acL5Draws", "Change In Last 5", &TEvzeltMainForm::acL5DrawsExecute);
+    acL10Draws = MakeCommand("acL10Draws", "Change In L10 Draws", &TEvzeltMainForm::acL10DrawsExecute);
+    acGridFont = MakeCommand("acGridFont", "Change Grid Font", &TEvzeltMainForm::acGridFontExecute);
+    acCustomGridColors = MakeCommand("acCustomGridColors", "Customize Grid Colors (advanced)",
+                                     &TEvzeltMainForm::acCustomGridColorsExecute);
 
     // The grid's pop-up menu; the window's menus fill it.
     PopupMenu1 = new QMenu(this);
