@@ -1,6 +1,7 @@
 // The main window's drawing commands driven through its actions, the grid and the number editor's keys;
 // what they change is checked in the history file written and read back.
 #include "../core/HistoryFixture.h"
+#include "ProgramTree.h"
 #include "QtPrint.h"
 #include "ScriptedDialogs.h"
 #include "fmEditNumbers.h"
@@ -66,11 +67,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         const QString root = tmp.path() + QLatin1Char('/');
         histDir = root + QStringLiteral("hist/");
-        QDir().mkpath(root + QStringLiteral("bin"));
-        QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
-                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
-        env::SetProgramPlace(&place);
+        MakeProgramTree(root);
         QFile ini(ProgramIniPath(QStringLiteral("evzelt")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[rookvale]\nShowSplash=0\n");

@@ -1,6 +1,7 @@
 // The main window's export of its history grid as "Chart_2": a CSV that reads back cell for cell in
 // Python's csv module, a text file, and the rules offered again next time.
 #include "../core/HistoryFixture.h"
+#include "ProgramTree.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TestFiles.h"
@@ -30,13 +31,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         root = tmp.path() + QLatin1Char('/');
-        QDir().mkpath(root + QStringLiteral("bin"));
-        QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
-                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
-        env::SetProgramPlace(&place);
+        MakeProgramTree(root);
         history = root + QStringLiteral("hist/game1.hvh");
-        QDir().mkpath(root + QStringLiteral("hist"));
         tHvh h;
         const QDate d(2024, 3, 2);
         fixture::build(h, history, {6, 1, 49, 0},

@@ -1,6 +1,7 @@
 // The main window's run-time filters: the command around the filters dialog, and the stored ballset filter
 // applied when a history is opened.
 #include "../core/HistoryFixture.h"
+#include "ProgramTree.h"
 #include "QtPrint.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
@@ -34,13 +35,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         root = tmp.path() + QLatin1Char('/');
-        QDir().mkpath(root + QStringLiteral("bin"));
-        QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
-                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
-        env::SetProgramPlace(&place);
+        MakeProgramTree(root);
         history = root + QStringLiteral("hist/fivelot.hvh");
-        QDir().mkpath(root + QStringLiteral("hist"));
         const fixture::Game game{5, 0, 39, 0};
         std::vector<fixture::Draw> draws = fixture::series(game, 12, QDate(2024, 1, 1), 1);
         for (std::size_t i = 0; i < draws.size(); ++i)

@@ -1,6 +1,7 @@
 // The main window's preferences command (the save question before the history is put away, the history
 // shown again with what the preferences changed) and its wheel commands.
 #include "../core/HistoryFixture.h"
+#include "ProgramTree.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "fmMain.h"
@@ -29,13 +30,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         root = tmp.path() + QLatin1Char('/');
-        QDir().mkpath(root + QStringLiteral("bin"));
-        QFile(root + QStringLiteral("bin/rookvale")).open(QIODevice::WriteOnly);
-        const env::tProgramPlace place{root + QStringLiteral("bin/rookvale"),
-                                       root + QStringLiteral("prefix/"), root + QStringLiteral("data/")};
-        env::SetProgramPlace(&place);
+        MakeProgramTree(root);
         history = root + QStringLiteral("hist/fivelot.hvh");
-        QDir().mkpath(root + QStringLiteral("hist"));
         const fixture::Game game{5, 0, 39, 0};
         tHvh h;
         fixture::build(h, history, game, fixture::series(game, 12, QDate(2024, 1, 1), 1));
