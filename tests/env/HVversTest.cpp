@@ -1,5 +1,6 @@
 // The versions service against a local HTTPS site: the versions file and its disk copy, entries, messages
 // and their eligibility, and upgrades that start only a verified installer.
+#include "RecordingLauncher.h"
 #include "EnvFixture.h"
 #include "FakeClock.h"
 #include "LocalServers.h"
@@ -42,16 +43,7 @@ QString slashDate(const QDate& d) {
     return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
 }
 
-class RecordingLauncher : public tInstallerLauncher {
-public:
-    bool Start(const QString& path, const QStringList& arguments) override {
-        started << path;
-        args = arguments;
-        return true;
-    }
-    QStringList started;
-    QStringList args;
-};
+using testsupport::RecordingLauncher;
 
 class HVversTest : public envtest::InstallTree {
 protected:

@@ -1,5 +1,6 @@
 // The settings object's link to the maker's site against a local HTTPS site: the versions checks and the
 // upgrade question, messages, the abbreviation refresh, remote support and the updater search.
+#include "RecordingLauncher.h"
 #include "EnvFixture.h"
 #include "LocalServers.h"
 #include "ScriptedDialogs.h"
@@ -25,16 +26,7 @@ using testsupport::dialogs;
 
 namespace {
 
-class RecordingLauncher : public tInstallerLauncher {
-public:
-    bool Start(const QString& path, const QStringList& arguments) override {
-        started << path;
-        args = arguments;
-        return true;
-    }
-    QStringList started;
-    QStringList args;
-};
+using testsupport::RecordingLauncher;
 
 // "a.b.c.d" with d moved by delta.
 QString buildPlus(int delta) {

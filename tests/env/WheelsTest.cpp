@@ -1,5 +1,6 @@
 // The wheeling programs: the command line a wheel command starts them with, a filtered history's copy,
 // and the picks file handed over.
+#include "RecordingLauncher.h"
 #include "../core/HistoryFixture.h"
 #include "EnvFixture.h"
 #include "ScriptedDialogs.h"
@@ -13,16 +14,7 @@ using testsupport::dialogs;
 
 namespace {
 
-class RecordingLauncher : public tInstallerLauncher {
-public:
-    bool Start(const QString& path, const QStringList& arguments) override {
-        started << path;
-        args = arguments;
-        return true;
-    }
-    QStringList started;
-    QStringList args;
-};
+using testsupport::RecordingLauncher;
 
 // The programs in the install folder, the histories in a folder whose name holds a blank.
 class WheelsTest : public envtest::InstallTree {

@@ -1,5 +1,6 @@
 // The main window's preferences command (the save question before the history is put away, the history
 // shown again with what the preferences changed) and its wheel commands.
+#include "RecordingLauncher.h"
 #include "../core/HistoryFixture.h"
 #include "ProgramTree.h"
 #include "ScriptedDialogs.h"
@@ -91,16 +92,7 @@ TEST_F(MainOptionsTest, AsksToSaveEditsThenShowsTheHistoryAgainAfterThePreferenc
 
 namespace {
 
-class RecordingLauncher : public tInstallerLauncher {
-public:
-    bool Start(const QString& path, const QStringList& arguments) override {
-        started << path;
-        args = arguments;
-        return true;
-    }
-    QStringList started;
-    QStringList args;
-};
+using testsupport::RecordingLauncher;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The main window's first idle moment, its help by topic and F1, and the help pages of every help context
 // the program uses.
+#include "RecordingLauncher.h"
 #include "../core/HistoryFixture.h"
 #include "LocalServers.h"
 #include "ScriptedDialogs.h"
@@ -179,14 +180,7 @@ TEST_F(MainWebTest, F1OverAModalDialogOpensAHelpWindowTheDialogLeavesUsable) {
     delete HelpForm();
 }
 
-class RecordingLauncher : public tInstallerLauncher {
-public:
-    bool Start(const QString& path, const QStringList&) override {
-        started << path;
-        return true;
-    }
-    QStringList started;
-};
+using testsupport::RecordingLauncher;
 
 // An installer started by the upgrade command closes the window through its close query, so a changed
 // history is offered for saving first and a cancel keeps the window and the changes.
