@@ -127,9 +127,9 @@ void tChart3Stats::Recalc(const tHvh& h) {
     };
     const int count = p2 - p1 + 1;
     std::uint32_t* const shortRows = shortSkips.data();
-    std::uint32_t* const longRows = histogram.data();
+    std::uint32_t* const histogramRows = histogram.data();
     tHot* const hotRows = hot.data();
-    tLong* const longRows2 = longSkips.data();
+    tLong* const longSums = longSkips.data();
     // Short skips are counted in batches: the pass only notes their cells, and a tight loop over the
     // notes does the increments, apart from the per-number state's reads and writes.
     constexpr int kPending = 1024;
@@ -140,7 +140,7 @@ void tChart3Stats::Recalc(const tHvh& h) {
             ++shortRows[pending[std::size_t(i)]];
         pendingCount = 0;
     };
-    auto hit = [&, lowest, shortRows, longRows, hotRows, longRows2](int d, int V, int n) {
+    auto hit = [&, lowest, shortRows, histogramRows, hotRows, longSums](int d, int V, int n) {
         if (n < lowest) return;
         if (n > V) {
             logOutOfBounds(d, n);
@@ -154,11 +154,11 @@ void tChart3Stats::Recalc(const tHvh& h) {
         if (s < kShortSkips) {
             pending[pendingCount++] = std::uint16_t(n * kShortSkips + s);
         } else {
-            tLong& l = longRows2[n];
+            tLong& l = longSums[n];
             l.sum += std::uint64_t(s);
             l.squares += std::uint64_t(s) * std::uint64_t(s);
             l.longest = std::max(l.longest, s);
-            ++longRows[std::size_t(n) * kSkipColumns + std::size_t(std::min(s, kSkipColumns - 1))];
+            ++histogramRows[std::size_t(n) * kSkipColumns + std::size_t(std::min(s, kSkipColumns - 1))];
         }
     };
     if (any) {
