@@ -120,10 +120,46 @@ void tChart3Stats::Recalc(const tHvh& h) {
     // Every log line opens the log file, so a badly damaged history logs its first values only.
     constexpr int kMaxLogged = 100;
     int logged = 0;
-    auto logOutOfBounds = [&logged](int d, int n) {
+    auto logOutOfBounds = [&logged](int d, int n) __attribute__((noinline)) {
         if (logged++ >= kMaxLogged) return;
         LogFmt(QStringLiteral("Chart 3 recalc: value out of bounds. Draw %d, Value %s. Set to zero."),
                {d, TwoDigitText(n)});
+    };
+    const int count = p2 - p1 + 1;
+    std::uint32_t* const shortRows = shortSkips.data();
+    std::uint32_t* const histogramRows = histogram.data();
+    tHot* const hotRows = hot.data();
+    tLong* const longSums = longSkips.data();
+    // Short skips are counted in batches: the pass only notes their cells, and a tight loop over the
+    // notes does the increments, apart from the per-number state's reads and writes.
+    constexpr int kPending = 1024;
+    std::vector<std::uint16_t> pending(std::size_t(kPending + std::max(count, 0)));
+    int pendingCount = 0;
+    auto flush = [&pending, &pendingCount, shortRows] {
+        for (int i = 0; i < pendingCount; ++i)
+            ++shortRows[pending[std::size_t(i)]];
+        pendingCount = 0;
+    };
+    auto hit = [&, lowest, shortRows, histogramRows, hotRows, longSums](int d, int V, int n) {
+        if (n < lowest) return;
+        if (n > V) {
+            logOutOfBounds(d, n);
+            return;
+        }
+        tHot& x = hotRows[n];
+        const int valid = x.offset + d;
+        const int s = std::max(valid - x.validAtHit - 1, 0);
+        x.validAtHit = valid;
+        x.lastSkip = s;
+        if (s < kShortSkips) {
+            pending[pendingCount++] = std::uint16_t(n * kShortSkips + s);
+        } else {
+            tLong& l = longSums[n];
+            l.sum += std::uint64_t(s);
+            l.squares += std::uint64_t(s) * std::uint64_t(s);
+            l.longest = std::max(l.longest, s);
+            ++histogramRows[std::size_t(n) * kSkipColumns + std::size_t(std::min(s, kSkipColumns - 1))];
+        }
     };
     if (any) {
         const std::uint8_t* rec = h.DrawingRecord(first);
@@ -138,30 +174,29 @@ void tChart3Stats::Recalc(const tHvh& h) {
                 for (tHot& x : hot)
                     x.offset = x.before - stretchStart + 1;
             }
-            for (int p = p1; p <= p2; ++p) {
-                const int n = rec[hvhrec::Numbers + p - 1];
-                if (n < lowest) continue;
-                if (n > V) {
-                    logOutOfBounds(d, n);
-                    continue;
-                }
-                tHot& x = hot[std::size_t(n)];
-                const int valid = x.offset + d;
-                const int s = std::max(valid - x.validAtHit - 1, 0);
-                x.validAtHit = valid;
-                x.lastSkip = s;
-                if (s < kShortSkips) {
-                    ++shortSkips[std::size_t(n) * kShortSkips + std::size_t(s)];
-                } else {
-                    tLong& l = longSkips[std::size_t(n)];
-                    l.sum += std::uint64_t(s);
-                    l.squares += std::uint64_t(s) * std::uint64_t(s);
-                    l.longest = std::max(l.longest, s);
-                    ++histogram[std::size_t(n) * kSkipColumns + std::size_t(std::min(s, kSkipColumns - 1))];
-                }
+            // The usual drawing sizes get a loop of fixed length, which the compiler unrolls.
+            const std::uint8_t* numbers = rec + hvhrec::Numbers + p1 - 1;
+            switch (count) {
+            case 5:
+                for (int p = 0; p < 5; ++p)
+                    hit(d, V, numbers[p]);
+                break;
+            case 6:
+                for (int p = 0; p < 6; ++p)
+                    hit(d, V, numbers[p]);
+                break;
+            case 7:
+                for (int p = 0; p < 7; ++p)
+                    hit(d, V, numbers[p]);
+                break;
+            default:
+                for (int p = 0; p < count; ++p)
+                    hit(d, V, numbers[p]);
             }
             lastHighest = V;
+            if (pendingCount >= kPending) flush();
         }
+        flush();
         // Hits in the last 10 and 5 drawings of the range.
         tHighestByDate highestRecent(h);
         for (int d = std::max(first, last - 9); d <= last; ++d) {

@@ -92,13 +92,31 @@ void tHitWithList::Recalc(const tHvh& h) {
         const int first = std::max(1, h.RangeFirst()), last = std::min(h.RangeLast(), count);
         const int lowest = h.LowestNumber();
         const std::uint8_t* rec = last >= first ? h.DrawingRecord(first) : nullptr;
+        // Local copies: the pass writes to vectors, which would make the compiler reload members.
+        const std::uint64_t chosen0 = m_chosen[0], chosen1 = m_chosen[1];
+        const int need = m_need;
+        const bool exact = m_exact;
         for (int d = first; d <= last; ++d, rec += size) {
-            const tMask m = numbersOf(rec + hvhrec::Numbers, p1, p2, lowest);
-            const int held = std::popcount(m[0] & m_chosen[0]) + std::popcount(m[1] & m_chosen[1]);
-            const bool listed = m_need == 0 ? held == 0 : m_exact ? held == m_need : held >= m_need;
+            // The chosen numbers held are counted as the drawing's set is built (each distinct one once),
+            // which costs less than counting the set's bits afterwards.
+            const std::uint8_t* numbers = rec + hvhrec::Numbers;
+            std::uint64_t lo = 0, hi = 0;
+            int held = 0;
+            for (int p = p1; p <= p2; ++p) {
+                const unsigned v = numbers[p - 1];
+                const bool ok = int(v) >= lowest && v <= 127;
+                const std::uint64_t bit = std::uint64_t(ok) << (v & 63);
+                const bool upper = v >= 64;
+                const std::uint64_t fresh = ~(upper ? hi : lo) & bit;
+                held += (fresh & (upper ? chosen1 : chosen0)) != 0;
+                lo |= upper ? 0 : bit;
+                hi |= upper ? bit : 0;
+            }
+            const tMask m{lo, hi};
+            const bool listed = need == 0 ? held == 0 : exact ? held == need : held >= need;
             if (!listed) continue;
             m_draws.push_back(d);
-            if (m_need > 0) countNumbers(m, m_coHits);
+            if (need > 0) countNumbers(m, m_coHits);
         }
     }
 
