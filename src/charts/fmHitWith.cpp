@@ -290,56 +290,57 @@ QString THitWith::displayText(int col, int row) const {
     return fList.CellText(*History(), col, RowDraw(row));
 }
 
+// Both graphs: red bars with their values written on them, one labelled point per bar.
+void THitWith::ShowBarGraph(const QString& valueTitle, const QString& pointTitle, const QString& subtitle,
+                            const QList<double>& values, const QStringList& labels) {
+    ui::GraphModel& m = peGraph1->Model();
+    m.Clear();
+    m.SetPlotMethod(ui::PlotMethod::Bar);
+    m.SetAxis(0, ui::GraphAxis{valueTitle, false, 0, 0, 1});
+    m.SetPointAxisTitle(pointTitle);
+    m.SetSubtitles({subtitle});
+    ui::GraphSeries bars{QString(), values, ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
+    for (int i = 0; i < int(values.size()); ++i)
+        m.AddAnnotation(ui::GraphAnnotation{0, double(i), values[i], QString::number(values[i])});
+    m.AddSeries(bars);
+    m.SetPointLabels(labels);
+    peGraph1->Redraw();
+}
+
 void THitWith::ShowHitsGraph() {
     const tHvh* h = History();
     tConfigData* cfg = ConfigData();
     if (!h) return;
-    ui::GraphModel& m = peGraph1->Model();
-    m.Clear();
-    m.SetPlotMethod(ui::PlotMethod::Bar);
-    m.SetAxis(0, ui::GraphAxis{QStringLiteral("Number of Times"), false, 0, 0, 1});
-    const QString qualifier = fList.GraphQualifier();
-    m.SetPointAxisTitle(Fmt(QStringLiteral("Numbers that hit with %s%s in %s"),
-                            {qualifier, fList.ChosenText(), h->GameName()}));
-    m.SetSubtitles({QStringLiteral(" Click on \"Number of Times\" or \"Lotto Numbers\" to sort/unsort.||") +
-                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
-    ui::GraphSeries bars{QString(), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
+    QList<double> values;
     QStringList labels;
     for (int i = 1; i <= fNumberOrder.Count(); ++i) {
-        const int value = fNumberOrder.getdata(i);
-        bars.values << value;
+        values << fNumberOrder.getdata(i);
         labels << TwoDigitText(fNumberOrder.getitem(i));
-        m.AddAnnotation(ui::GraphAnnotation{0, double(i - 1), double(value), QString::number(value)});
     }
-    m.AddSeries(bars);
-    m.SetPointLabels(labels);
-    peGraph1->Redraw();
+    ShowBarGraph(QStringLiteral("Number of Times"),
+                 Fmt(QStringLiteral("Numbers that hit with %s%s in %s"),
+                     {fList.GraphQualifier(), fList.ChosenText(), h->GameName()}),
+                 QStringLiteral(" Click on \"Number of Times\" or \"Lotto Numbers\" to sort/unsort.||") +
+                     (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" "),
+                 values, labels);
 }
 
 void THitWith::ShowSkipGraph() {
     const tHvh* h = History();
     tConfigData* cfg = ConfigData();
     if (!h) return;
-    ui::GraphModel& m = peGraph1->Model();
-    m.Clear();
-    m.SetPlotMethod(ui::PlotMethod::Bar);
-    m.SetAxis(0, ui::GraphAxis{QStringLiteral("Drawings Skipped"), false, 0, 0, 1});
-    const QString qualifier = fList.GraphQualifier();
-    m.SetPointAxisTitle(Fmt(QStringLiteral("Skips Between hits with %s%s in %s"),
-                            {qualifier, fList.ChosenText(), h->GameName()}));
-    m.SetSubtitles({QStringLiteral(" ||") + (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
-    ui::GraphSeries bars{QString(), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
+    QList<double> values;
     QStringList labels;
     const std::vector<int>& draws = fList.Draws();
     for (int i = 0; i < int(draws.size()); ++i) {
-        const int skip = fList.Skip(i, h->RangeFirst());
-        bars.values << skip;
+        values << fList.Skip(i, h->RangeFirst());
         labels << QString::number(draws[std::size_t(i)]);
-        m.AddAnnotation(ui::GraphAnnotation{0, double(i), double(skip), QString::number(skip)});
     }
-    m.AddSeries(bars);
-    m.SetPointLabels(labels);
-    peGraph1->Redraw();
+    ShowBarGraph(QStringLiteral("Drawings Skipped"),
+                 Fmt(QStringLiteral("Skips Between hits with %s%s in %s"),
+                     {fList.GraphQualifier(), fList.ChosenText(), h->GameName()}),
+                 QStringLiteral(" ||") + (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" "), values,
+                 labels);
 }
 
 void THitWith::GraphYAxisClick() {

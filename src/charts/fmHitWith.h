@@ -75,6 +75,8 @@ private:
     void FillHitGrid();
     void ShowHitsGraph();
     void ShowSkipGraph();
+    void ShowBarGraph(const QString& valueTitle, const QString& pointTitle, const QString& subtitle,
+                      const QList<double>& values, const QStringList& labels);
     void resetNumberOrder();
     QString displayText(int col, int row) const;
 
