@@ -157,6 +157,11 @@ QString BuildExportText(const tExportSettings& settings, int colCount, int rowCo
     const tExportSelection except = ParseSelection(settings.ExceptColumns);
     const tReplacePairs pairs = ParseReplacePairs(settings.Replace);
     const QChar sep = ExportSeparatorChar(settings.Separator);
+    // No column selected is nothing to export, as no row is: not a text of blank lines.
+    bool anyColumn = false;
+    for (int col = 0; col < colCount && !anyColumn; ++col)
+        anyColumn = cols.Contains(col) && !except.Contains(col);
+    if (!anyColumn) return {};
     QString out;
     for (int row = settings.Headings ? 0 : 1; row < rowCount; ++row) {
         if (!rows.Contains(row)) continue;

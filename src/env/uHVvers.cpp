@@ -2,6 +2,8 @@
 // installers, the maker's messages and downloads of other files of the site.
 #include "uHVvers.h"
 
+#include <limits>
+
 #include "Clock.h"
 #include "DialogService.h"
 #include "TarqUtils.h"
@@ -93,6 +95,22 @@ int looseInteger(const QString& text) {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+// The days a message stays shown. A number beyond 32 bits means until further notice.
+qint64 windowDays(const QString& text) {
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+        else if (!digits.isEmpty())
+            break;
+    }
+    bool ok = false;
+    const qint64 wide = digits.toLongLong(&ok);
+    if (!digits.isEmpty() && (!ok || wide > std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<qint64>::max() / 2;
+    return looseInteger(text);
 }
 
 bool fileIn(const QString& folder, const QString& name) {
@@ -589,9 +607,9 @@ QString ThvVers::AlertEligible(const QString& entry) {
     SplitFirst(rest, QStringLiteral(","), date);
     SplitFirst(rest, QStringLiteral(","), days);
     const QString file = name + QStringLiteral(".dat");
-    const int first = dayNumberOf(date);
+    const qint64 first = dayNumberOf(date);
     const qint64 today = env::TodayDayNumber();
-    if (first <= 0 || today < first || today > first + looseInteger(days)) return {};
+    if (first <= 0 || today < first || today > first + windowDays(days)) return {};
 
     const std::uint32_t inventory = InstalledInventory();
     LogFmt(QStringLiteral("AlertEligible: Inventory=%s"), {BitMaskToText(inventory)});

@@ -215,6 +215,9 @@ TEST_F(AlertTest, EligibilityByDateWindowAndInstalledProducts) {
         {"requireOne, one of them installed", "0,T,,,p3 wz", 0, true},
         {"requireOne, none installed", "0,T,,,p3 p4", 0, false},
         {"requireOne none", "0,T,,,none", 0, true},
+        // A huge window is until further notice, never an overflow into the past.
+        {"the largest 32-bit days", "2147483647,T,,,", 400, true},
+        {"days beyond 32 bits", "99999999999,T,,,", 400, true},
     };
     const QDate start = clock.today();
     for (const Case& c : cases) {
