@@ -28,10 +28,12 @@ QString shaped(int shape, int bytes) {
     return rtf + QLatin1Char('}');
 }
 
+// 0: 100 KB of runs; 1: 400 KB of groups; 2: 800 KB of groups (twice the text, about twice the time).
 const QString& input(int shape) {
     static const QString runs = shaped(0, 100 * 1024);
     static const QString groups = shaped(1, 400 * 1024);
-    return shape == 0 ? runs : groups;
+    static const QString moreGroups = shaped(1, 800 * 1024);
+    return shape == 0 ? runs : shape == 1 ? groups : moreGroups;
 }
 
 void BM_RtfFloor(benchmark::State& state) {
@@ -43,7 +45,7 @@ void BM_RtfFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.characterCount());
     }
 }
-BENCHMARK(BM_RtfFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfFloor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_RtfRead(benchmark::State& state) {
     ensureApplication();
@@ -53,6 +55,6 @@ void BM_RtfRead(benchmark::State& state) {
         benchmark::DoNotOptimize(ui::ReadRtf(rtf, doc));
     }
 }
-BENCHMARK(BM_RtfRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
