@@ -178,7 +178,7 @@ void ThvVers::Open() {
     fWww = std::make_unique<thttpAccess>(fSiteRoot, QString(), QString());
     if (!fOptions.CAFile.isEmpty()) fWww->SetCAFile(fOptions.CAFile);
     LogFmt(QStringLiteral("fWWW = <%s><%s><%s>"), {QStringLiteral("T"), fSiteRoot, QString()});
-    LoadFile(false);
+    LoadFile(false, fOptions.FetchOnOpen);
     Log(QStringLiteral("Hvvers is open."), -1);
 }
 
@@ -201,6 +201,12 @@ QStringList ThvVers::InstallerArguments() const {
 
 void ThvVers::RefreshNow() {
     if (!fDiskCopy.isEmpty()) LoadFile(true);
+}
+
+void ThvVers::FetchIfStale() {
+    if (fDiskCopy.isEmpty() || fDownloaded || fFetchTried) return;
+    if (!fStale && fValid) return;
+    LoadFile(false);
 }
 
 void ThvVers::ClearData() {
@@ -241,16 +247,31 @@ void ThvVers::SaveToDisk(const QByteArray& bytes) {
     Savestring(fDiskCopy, scrambled);
 }
 
-QByteArray ThvVers::DownloadVersionsFile(bool forced) {
+QByteArray ThvVers::DownloadVersionsFile(bool forced, bool fetch) {
     QByteArray bytes = LoadFromDisk();
     QString note = bytes.isEmpty()
                        ? QStringLiteral("No Disk copy found.")
                        : QStringLiteral("Disk File found=%1.").arg(fDiskDate.toString(Qt::ISODate));
     if (forced) note += QStringLiteral(" (forced)");
-    if (forced || fStale) {
+    if (fetch && (forced || fStale)) {
         const QByteArray disk = bytes;
         bytes.clear();
-        fWww->GetFile(fUrl, bytes);
+        fFetchTried = true;
+        fWww->SetMaxContentBytes(kMaxDataFileBytes);
+        if (forced) {
+            // Asked for by the user: shown with its progress and a Cancel button.
+            bool cancelled = false;
+            fetchWithProgress(QStringLiteral("Checking the Halvern web site"), fUrl, 0, bytes, cancelled,
+                              {QStringLiteral("Hvvers.Refresh.Progress.create"),
+                               QStringLiteral("Hvvers.Refresh.Progress.init"),
+                               QStringLiteral("Hvvers.Refresh.Progress.show"),
+                               QStringLiteral("Hvvers.Refresh.fww.getfile")});
+            if (cancelled) note += QStringLiteral(" Cancelled.");
+        } else {
+            fWww->GetFile(fUrl, bytes);
+        }
+        if (bytes.isEmpty() && !fWww->TransferError().isEmpty())
+            note += QStringLiteral(" (%1)").arg(fWww->TransferError());
         if (!bytes.isEmpty()) {
             SaveToDisk(bytes);
             fDiskDate = platform::clock().now();
@@ -267,10 +288,11 @@ QByteArray ThvVers::DownloadVersionsFile(bool forced) {
     return bytes;
 }
 
-void ThvVers::LoadFile(bool forced) {
+void ThvVers::LoadFile(bool forced, bool fetch) {
     if (fDiskKey.isEmpty()) fDiskKey = VersionsFileKey();
+    QByteArray bytes = DownloadVersionsFile(forced, fetch);
+    // Cleared only now: the download lets the window handle events, which may read the data meanwhile.
     ClearData();
-    QByteArray bytes = DownloadVersionsFile(forced);
     QString error;
     if (bytes.isEmpty()) {
         error = QStringLiteral("No file: %1.").arg(fUrl);
@@ -391,8 +413,10 @@ void ThvVers::fetchWithProgress(const QString& title, const QString& url, qint64
     if (OnProgressShown) OnProgressShown(form);
     Log(log.getfile);
     fWww->SetProgressCallback(form.ProgressCallback());
+    fWww->SetCancelQuery([&form] { return form.Cancelled(); });
     fWww->GetFile(url, content);
     fWww->SetProgressCallback({});
+    fWww->SetCancelQuery({});
     cancelled = form.Cancelled();
 }
 
@@ -424,6 +448,7 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
                                "on web site.\rThis is almost certainly due to an anti-virus\rprogram."));
         } else {
             QByteArray content;
+            fWww->SetMaxContentBytes(fOptions.MaxInstallerBytes);
             fetchWithProgress(title, url, size, content, cancelled,
                               {QStringLiteral("Hvvers.GetUpgrade.Progress.create"),
                                QStringLiteral("Hvvers.GetUpgrade.Progress.init"),
@@ -490,6 +515,7 @@ QString ThvVers::runUpgrade(const QString& url, const QString& displayName, cons
 
     Log(QStringLiteral("Hvvers.GetUpgrade.run.Save"));
     QByteArray signature;
+    fWww->SetMaxContentBytes(kMaxSignatureBytes);
     fWww->GetFile(url + QStringLiteral(".sig"), signature);
     const tSavedProgram saved =
         SaveVerifiedProgram(folder, displayName, content, signature, fOptions.PublicKey, fOptions.KeyProblem);
@@ -522,6 +548,10 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
         fWebError = QStringLiteral("File was not found on site: ") + title;
     } else {
         bool cancelled = false;
+        // Programs (the remote-support tool) are as large as installers; every other file is data.
+        fWww->SetMaxContentBytes(url.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
+                                     ? fOptions.MaxInstallerBytes
+                                     : kMaxDataFileBytes);
         fetchWithProgress(title, url, size, content, cancelled,
                           {QStringLiteral("WebGetfile.Progress.create"), QStringLiteral("WebGetFile.Progress.init"),
                            QStringLiteral("Hvvers.webGetFile.Progress.show"),
@@ -654,6 +684,7 @@ void ThvVers::MarkAlertHandled() {
 QString ThvVers::DownloadAlertMessage() {
     if (fAlertIndex < 0) return {};
     QByteArray bytes;
+    fWww->SetMaxContentBytes(kMaxDataFileBytes);
     fWww->GetFile(withScheme(fSiteRoot + QLatin1Char('/') + AlertFileName(fAlertIndex)), bytes);
     if (bytes.size() <= kMessageHeaderSize) return {};
     Unscramble(AlertMessageKey(), bytes.data(), static_cast<int>(bytes.size()));

@@ -22,6 +22,10 @@ struct tVersOptions {
     QString KeyProblem;     // why the key cannot be trusted; refuses every installer when set
     QString SupportAddress; // named in the "Update Failed" box
     QString CAFile;         // trusted certificates in place of the system's ('' for the system's)
+    // Download a stale versions file when the service opens; off, only the disk copy is read then and
+    // FetchIfStale downloads it later (the program does so after its window shows).
+    bool FetchOnOpen = true;
+    qint64 MaxInstallerBytes = qint64(512) << 20; // the largest installer or program downloaded
 };
 
 // The maker's products: number (the inventory bit), name, program file name and inventory code.
@@ -78,13 +82,21 @@ public:
     const QString& AlertsText() const { return fAlerts; }
     thttpAccess& Access() { return *fWww; }
 
-    // A forced download of the versions file and its decoding.
+    // The largest versions file, message file or other data file of the site, and signature.
+    static constexpr qint64 kMaxDataFileBytes = qint64(4) << 20;
+    static constexpr qint64 kMaxSignatureBytes = 16 * 1024;
+
+    // A forced download of the versions file (with a progress window and Cancel) and its decoding.
     void RefreshNow();
+    // Downloads and decodes the versions file when the disk copy is missing or stale and no download
+    // was made yet in this run.
+    void FetchIfStale();
     void ClearData();
     // Downloads when due (forced, or the disk copy is missing or older than today), then decodes.
-    void LoadFile(bool forced);
+    void LoadFile(bool forced, bool fetch = true);
     // The versions file's bytes: downloaded when forced or stale, else (and when that fails) the disk copy.
-    QByteArray DownloadVersionsFile(bool forced);
+    // fetch false reads the disk copy only.
+    QByteArray DownloadVersionsFile(bool forced, bool fetch = true);
     void SetError(const QString& message);
 
     // Upgrade entries: positions are indexes into the entries text, -1 for none.
@@ -153,6 +165,7 @@ private:
     QString fDiskCopy;
     QByteArray fDiskKey;
     bool fStale = true;
+    bool fFetchTried = false; // a download of the versions file was tried in this run
     QDateTime fDiskDate;
     bool fDownloaded = false;
     QByteArray fHeader;

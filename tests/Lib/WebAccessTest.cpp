@@ -1,4 +1,5 @@
 // Web access against a local HTTPS server and a local FTP-over-TLS server.
+#include "EventWatch.h"
 #include "LocalServers.h"
 #include "TestEnv.h"
 #include "uLogging.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using testsupport::EventWatch;
 using testsupport::LocalFtpsServer;
 using testsupport::LocalHttpsServer;
 using testsupport::testPki;
@@ -171,24 +173,6 @@ TEST_F(HttpsAccess, ErrorPagesShortBodiesAndHostileLengthsGiveNoContent) {
         EXPECT_TRUE(content.isEmpty());
     }
 }
-
-// Watches the calling thread's event handling during a transfer: the longest wait of a 10 ms timer.
-struct EventWatch {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer timer;
-    EventWatch() {
-        clock.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        timer.start(10);
-    }
-    qint64 seconds() const { return clock.elapsed() / 1000; }
-};
 
 // Hung, trickling, oversized and truncating servers: each transfer ends with a reason within its
 // limits, and the window's thread keeps handling events meanwhile. Limits are checked with wide margins.
