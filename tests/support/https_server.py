@@ -60,6 +60,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(path, "rb") as f:
             data = f.read()
         stamp = email.utils.formatdate(os.path.getmtime(path), usegmt=True)
+        if path.endswith(".cut"):  # a file "name.cut" announces its length and sends only half of it
+            return self.send_body(200, data, {"Last-Modified": stamp}, send=len(data) // 2)
         self.send_body(200, data, {"Last-Modified": stamp})
 
     def special(self, parts, query):
