@@ -24,6 +24,14 @@ struct tTransferLimits {
     long lowSpeedBytes = 256;        // slower than this many bytes a second ...
     int lowSpeedSeconds = 30;        // ... for this long ends the transfer
     int totalSeconds = 120;          // the whole transfer, answer included
+
+    // The same limits for an installer or program: a large file over a slow line may take an hour; the
+    // speed limit still ends a trickle.
+    tTransferLimits ForLargeFile() const {
+        tTransferLimits large = *this;
+        large.totalSeconds = std::max(totalSeconds, 3600);
+        return large;
+    }
 };
 
 class tAbstractWebAccess {

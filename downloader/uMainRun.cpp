@@ -203,6 +203,7 @@ bool tMainRun::Execute() {
     QByteArray body;
     showWindow();
     m_access->SetMaxContentBytes(m_maxInstaller);
+    m_access->SetLimits(m_access->Limits().ForLargeFile());
     m_access->SetProgressCallback(&OnDownloadProgress);
     m_access->GetFile(RequestUrl(), body);
     m_access->SetProgressCallback({});

@@ -449,11 +449,14 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
         } else {
             QByteArray content;
             fWww->SetMaxContentBytes(fOptions.MaxInstallerBytes);
+            const tTransferLimits limits = fWww->Limits();
+            fWww->SetLimits(limits.ForLargeFile());
             fetchWithProgress(title, url, size, content, cancelled,
                               {QStringLiteral("Hvvers.GetUpgrade.Progress.create"),
                                QStringLiteral("Hvvers.GetUpgrade.Progress.init"),
                                QStringLiteral("Hvvers.GetUpgrade.Progress.show"),
                                QStringLiteral("Hvvers.GetUpgrade.fww.getfile")});
+            fWww->SetLimits(limits);
             if (content.size() != size) {
                 SetError(cancelled ? QStringLiteral("Download Cancelled!")
                                    : QStringLiteral("Download of file failed."));
@@ -549,13 +552,15 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
     } else {
         bool cancelled = false;
         // Programs (the remote-support tool) are as large as installers; every other file is data.
-        fWww->SetMaxContentBytes(url.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
-                                     ? fOptions.MaxInstallerBytes
-                                     : kMaxDataFileBytes);
+        const bool program = url.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+        fWww->SetMaxContentBytes(program ? fOptions.MaxInstallerBytes : kMaxDataFileBytes);
+        const tTransferLimits limits = fWww->Limits();
+        if (program) fWww->SetLimits(limits.ForLargeFile());
         fetchWithProgress(title, url, size, content, cancelled,
                           {QStringLiteral("WebGetfile.Progress.create"), QStringLiteral("WebGetFile.Progress.init"),
                            QStringLiteral("Hvvers.webGetFile.Progress.show"),
                            QStringLiteral("WebGetFile.fww.getfile")});
+        fWww->SetLimits(limits);
         Log(QStringLiteral("WebGetfile.Progress.closed"));
         if (content.size() != size) {
             fWebError = cancelled ? QStringLiteral("Download Cancelled!")
