@@ -200,12 +200,19 @@ bool tMainRun::Prepare() {
 }
 
 bool tMainRun::Execute() {
-    QByteArray body;
     showWindow();
     m_access->SetMaxContentBytes(m_maxInstaller);
     m_access->SetLimits(m_access->Limits().ForLargeFile());
     m_access->SetProgressCallback(&OnDownloadProgress);
-    m_access->GetFile(RequestUrl(), body);
+    // Streamed into the new file as it arrives; the signature came before (Prepare).
+    const tSavedProgram saved = SaveVerifiedDownload(
+        m_localFolder, m_installerName, m_fileSize,
+        [this](QIODevice& out, QString& why) {
+            if (m_access->GetFileTo(RequestUrl(), out)) return true;
+            why = m_access->TransferError();
+            return false;
+        },
+        m_signature, m_publicKey, m_keyProblem);
     m_access->SetProgressCallback({});
     const bool cancelled = m_form && m_form->Cancelled();
     closeWindow();
@@ -213,28 +220,23 @@ bool tMainRun::Execute() {
         m_failed = true;
         return false;
     }
-    if (body.size() != m_fileSize) {
-        // Cut short, or more or other than announced: nothing of it is saved or started.
-        const QString why = m_access->TransferError();
-        tell(QStringLiteral("%1 was not installed: the download did not arrive whole (%2 bytes announced)%3.")
-                 .arg(m_url)
-                 .arg(m_fileSize)
-                 .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why));
-        return false;
-    }
-    return install(body);
+    return install(saved);
 }
 
-bool tMainRun::install(const QByteArray& body) {
-    // The signature came before the download (Prepare).
-    const tSavedProgram saved =
-        SaveVerifiedProgram(m_localFolder, m_installerName, body, m_signature, m_publicKey, m_keyProblem);
+bool tMainRun::install(const tSavedProgram& saved) {
     switch (saved.step) {
     case tSavedProgram::FolderRefused:
         tell(QStringLiteral("The installer could not be saved in %1: %2.").arg(m_localFolder, saved.why));
         return false;
     case tSavedProgram::NotWritten:
         tell(QStringLiteral("The installer could not be saved as %1: %2.").arg(saved.path, saved.why));
+        return false;
+    case tSavedProgram::NotDownloaded:
+        // Cut short, or more or other than announced: nothing of it is kept or started.
+        tell(QStringLiteral("%1 was not installed: the download did not arrive whole (%2 bytes announced)%3.")
+                 .arg(m_url)
+                 .arg(m_fileSize)
+                 .arg(saved.why.isEmpty() ? QString() : QStringLiteral(": ") + saved.why));
         return false;
     case tSavedProgram::NotVerified:
         tell(QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2").arg(saved.path, saved.why));

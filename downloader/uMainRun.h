@@ -71,8 +71,8 @@ public:
     static bool IsPlainSegment(const QString& name);
 
 private:
-    // Saves, checks and starts the downloaded body.
-    bool install(const QByteArray& body);
+    // Tells what became of the saved download; starts it when verified.
+    bool install(const tSavedProgram& saved);
     // Tells the user why the run failed (the progress window closed first).
     void tell(const QString& text);
     void showWindow();

@@ -527,6 +527,7 @@ QString ThvVers::runUpgrade(const QString& url, const QString& displayName, cons
         return QStringLiteral("The installer could not be saved in %1: %2.").arg(folder, saved.why);
     case tSavedProgram::NotWritten:
         return QStringLiteral("The installer could not be saved as %1: %2.").arg(saved.path, saved.why);
+    case tSavedProgram::NotDownloaded: // a body in memory is never cut short here
     case tSavedProgram::NotVerified:
         return QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2")
             .arg(saved.path, saved.why);
