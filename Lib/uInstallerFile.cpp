@@ -200,17 +200,21 @@ tSavedProgram verifySaved(tSavedProgram r, const QString& name, qint64 expected,
     return r;
 }
 
+// The path in the private folder, made ready; FolderRefused with why when the folder is not safe.
+tSavedProgram placeFor(const QString& folder, const QString& name) {
+    tSavedProgram r;
+    r.path = FolderWithBackslash(folder) + name;
+    if (!PreparePrivateFolder(folder, r.why)) r.step = tSavedProgram::FolderRefused;
+    return r;
+}
+
 } // namespace
 
 tSavedProgram SaveVerifiedProgram(const QString& folder, const QString& name, const QByteArray& body,
                                   const QByteArray& signature, const QString& publicKey,
                                   const QString& keyProblem) {
-    tSavedProgram r;
-    r.path = FolderWithBackslash(folder) + name;
-    if (!PreparePrivateFolder(folder, r.why)) {
-        r.step = tSavedProgram::FolderRefused;
-        return r;
-    }
+    tSavedProgram r = placeFor(folder, name);
+    if (r.step == tSavedProgram::FolderRefused) return r;
     if (!WriteNewFile(r.path, body, r.why)) {
         r.step = tSavedProgram::NotWritten;
         return r;
@@ -222,12 +226,8 @@ tSavedProgram SaveVerifiedDownload(const QString& folder, const QString& name, q
                                    const std::function<bool(QIODevice&, QString&)>& download,
                                    const QByteArray& signature, const QString& publicKey,
                                    const QString& keyProblem) {
-    tSavedProgram r;
-    r.path = FolderWithBackslash(folder) + name;
-    if (!PreparePrivateFolder(folder, r.why)) {
-        r.step = tSavedProgram::FolderRefused;
-        return r;
-    }
+    tSavedProgram r = placeFor(folder, name);
+    if (r.step == tSavedProgram::FolderRefused) return r;
     const QByteArray p = nativePath(r.path);
     const int fd = createNewFile(p, r.why);
     if (fd < 0) {
