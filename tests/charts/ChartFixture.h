@@ -63,6 +63,7 @@ public:
         const bool graph = tabset1->currentIndex() == 2;
         Grid->setVisible(!graph);
         ShowGraphControls(graph);
+        ShowNumberControls(graph);
         if (graph) {
             ui::GraphModel& m = peGraph1->Model();
             m.Clear();
@@ -106,15 +107,25 @@ public:
                                           QStringLiteral("6"), true, showDialog, [](thvp& job) {
                                               journal() << QStringLiteral("after the dialog");
                                               job.Notes = QStringLiteral("Set after the dialog");
-                                          });
+                                          },
+                                          printKind, printDrawings ? History() : nullptr);
         if (printed) journal() << QStringLiteral("printed");
     }
     void FormDestroy() override {
         journal() << QStringLiteral("destroy %1").arg(fNumber);
         TChartForm::FormDestroy();
     }
+    // The graph tab plots one number at a time.
+    void NumberChosen(int n) override { chosen << n; }
+    bool FormCloseQuery() override { return closeAllowed; }
+    bool TabChangeAllowed(int tab) override { return tab != refusedTab; }
 
     int colCount = 2;
+    QList<int> chosen;
+    bool closeAllowed = true;
+    int refusedTab = -1;
+    int printKind = 3;
+    bool printDrawings = false;
     int recalcs = 0;
     bool vertLinesOffAtCreate = false;
     tHitCounts hits{};
