@@ -4,6 +4,7 @@
 
 #include "../core/HistoryFixture.h"
 #include "Graph.h"
+#include "Printers.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TestFiles.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -193,6 +195,28 @@ protected:
     ui::StringGrid* mainGrid = nullptr;
     tConfigData* cfg = nullptr;
     tChartClass registered[8];
+};
+
+// Printing on the PDF file printer alone, into pdf.
+class ChartPrintingTest : public ChartTest {
+protected:
+    void SetUp() override {
+        ChartTest::SetUp();
+        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+        pdf = root + QStringLiteral("chart.pdf");
+    }
+    void TearDown() override {
+        ui::SetSystemPrinterSource(nullptr);
+        ChartTest::TearDown();
+    }
+    // The printed text, laid out as on the page.
+    QString pdfText() const {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString pdf;
 };
 
 } // namespace charttest

@@ -2,14 +2,12 @@
 // number cells, view states, the close and tab-change vetoes, printing kinds and the forced bonus mode.
 #include "ChartFixture.h"
 #include "Input.h"
-#include "Printers.h"
 #include "TarqNumbers.h"
 #include "fmNumber.h"
 #include "fmPrintReady.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -224,25 +222,7 @@ TEST_F(ChartKitTest, ARefusedTabChangeKeepsTheTabByKeysAndByTheTabBar) {
 
 // ---- Printing kinds ----
 
-class ChartKitPrintTest : public ChartTest {
-protected:
-    void SetUp() override {
-        ChartTest::SetUp();
-        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
-        pdf = root + QStringLiteral("kit.pdf");
-    }
-    void TearDown() override {
-        ui::SetSystemPrinterSource(nullptr);
-        ChartTest::TearDown();
-    }
-    QString pdfText() const {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QString pdf;
-};
+class ChartKitPrintTest : public ChartPrintingTest {};
 
 TEST_F(ChartKitPrintTest, AGridOfDrawingsOffersTheLastFullPageAndItsDrawings) {
     TestChart* chart = open(6);
