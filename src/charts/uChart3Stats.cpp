@@ -357,8 +357,7 @@ QString tChart3Stats::Heading(int col, bool useOutMedian) {
 }
 
 QString tChart3Stats::NumberCellText(int n, const tChartPicks& picks, bool nextHolds) {
-    const QString text =
-        (nextHolds ? QStringLiteral("+") : QStringLiteral("  ")) + TwoDigitText(n) + QindlePickMark(picks, n);
+    const QString text = PickNumberText(n, picks, nextHolds);
     if (!text.contains(QLatin1Char('*'))) return text;
     return QStringLiteral("<p align=\"center\"><B>") + text + QStringLiteral("</b></p>");
 }
