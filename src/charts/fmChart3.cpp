@@ -129,7 +129,7 @@ TChart3::TChart3() {
         return GridKeyDown(e);
     };
     connect(peGraph1, &ui::Graph::axisTitleClicked, this, [this](int axis) { GraphYAxisClick(axis); });
-    peGraph1->installEventFilter(this);
+    connect(peGraph1, &ui::Graph::pointTitleClicked, this, [this] { GraphXAxisClick(); });
 }
 
 // ---- Creation -----------------------------------------------------------------------------------------
@@ -286,17 +286,6 @@ void TChart3::GraphXAxisClick() {
     }
     SortRows();
     ShowGraph();
-}
-
-bool TChart3::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == peGraph1 && event->type() == QEvent::MouseButtonRelease) {
-        const auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::LeftButton && GraphPointTitleAt(*peGraph1, m->position())) {
-            GraphXAxisClick();
-            return true;
-        }
-    }
-    return TChartForm::eventFilter(watched, event);
 }
 
 void TChart3::resizeEvent(QResizeEvent* event) {

@@ -51,7 +51,6 @@ public:
     QAction* acSPOutMed = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
