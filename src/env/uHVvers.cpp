@@ -402,6 +402,11 @@ QDateTime ThvVers::RemoteFileDate(const QString& path) {
 
 void ThvVers::fetchWithProgress(const QString& title, const QString& url, qint64 size, QByteArray& content,
                                 bool& cancelled, const tFetchLog& log) {
+    withProgress(title, url, size, cancelled, log, [&] { fWww->GetFile(url, content); });
+}
+
+void ThvVers::withProgress(const QString& title, const QString& url, qint64 size, bool& cancelled,
+                           const tFetchLog& log, const std::function<void()>& fetch) {
     Log(log.create);
     TdlProgressForm form(nullptr);
     Log(log.init);
@@ -414,7 +419,7 @@ void ThvVers::fetchWithProgress(const QString& title, const QString& url, qint64
     Log(log.getfile);
     fWww->SetProgressCallback(form.ProgressCallback());
     fWww->SetCancelQuery([&form] { return form.Cancelled(); });
-    fWww->GetFile(url, content);
+    fetch();
     fWww->SetProgressCallback({});
     fWww->SetCancelQuery({});
     cancelled = form.Cancelled();
@@ -447,27 +452,12 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
                 QStringLiteral("Update item was found in the versions file\rbut update file was NOT found "
                                "on web site.\rThis is almost certainly due to an anti-virus\rprogram."));
         } else {
-            QByteArray content;
-            fWww->SetMaxContentBytes(fOptions.MaxInstallerBytes);
-            const tTransferLimits limits = fWww->Limits();
-            fWww->SetLimits(limits.ForLargeFile());
-            fetchWithProgress(title, url, size, content, cancelled,
-                              {QStringLiteral("Hvvers.GetUpgrade.Progress.create"),
-                               QStringLiteral("Hvvers.GetUpgrade.Progress.init"),
-                               QStringLiteral("Hvvers.GetUpgrade.Progress.show"),
-                               QStringLiteral("Hvvers.GetUpgrade.fww.getfile")});
-            fWww->SetLimits(limits);
-            if (content.size() != size) {
-                SetError(cancelled ? QStringLiteral("Download Cancelled!")
-                                   : QStringLiteral("Download of file failed."));
-            } else {
-                Log(QStringLiteral("Hvvers.GetUpgrade.RunUpgrade"));
-                bool shown = false;
-                const QString error = runUpgrade(url, displayName, content, shown);
-                if (error.isEmpty()) return true;
-                if (shown) return false;
-                SetError(error);
-            }
+            Log(QStringLiteral("Hvvers.GetUpgrade.RunUpgrade"));
+            bool shown = false;
+            const QString error = runUpgrade(url, displayName, size, title, cancelled, shown);
+            if (error.isEmpty()) return true;
+            if (shown) return false;
+            SetError(error);
         }
     }
     QString text = fError;
@@ -480,8 +470,13 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
     return false;
 }
 
-QString ThvVers::runUpgrade(const QString& url, const QString& displayName, const QByteArray& content,
-                            bool& shown) {
+QString ThvVers::runUpgrade(const QString& url, const QString& displayName, qint64 size, const QString& title,
+                            bool& cancelled, bool& shown) {
+    if (size > fOptions.MaxInstallerBytes)
+        return QStringLiteral("The installer %1 has %2 bytes, more than the %3 an installer may have.")
+            .arg(displayName)
+            .arg(size)
+            .arg(fOptions.MaxInstallerBytes);
     QString folder = InstallerFolder();
     LogFmt(QStringLiteral("Hvvers.GetUpgrade.Run.EnsureDirExists=%s"), {PathForDisplay(folder)});
     const QString target = folder + displayName;
@@ -516,18 +511,40 @@ QString ThvVers::runUpgrade(const QString& url, const QString& displayName, cons
                 tries});
     }
 
-    Log(QStringLiteral("Hvvers.GetUpgrade.run.Save"));
+    // The signature first: nothing large is fetched that could not be checked.
     QByteArray signature;
     fWww->SetMaxContentBytes(kMaxSignatureBytes);
     fWww->GetFile(url + QStringLiteral(".sig"), signature);
-    const tSavedProgram saved =
-        SaveVerifiedProgram(folder, displayName, content, signature, fOptions.PublicKey, fOptions.KeyProblem);
+    if (signature.isEmpty())
+        return QStringLiteral("The installer's signature file %1.sig could not be downloaded.").arg(displayName);
+    Log(QStringLiteral("Hvvers.GetUpgrade.run.Save"));
+    // Streamed into its private file as it arrives, not held in memory.
+    fWww->SetMaxContentBytes(fOptions.MaxInstallerBytes);
+    const tTransferLimits limits = fWww->Limits();
+    fWww->SetLimits(limits.ForLargeFile());
+    tSavedProgram saved;
+    withProgress(title, url, size, cancelled,
+                 {QStringLiteral("Hvvers.GetUpgrade.Progress.create"),
+                  QStringLiteral("Hvvers.GetUpgrade.Progress.init"), QStringLiteral("Hvvers.GetUpgrade.Progress.show"),
+                  QStringLiteral("Hvvers.GetUpgrade.fww.getfile")},
+                 [&] {
+                     saved = SaveVerifiedDownload(
+                         folder, displayName, size,
+                         [this, &url](QIODevice& out, QString& why) {
+                             if (fWww->GetFileTo(url, out)) return true;
+                             why = fWww->TransferError();
+                             return false;
+                         },
+                         signature, fOptions.PublicKey, fOptions.KeyProblem);
+                 });
+    fWww->SetLimits(limits);
     switch (saved.step) {
     case tSavedProgram::FolderRefused:
         return QStringLiteral("The installer could not be saved in %1: %2.").arg(folder, saved.why);
     case tSavedProgram::NotWritten:
         return QStringLiteral("The installer could not be saved as %1: %2.").arg(saved.path, saved.why);
-    case tSavedProgram::NotDownloaded: // a body in memory is never cut short here
+    case tSavedProgram::NotDownloaded:
+        return cancelled ? QStringLiteral("Download Cancelled!") : QStringLiteral("Download of file failed.");
     case tSavedProgram::NotVerified:
         return QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2")
             .arg(saved.path, saved.why);

@@ -152,9 +152,13 @@ private:
     };
     void fetchWithProgress(const QString& title, const QString& url, qint64 size, QByteArray& content,
                            bool& cancelled, const tFetchLog& log);
-    // Saves, verifies and starts the downloaded installer; '' when started, else the error text.
-    QString runUpgrade(const QString& url, const QString& displayName, const QByteArray& content,
-                       bool& shown);
+    // The same window around any fetch.
+    void withProgress(const QString& title, const QString& url, qint64 size, bool& cancelled,
+                      const tFetchLog& log, const std::function<void()>& fetch);
+    // Fetches the installer's signature, then streams the installer into its private file with a
+    // progress window, verifies and starts it; '' when started, else the error text.
+    QString runUpgrade(const QString& url, const QString& displayName, qint64 size, const QString& title,
+                       bool& cancelled, bool& shown);
 
     std::unique_ptr<thttpAccess> fWww;
     tVersOptions fOptions;
