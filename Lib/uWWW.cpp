@@ -330,6 +330,8 @@ int tAbstractWebAccess::runRequest(Transfer& t) {
         if (m_cancelQuery && m_cancelQuery()) {
             cancelled = true;
             t.abort = true;
+            std::lock_guard lock(relay.mutex);
+            relay.answered.notify_all();
         }
     });
     poll.start(kCancelPollMs);
