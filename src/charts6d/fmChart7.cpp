@@ -509,6 +509,8 @@ QString TChart7::displayText(int col, int row) const {
     }
     if (tab == 1) {
         if (row == 0 || row == 1) {
+            // Columns 0, 1 and 10 span both heading rows: the text is the top cell's alone.
+            if ((col <= 1 || col == 10) && row == 1) return {};
             if (col == 0) return QStringLiteral("<p align=\"center\"><B><BR>##</b></p>");
             if (col == 1) return QStringLiteral("<p align=\"center\"><b>GAMES<br>OUT</b></p>");
             if (col == 10) return QStringLiteral("<p align=\"center\"><b>NET<BR>CHANGE</b></p>");
@@ -531,6 +533,7 @@ QString TChart7::displayText(int col, int row) const {
     if (tab == 2) {
         if (col < 0 || col > 13) return {};
         if (row == 0 || row == 1) {
+            if ((col <= 1 || col == 13) && row == 1) return {};
             if (col == 0) return centred(QStringLiteral(" <BR>##"));
             if (col == 1) return centred(QStringLiteral("GAMES<br>OUT"));
             if (col == 13) return centred(QStringLiteral("NET<BR>CHANGE"));

@@ -205,6 +205,35 @@ TEST_F(Chart7Form, ASizeSetBackToItsDefaultLosesItsKeyAtClose) {
     EXPECT_FALSE(cfg->ValueExists(section, QStringLiteral("c7group_1")));
 }
 
+TEST_F(Chart7Form, OptionsAndViewStatesAreKeptWhereTheyBelong) {
+    const QString section = QStringLiteral("chart7");
+    TChart7* chart = open7();
+    EXPECT_TRUE(chart->acqplt3inl5->isChecked());
+    EXPECT_FALSE(chart->UseOriginalQindlePicks1->isChecked());
+    // "qp_lt3inl5" is written at every toggle, whatever its value.
+    chart->acqplt3inl5->trigger();
+    EXPECT_FALSE(chart->acqplt3inl5->isChecked());
+    EXPECT_EQ(cfg->ReadString(section, QStringLiteral("qp_lt3inl5"), QString()), QStringLiteral("0"));
+    chart->acqplt3inl5->trigger();
+    EXPECT_EQ(cfg->ReadString(section, QStringLiteral("qp_lt3inl5"), QString()), QStringLiteral("1"));
+    // The original picks: numbers out 1 to 9 only, kept at close.
+    chart->UseOriginalQindlePicks1->trigger();
+    EXPECT_TRUE(chart->UseOriginalQindlePicks1->isChecked());
+    for (int n = 1; n <= 49; ++n)
+        if (chart->Picks().flags[std::size_t(n)]) {
+            EXPECT_GE(chart->Statistics().GamesOut(n), 1) << n;
+            EXPECT_LE(chart->Statistics().GamesOut(n), 9) << n;
+        }
+    // Lines switched off on tab 7a are stored in its section when the tab is left.
+    chart->tabset1->setCurrentIndex(1);
+    chart->ShowHorzLines(false);
+    chart->tabset1->setCurrentIndex(3);
+    EXPECT_FALSE(cfg->GetBool(QStringLiteral("chart7a"), QStringLiteral("horzlines"), true));
+    EXPECT_TRUE(cfg->GetBool(section, QStringLiteral("horzlines"), true));
+    chart->close();
+    EXPECT_TRUE(cfg->GetBool(section, QStringLiteral("FerrowPicks"), false));
+}
+
 class Chart7Print : public ChartPrintingTest {
 protected:
     void SetUp() override {
