@@ -360,88 +360,45 @@ void TChart7::sortTab2() {
 }
 
 void TChart7::fillTab1() {
-    const int H = fStats.Highest();
-    QFont head = Grid->FixedFont();
-    head.setBold(true);
-    head.setPointSizeF(head.pointSizeF() + 2);
-    QFont cell = Grid->CellFont();
-    cell.setBold(true);
-    const QFontMetrics hm(head), cm(cell);
-    auto width = [&](const char* t) {
-        const QString s = QString::fromLatin1(t);
-        return std::max(hm.horizontalAdvance(s), cm.horizontalAdvance(s));
-    };
-    const int numberW = width("######"), gamesW = width("GAMES9"), hitsW = width("HITS####"),
-              pctW = width("RATIO###");
     sortTab1();
-    Grid->BeginUpdate();
-    Grid->SplitAllCells();
-    Grid->SetFixedRows(2);
-    Grid->SetFixedCols(2);
-    Grid->SetFooterRows(0);
-    Grid->SetColCount(11);
-    Grid->SetRowCount(H + 2);
-    Grid->SetDefaultRowHeight(QFontMetrics(cell).height() * 8 / 6);
-    Grid->SetRowHeight(0, hm.height() * 8 / 6);
-    Grid->MergeCells(0, 0, 1, 2);
-    Grid->MergeCells(1, 0, 1, 2);
-    Grid->MergeCells(10, 0, 1, 2);
-    for (int g = 0; g < 4; ++g)
-        Grid->MergeCells(2 * g + 2, 0, 2, 1);
-    int total = 0;
-    for (int c = 0; c < 11; ++c) {
-        const int w = c == 0 ? numberW : c == 1 ? gamesW : (c >= 2 && c <= 9 && c % 2 == 0) ? hitsW : pctW;
-        Grid->SetColWidth(c, w);
-        total += w;
-    }
-    Grid->EndUpdate();
-    if (LoadColWidths()) total = Grid->TotalWidth();
-    widenTo(total);
-    Grid->SetCursor(2, std::clamp(SavedRow(), 2, std::max(2, Grid->LastDataRow())));
-    Grid->Invalidate();
+    layoutNumberGrid({"######", "GAMES9", "HITS####", "RATIO###", "HITS####", "RATIO###", "HITS####", "RATIO###",
+                      "HITS####", "RATIO###", "RATIO###"},
+                     {{2, 2}, {4, 2}, {6, 2}, {8, 2}});
 }
 
 void TChart7::fillTab2() {
-    const int H = fStats.Highest();
+    sortTab2();
+    layoutNumberGrid({"#####x", "GAMES9x", "HITS###", "RATIO#x", "HITS###", "RATIO#x", "CHANGE#x", "HITS###",
+                      "RATIO#x", "CHANGE#x", "HITS###", "RATIO#x", "CHANGE#x", "CHANGE#x"},
+                     {{2, 2}, {4, 3}, {7, 3}, {10, 3}});
+}
+
+void TChart7::layoutNumberGrid(const std::vector<const char*>& widthTexts,
+                               const std::vector<std::pair<int, int>>& groups) {
+    const int cols = int(widthTexts.size());
     QFont head = Grid->FixedFont();
     head.setBold(true);
     head.setPointSizeF(head.pointSizeF() + 2);
     QFont cell = Grid->CellFont();
     cell.setBold(true);
     const QFontMetrics hm(head), cm(cell);
-    auto width = [&](const char* t) {
-        const QString s = QString::fromLatin1(t);
-        return std::max(hm.horizontalAdvance(s), cm.horizontalAdvance(s));
-    };
-    const int numberW = width("#####x"), gamesW = width("GAMES9x"), hitsW = width("HITS###"),
-              ratioW = width("RATIO#x"), changeW = width("CHANGE#x");
-    sortTab2();
     Grid->BeginUpdate();
     Grid->SplitAllCells();
     Grid->SetFixedRows(2);
     Grid->SetFixedCols(2);
     Grid->SetFooterRows(0);
-    Grid->SetColCount(14);
-    Grid->SetRowCount(H + 2);
-    Grid->SetDefaultRowHeight(QFontMetrics(cell).height() * 8 / 6);
+    Grid->SetColCount(cols);
+    Grid->SetRowCount(fStats.Highest() + 2);
+    Grid->SetDefaultRowHeight(cm.height() * 8 / 6);
     Grid->SetRowHeight(0, hm.height() * 8 / 6);
-    Grid->MergeCells(0, 0, 1, 2);
-    Grid->MergeCells(1, 0, 1, 2);
-    Grid->MergeCells(13, 0, 1, 2);
-    Grid->MergeCells(2, 0, 2, 1);
-    for (int g = 1; g < 4; ++g)
-        Grid->MergeCells(3 * g + 1, 0, 3, 1);
+    for (int c : {0, 1, cols - 1})
+        Grid->MergeCells(c, 0, 1, 2);
+    for (const auto& [first, span] : groups)
+        Grid->MergeCells(first, 0, span, 1);
     int total = 0;
-    for (int c = 0; c < 14; ++c) {
-        int w = changeW;
-        if (c == 0)
-            w = numberW;
-        else if (c == 1)
-            w = gamesW;
-        else if (c == 2 || c == 4 || c == 7 || c == 10)
-            w = hitsW;
-        else if (c == 3 || c == 5 || c == 8 || c == 11)
-            w = ratioW;
+    for (int c = 0; c < cols; ++c) {
+        const QString text = QString::fromLatin1(widthTexts[std::size_t(c)]);
+        const int w = std::max(hm.horizontalAdvance(text), cm.horizontalAdvance(text));
         Grid->SetColWidth(c, w);
         total += w;
     }

@@ -7,6 +7,7 @@
 #include "uChart7.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -70,6 +71,11 @@ private:
     void fillTab0();
     void fillTab1();
     void fillTab2();
+    // Tabs 7a and 7b: two heading rows and two fixed columns over one row per number, each column as wide
+    // as its text in the bold heading or cell font; the first two and the last column span both heading
+    // rows, each group (first column, columns) is one heading.
+    void layoutNumberGrid(const std::vector<const char*>& widthTexts,
+                          const std::vector<std::pair<int, int>>& groups);
     void buildGraph7c();
     void buildGraph7d();
     void sortTab1();
