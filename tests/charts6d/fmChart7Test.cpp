@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <numeric>
 
 using namespace charttest;
@@ -98,6 +99,13 @@ TEST_F(Chart7Form, EqualHitsShareARankAndTheRankHeadingSortsMostThenFewest) {
     EXPECT_EQ(chart->HighlightedNumber(), n);
     chart->GridClickCell(9, 5);
     EXPECT_EQ(chart->HighlightedNumber(), 0);
+    // Up and Down move the highlight along the group of the current column, not past the headings.
+    chart->Grid->SetCursor(9, 3);
+    QTest::keyClick(chart->Grid, Qt::Key_Down);
+    EXPECT_EQ(chart->HighlightedNumber(), chart->EntryAt(2, 4));
+    chart->Grid->SetCursor(9, 2);
+    QTest::keyClick(chart->Grid, Qt::Key_Up);
+    EXPECT_EQ(chart->HighlightedNumber(), chart->EntryAt(2, 4));
 }
 
 TEST_F(Chart7Form, Tab7bSortsHitsAndRatioTogetherAndComparesChangesToAllOnlyInTheOrder) {
@@ -232,6 +240,20 @@ TEST_F(Chart7Form, OptionsAndViewStatesAreKeptWhereTheyBelong) {
     EXPECT_TRUE(cfg->GetBool(section, QStringLiteral("horzlines"), true));
     chart->close();
     EXPECT_TRUE(cfg->GetBool(section, QStringLiteral("FerrowPicks"), false));
+}
+
+TEST_F(Chart7Form, AHistoryWithoutDrawingsShowsEmptyTabs) {
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{6, 0, 49, 0}, {});
+    TChart7* chart = open7();
+    ASSERT_NE(chart, nullptr);
+    for (int tab = 0; tab < 5; ++tab) {
+        chart->tabset1->setCurrentIndex(tab);
+        if (tab < 3) {
+            EXPECT_EQ(chart->Grid->LastDataRow(), 1) << tab;
+            EXPECT_TRUE(chart->GridHint(0, 0).isEmpty()) << tab;
+        }
+    }
+    EXPECT_EQ(chart->Picks().PickCount, 0);
 }
 
 class Chart7Print : public ChartPrintingTest {

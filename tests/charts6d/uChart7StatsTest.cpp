@@ -75,6 +75,17 @@ TEST_F(Chart7Stats, GroupsCountTheLastDrawingsOfTheRangeAndAShortRangeIsTheWhole
     }
 }
 
+TEST_F(Chart7Stats, AHistoryWithoutDrawingsComputesNothing) {
+    fixture::build(h, tmp.path() + QStringLiteral("/e.hvh"), fixture::Game{6, 0, 49, 0}, {});
+    stats.Recalc(h);
+    EXPECT_FALSE(stats.Ready());
+    EXPECT_EQ(stats.Highest(), 0);
+    EXPECT_TRUE(stats.GroupOrder(1, true, -1).empty());
+    tChartPicks picks;
+    stats.ComputePicks(h, picks);
+    EXPECT_EQ(picks.PickCount, 0);
+}
+
 TEST_F(Chart7Stats, TheRangeIsAsItWasAfterTheGroupsMovedItsStart) {
     struct Case {
         const char* name;
