@@ -399,25 +399,18 @@ void TBaseData::RunRemoteSupport() {
     if (program.isEmpty() && isFile(installed)) program = installed;
 
     if (program.isEmpty() && Versions) {
-        QByteArray content;
-        if (WebGetFile(name + QStringLiteral(" remote support from the Halvern web site"),
-                       kRemoteSupportWebPath, content)) {
-            QByteArray signature;
-            Versions->Access().SetMaxContentBytes(ThvVers::kMaxSignatureBytes);
-            Versions->Access().GetFile(siteAddress(*Versions, kRemoteSupportWebPath) + QStringLiteral(".sig"),
-                                       signature);
-            const tSavedProgram saved = SaveVerifiedProgram(privateFolder, name, content, signature,
-                                                            options.PublicKey, options.KeyProblem);
-            why = saved.why;
-            if (saved.ok()) {
-                // Kept beside the program, so the next run can check the copy without the site.
-                QString sigWhy;
-                if (!WriteNewFile(saved.path + QStringLiteral(".sig"), signature, sigWhy))
-                    LogFmt(QStringLiteral("RunTeamviewer: signature not kept: %s"), {sigWhy});
-                program = saved.path;
-            }
-        } else if (!DownloadNote.isEmpty()) {
-            why = DownloadNote;
+        QByteArray signature;
+        const tSavedProgram saved = Versions->FetchVerifiedProgram(
+            name + QStringLiteral(" remote support from the Halvern web site"),
+            siteAddress(*Versions, kRemoteSupportWebPath), privateFolder, name, options.PublicKey,
+            options.KeyProblem, signature);
+        why = saved.why;
+        if (saved.ok()) {
+            // Kept beside the program, so the next run can check the copy without the site.
+            QString sigWhy;
+            if (!WriteNewFile(saved.path + QStringLiteral(".sig"), signature, sigWhy))
+                LogFmt(QStringLiteral("RunTeamviewer: signature not kept: %s"), {sigWhy});
+            program = saved.path;
         }
     }
 

@@ -518,26 +518,10 @@ QString ThvVers::runUpgrade(const QString& url, const QString& displayName, qint
     if (signature.isEmpty())
         return QStringLiteral("The installer's signature file %1.sig could not be downloaded.").arg(displayName);
     Log(QStringLiteral("Hvvers.GetUpgrade.run.Save"));
-    // Streamed into its private file as it arrives, not held in memory.
-    fWww->SetMaxContentBytes(fOptions.MaxInstallerBytes);
-    const tTransferLimits limits = fWww->Limits();
-    fWww->SetLimits(limits.ForLargeFile());
-    tSavedProgram saved;
-    withProgress(title, url, size, cancelled,
-                 {QStringLiteral("Hvvers.GetUpgrade.Progress.create"),
-                  QStringLiteral("Hvvers.GetUpgrade.Progress.init"), QStringLiteral("Hvvers.GetUpgrade.Progress.show"),
-                  QStringLiteral("Hvvers.GetUpgrade.fww.getfile")},
-                 [&] {
-                     saved = SaveVerifiedDownload(
-                         folder, displayName, size,
-                         [this, &url](QIODevice& out, QString& why) {
-                             if (fWww->GetFileTo(url, out)) return true;
-                             why = fWww->TransferError();
-                             return false;
-                         },
-                         signature, fOptions.PublicKey, fOptions.KeyProblem);
-                 });
-    fWww->SetLimits(limits);
+    const tSavedProgram saved = streamVerified(
+        title, url, size, folder, displayName, signature, fOptions.PublicKey, fOptions.KeyProblem, cancelled,
+        {QStringLiteral("Hvvers.GetUpgrade.Progress.create"), QStringLiteral("Hvvers.GetUpgrade.Progress.init"),
+         QStringLiteral("Hvvers.GetUpgrade.Progress.show"), QStringLiteral("Hvvers.GetUpgrade.fww.getfile")});
     switch (saved.step) {
     case tSavedProgram::FolderRefused:
         return QStringLiteral("The installer could not be saved in %1: %2.").arg(folder, saved.why);
@@ -569,16 +553,12 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
         fWebError = QStringLiteral("File was not found on site: ") + title;
     } else {
         bool cancelled = false;
-        // Programs (the remote-support tool) are as large as installers; every other file is data.
-        const bool program = url.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
-        fWww->SetMaxContentBytes(program ? fOptions.MaxInstallerBytes : kMaxDataFileBytes);
-        const tTransferLimits limits = fWww->Limits();
-        if (program) fWww->SetLimits(limits.ForLargeFile());
+        // Data files of the site; programs come through FetchVerifiedProgram.
+        fWww->SetMaxContentBytes(kMaxDataFileBytes);
         fetchWithProgress(title, url, size, content, cancelled,
                           {QStringLiteral("WebGetfile.Progress.create"), QStringLiteral("WebGetFile.Progress.init"),
                            QStringLiteral("Hvvers.webGetFile.Progress.show"),
                            QStringLiteral("WebGetFile.fww.getfile")});
-        fWww->SetLimits(limits);
         Log(QStringLiteral("WebGetfile.Progress.closed"));
         if (content.size() != size) {
             fWebError = cancelled ? QStringLiteral("Download Cancelled!")
@@ -588,6 +568,69 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
     }
     if (!fWebError.isEmpty()) content.clear();
     Log(QStringLiteral("WebGetFile done"), -1);
+}
+
+tSavedProgram ThvVers::streamVerified(const QString& title, const QString& url, qint64 size,
+                                      const QString& folder, const QString& name, const QByteArray& signature,
+                                      const QString& publicKey, const QString& keyProblem, bool& cancelled,
+                                      const tFetchLog& log) {
+    // Streamed into its private file as it arrives, not held in memory.
+    fWww->SetMaxContentBytes(fOptions.MaxInstallerBytes);
+    const tTransferLimits limits = fWww->Limits();
+    fWww->SetLimits(limits.ForLargeFile());
+    tSavedProgram saved;
+    withProgress(title, url, size, cancelled, log, [&] {
+        saved = SaveVerifiedDownload(
+            folder, name, size,
+            [this, &url](QIODevice& out, QString& why) {
+                if (fWww->GetFileTo(url, out)) return true;
+                why = fWww->TransferError();
+                return false;
+            },
+            signature, publicKey, keyProblem);
+    });
+    fWww->SetLimits(limits);
+    return saved;
+}
+
+tSavedProgram ThvVers::FetchVerifiedProgram(const QString& title, const QString& path, const QString& folder,
+                                            const QString& name, const QString& publicKey,
+                                            const QString& keyProblem, QByteArray& signature) {
+    LogFmt(QStringLiteral("FetchVerifiedProgram %s"), {path});
+    const QString url = withScheme(path);
+    tSavedProgram saved;
+    saved.path = FolderWithBackslash(folder) + name;
+    saved.step = tSavedProgram::NotDownloaded;
+    const qint64 size = fWww->GetFileSize(url);
+    if (size <= 0) {
+        saved.why = QStringLiteral("File was not found on site: ") + title;
+        return saved;
+    }
+    if (size > fOptions.MaxInstallerBytes) {
+        saved.why = QStringLiteral("%1 has %2 bytes, more than the %3 a program may have.")
+                        .arg(name)
+                        .arg(size)
+                        .arg(fOptions.MaxInstallerBytes);
+        return saved;
+    }
+    // The signature first: nothing large is fetched that could not be checked.
+    fWww->SetMaxContentBytes(kMaxSignatureBytes);
+    fWww->GetFile(url + QStringLiteral(".sig"), signature);
+    if (signature.isEmpty()) {
+        saved.step = tSavedProgram::NotVerified;
+        saved.why = QStringLiteral("The signature file %1.sig could not be downloaded.").arg(name);
+        return saved;
+    }
+    bool cancelled = false;
+    saved = streamVerified(title, url, size, folder, name, signature, publicKey, keyProblem, cancelled,
+                           {QStringLiteral("WebGetfile.Progress.create"), QStringLiteral("WebGetFile.Progress.init"),
+                            QStringLiteral("Hvvers.webGetFile.Progress.show"),
+                            QStringLiteral("WebGetFile.fww.getfile")});
+    if (saved.step == tSavedProgram::NotDownloaded)
+        saved.why = cancelled ? QStringLiteral("Download Cancelled!")
+                              : QStringLiteral("Download of file failed.") +
+                                    (saved.why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(saved.why));
+    return saved;
 }
 
 // ---- Messages ------------------------------------------------------------------------------------------

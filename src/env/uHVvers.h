@@ -3,6 +3,8 @@
 // files of the maker's site.
 #pragma once
 
+#include "uInstallerFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -110,9 +112,15 @@ public:
     // Downloads the product's installer, checks its signature and starts it; true when started. Tells the
     // user of every failure itself.
     bool GetUpgrade(const QString& key, const QString& title, int flag);
-    // Downloads a file of the site (path: host and path) with a progress window; content is empty on any
-    // failure, whose text LastWebError then holds.
+    // Downloads a data file of the site (path: host and path; at most kMaxDataFileBytes) with a progress
+    // window; content is empty on any failure, whose text LastWebError then holds.
     void WebGetFile(const QString& title, const QString& path, QByteArray& content, int flag);
+    // Fetches a program of the site (path: host and path): its signature first, then the program
+    // streamed into folder + name with a progress window, saved only when the signature verifies
+    // against the key. signature receives the signature.
+    tSavedProgram FetchVerifiedProgram(const QString& title, const QString& path, const QString& folder,
+                                       const QString& name, const QString& publicKey,
+                                       const QString& keyProblem, QByteArray& signature);
     qint64 RemoteFileSize(const QString& path);
     QDateTime RemoteFileDate(const QString& path);
 
@@ -155,6 +163,11 @@ private:
     // The same window around any fetch.
     void withProgress(const QString& title, const QString& url, qint64 size, bool& cancelled,
                       const tFetchLog& log, const std::function<void()>& fetch);
+    // Streams a program of size bytes from url into folder + name with a progress window and verifies
+    // it against the signature; cancelled tells whether the user stopped it.
+    tSavedProgram streamVerified(const QString& title, const QString& url, qint64 size, const QString& folder,
+                                 const QString& name, const QByteArray& signature, const QString& publicKey,
+                                 const QString& keyProblem, bool& cancelled, const tFetchLog& log);
     // Fetches the installer's signature, then streams the installer into its private file with a
     // progress window, verifies and starts it; '' when started, else the error text.
     QString runUpgrade(const QString& url, const QString& displayName, qint64 size, const QString& title,
