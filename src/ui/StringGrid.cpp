@@ -528,7 +528,9 @@ void StringGrid::SetRowHeight(int row, int height) {
     if (row < 0 || row >= m_rowCount) return;
     height = std::max(1, height);
     m_rowHeights[row] = height;
-    if (row >= m_fixedRows && m_updating == 0 && !m_dirty) m_vHeader->resizeSection(row - m_fixedRows, height);
+    // A layout still to come sets the height again.
+    if (row >= m_fixedRows && row - m_fixedRows < m_vHeader->count())
+        m_vHeader->resizeSection(row - m_fixedRows, height);
     updateGeometries();
     Invalidate();
 }
