@@ -867,6 +867,11 @@ void StringGrid::PaintCell(QPainter& painter, const QRect& rect, int col, int ro
         textRect.setLeft(frame.right() + 3);
     }
     DrawMarkup(painter, DisplayText(col, row), textRect, align, look.font, look.textColor);
+    if (OnDrawCell) {
+        painter.save();
+        OnDrawCell(painter, rect, col, row);
+        painter.restore();
+    }
 }
 
 // --- Check boxes ---

@@ -114,6 +114,9 @@ public:
     std::function<void(int col, int row, CellLook& look)> OnGetCellColor;
     std::function<void(int col, int row, CellBorder& border)> OnGetCellBorder;
     std::function<QString(int col, int row)> OnGetHint;
+    // Paints over a cell after the grid painted it (turned headings, marks); rect is the whole cell, all of a
+    // merged one. Screen only: the print engine prints texts.
+    std::function<void(QPainter& painter, const QRect& rect, int col, int row)> OnDrawCell;
     // Runs before the grid's own key handling; true consumes the key.
     std::function<bool(QKeyEvent* event)> OnKeyDown;
     std::function<void(int col, int row)> OnClickCell;

@@ -20,6 +20,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 
 using ui::StringGrid;
@@ -446,6 +447,9 @@ TEST(StringGrid, HeadingRowsTakeTheirOwnHeight) {
         if (row == 0) look.background = Qt::red;
         if (row == 1) look.background = Qt::blue;
     };
+    // A heading drawn by the form (turned texts) gets the whole height of its row.
+    std::map<std::pair<int, int>, QRect> drawn;
+    g.OnDrawCell = [&](QPainter&, const QRect& rect, int col, int row) { drawn[{col, row}] = rect; };
     g.resize(400, 400);
     g.show();
     QApplication::processEvents();
@@ -464,6 +468,10 @@ TEST(StringGrid, HeadingRowsTakeTheirOwnHeight) {
     EXPECT_EQ(shot.pixelColor(x, top + 45), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(x, top + 55), QColor(Qt::blue));
     EXPECT_EQ(shot.pixelColor(x, top + 75), QColor(Qt::white)); // the first data row
+    auto drawnAt = [&](int col, int row) { return drawn[std::make_pair(col, row)]; };
+    EXPECT_EQ(drawnAt(2, 0).height(), 50);
+    EXPECT_EQ(drawnAt(2, 1).top(), drawnAt(2, 0).bottom() + 1);
+    EXPECT_EQ(drawnAt(2, 2).height(), 20);
 
     std::vector<QPoint> clicks;
     g.OnClickCell = [&](int c, int r) { clicks.emplace_back(c, r); };
