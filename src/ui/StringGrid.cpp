@@ -732,7 +732,7 @@ QWidget* StringGrid::createEditor(QWidget* parent, int col, int row) {
 }
 
 void StringGrid::setEditorText(QWidget* editor, int col, int row) {
-    QString text = Cell(col, row);
+    QString text = PlainText(col, row);
     if (OnGetEditText) OnGetEditText(col, row, text);
     const bool select = editor->property("autoSelect").toBool();
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) {

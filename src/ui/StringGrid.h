@@ -243,7 +243,7 @@ public:
     // The editor stays open on the cursor's cell, and Enter moves it down a row.
     void SetAlwaysEdit(bool on);
     std::function<void(int col, int row, CellEditor& editor)> OnGetEditorType;
-    // The editor's starting text (the stored text unless changed).
+    // The editor's starting text: the cell's shown text without markup unless changed.
     std::function<void(int col, int row, QString& text)> OnGetEditText;
     // A finished edit: the text may be changed; false keeps the cell as it was.
     std::function<bool(int col, int row, QString& text)> OnCellValidate;

@@ -632,6 +632,13 @@ TEST(StringGrid, SpinEditorStepsByKeysAndMouse) {
     EXPECT_FALSE(g.IsEditing());
     EXPECT_EQ(t.accepted, std::vector<QString>{"9"});
     EXPECT_EQ(g.Cell(1, 1), "9");
+
+    // The editor starts from what the cell shows.
+    g.OnGetDisplText = [](int col, int row, QString& text) {
+        if (col == 1 && row == 2) text = "<B>07</B>";
+    };
+    ASSERT_TRUE(g.EditCell(1, 2));
+    EXPECT_EQ(qobject_cast<QSpinBox*>(g.Editor())->value(), 7);
 }
 
 TEST(StringGrid, NumericEditorTakesDigitsByKeysAndMouse) {
