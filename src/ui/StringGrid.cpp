@@ -938,6 +938,11 @@ void StringGrid::AutoSizeCol(int col, int pad) {
     if (col < 0 || col >= m_colCount) return;
     int widest = 0;
     auto measure = [&](int row) {
+        // A merged cell's text is its base cell's, and one over several columns sizes none of them.
+        if (!m_merges.empty()) {
+            const QRect m = MergedRect(col, row);
+            if (m.width() > 1 || m.topLeft() != QPoint(col, row)) return;
+        }
         const QString text = DisplayText(col, row);
         if (text.isEmpty()) return;
         const QFont& f = IsFixedCell(col, row) ? m_fixedFont : m_cellFont;

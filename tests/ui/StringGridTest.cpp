@@ -550,6 +550,10 @@ TEST(StringGrid, MergedCellsShowAsOne) {
     EXPECT_EQ(g.Row(), 4);
     EXPECT_EQ(g.Col(), 2);
 
+    // Sizing a column leaves out the texts of merges over several columns and of covered cells.
+    g.AutoSizeCol(2, 6);
+    EXPECT_EQ(g.ColWidth(2), 6); // nothing of its own to show
+
     g.SplitCells(3, 1);
     EXPECT_FALSE(g.IsMergedCell(1, 0));
     g.SetRowCount(5); // a merge is cut at the last row
@@ -633,6 +637,19 @@ TEST(StringGrid, SpinEditorStepsByKeysAndMouse) {
     EXPECT_EQ(t.accepted, std::vector<QString>{"9"});
     EXPECT_EQ(g.Cell(1, 1), "9");
 
+    // An always-open editor follows the cursor, and Enter takes it a row down.
+    g.SetAlwaysEdit(true);
+    ASSERT_TRUE(g.SetCursor(1, 2));
+    spin = qobject_cast<QSpinBox*>(g.Editor());
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin, Qt::Key_Down);
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.Row() == 3 && g.IsEditing(); }));
+    EXPECT_EQ(g.Cell(1, 2), "1"); // the "a" it held read as the minimum, stepped no lower
+    EXPECT_EQ(qobject_cast<QSpinBox*>(g.Editor())->value(), 1); // "c" reads as the minimum too
+    g.SetAlwaysEdit(false);
+    g.EndEdit(false);
+
     // The editor starts from what the cell shows.
     g.OnGetDisplText = [](int col, int row, QString& text) {
         if (col == 1 && row == 2) text = "<B>07</B>";
@@ -683,7 +700,11 @@ TEST(StringGrid, FixedRowTurnsEditableAndBack) {
     StringGrid& g = t.g;
     g.SetFixedRows(2);
     g.SetCell(1, 1, "3");
+    g.SetCell(2, 0, "both rows");
+    g.MergeCells(2, 0, 1, 2);
+    QPoint lastClick;
     g.OnClickCell = [&](int col, int row) {
+        lastClick = QPoint(col, row);
         if (row == 1 && g.FixedRows() == 2) {
             g.SetFixedRows(1);
             g.EditCell(col, row);
@@ -703,6 +724,11 @@ TEST(StringGrid, FixedRowTurnsEditableAndBack) {
     QTest::keyClick(spin, Qt::Key_Up);
     EXPECT_EQ(g.Cell(1, 1), "4");
     EXPECT_LT(h->height(), twoRows);
+    // The heading merged over both rows now reaches into the data rows; a click there reports its base.
+    EXPECT_EQ(g.rowSpan(0, 1), 1);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, t.cellRect(2, 1).center());
+    EXPECT_EQ(lastClick, QPoint(2, 0));
+    EXPECT_EQ(g.FixedRows(), 1);
 
     ASSERT_TRUE(g.SetCursor(2, 3));
     EXPECT_EQ(g.FixedRows(), 2);
