@@ -855,7 +855,8 @@ int thvp::PrintColHeadings(int x, int y, int firstCol, int firstRow) {
                 const Qt::Alignment align =
                     Grid->OnGetAlignment ? Grid->OnGetAlignment(bc, br) : Qt::AlignLeft;
                 if (text)
-                    ui::DrawMarkup(p, Grid->DisplayText(bc, br), rect, align, f, color, CellMargin, true, DpiX);
+                    ui::DrawMarkup(p, Grid->DisplayText(bc, br), rect, align, f, color, CellMargin, true,
+                                   DpiX);
             }
             p.setPen(QPen(color, LineWidth));
             if (Options.HdgLines) {
@@ -913,8 +914,8 @@ int thvp::PrintRows(int row, int firstCol, int k, int y, int x) {
         // a heading.
         if (br == row || (piece.merged && br < Grid->FixedRows() && k == 1)) {
             const Qt::Alignment align = Grid->OnGetAlignment ? Grid->OnGetAlignment(bc, br) : Qt::AlignLeft;
-            ui::DrawMarkup(p, Grid->DisplayText(bc, br), rect, align, look.font, look.textColor, CellMargin, true,
-                           DpiX);
+            ui::DrawMarkup(p, Grid->DisplayText(bc, br), rect, align, look.font, look.textColor, CellMargin,
+                           true, DpiX);
         }
         p.setPen(QPen(lineColor, LineWidth));
         if (Options.VertLines) p.drawLine(rect.left(), y, rect.left(), y + h);

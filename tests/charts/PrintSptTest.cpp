@@ -497,8 +497,8 @@ TEST(PrintPage, MergedCellsPrintAsOneRectangle) {
     EXPECT_FALSE(verticalAt(edges[2], hdg1));
     EXPECT_FALSE(verticalAt(edges[3], hdg2));
     EXPECT_TRUE(verticalAt(edges[4], hdg2));
-    EXPECT_FALSE(verticalAt(edges[5], hdg1)); // inside "pair"
-    EXPECT_TRUE(verticalAt(edges[5], hdg2));  // its row 1 cells are their own
+    EXPECT_FALSE(verticalAt(edges[5], hdg1));                         // inside "pair"
+    EXPECT_TRUE(verticalAt(edges[5], hdg2));                          // its row 1 cells are their own
     const int row6 = rowsTop + 5 * job.RowHeight + job.RowHeight / 2; // data row 6 (grid row 7)
     EXPECT_TRUE(verticalAt(edges[2], row6));
     EXPECT_TRUE(verticalAt(edges[3], row6));
