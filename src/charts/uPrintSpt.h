@@ -1,6 +1,7 @@
 // The grid print engine: one print job lays a string grid out on printer pages (page heading, repeated
-// column headings, blocks side by side, column segments, markup in cells) and prints it. The job knows
-// nothing of the print dialog: the dialog fills its options, the job measures and draws on a paint device.
+// column headings, blocks side by side, column segments, markup and merged cells) and prints it. The job
+// knows nothing of the print dialog: the dialog fills its options, the job measures and draws on a paint
+// device.
 #pragma once
 
 #include "cnfigini.h"

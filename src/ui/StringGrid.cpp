@@ -125,8 +125,8 @@ protected:
             int y = rect.y();
             for (int r = 0; r < m_grid->FixedRows(); ++r) {
                 const int h = m_grid->RowHeight(r);
-                m_grid->paintPiece(*painter, QRect(rect.x(), y, rect.width(), h), logical + m_grid->FixedCols(), r,
-                                   false);
+                m_grid->paintPiece(*painter, QRect(rect.x(), y, rect.width(), h),
+                                   logical + m_grid->FixedCols(), r, false);
                 y += h;
             }
             return;
@@ -134,8 +134,8 @@ protected:
         int x = rect.x();
         for (int c = 0; c < m_grid->FixedCols(); ++c) {
             const int w = m_grid->ColWidth(c);
-            m_grid->paintPiece(*painter, QRect(x, rect.y(), w, rect.height()), c, logical + m_grid->FixedRows(),
-                               false);
+            m_grid->paintPiece(*painter, QRect(x, rect.y(), w, rect.height()), c,
+                               logical + m_grid->FixedRows(), false);
             x += w;
         }
     }
@@ -185,12 +185,14 @@ public:
     explicit GridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        m_grid->paintPiece(*painter, option.rect, col(index), row(index), option.state & QStyle::State_Selected);
+        m_grid->paintPiece(*painter, option.rect, col(index), row(index),
+                           option.state & QStyle::State_Selected);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         return {m_grid->ColWidth(col(index)), m_grid->RowHeight(row(index))};
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         return m_grid->createEditor(parent, col(index), row(index));
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -642,7 +644,8 @@ void StringGrid::paintPiece(QPainter& painter, const QRect& rect, int col, int r
         if (c < col) left -= ColWidth(c);
         width += ColWidth(c);
     }
-    const QRect whole(left, rect.top() - RowsHeight(m.top(), row - 1), width, RowsHeight(m.top(), m.bottom()));
+    const QRect whole(left, rect.top() - RowsHeight(m.top(), row - 1), width,
+                      RowsHeight(m.top(), m.bottom()));
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     PaintCell(painter, whole, m.left(), m.top(), selected);
@@ -712,7 +715,8 @@ QWidget* StringGrid::createEditor(QWidget* parent, int col, int row) {
     }
     case CellEditorKind::Numeric: {
         auto* line = new QLineEdit(parent);
-        line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?\\d*")), line));
+        line->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?\\d*")), line));
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         editor = line;
         break;

@@ -223,9 +223,10 @@ public:
     void ToggleCheckBox(int col, int row);
     std::function<void(int col, int row, bool checked)> OnCheckBoxClick;
 
-    // --- Merged cells: a rectangle of cells shows as one, with the text, look and hint of its top-left (base)
-    // cell; clicks on any of its cells report the base cell. Merges may span fixed and data rows. ---
-    // Replaces the merges the rectangle overlaps; a single cell is no merge.
+    // --- Merged cells: a rectangle of cells shows as one, with the text, look and hint of its top-left
+    // (base) cell; clicks on any of its cells report the base cell. Merges may span fixed and data rows. ---
+    // Replaces the merges the rectangle overlaps; a single cell is no merge. Merges stay through new texts
+    // and ClearCells until split; fewer rows or columns cut them.
     void MergeCells(int col, int row, int colSpan, int rowSpan);
     // Undoes the merge that holds the cell.
     void SplitCells(int col, int row);

@@ -617,7 +617,7 @@ TEST(StringGrid, SpinEditorStepsByKeysAndMouse) {
     QTest::keyClick(spin, Qt::Key_Up);
     QTest::keyClick(spin, Qt::Key_Up);
     EXPECT_EQ(g.Cell(1, 1), "7"); // each step shows at once
-    QTest::keyClicks(spin, "3"); // no typing
+    QTest::keyClicks(spin, "3");  // no typing
     EXPECT_EQ(spin->value(), 7);
 
     const QRect down = spinButton(spin, QStyle::SC_SpinBoxDown);
