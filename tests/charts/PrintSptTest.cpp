@@ -530,3 +530,27 @@ TEST_F(PrintToPdf, MergedHeadingPrintsOncePerPage) {
     EXPECT_EQ(pages[0].count(QStringLiteral("TALL")), 1);
     EXPECT_FALSE(pages[0].contains(QStringLiteral("gone")));
 }
+
+// A cell merged from a heading row down over data rows prints its text once, among the data rows, where
+// the rows give it room; the heading part stays empty.
+TEST(PrintPage, HeadingMergedIntoTheRowsShowsItsTextAmongThem) {
+    RecordingDevice dev(300, {2550, 3300});
+    ui::StringGrid grid;
+    fillMergedGrid(grid);
+    grid.SplitAllCells();
+    grid.SetCell(3, 1, QStringLiteral("PROJECTION"));
+    grid.MergeCells(3, 1, 1, 5);
+    thvp job(QStringLiteral("Merged"), &grid, rkEntire, QStringLiteral("RPT #9"));
+    job.SetDevice(tPrintDevice{&dev, {2550, 3300}, {}, {}});
+    ASSERT_TRUE(job.CalcPages());
+    ASSERT_TRUE(job.PrintGrid());
+    const int rowsTop = job.PageRect.top() + job.PageHeadingHeight() + job.HeadingHeight;
+    std::vector<double> ys;
+    for (const auto& t : dev.texts)
+        if (t.text.contains(QStringLiteral("PROJECTION"))) ys.push_back(t.pos.y());
+    ASSERT_EQ(ys.size(), 1u);
+    EXPECT_GT(ys[0], rowsTop);
+    EXPECT_LT(ys[0], rowsTop + 4 * job.RowHeight);
+    for (const auto& t : dev.texts)
+        EXPECT_FALSE(t.text.contains(QStringLiteral("row 2 in column 3"))) << "a covered cell printed";
+}
