@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QProcess>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -88,6 +89,12 @@ TEST_F(Chart9Test, OneTabPerSizeAndLettersSelectThem) {
     chart->tabset1->setCurrentIndex(0);
     EXPECT_EQ(log.started, started);
     EXPECT_TRUE(chart->Search()->LastFromCache());
+    // The tab under the mouse gives the tab set its hint.
+    const QPoint onTab1 = chart->tabset1->tabRect(1).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(onTab1), chart->tabset1->mapToGlobal(QPointF(onTab1)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(chart->tabset1, &move);
+    EXPECT_EQ(chart->tabset1->toolTip(), chart->TabHint(1));
     EXPECT_TRUE(chart->TabHint(1).startsWith("This tab shows all companion 3's repeated at least once. The 39 "
                                              "numbers used in this lottery could make as many as "));
     EXPECT_TRUE(chart->TabHint(1).endsWith("as many as 10 3-number sub combinations, and each of those must be "
