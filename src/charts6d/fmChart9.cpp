@@ -131,6 +131,9 @@ void TChart9::FormCreate() {
         // The empty grid under the progress window: its heading tells what is searched.
         Grid->SetRowCount(2);
         Grid->SetRowSelect(false);
+        Grid->SetColCount(8);
+        for (int c = 0; c < 8; ++c)
+            Grid->SetCell(c, 0, headingText(c));
         Grid->SetCell(1, 0, Fmt(QStringLiteral("%d-number matches"), {comboSize()}));
         Grid->viewport()->repaint();
     };
@@ -281,7 +284,7 @@ void TChart9::setColumnWidths(int k) {
     const QFont hdgFont = Grid->FixedFont();
     auto widest = [&](const QString& text) { return std::max(textWidth(hdgFont, text), textWidth(cellFont, text)); };
     for (int c = 0; c < 8; ++c) {
-        const QString heading = Grid->Cell(c, 0);
+        const QString heading = headingText(c);
         int w = widest(heading.toUpper());
         if (c == 1) {
             w = std::max(w, widest(heading + QStringLiteral("##")));
@@ -306,9 +309,9 @@ void TChart9::ShowResults() {
     Grid->SetRowCount(count > 0 ? count + 1 : 2);
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(1);
-    for (int c = 0; c < 8; ++c)
-        Grid->SetCell(c, 0, QString::fromLatin1(kHeadings[c]));
-    Grid->SetCell(1, 0, Fmt(QString::fromLatin1(kHeadings[1]), {k, double(count)}));
+    // The headings come from the display-text handler like every other cell: a stored text would make
+    // the grid keep a text slot for every row of its column.
+    fHeading1 = Fmt(QString::fromLatin1(kHeadings[1]), {k, double(count)});
     setColumnWidths(k);
     Grid->SetRowSelect(true);
     Grid->EndUpdate();
@@ -323,8 +326,17 @@ void TChart9::ShowResults() {
 
 // ---- Grid ------------------------------------------------------------------------------------------------
 
+QString TChart9::headingText(int col) const {
+    if (col == 1 && !fHeading1.isEmpty()) return fHeading1;
+    return col >= 0 && col < 8 ? QString::fromLatin1(kHeadings[col]) : QString();
+}
+
 void TChart9::GridGetDisplText(int col, int row, QString& text) const {
-    if (!fFilled || !fSearch || row < 1) return;
+    if (!fFilled || !fSearch) return;
+    if (row == 0) {
+        text = headingText(col);
+        return;
+    }
     const tComboRecord r = fSearch->Store().ShownAt(row);
     if (!r) return;
     switch (col) {

@@ -75,9 +75,12 @@ private:
     // The numbers of a data row as shown, "03-17-29", or empty.
     QString rowNumbers(int row) const;
     int comboSize() const;
+    // The heading of a column as the results show it.
+    QString headingText(int col) const;
     void setColumnWidths(int k);
 
     std::unique_ptr<tCompanionSearch> fSearch;
+    QString fHeading1;
     bool fFilled = false;
     bool fFirstShown = false;
     int fBestCount = DefaultBestCount;

@@ -72,13 +72,13 @@ TEST_F(Chart9Test, OneTabPerSizeAndLettersSelectThem) {
     for (int i = 0; i < chart->tabset1->count(); ++i)
         captions << chart->tabset1->tabText(i);
     EXPECT_EQ(captions, QStringList({"9: Pairs", "A: Triads", "B: Quads", "C: Quints"}));
-    EXPECT_EQ(chart->Grid->Cell(1, 0), Fmt(" %d-number matches (%.0n)", {2, double(chart->Search()->Store().Count())}));
+    EXPECT_EQ(chart->Grid->DisplayText(1, 0), Fmt(" %d-number matches (%.0n)", {2, double(chart->Search()->Store().Count())}));
     EXPECT_EQ(log.started, 1);
 
     EXPECT_TRUE(chart->FormKeyPress(QChar('b')));
     EXPECT_EQ(chart->tabset1->currentIndex(), 2);
     EXPECT_EQ(chart->Search()->Store().Width(), 4);
-    EXPECT_TRUE(chart->Grid->Cell(1, 0).startsWith(" 4-number matches ("));
+    EXPECT_TRUE(chart->Grid->DisplayText(1, 0).startsWith(" 4-number matches ("));
     // Q is no tab letter of chart 9: the base form's keys decide, and with four tabs it has none for it.
     EXPECT_FALSE(chart->FormKeyPress(QChar('Q')));
     EXPECT_EQ(chart->tabset1->currentIndex(), 2);
@@ -206,7 +206,7 @@ TEST_F(Chart9Test, AnEmptyResultShowsCountZeroAndOneEmptyRow) {
     history().SetRangeStart(1);
     TChart9* chart = open9();
     EXPECT_EQ(chart->Search()->Store().Count(), 0);
-    EXPECT_EQ(chart->Grid->Cell(1, 0), " 2-number matches (0)");
+    EXPECT_EQ(chart->Grid->DisplayText(1, 0), " 2-number matches (0)");
     EXPECT_EQ(chart->Grid->RowCount(), 2);
     EXPECT_EQ(rowTexts(chart, 1).join(""), "");
     chart->GridClickCell(1, 1); // nothing to open
