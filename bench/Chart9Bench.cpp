@@ -1,7 +1,7 @@
 // Chart 9's grid fill (the results laid out and one screen of cells painted) over 100 and over 100,000
 // stored combinations, alternated in one run: the cells come from the store on demand, so the larger store
 // must cost no more than the smaller one, which is the floor here (the search has its own benchmark).
-#include "../tests/core/HistoryFixture.h"
+#include "../tests/charts6d/CompanionFixture.h"
 #include "StringGrid.h"
 #include "fmChart9.h"
 #include "uChartSet.h"
@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -34,21 +33,7 @@ struct Environment {
         InstallChartSet([](QWidget*) {});
         main = std::make_unique<QWidget>();
         CreateConfigData(ProgramIniPath(QStringLiteral("evzelt")), main.get());
-        std::mt19937 rng(7);
-        std::vector<fixture::Draw> draws;
-        for (int i = 0; i < 60; ++i) {
-            std::vector<int> pool;
-            for (int v = 1; v <= 49; ++v)
-                pool.push_back(v);
-            std::shuffle(pool.begin(), pool.end(), rng);
-            std::vector<int> numbers(pool.begin(), pool.begin() + 6);
-            std::sort(numbers.begin(), numbers.end());
-            draws.push_back({QDate(2020, 1, 1).addDays(i), numbers, 0});
-        }
-        tHvh& h = *ConfigData()->CurrentHistory();
-        fixture::build(h, root + QStringLiteral("bench.hvh"), fixture::Game{6, 0, 49, 0}, draws);
-        h.SetRangeEnd(60);
-        h.SetRangeStart(1);
+        c9::makeHistory(*ConfigData()->CurrentHistory(), {"6/49", 6, 0, 49}, 60, 7, 1, 60, bmNoBonus);
         ConfigData()->OpenChart(main.get(), 9);
         chart = dynamic_cast<TChart9*>(ChartSet()->Form(9));
         chart->resize(1000, 800);
