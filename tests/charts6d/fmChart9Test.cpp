@@ -356,6 +356,20 @@ TEST_F(Chart9Test, AOneBonusGameInBonusOnlyModeShowsBonusOffWhileOpen) {
     EXPECT_EQ(history().BonusMode(), bmBonusOnly);
 }
 
+TEST_F(Chart9Test, TheWaitAtTheEndComesFromTheSettingsAndGoesBackAtClose) {
+    game({"6/49", 6, 0, 49}, 100);
+    cfg->SetBool("chart9", "ProgressWait", true, false);
+    TChart9* chart = open9();
+    EXPECT_TRUE(log.pauseWhenDoneGiven);
+    EXPECT_EQ(log.waitedForOk, 1);
+    // The user unticks the box in the window of the next search.
+    onMessages = [](c9::FakeProgress& fp) { fp.pauseWhenDone = false; };
+    chart->tabset1->setCurrentIndex(1);
+    EXPECT_EQ(log.waitedForOk, 1);
+    chart->close();
+    EXPECT_FALSE(cfg->KeyExists("chart9", "ProgressWait"));
+}
+
 class Chart9PrintTest : public Chart9Test {
 protected:
     void SetUp() override {
