@@ -5,6 +5,7 @@
 #include "CellMarkup.h"
 #include "Colors.h"
 #include "Fmt.h"
+#include "Graph.h"
 #include "StringGrid.h"
 #include "TarqNumbers.h"
 #include "hvhu.h"

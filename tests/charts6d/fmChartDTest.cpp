@@ -3,10 +3,13 @@
 #include "fmChartD.h"
 #include "../charts/ChartFixture.h"
 #include "../charts/Input.h"
+#include "Fmt.h"
 #include "Printers.h"
 #include "TarqNumbers.h"
 #include "fmPrintReady.h"
 #include "hvhPicks.h"
+
+#include "TestEnv.h"
 
 #include <QAction>
 #include <QDialog>
@@ -60,7 +63,7 @@ TEST_F(ChartDForm, TabDShowsTheTestDrawingItsFollowersAndTheAverages) {
     EXPECT_EQ(g.FixedCols(), 2);
     EXPECT_EQ(g.FooterRows(), 1);
     EXPECT_TRUE(g.PlainText(0, 0).startsWith(QStringLiteral("Test Draw 55, ")));
-    EXPECT_TRUE(g.PlainText(0, 0).endsWith(history().DrawingDateText(55)));
+    EXPECT_TRUE(g.PlainText(0, 0).trimmed().endsWith(history().DrawingDateText(55)));
     EXPECT_EQ(g.PlainText(1, 1), QStringLiteral("OUT"));
     EXPECT_EQ(g.PlainText(8, 1), QStringLiteral("Total"));
     const std::uint8_t* test = history().DrawingRecord(55) + hvhrec::Numbers;
