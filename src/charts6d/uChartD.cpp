@@ -4,6 +4,7 @@
 #include "hvhu.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -22,39 +23,47 @@ std::vector<int> orderByKeys(std::vector<std::pair<std::int64_t, int>> keyed, bo
     return order;
 }
 
+// Eight test columns of a column mask as 0/1 lanes: entry m holds the bits of m.
+struct tLaneMasks {
+    std::uint16_t lanes[256][8];
+    constexpr tLaneMasks() : lanes{} {
+        for (int m = 0; m < 256; ++m)
+            for (int c = 0; c < 8; ++c)
+                lanes[m][c] = std::uint16_t((m >> c) & 1);
+    }
+};
+constexpr tLaneMasks kLaneMasks;
+
 // The follower counts of W test columns at a time, in 16-bit lanes that the compiler adds as vectors:
 // every matching drawing adds its 0/1 column vector to the row of each number of its follower. The lanes
-// go into the 32-bit table before they can overflow.
+// go into the 32-bit table before they can overflow. Every byte value has a row, so the pass needs no
+// test; rows 0 and above the highest number counted are never read.
 template <int W> struct tFollowerCounter {
-    static constexpr int kNumbers = tChartDStats::kMaxNumber + 1;
     // A follower adds at most 25 to a lane (a damaged drawing holding one number in every position).
     static constexpr int kFlushEvery = 65535 / 25;
 
-    alignas(64) std::uint16_t lanes[kNumbers][W]{};
-    alignas(64) std::uint16_t shared[W]{};
+    alignas(64) std::uint16_t lanes[256][W]{};
     int pending = 0;
 
-    void add(std::uint32_t columns, const std::uint8_t* follower, int count, std::uint32_t* table) {
-        for (std::uint32_t m = columns; m != 0; m &= m - 1)
-            shared[__builtin_ctz(m)] = 1;
+    [[gnu::always_inline]] void add(std::uint32_t columns, const std::uint8_t* follower, int count,
+                                    std::uint32_t* table) {
+        // A local copy the compiler can keep in registers: the rows are written through pointers.
+        alignas(64) std::uint16_t shared[W];
+        for (int k = 0; k < W / 8; ++k)
+            std::memcpy(shared + 8 * k, kLaneMasks.lanes[(columns >> (8 * k)) & 0xFF], sizeof(std::uint16_t) * 8);
         for (int p = 0; p < count; ++p) {
-            const int f = follower[p];
-            if (f == 0 || f >= kNumbers) continue;
-            std::uint16_t* row = lanes[f];
+            std::uint16_t* __restrict row = lanes[follower[p]];
             for (int c = 0; c < W; ++c)
                 row[c] = std::uint16_t(row[c] + shared[c]);
         }
-        for (std::uint32_t m = columns; m != 0; m &= m - 1)
-            shared[__builtin_ctz(m)] = 0;
         if (++pending == kFlushEvery) flush(table);
     }
     // Lane c holds test column c + 1.
     void flush(std::uint32_t* table) {
-        for (int f = 1; f < kNumbers; ++f)
-            for (int c = 0; c < W; ++c) {
+        for (int f = 1; f <= tChartDStats::kMaxNumber; ++f)
+            for (int c = 0; c < W; ++c)
                 table[std::size_t(f) * tChartDStats::kCols + std::size_t(c + 1)] += lanes[f][c];
-                lanes[f][c] = 0;
-            }
+        std::memset(lanes, 0, sizeof lanes);
         pending = 0;
     }
 };
@@ -62,9 +71,11 @@ template <int W> struct tFollowerCounter {
 // The pass over the drawings before the test drawing: each one sharing at least `sensitivity` numbers
 // with it adds its follower, `skips` drawings further on, to the columns of the test numbers it holds.
 template <int W>
-void countMatches(const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,
-                  const std::array<std::uint8_t, 256>& multiplicity,
-                  const std::array<std::uint32_t, 256>& columnsOf, std::uint32_t* table) {
+[[gnu::always_inline]] inline void countMatches(const tHvh& h, int first, int testDraw, int skips,
+                                                int sensitivity, int p1, int count,
+                                                const std::array<std::uint8_t, 256>& multiplicity,
+                                                const std::array<std::uint32_t, 256>& columnsOf,
+                                                std::uint32_t* table) {
     auto counter = std::make_unique<tFollowerCounter<W>>();
     const int size = h.RecordSize();
     const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
@@ -80,6 +91,19 @@ void countMatches(const tHvh& h, int first, int testDraw, int skips, int sensiti
     }
     counter->flush(table);
 }
+
+// One pass for each lane width, in a wider-vector version where the processor has one.
+#define CHARTD_COUNT_MATCHES(W)                                                                                \
+    __attribute__((target_clones("avx2", "default"))) void countMatches##W(                                  \
+        const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,                \
+        const std::array<std::uint8_t, 256>& multiplicity, const std::array<std::uint32_t, 256>& columnsOf,   \
+        std::uint32_t* table) {                                                                                \
+        countMatches<W>(h, first, testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);   \
+    }
+CHARTD_COUNT_MATCHES(8)
+CHARTD_COUNT_MATCHES(16)
+CHARTD_COUNT_MATCHES(32)
+#undef CHARTD_COUNT_MATCHES
 
 } // namespace
 
@@ -171,11 +195,11 @@ void tChartDStats::countFollowers(const tHvh& h, int first, int last) {
     const int skips = std::max(m_skips, 0);
     std::uint32_t* table = m_table.data();
     if (count <= 8)
-        countMatches<8>(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
+        countMatches8(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
     else if (count <= 16)
-        countMatches<16>(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
+        countMatches16(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
     else
-        countMatches<32>(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
+        countMatches32(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
 
     // Row totals, column totals and the grand total.
     std::uint32_t* totals = table;
