@@ -470,7 +470,10 @@ void TChartD::GridGetCellColor(int col, int row, ui::CellLook& look) const {
         look.textColor = Qt::white;
     }
     if (onFollowerTab()) {
-        if (row == 1 && col == fRowSortColumn) look.background = Qt::yellow;
+        if (row == 1 && col == fRowSortColumn) {
+            look.background = Qt::yellow;
+            look.gradientTo = QColor();
+        }
         return;
     }
     const int b = lastBonus();
