@@ -248,7 +248,8 @@ void TEvzeltMainForm::acImportExecute() {
     fHvh = cfg->CurrentHistory();
     UpdateRecordStatus(fHvh->DrawingCount());
     InitGrid();
-    Recalc();
+    // The import changed the drawings: open charts recompute.
+    RefreshHistory(fHvh->IsModified());
 }
 
 void TEvzeltMainForm::acRangeExecute() {
