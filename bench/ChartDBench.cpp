@@ -18,45 +18,9 @@ tHvh& lotto() {
     return *h;
 }
 
-// 1 000 000 drawings of 20 from 80, made the way MakeBenchHistory makes its 6/49 ones.
-// TODO(lead): swap for MakeBenchHistory with the numbers-per-drawing and highest-number fields once the
-// benchmark history has them.
+// 1 000 000 drawings of 20 from 80.
 tHvh& keno() {
-    static std::unique_ptr<tHvh> h = [] {
-        constexpr int n = 20, highest = 80, rs = n + 3, count = 1000000;
-        const int perDay = (count + 39999) / 40000;
-        const QDate start(1951, 1, 1);
-        std::vector<std::uint8_t> records(std::size_t(count) * rs, 0);
-        std::uint32_t x = 2463534242u;
-        for (int i = 0; i < count; ++i) {
-            std::uint8_t* rec = records.data() + std::size_t(i) * rs;
-            hvhrec::setDate(rec, DateToPacked(start.addDays(i / perDay)));
-            std::array<bool, highest + 1> used{};
-            std::uint8_t drawn[n];
-            for (int p = 0; p < n;) {
-                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-                const int v = 1 + int(x % highest);
-                if (used[std::size_t(v)]) continue;
-                used[std::size_t(v)] = true;
-                drawn[p++] = std::uint8_t(v);
-            }
-            std::sort(drawn, drawn + n);
-            std::copy(drawn, drawn + n, rec + hvhrec::Numbers);
-        }
-        auto made = std::make_unique<tHvh>();
-        made->ClearForNew();
-        made->SetFileName(QStringLiteral("/tmp/benchkeno.ezh"));
-        made->SetFileKind(3);
-        made->Header()[hvhoff::NumbersPerDrawing] = std::uint8_t(n);
-        made->Header()[hvhoff::BonusPerDrawing] = 0;
-        AddStructure(made->Header(), start, highest);
-        made->ReplaceRecords(records.data(), std::int64_t(records.size()));
-        made->SetLoaded(true);
-        made->SetBonusMode(bmNoBonus);
-        made->SetRangeEnd(count);
-        made->SetRangeStart(1);
-        return made;
-    }();
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.perDrawing = 20, .highest = 80});
     return *h;
 }
 

@@ -11,7 +11,6 @@
 #include "hvhu.h"
 #include "uChartSet.h"
 #include "uData.h"
-#include "uLogging.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -43,18 +42,6 @@ const QColor kNavy = ui::ColorFromTColor(0x800000);
 
 QString plain(const QString& text) {
     return ui::MarkupToPlain(text).trimmed();
-}
-
-// Reads an option of the per-history section, clamped into its range; a value outside it is logged.
-// TODO(lead): swap for tConfig::GetIntegerIn once it lands.
-int readClamped(const QString& section, const QString& key, int def, int low, int high) {
-    tConfigData* cfg = ConfigData();
-    const int value = cfg ? cfg->GetInteger(section, key, def) : def;
-    const int clamped = std::clamp(value, low, high);
-    if (clamped != value)
-        LogFmt(QStringLiteral("Chart D: %s=%d of [%s] out of %d..%d, using %d"),
-               {key, value, section, low, high, clamped});
-    return clamped;
 }
 
 } // namespace
@@ -99,8 +86,6 @@ TChartD::TChartD() {
 
     connect(edSensi, &QSpinBox::valueChanged, this, &TChartD::edSensiChange);
     connect(edSkips, &QSpinBox::valueChanged, this, &TChartD::edSkipsChange);
-    for (QAction* a : {acHorzLines, acVertLines, acShowBands})
-        connect(a, &QAction::triggered, this, [this] { RefreshView(); });
 
     Grid->OnGetAlignment = [this](int col, int row) { return GridGetAlignment(col, row); };
     Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) { GridGetCellColor(col, row, look); };
@@ -132,8 +117,10 @@ void TChartD::FormCreate() {
     const int N = h ? h->NumbersAnalysed() : 1;
     const QString section = HistoryBaseName();
     const int maxSensitivity = tChartDStats::MaxSensitivity(N);
-    const int sensitivity = readClamped(section, QStringLiteral("sensitivity"), 1, 1, maxSensitivity);
-    const int skips = readClamped(section, QStringLiteral("skips"), 0, 0, tChartDStats::kMaxSkips);
+    tConfigData* cfg = ConfigData();
+    const int sensitivity =
+        cfg ? cfg->GetIntegerIn(section, QStringLiteral("sensitivity"), 1, 1, maxSensitivity) : 1;
+    const int skips = cfg ? cfg->GetIntegerIn(section, QStringLiteral("skips"), 0, 0, tChartDStats::kMaxSkips) : 0;
     fStats.SetSensitivity(sensitivity);
     fStats.SetSkips(skips);
     for (QSpinBox* e : {edSensi, edSkips})
@@ -154,6 +141,7 @@ void TChartD::FormCreate() {
 }
 
 void TChartD::FormDestroy() {
+    SaveViewStates(Section());
     if (tConfigData* cfg = ConfigData()) {
         cfg->SetInteger(HistoryBaseName(), QStringLiteral("sensitivity"), Sensitivity(), 1);
         cfg->SetInteger(HistoryBaseName(), QStringLiteral("skips"), Skips(), 0);
@@ -195,14 +183,7 @@ void TChartD::MarkQindlePicks() {
     tHvh* h = History();
     fStats.ComputePicks(*h, fPicks);
     StoreQindlePicks('D', fPicks);
-    // TODO(lead): swap for TChartForm::ShowPicksCount once it lands.
-    if (h->RangeLast() < h->DrawingCount())
-        lbPicks->setText(QStringLiteral("%1/%2").arg(fPicks.CorrectCount).arg(fPicks.PickCount));
-    else
-        lbPicks->setText(QString::number(fPicks.PickCount));
-    lbPicks->adjustSize();
-    lbPicks->show();
-    lbPicks->move(btnRangeDown->x() - lbPicks->width() - 4, lbPicks->y());
+    ShowPicksCount(fPicks);
 }
 
 void TChartD::tabset1Changed() {
@@ -326,8 +307,11 @@ void TChartD::FillFollowerGrid() {
     QFont boldFixed = Grid->FixedFont();
     boldFixed.setBold(true);
     const QFontMetrics bold(boldFixed), cell(Grid->CellFont());
-    const int parens = bold.height();
-    Grid->SetDefaultRowHeight(std::max(parens * 7 / 6, cell.height() + 4));
+    const int parens = bold.boundingRect(QStringLiteral("()")).height();
+    Grid->SplitAllCells();
+    Grid->SetDefaultRowHeight(std::max(parens * 7 / 6, cell.height()));
+    Grid->SetRowHeight(0, parens * 9 / 6);
+    Grid->MergeCells(0, 0, cols, 1);
     const int w = bold.horizontalAdvance(QStringLiteral("TEST DRAW 99999 MON 99/99/9999 ")) / cols;
     auto fit = [&](const QString& sample, int atLeast) {
         return std::max({bold.horizontalAdvance(sample), atLeast, cell.horizontalAdvance(sample)});
@@ -346,12 +330,7 @@ void TChartD::FillFollowerGrid() {
 }
 
 QString TChartD::NumberCell(int n) const {
-    const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
-    // TODO(lead): swap for TChartForm::NumberCellText once it lands.
-    const bool plus = h && cfg && cfg->ShowPeekAhead() && h->NextDrawingHasNumber(n);
-    const QString text =
-        (plus ? QStringLiteral("+") : QStringLiteral("  ")) + TwoDigitText(n) + QindlePickMark(fPicks, n);
+    const QString text = NumberCellText(n, fPicks);
     if (!text.contains(QLatin1Char('*'))) return text;
     return QStringLiteral("<p align=\"center\"><b>%1</b></p>").arg(text);
 }
@@ -405,6 +384,7 @@ void TChartD::FillBonusGrid() {
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(2);
     Grid->SetFooterRows(1);
+    Grid->SplitAllCells();
     QFont boldFixed = Grid->FixedFont();
     boldFixed.setBold(true);
     const QFontMetrics bold(boldFixed), cell(Grid->CellFont());

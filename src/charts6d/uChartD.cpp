@@ -2,26 +2,13 @@
 #include "uChartD.h"
 
 #include "hvhu.h"
+#include "uQsort.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace {
-
-// The numbers (or columns) ordered by 64-bit keys, ascending or descending. The keys are those the grid's
-// sorts define; 64 bits keep them exact however large the counts grow.
-// TODO(lead): swap for the shared stable sort on a 64-bit key in Lib/uQsort once it lands.
-std::vector<int> orderByKeys(std::vector<std::pair<std::int64_t, int>> keyed, bool descending) {
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (descending) std::reverse(keyed.begin(), keyed.end());
-    std::vector<int> order;
-    order.reserve(keyed.size());
-    for (const auto& k : keyed)
-        order.push_back(k.second);
-    return order;
-}
 
 // Eight test columns of a column mask as 0/1 lanes: entry m holds the bits of m.
 struct tLaneMasks {
@@ -263,10 +250,11 @@ void tChartDStats::ComputePicks(const tHvh& h, tChartPicks& picks) const {
     InitQindlePicks(picks, h.RangeFirst(), h.RangeLast());
     const int H = m_highest;
     if (!m_ready || H < 1) return;
-    std::vector<std::pair<std::int64_t, int>> keyed;
+    // The numbers that followed most first, equal totals by the lower number.
+    std::vector<tKeyedItem> keyed;
     for (int n = 1; n <= H; ++n)
-        keyed.emplace_back(n - 256 * std::int64_t(HitTable(n, kTotalColumn)), n);
-    const std::vector<int> order = orderByKeys(std::move(keyed), false);
+        keyed.push_back({-std::int64_t(HitTable(n, kTotalColumn)), n, n});
+    const std::vector<std::int32_t> order = SortedItems(std::move(keyed), true);
     auto total = [&](int k) { return HitTable(order[std::size_t(k - 1)], kTotalColumn); };
     int j = H / 2;
     while (j > 10 && total(j + 1) == total(j))
@@ -284,7 +272,7 @@ void tChartDStats::ComputePicks(const tHvh& h, tChartPicks& picks) const {
 
 std::vector<int> tChartDStats::FollowerRowOrder(int col, int lastColumn, int direction) const {
     const int dir = direction < 0 ? -1 : 1;
-    std::vector<std::pair<std::int64_t, int>> keyed;
+    std::vector<tKeyedItem> keyed;
     for (int n = 1; n <= m_highest; ++n) {
         std::int64_t v;
         if (col <= 0)
@@ -295,23 +283,23 @@ std::vector<int> tChartDStats::FollowerRowOrder(int col, int lastColumn, int dir
             v = HitTable(n, kTotalColumn);
         else
             v = HitTable(n, col - 1);
-        keyed.emplace_back(n + v * 256 * dir, n);
+        keyed.push_back({v * dir, n, n});
     }
-    return orderByKeys(std::move(keyed), false);
+    return SortedItems(std::move(keyed), true);
 }
 
 std::vector<int> tChartDStats::BonusRowOrder(int col, int direction) const {
-    std::vector<std::pair<std::int64_t, int>> keyed;
+    std::vector<tKeyedItem> keyed;
     for (int n = 1; n <= m_highest; ++n) {
         const std::int64_t v = col <= 0 ? n : col == 1 ? GamesOut(n) : HitTable(n, col - 1);
-        keyed.emplace_back(v * 256 + 100 + n, n);
+        keyed.push_back({v, n, n});
     }
-    return orderByKeys(std::move(keyed), direction < 0);
+    return SortedItems(std::move(keyed), direction >= 0);
 }
 
 std::vector<int> tChartDStats::BonusColumnOrder(int row, int bonusColumns, int direction) const {
-    std::vector<std::pair<std::int64_t, int>> keyed;
+    std::vector<tKeyedItem> keyed;
     for (int b = 1; b <= std::min(bonusColumns, kMaxNumber); ++b)
-        keyed.emplace_back(std::int64_t(HitTable(row, b)) * 256 + 100 + b, b);
-    return orderByKeys(std::move(keyed), direction < 0);
+        keyed.push_back({HitTable(row, b), b, b});
+    return SortedItems(std::move(keyed), direction >= 0);
 }
