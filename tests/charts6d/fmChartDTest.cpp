@@ -213,11 +213,13 @@ TEST_F(ChartDForm, BonusTabsSortRowsAndColumnsAndResetOnEveryFill) {
     EXPECT_TRUE(chart->pnBot->isVisible());
 }
 
-TEST_F(ChartDForm, EachTabPrintsUnderItsOwnReportIdWithOneOrientation) {
-    ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+class ChartDPrint : public ChartPrintingTest {};
+
+TEST_F(ChartDPrint, EachTabPrintsItsCaptionWithTheOrientationOfSectionChartd) {
     loadGame(fixture::Game{5, 1, 39});
-    TChartD* chart = openD();
-    const QString pdf = root + QStringLiteral("chartd.pdf");
+    cfg->OpenChart(main.get(), 13);
+    auto* chart = dynamic_cast<TChartD*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(13));
+    ASSERT_NE(chart, nullptr);
     testsupport::dialogs().expectForm(QStringLiteral("D. Wendrake"), [&](QDialog& d) {
         auto& form = static_cast<TPrintReady&>(d);
         form.rbLandscape->click();
@@ -225,18 +227,19 @@ TEST_F(ChartDForm, EachTabPrintsUnderItsOwnReportIdWithOneOrientation) {
         form.BtnPrint->click();
     });
     chart->acPrint->trigger();
-    EXPECT_TRUE(testsupport::readAll(pdf).startsWith("%PDF-"));
+    const QString text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("D. Wendrake Chart")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Test Draw 55, "))) << text.left(600).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total")));
     EXPECT_FALSE(cfg->GetBool(QStringLiteral("chartd"), QStringLiteral("Portrait"), true));
     EXPECT_EQ(chart->Section(), QStringLiteral("chart13"));
-    // Tab D1 reads the same orientation and keeps its report settings under its own id.
+    // Tab D1 reads the same orientation.
     chart->tabset1->setCurrentIndex(1);
     testsupport::dialogs().expectForm(QStringLiteral("D1. Hits After"), [&](QDialog& d) {
-        auto& form = static_cast<TPrintReady&>(d);
-        EXPECT_TRUE(form.rbLandscape->isChecked());
+        EXPECT_TRUE(static_cast<TPrintReady&>(d).rbLandscape->isChecked());
         d.reject();
     });
     chart->acPrint->trigger();
-    ui::SetSystemPrinterSource(nullptr);
 }
 
 } // namespace
