@@ -60,7 +60,7 @@ template <int W> struct tFollowerCounter {
 template <int W>
 [[gnu::always_inline]] inline void countMatches(const tHvh& h, int first, int testDraw, int skips,
                                                 int sensitivity, int p1, int count,
-                                                const std::array<std::uint8_t, 256>& multiplicity,
+                                                const std::array<std::uint64_t, 256>& entries,
                                                 const std::array<std::uint32_t, 256>& columnsOf,
                                                 std::uint32_t* table) {
     auto counter = std::make_unique<tFollowerCounter<W>>();
@@ -68,13 +68,20 @@ template <int W>
     const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
     const std::ptrdiff_t ahead = std::ptrdiff_t(skips + 1) * size;
     for (int i = first; i < testDraw; ++i, rec += size) {
-        int s = 0;
-        std::uint32_t columns = 0;
-        for (int p = 0; p < count; ++p) {
-            s += multiplicity[rec[p]];
-            columns |= columnsOf[rec[p]];
+        // One sum gives the shared numbers (high half) and the shared columns (low half): each number
+        // adds its own columns' bits, so the sum is their union unless a drawing repeats a number.
+        std::uint64_t sum = 0;
+        for (int p = 0; p < count; ++p)
+            sum += entries[rec[p]];
+        const int s = int(sum >> 32);
+        if (s < sensitivity) continue;
+        std::uint32_t columns = std::uint32_t(sum);
+        if (__builtin_popcount(columns) != s) {
+            columns = 0;
+            for (int p = 0; p < count; ++p)
+                columns |= columnsOf[rec[p]];
         }
-        if (s >= sensitivity) counter->add(columns, rec + ahead, count, table);
+        counter->add(columns, rec + ahead, count, table);
     }
     counter->flush(table);
 }
@@ -83,9 +90,9 @@ template <int W>
 #define CHARTD_COUNT_MATCHES(W)                                                                                \
     __attribute__((target_clones("avx2", "default"))) void countMatches##W(                                  \
         const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,                \
-        const std::array<std::uint8_t, 256>& multiplicity, const std::array<std::uint32_t, 256>& columnsOf,   \
+        const std::array<std::uint64_t, 256>& entries, const std::array<std::uint32_t, 256>& columnsOf,       \
         std::uint32_t* table) {                                                                                \
-        countMatches<W>(h, first, testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);   \
+        countMatches<W>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);   \
     }
 CHARTD_COUNT_MATCHES(8)
 CHARTD_COUNT_MATCHES(16)
@@ -162,13 +169,11 @@ void tChartDStats::countFollowers(const tHvh& h, int first, int last) {
     if (count <= 0 || m_testDraw < first) return;
 
     const std::uint8_t* test = h.DrawingRecord(m_testDraw) + hvhrec::Numbers + p1 - 1;
-    std::array<std::uint8_t, 256> multiplicity{};
     std::array<std::uint32_t, 256> columnsOf{};
     for (int c = 1; c <= count; ++c) {
         const int t = test[c - 1];
         m_testNumbers[std::size_t(c)] = t;
         if (t == 0) continue;
-        ++multiplicity[std::size_t(t)];
         columnsOf[std::size_t(t)] |= std::uint32_t(1) << (c - 1);
     }
     // With the bonus numbers analysed beside the main ones, the test drawing's empty bonus positions get
@@ -178,15 +183,20 @@ void tChartDStats::countFollowers(const tHvh& h, int first, int last) {
         for (int p = h.NumbersPerDrawing() + 1; p <= p2; ++p)
             if (test[p - p1] == 0) --m_testColumns;
 
+    // Per number: how many test columns it stands in (high half) and those columns' bits.
+    std::array<std::uint64_t, 256> entries{};
+    for (int v = 1; v < 256; ++v)
+        entries[std::size_t(v)] = std::uint64_t(__builtin_popcount(columnsOf[std::size_t(v)])) << 32 |
+                                  columnsOf[std::size_t(v)];
     const int sensitivity = std::max(m_sensitivity, 1);
     const int skips = std::max(m_skips, 0);
     std::uint32_t* table = m_table.data();
     if (count <= 8)
-        countMatches8(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
+        countMatches8(h, first, m_testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
     else if (count <= 16)
-        countMatches16(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
+        countMatches16(h, first, m_testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
     else
-        countMatches32(h, first, m_testDraw, skips, sensitivity, p1, count, multiplicity, columnsOf, table);
+        countMatches32(h, first, m_testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
 
     // Row totals, column totals and the grand total.
     std::uint32_t* totals = table;

@@ -106,6 +106,15 @@ TEST_F(ChartDStats, FollowersOfTheDrawingsSharingTestNumbers) {
     EXPECT_DOUBLE_EQ(stats.GamesOutAverage(), sum / 20.0);
 }
 
+TEST_F(ChartDStats, ADrawingRepeatingATestNumberSharesItTwiceButFillsItsColumnOnce) {
+    build({3, 0, 20}, {{1, 1, 9}, {4, 5, 6}, {1, 2, 15}}, 1, 3);
+    stats.SetSensitivity(2);
+    stats.Recalc(h, tChartDStats::tabFollowers);
+    const Cells expected = {{{4, 1}, 1}, {{5, 1}, 1}, {{6, 1}, 1}, {{4, 26}, 1}, {{5, 26}, 1},
+                            {{6, 26}, 1}, {{0, 1}, 3}, {{0, 26}, 3}};
+    EXPECT_EQ(nonZeroCells(stats), expected);
+}
+
 TEST_F(ChartDStats, EmptyBonusPositionsOfTheTestDrawingGetNoColumn) {
     build({3, 1, 20}, {{1, 2, 3, 4}, {1, 5, 6, 0}}, 1, 2);
     stats.Recalc(h, tChartDStats::tabFollowers);
