@@ -90,6 +90,19 @@ TEST_F(ChartDForm, TabDShowsTheTestDrawingItsFollowersAndTheAverages) {
     // Clicks elsewhere change nothing.
     chart->GridClickCell(8, 5);
     EXPECT_EQ(chart->RowSortColumn(), 0);
+
+    // Hints name the cell's number, test number and count.
+    const QString t = TwoDigitText(test[1]);
+    EXPECT_EQ(chart->GridGridHint(3, 8), QStringLiteral("#07 followed #%1, %2 times.").arg(t).arg(stats.HitTable(7, 2)));
+    EXPECT_EQ(chart->GridGridHint(8, 8),
+              QStringLiteral("07 followed one or more of the numbers in this drawing a total of %1 times.")
+                  .arg(stats.HitTable(7, 26)));
+    EXPECT_TRUE(chart->GridGridHint(3, 1).startsWith(
+        QStringLiteral("This column shows the total number of times each lotto number followed the number #%1 in "
+                       "past drawings.\n\nClick the column heading")
+            .arg(t)));
+    EXPECT_EQ(chart->GridGridHint(3, 51),
+              QStringLiteral("This is the average number of times each lotto number followed the number #") + t);
 }
 
 TEST_F(ChartDForm, PicksGoUnderDAndTheCountShowsTheNextDrawingsHits) {
