@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,6 +92,16 @@ TChartD::TChartD() {
     Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) { GridGetCellColor(col, row, look); };
     Grid->OnGetHint = [this](int col, int row) { return GridGridHint(col, row); };
     Grid->OnClickCell = [this](int col, int row) { GridClickCell(col, row); };
+    // Tab D's grid keeps to its columns' width, also after the user resized them.
+    Grid->OnColumnSized = [this, sized = Grid->OnColumnSized](int col) {
+        if (sized) sized(col);
+        fitGridToColumns();
+    };
+    Grid->OnKeyDown = [this](QKeyEvent* e) {
+        const bool used = GridKeyDown(e);
+        if (used) fitGridToColumns();
+        return used;
+    };
 }
 
 // ---- Creation and teardown --------------------------------------------------------------------------------
@@ -291,6 +302,21 @@ int TChartD::ColumnBonus(int col) const {
     return c >= 0 && c < int(fColumnOrder.size()) ? fColumnOrder[std::size_t(c)] : 0;
 }
 
+// The grid of tab D is as wide as its columns and the options panel as wide as the grid, both at the
+// left; the bonus tabs' grids take the whole width.
+void TChartD::fitGridToColumns() {
+    auto* layout = qobject_cast<QVBoxLayout*>(pnMain->layout());
+    const bool fit = onFollowerTab();
+    const int width = fit ? Grid->TotalWidth() + 2 * Grid->frameWidth() +
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                          : QWIDGETSIZE_MAX;
+    for (QWidget* w : {static_cast<QWidget*>(Grid), static_cast<QWidget*>(pnBot)}) {
+        w->setMinimumWidth(fit ? width : 0);
+        w->setMaximumWidth(width);
+        if (layout) layout->setAlignment(w, fit ? Qt::AlignLeft : Qt::Alignment());
+    }
+}
+
 // ---- Tab D --------------------------------------------------------------------------------------------------
 
 void TChartD::FillFollowerGrid() {
@@ -323,6 +349,7 @@ void TChartD::FillFollowerGrid() {
     Grid->EndUpdate();
     LoadColWidths();
     FitGridWidth();
+    fitGridToColumns();
     Grid->SetCursor(2, std::max(2, std::min(SavedRow(), Grid->LastDataRow())));
     Grid->show();
     placeOptions();
@@ -400,6 +427,7 @@ void TChartD::FillBonusGrid() {
         Grid->SetColWidth(c, countWidth);
     Grid->EndUpdate();
     LoadColWidths();
+    fitGridToColumns();
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FitGridWidth();
     // A form reaching past the screen's right edge is centred on it, or made as wide as the screen.

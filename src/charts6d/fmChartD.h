@@ -77,6 +77,7 @@ protected:
 private:
     void MarkQindlePicks();
     void placeOptions();
+    void fitGridToColumns();
     void FillFollowerGrid();
     void FillBonusGrid();
     bool onFollowerTab() const;
