@@ -57,7 +57,8 @@ template <int W> struct tFollowerCounter {
 
 // The pass over the drawings before the test drawing: each one sharing at least `sensitivity` numbers
 // with it adds its follower, `skips` drawings further on, to the columns of the test numbers it holds.
-template <int W>
+// N > 0: drawings of N positions, in loops of fixed length the compiler unrolls.
+template <int W, int N = 0>
 [[gnu::always_inline]] inline void countMatches(const tHvh& h, int first, int testDraw, int skips,
                                                 int sensitivity, int p1, int count,
                                                 const std::array<std::uint64_t, 256>& entries,
@@ -67,6 +68,7 @@ template <int W>
     const int size = h.RecordSize();
     const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
     const std::ptrdiff_t ahead = std::ptrdiff_t(skips + 1) * size;
+    if (N > 0) count = N;
     for (int i = first; i < testDraw; ++i, rec += size) {
         // One sum gives the shared numbers (high half) and the shared columns (low half): each number
         // adds its own columns' bits, so the sum is their union unless a drawing repeats a number.
@@ -94,10 +96,26 @@ template <int W>
         std::uint32_t* table) {                                                                                \
         countMatches<W>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);   \
     }
-CHARTD_COUNT_MATCHES(8)
 CHARTD_COUNT_MATCHES(16)
 CHARTD_COUNT_MATCHES(32)
 #undef CHARTD_COUNT_MATCHES
+
+// Up to eight positions; the usual drawing sizes unrolled.
+__attribute__((target_clones("avx2", "default"))) void countMatches8(
+    const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,
+    const std::array<std::uint64_t, 256>& entries, const std::array<std::uint32_t, 256>& columnsOf,
+    std::uint32_t* table) {
+    switch (count) {
+    case 5:
+        return countMatches<8, 5>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
+    case 6:
+        return countMatches<8, 6>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
+    case 7:
+        return countMatches<8, 7>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
+    default:
+        return countMatches<8>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
+    }
+}
 
 } // namespace
 
