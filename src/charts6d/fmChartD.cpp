@@ -14,10 +14,9 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QLocale>
 #include <QResizeEvent>
 #include <QScreen>
@@ -25,7 +24,6 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <numeric>
 
@@ -131,7 +129,8 @@ void TChartD::FormCreate() {
     tConfigData* cfg = ConfigData();
     const int sensitivity =
         cfg ? cfg->GetIntegerIn(section, QStringLiteral("sensitivity"), 1, 1, maxSensitivity) : 1;
-    const int skips = cfg ? cfg->GetIntegerIn(section, QStringLiteral("skips"), 0, 0, tChartDStats::kMaxSkips) : 0;
+    const int skips =
+        cfg ? cfg->GetIntegerIn(section, QStringLiteral("skips"), 0, 0, tChartDStats::kMaxSkips) : 0;
     fStats.SetSensitivity(sensitivity);
     fStats.SetSkips(skips);
     for (QSpinBox* e : {edSensi, edSkips})
@@ -162,7 +161,7 @@ void TChartD::FormDestroy() {
     TChartForm::FormDestroy();
 }
 
-// ---- Recomputation ------------------------------------------------------------------------------------------
+// ---- Recomputation ----------------------------------------------------------------------------------------
 
 bool TChartD::onFollowerTab() const {
     return tabset1->currentIndex() <= 0;
@@ -216,7 +215,7 @@ void TChartD::FillGrid() {
     fFilled = true;
 }
 
-// ---- Options ------------------------------------------------------------------------------------------------
+// ---- Options ----------------------------------------------------------------------------------------------
 
 void TChartD::edSensiChange(int value) {
     const tHvh* h = History();
@@ -239,7 +238,7 @@ void TChartD::edSkipsChange(int value) {
     Recalc();
 }
 
-// ---- Orders -------------------------------------------------------------------------------------------------
+// ---- Orders -----------------------------------------------------------------------------------------------
 
 void TChartD::SortFollowerRows() {
     fRowOrder = fStats.FollowerRowOrder(fRowSortColumn, fStats.TestColumns() + 2, fRowSortDirection);
@@ -307,9 +306,9 @@ int TChartD::ColumnBonus(int col) const {
 void TChartD::fitGridToColumns() {
     auto* layout = qobject_cast<QVBoxLayout*>(pnMain->layout());
     const bool fit = onFollowerTab();
-    const int width = fit ? Grid->TotalWidth() + 2 * Grid->frameWidth() +
-                                style()->pixelMetric(QStyle::PM_ScrollBarExtent)
-                          : QWIDGETSIZE_MAX;
+    const int width =
+        fit ? Grid->TotalWidth() + 2 * Grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+            : QWIDGETSIZE_MAX;
     for (QWidget* w : {static_cast<QWidget*>(Grid), static_cast<QWidget*>(pnBot)}) {
         w->setMinimumWidth(fit ? width : 0);
         w->setMaximumWidth(width);
@@ -317,7 +316,7 @@ void TChartD::fitGridToColumns() {
     }
 }
 
-// ---- Tab D --------------------------------------------------------------------------------------------------
+// ---- Tab D ------------------------------------------------------------------------------------------------
 
 void TChartD::FillFollowerGrid() {
     const int H = fStats.Highest();
@@ -370,7 +369,8 @@ QString TChartD::GridGetDisplText(int col, int row) const {
         if (col != 0) return {};
         const int t = fStats.TestDraw();
         const QDate date = t >= 1 ? h->DrawingDate(t) : QDate();
-        const QString day = date.isValid() ? QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) : QString();
+        const QString day =
+            date.isValid() ? QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) : QString();
         return Fmt(QStringLiteral("<p align=\"center\"><b>Test Draw %d, %s %s</b><sub> </sub></p>"),
                    {t, day, t >= 1 ? h->DrawingDateText(t) : QString()});
     }
@@ -396,7 +396,7 @@ QString TChartD::GridGetDisplText(int col, int row) const {
     return Fmt(QStringLiteral("%d "), {qint64(fStats.HitTable(n, c))});
 }
 
-// ---- Tabs D1 and D2 -----------------------------------------------------------------------------------------
+// ---- Tabs D1 and D2 ---------------------------------------------------------------------------------------
 
 void TChartD::FillBonusGrid() {
     const tHvh* h = History();
@@ -416,8 +416,7 @@ void TChartD::FillBonusGrid() {
     boldFixed.setBold(true);
     const QFontMetrics bold(boldFixed), cell(Grid->CellFont());
     Grid->SetDefaultRowHeight(std::max(bold.height() * 8 / 7, cell.height()));
-    const int atLeast =
-        cell.horizontalAdvance(QString::number(h ? h->DrawingCount() : 0) + QLatin1Char('#'));
+    const int atLeast = cell.horizontalAdvance(QString::number(h ? h->DrawingCount() : 0) + QLatin1Char('#'));
     const int numberWidth = std::max(bold.horizontalAdvance(QStringLiteral("+###")), atLeast);
     Grid->SetColWidth(0, numberWidth);
     Grid->SetColWidth(1, numberWidth);
@@ -468,7 +467,7 @@ QString TChartD::GridGetDisplText1(int col, int row) const {
     return FormatIntegerEx(std::int32_t(fStats.HitTable(m, ColumnBonus(col))), fiZeroAsDash);
 }
 
-// ---- Look and clicks ----------------------------------------------------------------------------------------
+// ---- Look and clicks --------------------------------------------------------------------------------------
 
 void TChartD::GridGetCellColor(int col, int row, ui::CellLook& look) const {
     if (!fFilled) return;
@@ -525,7 +524,7 @@ void TChartD::GridClickCell(int col, int row) {
     Grid->Invalidate();
 }
 
-// ---- Hints --------------------------------------------------------------------------------------------------
+// ---- Hints ------------------------------------------------------------------------------------------------
 
 QString TChartD::GridGridHint(int col, int row) const {
     if (!fFilled || !History() || !Grid->IsCell(col, row)) return {};
@@ -536,25 +535,29 @@ QString TChartD::followerHint(int col, int row) const {
     const int last = Grid->ColCount() - 1;
     const QString heading = plain(Grid->DisplayText(col, 1));
     if (row == 0)
-        return Fmt(QStringLiteral("This chart shows how many times each lotto number (the numbers in the first "
-                                  "column) hit in the %s drawing after each previous hit of the numbers in the "
-                                  "test drawing (shown in the 2nd row)."),
-                   {OrdinalText(Skips() + 1)});
+        return Fmt(
+            QStringLiteral("This chart shows how many times each lotto number (the numbers in the first "
+                           "column) hit in the %s drawing after each previous hit of the numbers in the "
+                           "test drawing (shown in the 2nd row)."),
+            {OrdinalText(Skips() + 1)});
     if (row == 1) {
         QString hint;
         if (col == 0)
             hint = QStringLiteral("This column shows each of the lottery numbers.");
         else if (col == 1)
-            hint = QStringLiteral("This column shows how many games each number has skipped since it hit last.");
+            hint =
+                QStringLiteral("This column shows how many games each number has skipped since it hit last.");
         else if (col == last)
             hint = QStringLiteral(
                 "This columns shows the total times each number followed any of the test drawing numbers.");
         else
-            hint = QStringLiteral("This column shows the total number of times each lotto number followed the "
-                                  "number ") +
-                   heading + QStringLiteral(" in past drawings.");
+            hint =
+                QStringLiteral("This column shows the total number of times each lotto number followed the "
+                               "number ") +
+                heading + QStringLiteral(" in past drawings.");
         return hint + QStringLiteral("\n\n") +
-               QStringLiteral("Click the column heading to sort or reverse the sort of this column. Click the ## ") +
+               QStringLiteral(
+                   "Click the column heading to sort or reverse the sort of this column. Click the ## ") +
                QStringLiteral("column to sort back into lotto number order.");
     }
     if (row == Grid->RowCount() - 1) {
@@ -577,8 +580,9 @@ QString TChartD::followerHint(int col, int row) const {
     }
     if (col == 1) return Fmt(QStringLiteral("#%.2d is currently out %s games."), {n, text});
     if (col == last)
-        return Fmt(QStringLiteral("%.2d followed one or more of the numbers in this drawing a total of %d times."),
-                   {n, qint64(fStats.HitTable(n, tChartDStats::kTotalColumn))});
+        return Fmt(
+            QStringLiteral("%.2d followed one or more of the numbers in this drawing a total of %d times."),
+            {n, qint64(fStats.HitTable(n, tChartDStats::kTotalColumn))});
     return Fmt(QStringLiteral("#%.2d followed %s, %s times."), {n, heading, text});
 }
 
@@ -591,23 +595,27 @@ QString TChartD::bonusHint(int col, int row) const {
     const QString text = plain(Grid->DisplayText(col, row));
     if (row == 0) {
         if (col == 0)
-            return Fmt(QStringLiteral("This column shows the lotto numbers in your selected %s file, The top row "
-                                      "shows each of the possible %s numbers and the columns show how many times "
-                                      "each lotto number hit %s it. Click the number in the column heading to "
-                                      "sort or reverse sort the column. Click the row to sort the row or reverse "
-                                      "sort it."),
-                       {h->GameName(), B,
-                        after ? QStringLiteral("IMMEDIATELY AFTER") : QStringLiteral("IN THE SAME DRAWING WITH")});
+            return Fmt(
+                QStringLiteral("This column shows the lotto numbers in your selected %s file, The top row "
+                               "shows each of the possible %s numbers and the columns show how many times "
+                               "each lotto number hit %s it. Click the number in the column heading to "
+                               "sort or reverse sort the column. Click the row to sort the row or reverse "
+                               "sort it."),
+                {h->GameName(), B,
+                 after ? QStringLiteral("IMMEDIATELY AFTER") : QStringLiteral("IN THE SAME DRAWING WITH")});
         if (col == 1)
-            return QStringLiteral("This column shows how many games each number has skipped since it hit last.");
-        return Fmt(QStringLiteral("This column shows how many times each lotto number hit %s %s %s. Click here "
-                                  "to sort or reverse sort the chart by this column."),
-                   {X, B, heading});
+            return QStringLiteral(
+                "This column shows how many games each number has skipped since it hit last.");
+        return Fmt(
+            QStringLiteral("This column shows how many times each lotto number hit %s %s %s. Click here "
+                           "to sort or reverse sort the chart by this column."),
+            {X, B, heading});
     }
     if (row == Grid->RowCount() - 1) {
         if (col == 0)
-            return QStringLiteral("This row contains the Averages of the hits in each column. Click to sort or "
-                                  "reverse sort the chart by this row.");
+            return QStringLiteral(
+                "This row contains the Averages of the hits in each column. Click to sort or "
+                "reverse sort the chart by this row.");
         if (col == 1)
             return Fmt(QStringLiteral("OUT values for all numbers totaled %d with an average of %s."),
                        {qint64(fStats.GamesOutSum()), FloatText(0, 1, fStats.GamesOutAverage())});
@@ -617,18 +625,20 @@ QString TChartD::bonusHint(int col, int row) const {
     const int m = RowNumber(row);
     if (m == 0) return {};
     if (col == 0)
-        return Fmt(QStringLiteral("This row shows the hits for lotto number %s, %s each %s number shown in the "
-                                  "column heading."),
-                   {text, X, B});
+        return Fmt(
+            QStringLiteral("This row shows the hits for lotto number %s, %s each %s number shown in the "
+                           "column heading."),
+            {text, X, B});
     if (col == 1) return Fmt(QStringLiteral("#%.2d is currently out %d drawings."), {m, fStats.GamesOut(m)});
     const QString hits = text == QStringLiteral("-")
                              ? QStringLiteral("never hit")
                              : QStringLiteral("hit ") + text + QStringLiteral(" time") +
                                    PluralS(std::int32_t(fStats.HitTable(m, ColumnBonus(col))));
-    return Fmt(QStringLiteral("Lotto number #%s %s %s %s number #%s."), {plain(NumberCell(m)), hits, X, B, heading});
+    return Fmt(QStringLiteral("Lotto number #%s %s %s %s number #%s."),
+               {plain(NumberCell(m)), hits, X, B, heading});
 }
 
-// ---- Layout and printing ------------------------------------------------------------------------------------
+// ---- Layout and printing ----------------------------------------------------------------------------------
 
 void TChartD::FormResize() {
     if (fFilled) {

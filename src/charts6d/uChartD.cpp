@@ -37,7 +37,8 @@ template <int W> struct tFollowerCounter {
         // A local copy the compiler can keep in registers: the rows are written through pointers.
         alignas(64) std::uint16_t shared[W];
         for (int k = 0; k < W / 8; ++k)
-            std::memcpy(shared + 8 * k, kLaneMasks.lanes[(columns >> (8 * k)) & 0xFF], sizeof(std::uint16_t) * 8);
+            std::memcpy(shared + 8 * k, kLaneMasks.lanes[(columns >> (8 * k)) & 0xFF],
+                        sizeof(std::uint16_t) * 8);
         for (int p = 0; p < count; ++p) {
             std::uint16_t* __restrict row = lanes[follower[p]];
             for (int c = 0; c < W; ++c)
@@ -59,11 +60,10 @@ template <int W> struct tFollowerCounter {
 // with it adds its follower, `skips` drawings further on, to the columns of the test numbers it holds.
 // N > 0: drawings of N positions, in loops of fixed length the compiler unrolls.
 template <int W, int N = 0>
-[[gnu::always_inline]] inline void countMatches(const tHvh& h, int first, int testDraw, int skips,
-                                                int sensitivity, int p1, int count,
-                                                const std::array<std::uint64_t, 256>& entries,
-                                                const std::array<std::uint32_t, 256>& columnsOf,
-                                                std::uint32_t* table) {
+[[gnu::always_inline]] inline void
+countMatches(const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,
+             const std::array<std::uint64_t, 256>& entries, const std::array<std::uint32_t, 256>& columnsOf,
+             std::uint32_t* table) {
     auto counter = std::make_unique<tFollowerCounter<W>>();
     const int size = h.RecordSize();
     const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
@@ -89,29 +89,32 @@ template <int W, int N = 0>
 }
 
 // One pass for each lane width, in a wider-vector version where the processor has one.
-#define CHARTD_COUNT_MATCHES(W)                                                                                \
+#define CHARTD_COUNT_MATCHES(W)                                                                              \
     __attribute__((target_clones("avx2", "default"))) void countMatches##W(                                  \
-        const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,                \
-        const std::array<std::uint64_t, 256>& entries, const std::array<std::uint32_t, 256>& columnsOf,       \
-        std::uint32_t* table) {                                                                                \
-        countMatches<W>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);   \
+        const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,               \
+        const std::array<std::uint64_t, 256>& entries, const std::array<std::uint32_t, 256>& columnsOf,      \
+        std::uint32_t* table) {                                                                              \
+        countMatches<W>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);       \
     }
 CHARTD_COUNT_MATCHES(16)
 CHARTD_COUNT_MATCHES(32)
 #undef CHARTD_COUNT_MATCHES
 
 // Up to eight positions; the usual drawing sizes unrolled.
-__attribute__((target_clones("avx2", "default"))) void countMatches8(
-    const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,
-    const std::array<std::uint64_t, 256>& entries, const std::array<std::uint32_t, 256>& columnsOf,
-    std::uint32_t* table) {
+__attribute__((target_clones("avx2", "default"))) void
+countMatches8(const tHvh& h, int first, int testDraw, int skips, int sensitivity, int p1, int count,
+              const std::array<std::uint64_t, 256>& entries, const std::array<std::uint32_t, 256>& columnsOf,
+              std::uint32_t* table) {
     switch (count) {
     case 5:
-        return countMatches<8, 5>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
+        return countMatches<8, 5>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf,
+                                  table);
     case 6:
-        return countMatches<8, 6>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
+        return countMatches<8, 6>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf,
+                                  table);
     case 7:
-        return countMatches<8, 7>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
+        return countMatches<8, 7>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf,
+                                  table);
     default:
         return countMatches<8>(h, first, testDraw, skips, sensitivity, p1, count, entries, columnsOf, table);
     }
@@ -204,8 +207,8 @@ void tChartDStats::countFollowers(const tHvh& h, int first, int last) {
     // Per number: how many test columns it stands in (high half) and those columns' bits.
     std::array<std::uint64_t, 256> entries{};
     for (int v = 1; v < 256; ++v)
-        entries[std::size_t(v)] = std::uint64_t(__builtin_popcount(columnsOf[std::size_t(v)])) << 32 |
-                                  columnsOf[std::size_t(v)];
+        entries[std::size_t(v)] =
+            std::uint64_t(__builtin_popcount(columnsOf[std::size_t(v)])) << 32 | columnsOf[std::size_t(v)];
     const int sensitivity = std::max(m_sensitivity, 1);
     const int skips = std::max(m_skips, 0);
     std::uint32_t* table = m_table.data();

@@ -93,16 +93,19 @@ TEST_F(ChartDForm, TabDShowsTheTestDrawingItsFollowersAndTheAverages) {
 
     // Hints name the cell's number, test number and count.
     const QString t = TwoDigitText(test[1]);
-    EXPECT_EQ(chart->GridGridHint(3, 8), QStringLiteral("#07 followed #%1, %2 times.").arg(t).arg(stats.HitTable(7, 2)));
+    EXPECT_EQ(chart->GridGridHint(3, 8),
+              QStringLiteral("#07 followed #%1, %2 times.").arg(t).arg(stats.HitTable(7, 2)));
     EXPECT_EQ(chart->GridGridHint(8, 8),
               QStringLiteral("07 followed one or more of the numbers in this drawing a total of %1 times.")
                   .arg(stats.HitTable(7, 26)));
     EXPECT_TRUE(chart->GridGridHint(3, 1).startsWith(
-        QStringLiteral("This column shows the total number of times each lotto number followed the number #%1 in "
-                       "past drawings.\n\nClick the column heading")
+        QStringLiteral(
+            "This column shows the total number of times each lotto number followed the number #%1 in "
+            "past drawings.\n\nClick the column heading")
             .arg(t)));
     EXPECT_EQ(chart->GridGridHint(3, 51),
-              QStringLiteral("This is the average number of times each lotto number followed the number #") + t);
+              QStringLiteral("This is the average number of times each lotto number followed the number #") +
+                  t);
 }
 
 TEST_F(ChartDForm, PicksGoUnderDAndTheCountShowsTheNextDrawingsHits) {
@@ -119,7 +122,8 @@ TEST_F(ChartDForm, PicksGoUnderDAndTheCountShowsTheNextDrawingsHits) {
     int pick = 1;
     while (!picks.flags[std::size_t(pick)])
         ++pick;
-    EXPECT_EQ(chart->NumberCell(pick), QStringLiteral("<p align=\"center\"><b>  %1*</b></p>").arg(TwoDigitText(pick)));
+    EXPECT_EQ(chart->NumberCell(pick),
+              QStringLiteral("<p align=\"center\"><b>  %1*</b></p>").arg(TwoDigitText(pick)));
     chart->acRangeEndExecute(false);
     EXPECT_EQ(chart->Stats().TestDraw(), 60);
     EXPECT_EQ(chart->lbPicks->text(), QString::number(chart->Picks().PickCount));

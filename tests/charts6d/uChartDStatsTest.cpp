@@ -1,7 +1,7 @@
 // Chart D's follower table, bonus tables, games out, picks and orders on small hand-made histories.
-#include "uChartD.h"
 #include "../core/HistoryFixture.h"
 #include "hvhu.h"
+#include "uChartD.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,7 +39,8 @@ protected:
 };
 
 // Drawing 1 shares 1 and 2 with drawing 6 and holds 9 of drawing 4; drawing 3 shares 1 with drawing 6.
-const std::vector<std::vector<int>> kSix = {{1, 2, 9}, {4, 5, 6}, {1, 7, 8}, {9, 10, 11}, {12, 13, 14}, {1, 2, 15}};
+const std::vector<std::vector<int>> kSix = {{1, 2, 9},   {4, 5, 6},    {1, 7, 8},
+                                            {9, 10, 11}, {12, 13, 14}, {1, 2, 15}};
 
 TEST_F(ChartDStats, FollowersOfTheDrawingsSharingTestNumbers) {
     struct Case {
@@ -57,24 +58,71 @@ TEST_F(ChartDStats, FollowersOfTheDrawingsSharingTestNumbers) {
          0,
          6,
          {1, 2, 15},
-         {{{4, 1}, 1}, {{5, 1}, 1}, {{6, 1}, 1}, {{4, 2}, 1}, {{5, 2}, 1}, {{6, 2}, 1}, {{4, 26}, 2},
-          {{5, 26}, 2}, {{6, 26}, 2}, {{9, 1}, 1}, {{10, 1}, 1}, {{11, 1}, 1}, {{9, 26}, 1}, {{10, 26}, 1},
-          {{11, 26}, 1}, {{0, 1}, 6}, {{0, 2}, 3}, {{0, 26}, 9}}},
+         {{{4, 1}, 1},
+          {{5, 1}, 1},
+          {{6, 1}, 1},
+          {{4, 2}, 1},
+          {{5, 2}, 1},
+          {{6, 2}, 1},
+          {{4, 26}, 2},
+          {{5, 26}, 2},
+          {{6, 26}, 2},
+          {{9, 1}, 1},
+          {{10, 1}, 1},
+          {{11, 1}, 1},
+          {{9, 26}, 1},
+          {{10, 26}, 1},
+          {{11, 26}, 1},
+          {{0, 1}, 6},
+          {{0, 2}, 3},
+          {{0, 26}, 9}}},
         {"sensitivity 2 leaves drawing 3 out",
          1,
          2,
          0,
          6,
          {1, 2, 15},
-         {{{4, 1}, 1}, {{5, 1}, 1}, {{6, 1}, 1}, {{4, 2}, 1}, {{5, 2}, 1}, {{6, 2}, 1}, {{4, 26}, 2},
-          {{5, 26}, 2}, {{6, 26}, 2}, {{0, 1}, 3}, {{0, 2}, 3}, {{0, 26}, 6}}},
-        {"the range starts after drawing 1", 3, 1, 0, 6, {1, 2, 15},
-         {{{9, 1}, 1}, {{10, 1}, 1}, {{11, 1}, 1}, {{9, 26}, 1}, {{10, 26}, 1}, {{11, 26}, 1}, {{0, 1}, 3},
+         {{{4, 1}, 1},
+          {{5, 1}, 1},
+          {{6, 1}, 1},
+          {{4, 2}, 1},
+          {{5, 2}, 1},
+          {{6, 2}, 1},
+          {{4, 26}, 2},
+          {{5, 26}, 2},
+          {{6, 26}, 2},
+          {{0, 1}, 3},
+          {{0, 2}, 3},
+          {{0, 26}, 6}}},
+        {"the range starts after drawing 1",
+         3,
+         1,
+         0,
+         6,
+         {1, 2, 15},
+         {{{9, 1}, 1},
+          {{10, 1}, 1},
+          {{11, 1}, 1},
+          {{9, 26}, 1},
+          {{10, 26}, 1},
+          {{11, 26}, 1},
+          {{0, 1}, 3},
           {{0, 26}, 3}}},
         // Skips 2: the test drawing is drawing 4; drawing 1 holds its 9, and the third drawing after it
         // (drawing 4 itself) is the follower.
-        {"skips 2", 1, 1, 2, 4, {9, 10, 11},
-         {{{9, 1}, 1}, {{10, 1}, 1}, {{11, 1}, 1}, {{9, 26}, 1}, {{10, 26}, 1}, {{11, 26}, 1}, {{0, 1}, 3},
+        {"skips 2",
+         1,
+         1,
+         2,
+         4,
+         {9, 10, 11},
+         {{{9, 1}, 1},
+          {{10, 1}, 1},
+          {{11, 1}, 1},
+          {{9, 26}, 1},
+          {{10, 26}, 1},
+          {{11, 26}, 1},
+          {{0, 1}, 3},
           {{0, 26}, 3}}},
     };
     for (const Case& c : cases) {
@@ -110,8 +158,8 @@ TEST_F(ChartDStats, ADrawingRepeatingATestNumberSharesItTwiceButFillsItsColumnOn
     build({3, 0, 20}, {{1, 1, 9}, {4, 5, 6}, {1, 2, 15}}, 1, 3);
     stats.SetSensitivity(2);
     stats.Recalc(h, tChartDStats::tabFollowers);
-    const Cells expected = {{{4, 1}, 1}, {{5, 1}, 1}, {{6, 1}, 1}, {{4, 26}, 1}, {{5, 26}, 1},
-                            {{6, 26}, 1}, {{0, 1}, 3}, {{0, 26}, 3}};
+    const Cells expected = {{{4, 1}, 1},  {{5, 1}, 1},  {{6, 1}, 1}, {{4, 26}, 1},
+                            {{5, 26}, 1}, {{6, 26}, 1}, {{0, 1}, 3}, {{0, 26}, 3}};
     EXPECT_EQ(nonZeroCells(stats), expected);
 }
 
@@ -165,8 +213,8 @@ std::vector<int> numbersFrom(int from, int to) {
 TEST_F(ChartDStats, PicksCutAtHalfTheNumbersMovedDownOverTies) {
     tChartPicks picks;
     // 7..25 followed twice and 26..36 once: the 24th and 25th tie, so the cut moves down to 19.
-    const std::vector<std::vector<int>> twice = {{7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18},
-                                                 {19, 20, 21, 22, 23, 24}, {25}};
+    const std::vector<std::vector<int>> twice = {
+        {7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18}, {19, 20, 21, 22, 23, 24}, {25}};
     std::vector<std::vector<int>> followers = twice;
     followers.insert(followers.end(), twice.begin(), twice.end());
     followers.push_back({26, 27, 28, 29, 30, 31});
@@ -185,8 +233,11 @@ TEST_F(ChartDStats, PicksCutAtHalfTheNumbersMovedDownOverTies) {
     EXPECT_EQ(picks.last, last);
 
     // Thirty numbers followed once each: the cut stops at 10, the lowest numbers first.
-    draws = followerHistory({{7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18}, {19, 20, 21, 22, 23, 24},
-                             {25, 26, 27, 28, 29, 30}, {31, 32, 33, 34, 35, 36}},
+    draws = followerHistory({{7, 8, 9, 10, 11, 12},
+                             {13, 14, 15, 16, 17, 18},
+                             {19, 20, 21, 22, 23, 24},
+                             {25, 26, 27, 28, 29, 30},
+                             {31, 32, 33, 34, 35, 36}},
                             {1, 2, 3, 4, 5, 6});
     build({6, 0, 49}, draws, 1, int(draws.size()) - 1);
     stats.Recalc(h, tChartDStats::tabFollowers);
@@ -248,17 +299,45 @@ TEST_F(ChartDStats, BonusTablesCountMainNumbersAfterAndWithEachBonusNumber) {
         std::uint32_t maxCell;
     };
     const Case cases[] = {
-        {"with", tChartDStats::tabWithBonus, 1,
-         {{{1, 5}, 2}, {{2, 5}, 1}, {{3, 5}, 1}, {{4, 5}, 1}, {{9, 5}, 1}, {{21, 5}, 6},
-          {{4, 7}, 1}, {{5, 7}, 1}, {{6, 7}, 1}, {{21, 7}, 3}},
+        {"with",
+         tChartDStats::tabWithBonus,
+         1,
+         {{{1, 5}, 2},
+          {{2, 5}, 1},
+          {{3, 5}, 1},
+          {{4, 5}, 1},
+          {{9, 5}, 1},
+          {{21, 5}, 6},
+          {{4, 7}, 1},
+          {{5, 7}, 1},
+          {{6, 7}, 1},
+          {{21, 7}, 3}},
          2},
-        {"after", tChartDStats::tabAfterBonus, 1,
-         {{{2, 5}, 1}, {{3, 5}, 1}, {{4, 5}, 2}, {{5, 5}, 1}, {{6, 5}, 1}, {{21, 5}, 6},
-          {{1, 7}, 1}, {{4, 7}, 1}, {{9, 7}, 1}, {{21, 7}, 3}},
+        {"after",
+         tChartDStats::tabAfterBonus,
+         1,
+         {{{2, 5}, 1},
+          {{3, 5}, 1},
+          {{4, 5}, 2},
+          {{5, 5}, 1},
+          {{6, 5}, 1},
+          {{21, 5}, 6},
+          {{1, 7}, 1},
+          {{4, 7}, 1},
+          {{9, 7}, 1},
+          {{21, 7}, 3}},
          2},
         // The range's first drawing has no drawing before it in the range.
-        {"after, from drawing 2", tChartDStats::tabAfterBonus, 2,
-         {{{1, 7}, 1}, {{4, 7}, 1}, {{9, 7}, 1}, {{21, 7}, 3}, {{2, 5}, 1}, {{3, 5}, 1}, {{4, 5}, 1},
+        {"after, from drawing 2",
+         tChartDStats::tabAfterBonus,
+         2,
+         {{{1, 7}, 1},
+          {{4, 7}, 1},
+          {{9, 7}, 1},
+          {{21, 7}, 3},
+          {{2, 5}, 1},
+          {{3, 5}, 1},
+          {{4, 5}, 1},
           {{21, 5}, 3}},
          1},
     };
