@@ -46,10 +46,11 @@ template <int W> struct tFollowerCounter {
         }
         if (++pending == kFlushEvery) flush(table);
     }
-    // Lane c holds test column c + 1.
+    // Lane c holds test column c + 1; the lanes past the test columns stay 0.
     void flush(std::uint32_t* table) {
+        constexpr int kLanes = std::min(W, tChartDStats::kTotalColumn - 1);
         for (int f = 1; f <= tChartDStats::kMaxNumber; ++f)
-            for (int c = 0; c < W; ++c)
+            for (int c = 0; c < kLanes; ++c)
                 table[std::size_t(f) * tChartDStats::kCols + std::size_t(c + 1)] += lanes[f][c];
         std::memset(lanes, 0, sizeof lanes);
         pending = 0;
