@@ -167,6 +167,16 @@ TEST_F(ChartDForm, TwoBonusNumbersShowTabDOnly) {
     EXPECT_EQ(chart->tabset1->count(), 1);
 }
 
+TEST_F(ChartDForm, AHistoryWithoutDrawingsShowsAnEmptyChart) {
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{6, 0, 49}, {});
+    TChartD* chart = openD();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->Picks().PickCount, 0);
+    EXPECT_EQ(chart->Grid->LastDataRow(), chart->Grid->FirstDataRow() - 1);
+    chart->GridClickCell(1, 1);
+    EXPECT_TRUE(chart->GridGridHint(0, 0).startsWith(QStringLiteral("This chart shows")));
+}
+
 TEST_F(ChartDForm, BonusTabsSortRowsAndColumnsAndResetOnEveryFill) {
     loadGame(fixture::Game{5, 1, 39});
     history().SetBonusCaption(QStringLiteral("Mega Ball"));

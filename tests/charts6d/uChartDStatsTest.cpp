@@ -268,6 +268,14 @@ TEST_F(ChartDStats, NothingCountedPicksTheTenLowestNumbers) {
         stats.ComputePicks(h, picks);
         EXPECT_EQ(picked(picks), numbersFrom(1, 10));
     }
+    // A history without drawings counts nothing and picks nothing.
+    build({6, 0, 49}, {}, 1, 0);
+    stats.Recalc(h, tChartDStats::tabFollowers);
+    EXPECT_TRUE(nonZeroCells(stats).empty());
+    stats.ComputePicks(h, picks);
+    EXPECT_EQ(picks.PickCount, 0);
+    stats.Recalc(h, tChartDStats::tabAfterBonus);
+    EXPECT_TRUE(nonZeroCells(stats).empty());
     // A game of twenty numbers keeps its cut at 10 (half of them) even with ties.
     build({3, 0, 20}, kSix, 1, 6);
     stats.SetSkips(0);
