@@ -42,88 +42,40 @@ protected:
 const std::vector<std::vector<int>> kSix = {{1, 2, 9},   {4, 5, 6},    {1, 7, 8},
                                             {9, 10, 11}, {12, 13, 14}, {1, 2, 15}};
 
+// What tab D's table holds when each follower drawing's numbers came after the test columns given with
+// them: a count per (number, column), and the row, column and grand totals these make.
+struct Followed {
+    std::vector<int> numbers, columns;
+};
+Cells followerTable(const std::vector<Followed>& followed) {
+    Cells cells;
+    for (const Followed& f : followed)
+        for (int n : f.numbers)
+            for (int c : f.columns) {
+                ++cells[{n, c}];
+                ++cells[{n, tChartDStats::kTotalColumn}];
+                ++cells[{0, c}];
+                ++cells[{0, tChartDStats::kTotalColumn}];
+            }
+    return cells;
+}
+
 TEST_F(ChartDStats, FollowersOfTheDrawingsSharingTestNumbers) {
     struct Case {
         const char* what;
         int first, sensitivity, skips;
         int testDraw;
         std::vector<int> testNumbers;
-        Cells cells;
+        std::vector<Followed> followed;
     };
     const Case cases[] = {
         // Drawing 1 shares two test numbers: drawing 2 counts under both columns and twice in the totals.
-        {"skips 0",
-         1,
-         1,
-         0,
-         6,
-         {1, 2, 15},
-         {{{4, 1}, 1},
-          {{5, 1}, 1},
-          {{6, 1}, 1},
-          {{4, 2}, 1},
-          {{5, 2}, 1},
-          {{6, 2}, 1},
-          {{4, 26}, 2},
-          {{5, 26}, 2},
-          {{6, 26}, 2},
-          {{9, 1}, 1},
-          {{10, 1}, 1},
-          {{11, 1}, 1},
-          {{9, 26}, 1},
-          {{10, 26}, 1},
-          {{11, 26}, 1},
-          {{0, 1}, 6},
-          {{0, 2}, 3},
-          {{0, 26}, 9}}},
-        {"sensitivity 2 leaves drawing 3 out",
-         1,
-         2,
-         0,
-         6,
-         {1, 2, 15},
-         {{{4, 1}, 1},
-          {{5, 1}, 1},
-          {{6, 1}, 1},
-          {{4, 2}, 1},
-          {{5, 2}, 1},
-          {{6, 2}, 1},
-          {{4, 26}, 2},
-          {{5, 26}, 2},
-          {{6, 26}, 2},
-          {{0, 1}, 3},
-          {{0, 2}, 3},
-          {{0, 26}, 6}}},
-        {"the range starts after drawing 1",
-         3,
-         1,
-         0,
-         6,
-         {1, 2, 15},
-         {{{9, 1}, 1},
-          {{10, 1}, 1},
-          {{11, 1}, 1},
-          {{9, 26}, 1},
-          {{10, 26}, 1},
-          {{11, 26}, 1},
-          {{0, 1}, 3},
-          {{0, 26}, 3}}},
+        {"skips 0", 1, 1, 0, 6, {1, 2, 15}, {{{4, 5, 6}, {1, 2}}, {{9, 10, 11}, {1}}}},
+        {"sensitivity 2 leaves drawing 3 out", 1, 2, 0, 6, {1, 2, 15}, {{{4, 5, 6}, {1, 2}}}},
+        {"the range starts after drawing 1", 3, 1, 0, 6, {1, 2, 15}, {{{9, 10, 11}, {1}}}},
         // Skips 2: the test drawing is drawing 4; drawing 1 holds its 9, and the third drawing after it
         // (drawing 4 itself) is the follower.
-        {"skips 2",
-         1,
-         1,
-         2,
-         4,
-         {9, 10, 11},
-         {{{9, 1}, 1},
-          {{10, 1}, 1},
-          {{11, 1}, 1},
-          {{9, 26}, 1},
-          {{10, 26}, 1},
-          {{11, 26}, 1},
-          {{0, 1}, 3},
-          {{0, 26}, 3}}},
+        {"skips 2", 1, 1, 2, 4, {9, 10, 11}, {{{9, 10, 11}, {1}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,7 +87,7 @@ TEST_F(ChartDStats, FollowersOfTheDrawingsSharingTestNumbers) {
         ASSERT_EQ(stats.TestColumns(), 3);
         for (int col = 1; col <= 3; ++col)
             EXPECT_EQ(stats.TestNumber(col), c.testNumbers[std::size_t(col - 1)]);
-        EXPECT_EQ(nonZeroCells(stats), c.cells);
+        EXPECT_EQ(nonZeroCells(stats), followerTable(c.followed));
     }
 
     // Games out from the range's end; numbers never drawn count from the range's start.
@@ -158,9 +110,7 @@ TEST_F(ChartDStats, ADrawingRepeatingATestNumberSharesItTwiceButFillsItsColumnOn
     build({3, 0, 20}, {{1, 1, 9}, {4, 5, 6}, {1, 2, 15}}, 1, 3);
     stats.SetSensitivity(2);
     stats.Recalc(h, tChartDStats::tabFollowers);
-    const Cells expected = {{{4, 1}, 1},  {{5, 1}, 1},  {{6, 1}, 1}, {{4, 26}, 1},
-                            {{5, 26}, 1}, {{6, 26}, 1}, {{0, 1}, 3}, {{0, 26}, 3}};
-    EXPECT_EQ(nonZeroCells(stats), expected);
+    EXPECT_EQ(nonZeroCells(stats), followerTable({{{4, 5, 6}, {1}}}));
 }
 
 TEST_F(ChartDStats, EmptyBonusPositionsOfTheTestDrawingGetNoColumn) {
@@ -298,62 +248,41 @@ TEST_F(ChartDStats, OptionRangesFollowTheNumbersAnalysed) {
 // or of their own drawing (D2).
 const std::vector<std::vector<int>> kBonus = {{1, 2, 3, 5}, {4, 5, 6, 7}, {1, 4, 9, 5}, {2, 3, 4, 0}};
 
+// What a bonus tab's table holds when each list of main numbers came after or with the bonus number given
+// with it: a count per (main number, bonus number), and the column totals in row 21 (H + 1).
+struct WithBonus {
+    std::vector<int> numbers;
+    int bonus;
+};
+Cells bonusTable(const std::vector<WithBonus>& counted) {
+    Cells cells;
+    for (const WithBonus& w : counted)
+        for (int m : w.numbers) {
+            ++cells[{m, w.bonus}];
+            ++cells[{21, w.bonus}];
+        }
+    return cells;
+}
+
 TEST_F(ChartDStats, BonusTablesCountMainNumbersAfterAndWithEachBonusNumber) {
     struct Case {
         const char* what;
         tChartDStats::tTab tab;
         int first;
-        Cells cells;
+        std::vector<WithBonus> counted;
         std::uint32_t maxCell;
     };
     const Case cases[] = {
-        {"with",
-         tChartDStats::tabWithBonus,
-         1,
-         {{{1, 5}, 2},
-          {{2, 5}, 1},
-          {{3, 5}, 1},
-          {{4, 5}, 1},
-          {{9, 5}, 1},
-          {{21, 5}, 6},
-          {{4, 7}, 1},
-          {{5, 7}, 1},
-          {{6, 7}, 1},
-          {{21, 7}, 3}},
-         2},
-        {"after",
-         tChartDStats::tabAfterBonus,
-         1,
-         {{{2, 5}, 1},
-          {{3, 5}, 1},
-          {{4, 5}, 2},
-          {{5, 5}, 1},
-          {{6, 5}, 1},
-          {{21, 5}, 6},
-          {{1, 7}, 1},
-          {{4, 7}, 1},
-          {{9, 7}, 1},
-          {{21, 7}, 3}},
-         2},
+        {"with", tChartDStats::tabWithBonus, 1, {{{1, 2, 3}, 5}, {{4, 5, 6}, 7}, {{1, 4, 9}, 5}}, 2},
+        {"after", tChartDStats::tabAfterBonus, 1, {{{4, 5, 6}, 5}, {{1, 4, 9}, 7}, {{2, 3, 4}, 5}}, 2},
         // The range's first drawing has no drawing before it in the range.
-        {"after, from drawing 2",
-         tChartDStats::tabAfterBonus,
-         2,
-         {{{1, 7}, 1},
-          {{4, 7}, 1},
-          {{9, 7}, 1},
-          {{21, 7}, 3},
-          {{2, 5}, 1},
-          {{3, 5}, 1},
-          {{4, 5}, 1},
-          {{21, 5}, 3}},
-         1},
+        {"after, from drawing 2", tChartDStats::tabAfterBonus, 2, {{{1, 4, 9}, 7}, {{2, 3, 4}, 5}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         build({3, 1, 20}, kBonus, c.first, 4);
         stats.Recalc(h, c.tab);
-        EXPECT_EQ(nonZeroCells(stats), c.cells);
+        EXPECT_EQ(nonZeroCells(stats), bonusTable(c.counted));
         EXPECT_EQ(stats.MaxCellCount(), c.maxCell);
     }
 }
