@@ -356,14 +356,19 @@ void tHvh::HitCounts(tHitCounts& counts, int a, int b) const {
     a = std::max(a, 1);
     b = std::min(b, m_count);
     const int first = std::max(m_firstPos, 1), last = std::min(m_lastPos, NumbersPlusBonus());
-    for (int j = a; j <= b; ++j) {
-        const std::uint8_t* rec = DrawingRecord(j) + hvhrec::Numbers;
-        for (int p = first; p <= last; ++p) {
-            const int v = rec[p - 1];
-            if (v == 0 || v >= int(counts.size())) continue;
-            ++counts[std::size_t(v)];
-            ++counts[0];
-        }
+    if (a > b || first > last) return;
+    // Every byte value has a slot, so the pass needs no test; 0 and numbers past the table are taken out
+    // afterwards.
+    std::array<int, 256> all{};
+    const std::size_t rs = std::size_t(RecordSize());
+    const std::uint8_t* rec = DrawingRecord(a) + hvhrec::Numbers + (first - 1);
+    const int width = last - first + 1;
+    for (int j = a; j <= b; ++j, rec += rs)
+        for (int p = 0; p < width; ++p)
+            ++all[rec[p]];
+    for (std::size_t v = 1; v < counts.size(); ++v) {
+        counts[v] = all[v];
+        counts[0] += all[v];
     }
 }
 
