@@ -4,6 +4,7 @@
 #include "uCompanionSearch.h"
 
 #include "Clock.h"
+#include "CoreMessage.h"
 #include "Fmt.h"
 #include "hvhu.h"
 #include "uLogging.h"
@@ -134,6 +135,7 @@ void tCompanionSearch::SearchCompanions(int tabIndex) {
 void tCompanionSearch::runSearch(int tabIndex) {
     m_lastFromCache = false;
     m_lastCancelled = false;
+    m_lastRefused = false;
     if (tabIndex < 0) return;
     m_store.Clear();
 
@@ -152,6 +154,15 @@ void tCompanionSearch::runSearch(int tabIndex) {
     }
 
     prepareRange();
+    const int n = m_last - m_first + 1;
+    const int H = std::min(m_hvh.RangeHighestNumber(), kMaxNumber);
+    const tCompanionMethod method =
+        m_forcedMethod != tCompanionMethod::Auto
+            ? m_forcedMethod
+            : ChooseMethod(k, n, m_hvh.NumbersPerDrawing(), m_hvh.NumbersAnalysed(), H);
+    m_store.SetWidth(k);
+    if (!rangeFitsStore(method, n)) return;
+    m_lastMethod = method;
     if (BeforeSearch) BeforeSearch();
 
     std::unique_ptr<tSearchProgress> progress = m_progressFactory ? m_progressFactory() : nullptr;
@@ -166,14 +177,8 @@ void tCompanionSearch::runSearch(int tabIndex) {
         QStringLiteral("To change, Check/Uncheck the box or see File -> Preferences -> Misc."));
     m_progress->SetCaption(Fmt(QStringLiteral("Finding Companion %d's"), {k}));
 
-    m_store.SetWidth(k);
     m_store.SetCapacity(m_bestCount);
 
-    const int n = m_last - m_first + 1;
-    const int H = std::min(m_hvh.RangeHighestNumber(), kMaxNumber);
-    m_lastMethod = m_forcedMethod != tCompanionMethod::Auto
-                       ? m_forcedMethod
-                       : ChooseMethod(k, n, m_hvh.NumbersPerDrawing(), m_hvh.NumbersAnalysed(), H);
     if (m_lastMethod == tCompanionMethod::Enumeration)
         searchEnumeration(k, H);
     else
@@ -198,6 +203,26 @@ void tCompanionSearch::runSearch(int tabIndex) {
     }
     if (m_progress->PauseWhenDone()) m_progress->WaitForOk();
     m_pauseWhenDone = m_progress->PauseWhenDone();
+}
+
+bool tCompanionSearch::rangeFitsStore(tCompanionMethod method, int n) {
+    // Hits and skips reach the range's drawing count; the pairwise method also stores drawing numbers.
+    constexpr int kLimit = 65535;
+    QString why;
+    if (n > kLimit)
+        why = Fmt(QStringLiteral("The selected range holds %d drawings. Companions are counted in whole numbers "
+                                 "of at most %d, so the search needs a range of at most %d drawings."),
+                  {n, kLimit, kLimit});
+    else if (method == tCompanionMethod::Pairwise && m_last > kLimit)
+        why = Fmt(QStringLiteral("The selected range ends at drawing %d. Companions of this size are stored with "
+                                 "drawing numbers of at most %d, so the search needs a range that ends at "
+                                 "drawing %d or earlier."),
+                  {m_last, kLimit, kLimit});
+    m_lastRefused = !why.isEmpty();
+    if (!m_lastRefused) return true;
+    Log(QStringLiteral("Chart 9: search refused - ") + why);
+    CoreMessage(QStringLiteral("Companion Search"), why, tCoreMessageKind::Warning);
+    return false;
 }
 
 bool tCompanionSearch::LoadCached(int k) {
