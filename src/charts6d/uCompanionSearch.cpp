@@ -48,6 +48,8 @@ private:
 };
 
 constexpr int kMaxNumber = 127;
+// The largest value of the store's 16-bit fields (hits, first drawing, games out, longest skip).
+constexpr int kStoreLimit = 65535;
 
 using tSetPair = std::array<std::uint64_t, 2>;
 
@@ -161,7 +163,7 @@ void tCompanionSearch::runSearch(int tabIndex) {
             ? m_forcedMethod
             : ChooseMethod(k, n, m_hvh.NumbersPerDrawing(), m_hvh.NumbersAnalysed(), H);
     m_store.SetWidth(k);
-    if (!rangeFitsStore(method, n)) return;
+    if (!rangeFitsStore(method)) return;
     m_lastMethod = method;
     if (BeforeSearch) BeforeSearch();
 
@@ -179,10 +181,20 @@ void tCompanionSearch::runSearch(int tabIndex) {
 
     m_store.SetCapacity(m_bestCount);
 
-    if (m_lastMethod == tCompanionMethod::Enumeration)
-        searchEnumeration(k, H);
-    else
-        searchPairwise(k);
+    try {
+        if (m_lastMethod == tCompanionMethod::Enumeration)
+            searchEnumeration(k, H);
+        else
+            searchPairwise(k);
+    } catch (const EStorageRange& e) {
+        // Only a range of more than 65535 drawings can give a count this large; the result is incomplete,
+        // so none is shown.
+        m_store.Clear();
+        refuse(Fmt(QStringLiteral("The search was stopped: %s. Companions are counted in whole numbers of at "
+                                  "most %d; choose a range of at most %d drawings."),
+                   {QString::fromStdString(e.what()), kStoreLimit, kStoreLimit}));
+        return;
+    }
 
     m_lastCancelled = m_progress->Cancelled();
     storeAllSkipStats();
@@ -205,24 +217,20 @@ void tCompanionSearch::runSearch(int tabIndex) {
     m_pauseWhenDone = m_progress->PauseWhenDone();
 }
 
-bool tCompanionSearch::rangeFitsStore(tCompanionMethod method, int n) {
-    // Hits and skips reach the range's drawing count; the pairwise method also stores drawing numbers.
-    constexpr int kLimit = 65535;
-    QString why;
-    if (n > kLimit)
-        why = Fmt(QStringLiteral("The selected range holds %d drawings. Companions are counted in whole numbers "
-                                 "of at most %d, so the search needs a range of at most %d drawings."),
-                  {n, kLimit, kLimit});
-    else if (method == tCompanionMethod::Pairwise && m_last > kLimit)
-        why = Fmt(QStringLiteral("The selected range ends at drawing %d. Companions of this size are stored with "
-                                 "drawing numbers of at most %d, so the search needs a range that ends at "
-                                 "drawing %d or earlier."),
-                  {m_last, kLimit, kLimit});
-    m_lastRefused = !why.isEmpty();
-    if (!m_lastRefused) return true;
-    Log(QStringLiteral("Chart 9: search refused - ") + why);
-    CoreMessage(QStringLiteral("Companion Search"), why, tCoreMessageKind::Warning);
+bool tCompanionSearch::rangeFitsStore(tCompanionMethod method) {
+    // The pairwise method stores the drawing of each combination's first meeting.
+    if (method != tCompanionMethod::Pairwise || m_last <= kStoreLimit) return true;
+    refuse(Fmt(QStringLiteral("The selected range ends at drawing %d. Companions of this size are stored with "
+                              "drawing numbers of at most %d, so the search needs a range that ends at drawing "
+                              "%d or earlier."),
+               {m_last, kStoreLimit, kStoreLimit}));
     return false;
+}
+
+void tCompanionSearch::refuse(const QString& why) {
+    m_lastRefused = true;
+    Log(QStringLiteral("Chart 9: ") + why);
+    CoreMessage(QStringLiteral("Companion Search"), why, tCoreMessageKind::Warning);
 }
 
 bool tCompanionSearch::LoadCached(int k) {

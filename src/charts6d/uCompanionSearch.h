@@ -58,8 +58,8 @@ public:
     void CancelSearch();
     bool LastSearchCancelled() const { return m_lastCancelled; }
     bool LastFromCache() const { return m_lastFromCache; }
-    // The last search was not run: its range needs numbers the store's 16-bit fields cannot hold (the
-    // user was told the limit).
+    // The last search was not run, or stopped, because its range needs numbers the store's 16-bit fields
+    // cannot hold (the user was told the limit).
     bool LastSearchRefused() const { return m_lastRefused; }
     // A request that came in while a search ran and was not served because that search was cancelled.
     bool RecomputePending() const { return m_recomputePending; }
@@ -78,9 +78,10 @@ public:
 
 private:
     void runSearch(int tabIndex);
-    // False, with a message naming the limit, when the method's results over n drawings up to m_last
+    // False, with a message naming the limit, when the method's results over the range up to m_last
     // would not fit the store's fields.
-    bool rangeFitsStore(tCompanionMethod method, int n);
+    bool rangeFitsStore(tCompanionMethod method);
+    void refuse(const QString& why);
     void prepareRange();
     // AND of the rows of the numbers into m_scratch over words [fromWord, toWord); its popcount.
     int intersect(const std::uint8_t* key, int k, int fromWord, int toWord);

@@ -283,9 +283,10 @@ TEST(CompanionSearch, PauseWhenDoneWaitsForOkAndIsKept) {
     EXPECT_FALSE(s.search.PauseWhenDone());
 }
 
-// A range whose drawing numbers or counts the store's 16-bit fields cannot hold is refused before the
-// search starts, with a message naming the limit: no progress window, no exception, an empty store, and
-// the next search over a range that fits runs.
+// A range whose drawing numbers the store's 16-bit fields cannot hold is refused before the search starts,
+// with a message naming the limit: no progress window, no exception, an empty store. A count beyond them
+// (a pair drawn more than 65535 times) stops the search with the same limit named, and no result. Ranges
+// that fit run.
 TEST(CompanionSearch, RangesBeyondTheStoresFieldsAreRefusedBeforeTheSearch) {
     tHvh h;
     std::vector<fixture::Draw> draws;
@@ -300,12 +301,14 @@ TEST(CompanionSearch, RangesBeyondTheStoresFieldsAreRefusedBeforeTheSearch) {
         tCompanionMethod method;
         int first, last;
         const char* says; // empty: the search runs
+        bool started;
     };
     const Case cases[] = {
-        {"pairwise, range ending past drawing 65535", tCompanionMethod::Pairwise, 66001, 66100, "ends at drawing 66100"},
-        {"any method, more than 65535 drawings", tCompanionMethod::Enumeration, 1, 66100, "holds 66100 drawings"},
-        {"enumeration stores no drawing numbers", tCompanionMethod::Enumeration, 66001, 66100, ""},
-        {"pairwise up to drawing 65535", tCompanionMethod::Pairwise, 65436, 65535, ""},
+        {"pairwise, range ending past drawing 65535", tCompanionMethod::Pairwise, 66001, 66100,
+         "ends at drawing 66100", false},
+        {"a pair drawn 66100 times", tCompanionMethod::Enumeration, 1, 66100, "stopped", true},
+        {"enumeration stores no drawing numbers", tCompanionMethod::Enumeration, 66001, 66100, "", true},
+        {"pairwise up to drawing 65535", tCompanionMethod::Pairwise, 65436, 65535, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,7 +325,7 @@ TEST(CompanionSearch, RangesBeyondTheStoresFieldsAreRefusedBeforeTheSearch) {
             EXPECT_TRUE(messages[0].contains(QLatin1String(c.says))) << messages[0].toStdString();
             EXPECT_TRUE(messages[0].contains(QLatin1String("65535"))) << messages[0].toStdString();
             EXPECT_TRUE(s.search.LastSearchRefused());
-            EXPECT_EQ(s.created, 0);
+            EXPECT_EQ(s.created, c.started ? 1 : 0);
             EXPECT_EQ(s.search.Store().Count(), 0);
         } else {
             EXPECT_TRUE(messages.isEmpty());
