@@ -89,6 +89,9 @@ private:
     int fillHitList(const std::uint64_t* bits, int from);
     void storeAllSkipStats();
     void searchPairwise(int k);
+    // The pairwise method's result by counting each drawing's k-subsets instead of comparing every pair
+    // of drawings; false (nothing done) when k or the range's subsets are too many for it.
+    bool searchPairwiseByCounting(int k);
     void searchEnumeration(int k, int H);
     void pausePoint();
 
