@@ -345,6 +345,90 @@ void tCompanionSearch::storeAllSkipStats() {
     }
 }
 
+namespace {
+
+constexpr int kCountedWidth = 6;            // 7 bits a number and 16 bits a drawing fit one 64-bit word
+constexpr std::int64_t kMaxSubsets = 8 << 20; // subsets of all drawings, 8 bytes each
+constexpr std::int64_t kMaxOffers = 8 << 20;  // pairs of drawings of a combination, 8 bytes each
+
+// The k-number combinations of the range's drawings met at least twice.
+struct tSubsetCount {
+    struct Run {
+        std::uint64_t key; // the numbers, 7 bits each, the first in the highest bits
+        int from, count;   // its drawings: entries[from, from + count)
+    };
+    // Each drawing's subsets as key << 16 | drawing index, sorted: a combination's drawings stand together,
+    // ascending, and combinations follow in lexicographic order of their numbers.
+    std::vector<std::uint64_t> entries;
+    std::vector<Run> runs;
+    // Pairs of drawings over all runs.
+    std::int64_t offers = 0;
+
+    static void Numbers(std::uint64_t key, int k, std::uint8_t* out) {
+        for (int t = 0; t < k; ++t)
+            out[t] = std::uint8_t(key >> (7 * (k - 1 - t)) & 127);
+    }
+};
+
+// Counts the subsets of the n drawings' sets; false (out unusable) when k or the counts pass the budgets.
+bool countSubsets(const std::vector<tSetPair>& sets, int n, int k, tSubsetCount& out) {
+    if (k < 1 || k > kCountedWidth || n < 2 || n > 65536) return false;
+    std::vector<std::uint8_t> numbers;
+    std::vector<int> startOf(std::size_t(n) + 1, 0);
+    std::int64_t subsets = 0;
+    for (int i = 0; i < n; ++i) {
+        const tSetPair si = sets[std::size_t(i)];
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t bits = si[std::size_t(w)]; bits != 0; bits &= bits - 1)
+                numbers.push_back(std::uint8_t(w * 64 + std::countr_zero(bits)));
+        startOf[std::size_t(i) + 1] = int(numbers.size());
+        const int c = startOf[std::size_t(i) + 1] - startOf[std::size_t(i)];
+        if (c >= k) subsets += Binomial(c, k);
+        if (c > 100 || subsets > kMaxSubsets) return false;
+    }
+    std::vector<std::uint64_t>& entries = out.entries;
+    entries.clear();
+    entries.reserve(std::size_t(subsets));
+    int at[kCountedWidth];
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t* v = numbers.data() + startOf[std::size_t(i)];
+        const int c = startOf[std::size_t(i) + 1] - startOf[std::size_t(i)];
+        if (c < k) continue;
+        for (int t = 0; t < k; ++t)
+            at[t] = t;
+        for (;;) {
+            std::uint64_t key = 0;
+            for (int t = 0; t < k; ++t)
+                key = key << 7 | v[at[t]];
+            entries.push_back(key << 16 | std::uint64_t(i));
+            int t = k - 1;
+            while (t >= 0 && at[t] == c - k + t)
+                --t;
+            if (t < 0) break;
+            ++at[t];
+            for (int u = t + 1; u < k; ++u)
+                at[u] = at[u - 1] + 1;
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    out.runs.clear();
+    out.offers = 0;
+    for (std::size_t a = 0; a < entries.size();) {
+        std::size_t b = a + 1;
+        while (b < entries.size() && entries[b] >> 16 == entries[a] >> 16)
+            ++b;
+        const std::int64_t m = std::int64_t(b - a);
+        if (m >= 2) {
+            out.runs.push_back({entries[a] >> 16, int(a), int(m)});
+            out.offers += m * (m - 1) / 2;
+        }
+        a = b;
+    }
+    return true;
+}
+
+} // namespace
+
 void tCompanionSearch::searchPairwise(int k) {
     tSearchProgress& p = *m_progress;
     const int n = m_last - m_first + 1;
@@ -481,6 +565,29 @@ void tCompanionSearch::searchEnumeration(int k, int H) {
     };
     report();
 
+    // The walk adds, in lexicographic order, every combination with enough hits (at least 2, and at least
+    // the lowest of a full store); the combinations counted in at least two drawings, taken in key order
+    // with the same rule, are added the same way.
+    tSubsetCount counted;
+    if (countSubsets(m_sets, n, k, counted)) {
+        std::uint8_t key[tDataStorage::MaxWidth + 1] = {};
+        const bool ranked = H <= 100; // the binomial table's reach
+        for (std::size_t r = 0; r < counted.runs.size() && !p.Cancelled(); ++r) {
+            tSubsetCount::Numbers(counted.runs[r].key, k, key);
+            if (key[0] < 1 || key[k - 1] > H) continue; // never walked
+            const int threshold =
+                m_store.Count() >= m_store.Capacity() ? std::max(2, m_store.LowestHits()) : 2;
+            if (counted.runs[r].count >= threshold) m_store.AddBestOnly(key, counted.runs[r].count, 0);
+            // Where the walk would be: the combinations before this one in lexicographic order, plus it.
+            std::int64_t after = 0;
+            for (int t = 0; t < k && ranked; ++t)
+                after += H - key[t] >= k - t ? Binomial(H - key[t], k - t) : 0;
+            visited = ranked ? total - after : total * std::int64_t(r + 1) / std::int64_t(counted.runs.size());
+            report();
+        }
+        return;
+    }
+
     std::uint8_t a[tDataStorage::MaxWidth + 1] = {};
     int d = 0;
     a[0] = 0;
@@ -513,79 +620,15 @@ void tCompanionSearch::searchEnumeration(int k, int H) {
     }
 }
 
-namespace {
-
-constexpr int kCountedWidth = 6;            // 7 bits a number and 16 bits a drawing fit one 64-bit word
-constexpr std::int64_t kMaxSubsets = 8 << 20; // subsets of all drawings, 8 bytes each
-constexpr std::int64_t kMaxOffers = 8 << 20;  // pairs of drawings of a combination, 8 bytes each
-
-} // namespace
-
 bool tCompanionSearch::searchPairwiseByCounting(int k) {
     const int n = m_last - m_first + 1;
-    if (k < 1 || k > kCountedWidth || n < 2 || n > 65536) return false;
-    // Every drawing's numbers ascending, and how many k-subsets they give.
-    std::vector<std::uint8_t> numbers;
-    std::vector<int> startOf(std::size_t(n) + 1, 0);
-    std::int64_t subsets = 0;
-    for (int i = 0; i < n; ++i) {
-        const tSetPair si = m_sets[std::size_t(i)];
-        for (int w = 0; w < 2; ++w)
-            for (std::uint64_t bits = si[std::size_t(w)]; bits != 0; bits &= bits - 1)
-                numbers.push_back(std::uint8_t(w * 64 + std::countr_zero(bits)));
-        startOf[std::size_t(i) + 1] = int(numbers.size());
-        const int c = startOf[std::size_t(i) + 1] - startOf[std::size_t(i)];
-        if (c >= k) subsets += Binomial(c, k);
-        if (c > 100 || subsets > kMaxSubsets) return false;
-    }
-
-    // Each subset as its key (numbers from the highest bits down, so keys order as the pair loop meets
-    // them) above its drawing; sorted, a combination's drawings stand together in ascending order.
-    std::vector<std::uint64_t> entries;
-    entries.reserve(std::size_t(subsets));
-    int at[kCountedWidth];
-    for (int i = 0; i < n; ++i) {
-        const std::uint8_t* v = numbers.data() + startOf[std::size_t(i)];
-        const int c = startOf[std::size_t(i) + 1] - startOf[std::size_t(i)];
-        if (c < k) continue;
-        for (int t = 0; t < k; ++t)
-            at[t] = t;
-        for (;;) {
-            std::uint64_t key = 0;
-            for (int t = 0; t < k; ++t)
-                key = key << 7 | v[at[t]];
-            entries.push_back(key << 16 | std::uint64_t(i));
-            int t = k - 1;
-            while (t >= 0 && at[t] == c - k + t)
-                --t;
-            if (t < 0) break;
-            ++at[t];
-            for (int u = t + 1; u < k; ++u)
-                at[u] = at[u - 1] + 1;
-        }
-    }
-    std::sort(entries.begin(), entries.end());
-
     // The combinations met at least twice, and every pair of their drawings: the pair loop's offers, as
     // first drawing, second drawing and the combination's rank in key order.
-    struct Run {
-        std::uint64_t key;
-        int from, count;
-    };
-    std::vector<Run> runs;
-    std::int64_t offers = 0;
-    for (std::size_t a = 0; a < entries.size();) {
-        std::size_t b = a + 1;
-        while (b < entries.size() && entries[b] >> 16 == entries[a] >> 16)
-            ++b;
-        const std::int64_t m = std::int64_t(b - a);
-        if (m >= 2) {
-            runs.push_back({entries[a] >> 16, int(a), int(m)});
-            offers += m * (m - 1) / 2;
-            if (offers > kMaxOffers) return false;
-        }
-        a = b;
-    }
+    tSubsetCount counted;
+    if (!countSubsets(m_sets, n, k, counted) || counted.offers > kMaxOffers) return false;
+    const std::vector<std::uint64_t>& entries = counted.entries;
+    const std::vector<tSubsetCount::Run>& runs = counted.runs;
+    const std::int64_t offers = counted.offers;
     std::vector<std::uint64_t> events;
     events.reserve(std::size_t(offers));
     for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -627,10 +670,9 @@ bool tCompanionSearch::searchPairwiseByCounting(int k) {
             while (nextReport <= pair)
                 report(i, nextReport);
             if (!more) break;
-            const Run& run = runs[std::size_t(events[e] & 0xFFFFFFFF)];
+            const tSubsetCount::Run& run = runs[std::size_t(events[e] & 0xFFFFFFFF)];
             ++e;
-            for (int t = 0; t < k; ++t)
-                key[t] = std::uint8_t(run.key >> (7 * (k - 1 - t)) & 127);
+            tSubsetCount::Numbers(run.key, k, key);
             const std::uint64_t* d = entries.data() + run.from;
             const int hits = run.count;
             const bool full = m_store.Count() >= m_store.Capacity();
