@@ -565,29 +565,6 @@ void tCompanionSearch::searchEnumeration(int k, int H) {
     };
     report();
 
-    // The walk adds, in lexicographic order, every combination with enough hits (at least 2, and at least
-    // the lowest of a full store); the combinations counted in at least two drawings, taken in key order
-    // with the same rule, are added the same way.
-    tSubsetCount counted;
-    if (countSubsets(m_sets, n, k, counted)) {
-        std::uint8_t key[tDataStorage::MaxWidth + 1] = {};
-        const bool ranked = H <= 100; // the binomial table's reach
-        for (std::size_t r = 0; r < counted.runs.size() && !p.Cancelled(); ++r) {
-            tSubsetCount::Numbers(counted.runs[r].key, k, key);
-            if (key[0] < 1 || key[k - 1] > H) continue; // never walked
-            const int threshold =
-                m_store.Count() >= m_store.Capacity() ? std::max(2, m_store.LowestHits()) : 2;
-            if (counted.runs[r].count >= threshold) m_store.AddBestOnly(key, counted.runs[r].count, 0);
-            // Where the walk would be: the combinations before this one in lexicographic order, plus it.
-            std::int64_t after = 0;
-            for (int t = 0; t < k && ranked; ++t)
-                after += H - key[t] >= k - t ? Binomial(H - key[t], k - t) : 0;
-            visited = ranked ? total - after : total * std::int64_t(r + 1) / std::int64_t(counted.runs.size());
-            report();
-        }
-        return;
-    }
-
     std::uint8_t a[tDataStorage::MaxWidth + 1] = {};
     int d = 0;
     a[0] = 0;
