@@ -1,6 +1,7 @@
 // What a user waits for with a history of a million 6/49 drawings open in the main window (offscreen, at
 // 1600 x 1000): opening it to the painted window, a range step in chart 3, Save, Export Grid to Text, and
-// charts 3, 4 and 5 recomputed, filled and repainted or opened from the window. Each path is timed beside its
+// charts 3, 4 and 5 recomputed, filled and repainted or opened from the window, hit-with and the run-time
+// filters opened. Each path is timed beside its
 // floor in the same iteration, alternating, and reports the medians and their ratio:
 // - opening: loading the file into a history object;
 // - a range step and the charts: one counting pass over the range's numbers;
@@ -11,6 +12,7 @@
 #include "fmChart3.h"
 #include "fmChart4.h"
 #include "fmChart5.h"
+#include "fmHitWith.h"
 #include "fmMain.h"
 #include "hvhu.h"
 #include "uChartSet.h"
@@ -296,6 +298,38 @@ BENCHMARK(BM_ChartOpenFromWindow)
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+
+// A modal form as a user meets it: shown at 1000 x 800 and painted, then closed.
+void showAndClose(QDialog& d) {
+    d.resize(1000, 800);
+    d.show();
+    QCoreApplication::processEvents();
+    d.repaint();
+    d.reject();
+}
+
+// Hit-with for any one of 05-12-33 over the whole history (a third of the drawings listed): the search,
+// the list's grid and graphs, painted.
+void BM_HitWithOpen(benchmark::State& state) {
+    World& w = world();
+    w.dialogs.drive = showAndClose;
+    alternate(
+        state, [&] { countingPass(*w.form->Hvh()); },
+        [&] { ShowHitWithCell(QStringLiteral("05-12-33"), 1, false); });
+    w.dialogs.drive = nullptr;
+}
+BENCHMARK(BM_HitWithOpen)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The run-time filters dialog opened from the main window: its tallies, grid and paint.
+void BM_RuntimeFiltersOpen(benchmark::State& state) {
+    World& w = world();
+    w.dialogs.drive = showAndClose;
+    QAction* filters = w.form->findChild<QAction*>(QStringLiteral("acChartORun"));
+    alternate(
+        state, [&] { countingPass(*w.form->Hvh()); }, [&] { filters->trigger(); });
+    w.dialogs.drive = nullptr;
+}
+BENCHMARK(BM_RuntimeFiltersOpen)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
