@@ -333,6 +333,7 @@ BENCHMARK(BM_RuntimeFiltersOpen)->UseManualTime()->Iterations(7)->Unit(benchmark
 
 } // namespace
 
-// The charts register themselves from their own units; naming their classes links them in.
-[[maybe_unused]] static const std::type_info* const kLinkedCharts[] = {&typeid(TChart3), &typeid(TChart4),
-                                                                      &typeid(TChart5)};
+// The charts register themselves from their own units; making their forms here links those units in.
+[[maybe_unused]] static TChartForm* (*const kLinkedCharts[])() = {
+    [] { return static_cast<TChartForm*>(new TChart3); }, [] { return static_cast<TChartForm*>(new TChart4); },
+    [] { return static_cast<TChartForm*>(new TChart5); }};
