@@ -70,6 +70,11 @@ public:
     }
 };
 
+// The charts register themselves from their own units; making their forms here links those units in.
+TChartForm* (*const kLinkedCharts[])() = {[] { return static_cast<TChartForm*>(new TChart3); },
+                                          [] { return static_cast<TChartForm*>(new TChart4); },
+                                          [] { return static_cast<TChartForm*>(new TChart5); }};
+
 // The application, a private home and program tree, the history file and the window showing it.
 struct World {
     QTemporaryDir dir;
@@ -98,6 +103,8 @@ struct World {
         h->SetReadOnly(false);
         if (!h->SaveToFile()) std::abort();
 
+        for (auto make : kLinkedCharts)
+            benchmark::DoNotOptimize(make);
         ui::setDialogs(&dialogs);
         InstallStartupHooks(QString());
         form = std::make_unique<TEvzeltMainForm>(QStringList{QStringLiteral("rookvale"), history});
@@ -333,7 +340,3 @@ BENCHMARK(BM_RuntimeFiltersOpen)->UseManualTime()->Iterations(7)->Unit(benchmark
 
 } // namespace
 
-// The charts register themselves from their own units; making their forms here links those units in.
-[[maybe_unused]] static TChartForm* (*const kLinkedCharts[])() = {
-    [] { return static_cast<TChartForm*>(new TChart3); }, [] { return static_cast<TChartForm*>(new TChart4); },
-    [] { return static_cast<TChartForm*>(new TChart5); }};
