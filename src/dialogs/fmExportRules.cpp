@@ -158,6 +158,20 @@ void appendUtf8(QByteArray& out, QStringView text) {
         *to++ = char(c.unicode());
 }
 
+// Appends the cell as ExportCellText writes it. Most cells need nothing but trimming (no tags, breaks,
+// quotes, commas, blanks inside, dash lists or characters to replace): those go straight from the view.
+void appendCell(QByteArray& out, const QString& cell, const tReplacePairs& pairs, int separator) {
+    const QStringView text = QStringView(cell).trimmed();
+    const bool comma = separator == 0;
+    bool plain = pairs.isEmpty();
+    for (qsizetype i = 0; i < text.size() && plain; ++i) {
+        const char16_t c = text[i].unicode();
+        plain = !(c == u'<' || c == u'>' || c == u'\r' || c == u'\n' || c == u' ' || c == u'"' ||
+                  (comma && (c == u',' || c == u'-')));
+    }
+    appendUtf8(out, plain ? text : QStringView(ExportCellText(cell, pairs, separator)));
+}
+
 } // namespace
 
 QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int separator) {
@@ -197,7 +211,7 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
         if (!rows.Contains(row)) continue;
         for (std::size_t c = 0; c < shown.size(); ++c) {
             if (c > 0) out.append(sep);
-            appendUtf8(out, ExportCellText(cell(shown[c], row), pairs, settings.Separator));
+            appendCell(out, cell(shown[c], row), pairs, settings.Separator);
         }
         out.append("\r\n", 2);
     }
