@@ -2,8 +2,9 @@
 // 1000) beside its floor in the same run: counting every drawing's k-number subsets in a table (dense when
 // the table of all k-combinations fits in 64 Mi entries, else hashed), which is what finding the combinations
 // drawn at least twice cannot do without. Cases: 6 of 49 over 5,000 and 100,000 drawings, keno 20 of 80 over
-// 10,000 drawings. Each iteration times the floor, then the search; the counters give both medians, their
-// ratio, the method used and the peak heap a fresh search holds above what was allocated before it.
+// 10,000 drawings (k = 2..4), 2,000 (k = 4, 5) and 500 (k = 6). Each iteration times the floor, then the
+// search; the counters give both medians, their ratio, the method used and the peak heap a fresh search holds
+// above what was allocated before it.
 #include "../tests/charts6d/CompanionFixture.h"
 #include "uCompanionSearch.h"
 
@@ -160,6 +161,16 @@ void BM_Keno10000(benchmark::State& state) {
 }
 BENCHMARK(BM_Lotto5000)->DenseRange(2, 6)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lotto100000)->DenseRange(2, 4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Keno2000(benchmark::State& state) {
+    BM_SearchCompanions(state, {20, 80, 2000});
+}
 BENCHMARK(BM_Keno10000)->DenseRange(2, 4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Keno500(benchmark::State& state) {
+    BM_SearchCompanions(state, {20, 80, 500});
+}
+// Keno's larger combinations on shorter histories: k = 6 is the pairwise method's hardest case, and its floor
+// (hashing 38,760 subsets a drawing) the slowest.
+BENCHMARK(BM_Keno2000)->DenseRange(4, 5)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keno500)->Arg(6)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
