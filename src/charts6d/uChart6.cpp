@@ -9,11 +9,47 @@
 
 namespace {
 
-constexpr int kRow = tChart6Stats::kMaxSkip + 1;
+// The counters are kept skip by skip, all numbers' counts of one skip together: the short skips that make
+// up nearly every hit then share a few cache lines and pages.
+constexpr int kNumbers = tChart6Stats::kMaxNumber + 1;
+
+// One number's counters, indexed by skip.
+struct tCounts {
+    std::int32_t* base;
+    std::int32_t& operator[](int s) const { return base[std::size_t(s) * kNumbers]; }
+};
 
 // x / y rounded to the nearest integer, a half going up (x >= 0, y > 0).
 std::int64_t divideHalfUp(std::int64_t x, std::int64_t y) {
     return (2 * x + y) / (2 * y);
+}
+
+// One run of drawings that share their highest valid number.
+struct tRun {
+    const std::uint8_t* numbers; // the first analysed position of drawing first
+    int first, last, recordSize, highest;
+    std::int32_t* previous; // per number: drawing of the last hit, or the one before its first valid one
+    std::int32_t* counters;
+};
+
+// Counts each number's skip at every hit of the run; P > 0: that many positions (else `positions`).
+template <int P> void countRun(const tRun& run, int positions) {
+    // Locals, so the stores through the counters cannot be taken for changes of the run's fields.
+    const int count = P > 0 ? P : positions;
+    const int last = run.last, size = run.recordSize, highest = run.highest;
+    std::int32_t* const previous = run.previous;
+    std::int32_t* const counters = run.counters;
+    const std::uint8_t* rec = run.numbers;
+    for (int d = run.first; d <= last; ++d, rec += size) {
+        for (int p = 0; p < count; ++p) {
+            const int n = rec[p];
+            // A number above the drawing's highest is not counted, nor a second time in one drawing.
+            if (n > highest || previous[n] == d) continue;
+            const int s = std::min(d - previous[n] - 1, tChart6Stats::kMaxSkip);
+            previous[n] = d;
+            ++counters[s * kNumbers + n];
+        }
+    }
 }
 
 } // namespace
@@ -25,7 +61,7 @@ const tSkipRecord& tChart6Stats::Record(int n) const {
 
 int tChart6Stats::Counter(int n, int s) const {
     if (n < 0 || n > kMaxNumber || s < 0 || s > kMaxSkip) return 0;
-    return m_counters[std::size_t(n) * kRow + std::size_t(s)];
+    return m_counters[std::size_t(s) * kNumbers + std::size_t(n)];
 }
 
 int tChart6Stats::PickTotal(int s) const {
@@ -51,7 +87,11 @@ void tChart6Stats::Recalc(const tHvh& h) {
     // Per number, the drawing of its last hit; before its first hit, the drawing before the first one it
     // is valid in, so that the first skip counts from there.
     std::array<std::int32_t, kMaxNumber + 1> previous{};
-    std::array<std::int32_t, kMaxNumber + 1> lastSkip{};
+    // The runs of drawings with their highest valid number.
+    struct tSpan {
+        int first, last, highest;
+    };
+    std::vector<tSpan> spans;
     std::array<bool, kMaxNumber + 1> hit{};
     std::int32_t* const counters = m_counters.data();
 
@@ -74,44 +114,71 @@ void tChart6Stats::Recalc(const tHvh& h) {
             if (!hit[std::size_t(n)]) previous[std::size_t(n)] = h.NumberValidFrom(a, n) - 1;
 
         const std::uint8_t* rec = h.DrawingRecord(a) + hvhrec::Numbers + p1 - 1;
-        for (int d = a; d <= b; ++d, rec += size) {
-            for (int p = 0; p < positions; ++p) {
-                const int n = rec[p];
-                // A number above the drawing's highest is not counted, nor a second time in one drawing.
-                if (n > V || previous[std::size_t(n)] == d) continue;
-                const int s = std::min(d - previous[std::size_t(n)] - 1, kMaxSkip);
-                previous[std::size_t(n)] = d;
-                lastSkip[std::size_t(n)] = s;
-                ++counters[std::size_t(n) * kRow + std::size_t(s)];
-            }
+        tRun run{rec, a, b, size, V, previous.data(), counters};
+        spans.push_back({a, b, V});
+        // The usual drawing sizes get loops of fixed length, which the compiler unrolls.
+        switch (positions) {
+        case 5:
+            countRun<5>(run, 5);
+            break;
+        case 6:
+            countRun<6>(run, 6);
+            break;
+        case 7:
+            countRun<7>(run, 7);
+            break;
+        case 20:
+            countRun<20>(run, 20);
+            break;
+        default:
+            countRun<0>(run, positions);
         }
         for (int n = 0; n <= V; ++n)
             hit[std::size_t(n)] = hit[std::size_t(n)] || previous[std::size_t(n)] >= a;
         a = b + 1;
     }
 
+    // The skip that ended with the last hit, found afresh so that the pass stores less per hit: back from
+    // the last hit to the hit before it, else from the drawing before its first valid one.
+    auto countedAt = [&](int e, int n) {
+        auto span = std::find_if(spans.begin(), spans.end(), [e](const tSpan& x) { return x.last >= e; });
+        if (span == spans.end() || n > span->highest) return false;
+        const std::uint8_t* numbers = h.DrawingRecord(e) + hvhrec::Numbers + p1 - 1;
+        return std::find(numbers, numbers + positions, std::uint8_t(n)) != numbers + positions;
+    };
+    auto lastSkipOf = [&](int n, int lastHit, int hits) {
+        if (hits > 1) {
+            // Within the longest skip counted, else it was at least that long.
+            const int stop = std::max(first, lastHit - kMaxSkip - 1);
+            for (int e = lastHit - 1; e >= stop; --e)
+                if (countedAt(e, n)) return lastHit - e - 1;
+            return kMaxSkip;
+        }
+        return std::min(lastHit - h.NumberValidFrom(lastHit, n), kMaxSkip);
+    };
+
     // Hits from the counts; the skips of all numbers ordered by number and skip start with number 0's (the
     // empty positions of a game numbered from 1).
     std::int32_t listed = 0;
     for (int n = 0; n <= kMaxNumber; ++n) {
         tSkipRecord& r = m_records[std::size_t(n)];
-        const std::int32_t* row = counters + std::size_t(n) * kRow;
+        const tCounts row{counters + n};
         for (int s = 0; s <= kMaxSkip; ++s)
             r.Hits += row[s];
         r.ListStart = listed;
         listed += r.Hits;
         if (hit[std::size_t(n)]) {
             r.LastHit = previous[std::size_t(n)];
-            r.LastSkip = lastSkip[std::size_t(n)];
+            r.LastSkip = lastSkipOf(n, r.LastHit, r.Hits);
         }
     }
     for (int n = 1; n <= m_highest; ++n)
         for (int s = 0; s < kSkipColumns; ++s)
-            m_pickTotals[std::size_t(s)] += counters[std::size_t(n) * kRow + std::size_t(s)];
+            m_pickTotals[std::size_t(s)] += counters[std::size_t(s) * kNumbers + std::size_t(n)];
 
     for (int n = 1; n <= m_highest; ++n) {
         tSkipRecord& r = m_records[std::size_t(n)];
-        std::int32_t* row = counters + std::size_t(n) * kRow;
+        const tCounts row{counters + n};
         const int v = h.NumberValidFrom(last, n);
         if (r.Hits == 0) {
             r.GamesOut = last - v + 1;

@@ -189,7 +189,7 @@ TEST_F(Chart6Stats, WithoutDrawingsNothingIsComputed) {
 }
 
 // 70,000 drawings of 6/49, several a day: drawing numbers and skips far past 16 bits. Games out and last
-// hits against a plain count, and the medians against the skip list built and sorted as entries of
+// hits and last skips against a plain count, and the medians against the skip list built and sorted as entries of
 // (number << 24) + skip.
 TEST_F(Chart6Stats, LongHistoryMatchesAPlainCount) {
     constexpr int kCount = 70000;
@@ -209,12 +209,13 @@ TEST_F(Chart6Stats, LongHistoryMatchesAPlainCount) {
     build(6, 49, draws, 1, kCount);
     stats.Recalc(h);
 
-    std::vector<int> last(50, 0), hits(50, 0);
+    std::vector<int> last(50, 0), hits(50, 0), lastSkip(50, 0);
     std::vector<std::uint32_t> list;
     for (int d = 1; d <= kCount; ++d)
         for (int n : draws[std::size_t(d - 1)].numbers) {
             const int skip = std::min(d - last[std::size_t(n)] - 1, 1000);
             list.push_back((std::uint32_t(n) << 24) + std::uint32_t(skip));
+            lastSkip[std::size_t(n)] = skip;
             last[std::size_t(n)] = d;
             ++hits[std::size_t(n)];
         }
@@ -225,6 +226,7 @@ TEST_F(Chart6Stats, LongHistoryMatchesAPlainCount) {
         EXPECT_EQ(r.LastHit, last[std::size_t(n)]) << n;
         EXPECT_EQ(r.GamesOut, kCount - last[std::size_t(n)]) << n;
         EXPECT_EQ(r.Hits, hits[std::size_t(n)]) << n;
+        EXPECT_EQ(r.LastSkip, lastSkip[std::size_t(n)]) << n;
         const int k = hits[std::size_t(n)];
         ASSERT_GT(k, 0) << n;
         int median = int(list[std::size_t(start + (k + 1) / 2 - 1)] & 0xFFF);
