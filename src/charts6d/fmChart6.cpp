@@ -16,10 +16,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QShowEvent>
-#include <QSpinBox>
 #include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -40,9 +40,9 @@ QString plural(int n) {
 
 // What a skip column's heading and hints say about skip s.
 QString afterSkipping(int s) {
-    return s == 0 ? QStringLiteral("hitting in the previous drawing.")
-                  : s == 1 ? QStringLiteral("skipping the previous drawing.")
-                           : Fmt(QStringLiteral("skipping %d drawings."), {s});
+    return s == 0   ? QStringLiteral("hitting in the previous drawing.")
+           : s == 1 ? QStringLiteral("skipping the previous drawing.")
+                    : Fmt(QStringLiteral("skipping %d drawings."), {s});
 }
 
 } // namespace
@@ -335,7 +335,8 @@ QString TChart6::headingHint(int col) const {
            afterSkipping(col - 2) +
            (sorted ? QString()
                    : QStringLiteral("\r\rTIP: Click on this heading to see which ") +
-                         QStringLiteral("numbers have done this the most. (Click again to reverse the sort to ") +
+                         QStringLiteral(
+                             "numbers have done this the most. (Click again to reverse the sort to ") +
                          QStringLiteral("show low to high. Click ## to resort by lotto Numbers.)"));
 }
 
@@ -343,7 +344,8 @@ QString TChart6::footerHint(int col) const {
     if (col == 0)
         return QStringLiteral("This row shows the average value of each column. Hold the mouse over a figure "
                               "to see more detailed column statistics.");
-    if (col == kBeyondCol) return QStringLiteral("This column shows the \"over-35\" values for each lotto number.");
+    if (col == kBeyondCol)
+        return QStringLiteral("This column shows the \"over-35\" values for each lotto number.");
     const tChart6Stats::tColumnSpread spread = fStats.ColumnSpread(col);
     const QString what = col == 1 ? QStringLiteral("current Games Out")
                                   : Fmt(QStringLiteral("hits after skipping %d Games"), {col - 2});
@@ -359,30 +361,35 @@ QString TChart6::rowHint(int col, int n) const {
     const tHvh* h = History();
     const tSkipRecord& r = fStats.Record(n);
     if (col == 0) {
-        QString hint = Fmt(QStringLiteral("This row shows the number of times lotto number %.2d hit each time it "
-                                          "had skipped the number of drawings indicated by the column heading."),
-                           {n});
+        QString hint =
+            Fmt(QStringLiteral("This row shows the number of times lotto number %.2d hit each time it "
+                               "had skipped the number of drawings indicated by the column heading."),
+                {n});
         const QString cell = ui::MarkupToPlain(NumberCellText(n, fPicks));
         if (cell.contains(u'*'))
-            hint += Fmt(QStringLiteral("\r\rThe asterick, \"*\", after the number identifies #%.2d as a Qindle "
-                                       "Pick for chart 6."),
-                        {n});
+            hint +=
+                Fmt(QStringLiteral("\r\rThe asterick, \"*\", after the number identifies #%.2d as a Qindle "
+                                   "Pick for chart 6."),
+                    {n});
         if (cell.contains(u'+') && h)
-            hint += Fmt(QStringLiteral("\r\rThe plus sign, \"+\", to the left of #%.2d indicates #%.2d hit in the "
-                                       "drawing after the end of the current range, drawing %d on %s"),
-                        {n, n, h->RangeLast() + 1, h->DrawingDateText(h->RangeLast() + 1)});
+            hint += Fmt(
+                QStringLiteral("\r\rThe plus sign, \"+\", to the left of #%.2d indicates #%.2d hit in the "
+                               "drawing after the end of the current range, drawing %d on %s"),
+                {n, n, h->RangeLast() + 1, h->DrawingDateText(h->RangeLast() + 1)});
         return hint;
     }
     if (col == 1) {
         const int g = r.GamesOut;
-        QString hint = Fmt(QStringLiteral("Lotto Number %.2d is currently \"OUT\" %d drawing%s, "), {n, g, plural(g)});
+        QString hint =
+            Fmt(QStringLiteral("Lotto Number %.2d is currently \"OUT\" %d drawing%s, "), {n, g, plural(g)});
         if (g == 0) return hint + QStringLiteral("i.e. it was drawn in the last drawing.");
         return hint + Fmt(QStringLiteral("i.e. it skipped (was not drawn in) the last%s drawing%s."),
                           {g == 1 ? QString() : QStringLiteral(" ") + QString::number(g), plural(g)});
     }
     if (col == kBeyondCol) {
         const QString items = fStats.BeyondText(n);
-        if (items.isEmpty()) return Fmt(QStringLiteral("#%.2d has not hit when out more than 35 games."), {n});
+        if (items.isEmpty())
+            return Fmt(QStringLiteral("#%.2d has not hit when out more than 35 games."), {n});
         const int hits = fStats.BeyondHits(n);
         return Fmt(QStringLiteral("#%.2d hit %d time%s when out more than 35 games%s."),
                    {n, hits, plural(hits), fStats.BeyondRepeats(n)}) +
@@ -390,24 +397,26 @@ QString TChart6::rowHint(int col, int n) const {
     }
     const int s = col - 2;
     const int c = fStats.Counter(n, s);
-    QString hint = Fmt(QStringLiteral("#%.2d "), {n}) +
-                   (c == 0 ? QStringLiteral("has never hit") : Fmt(QStringLiteral("hit %d time%s "), {c, plural(c)})) +
-                   Fmt(QStringLiteral(" after %s"),
-                       {s == 0 ? QStringLiteral("hitting in the previous drawing.")
-                               : Fmt(QStringLiteral("skipping %d drawing%s."), {s, plural(s)})});
+    QString hint =
+        Fmt(QStringLiteral("#%.2d "), {n}) +
+        (c == 0 ? QStringLiteral("has never hit") : Fmt(QStringLiteral("hit %d time%s "), {c, plural(c)})) +
+        Fmt(QStringLiteral(" after %s"),
+            {s == 0 ? QStringLiteral("hitting in the previous drawing.")
+                    : Fmt(QStringLiteral("skipping %d drawing%s."), {s, plural(s)})});
     const double expected = r.ExpectedHits / 100.0;
-    hint += QStringLiteral("\r\r") +
-            Fmt(QStringLiteral("Currently Out:  %d;  Hits:  %d;  Hit ratio:  %5.1f%%\rPrevious Skip: %d;  Avg: "
-                               "%5.1f%%;  Median: %d"),
-                {r.GamesOut, r.Hits, expected > 0 ? 100.0 * r.Hits / expected : 0.0, r.LastSkip,
-                 r.AverageSkip / 100.0, r.Median});
+    hint +=
+        QStringLiteral("\r\r") +
+        Fmt(QStringLiteral("Currently Out:  %d;  Hits:  %d;  Hit ratio:  %5.1f%%\rPrevious Skip: %d;  Avg: "
+                           "%5.1f%%;  Median: %d"),
+            {r.GamesOut, r.Hits, expected > 0 ? 100.0 * r.Hits / expected : 0.0, r.LastSkip,
+             r.AverageSkip / 100.0, r.Median});
     if (s == r.GamesOut)
         hint += QStringLiteral("\r\r") + QStringLiteral("This cell is bold and blue to show that ") +
                 Fmt(QStringLiteral("#%.2d is currently out %d game%s and "), {n, s, plural(s)}) +
                 (c == 0 ? QStringLiteral("never hit at this point in the past.")
                         : Fmt(QStringLiteral("hit %d time%s at this point in the past."), {c, plural(c)}));
-    return hint + QStringLiteral("\r\r") + QStringLiteral("Double-Click to see the graph for #") + TwoDigitText(n) +
-           QStringLiteral(".");
+    return hint + QStringLiteral("\r\r") + QStringLiteral("Double-Click to see the graph for #") +
+           TwoDigitText(n) + QStringLiteral(".");
 }
 
 // ---- The one-number graph ---------------------------------------------------------------------------------
@@ -432,15 +441,18 @@ void TChart6::setUpGraph() {
     m.SetScrollingSubsets(true);
     m.SetUprightPointLabels(true);
     for (int n = 1; n <= fStats.Highest(); ++n) {
-        ui::GraphSeries subset{Fmt(QStringLiteral("Skips for #%.2d in %s."), {n, game}), {},
-                               ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
+        ui::GraphSeries subset{Fmt(QStringLiteral("Skips for #%.2d in %s."), {n, game}),
+                               {},
+                               ui::ColorFromTColor(0xFF0000),
+                               std::nullopt,
+                               0};
         for (int j = 0; j < kGraphPoints; ++j)
             subset.values << fStats.Counter(n, j);
         m.AddSeries(subset);
     }
-    static const char* const captions[9] = {"Lotto Number:",  "Games Out:",   "Average Skips:",
-                                            "Median Skips:",  "Out/Avg Skips:", "Longest Skip:",
-                                            "Last Skip:",     "Hits:",        "Expected Hits:"};
+    static const char* const captions[9] = {
+        "Lotto Number:", "Games Out:", "Average Skips:", "Median Skips:", "Out/Avg Skips:",
+        "Longest Skip:", "Last Skip:", "Hits:",          "Expected Hits:"};
     m.SetTableRows(9);
     for (int i = 0; i < 9; ++i)
         m.SetTableText(i, 0, QString::fromLatin1(captions[i]));

@@ -202,7 +202,8 @@ void tChart6Stats::Recalc(const tHvh& h) {
         for (int s = kMaxSkip; s >= 1 && r.Longest == 0; --s)
             if (row[s] > 0) r.Longest = s;
         if (r.AverageSkip != 0)
-            r.OutAverage = std::int32_t((std::uint64_t(r.GamesOut) * 1000 + 5) / std::uint64_t(r.AverageSkip));
+            r.OutAverage =
+                std::int32_t((std::uint64_t(r.GamesOut) * 1000 + 5) / std::uint64_t(r.AverageSkip));
         r.ExpectedHits = RoundHalfUp(100.0 * h.ExpectedHits(n, last, h.BonusMode()));
     }
 

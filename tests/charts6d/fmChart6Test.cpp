@@ -1,11 +1,11 @@
 // Chart 6's form on a small hand-made history: the skip grid's texts, bold blue cells, Avg row, sorting with
 // hints and double clicks, the open-skips action, the one-number graph, the picks and the printed grid.
+#include "fmChart6.h"
 #include "../charts/ChartFixture.h"
 #include "../charts/Input.h"
 #include "Fmt.h"
-#include "TestEnv.h"
 #include "TarqNumbers.h"
-#include "fmChart6.h"
+#include "TestEnv.h"
 #include "fmNumber.h"
 #include "hvhPicks.h"
 
@@ -47,8 +47,11 @@ std::vector<int> every(int step, int from, int to) {
 // 200 drawings of a game 1..9. 1: every second drawing, out 0; 2: every third, out 2 and picked; 3: skips 4
 // and 189, out 5; 7: skips 38, 38, 41, out 80; 8: skips 36, 36, 40, 40, out 44; 4, 5, 6, 9 never.
 std::map<int, std::vector<int>> hits() {
-    return {{1, every(2, 2, 200)},      {2, every(3, 3, 198)},         {3, {5, 195}},
-            {7, {39, 78, 120}},         {8, {37, 74, 115, 156}}};
+    return {{1, every(2, 2, 200)},
+            {2, every(3, 3, 198)},
+            {3, {5, 195}},
+            {7, {39, 78, 120}},
+            {8, {37, 74, 115, 156}}};
 }
 
 class Chart6FormTest : public ChartTest {
@@ -137,15 +140,18 @@ TEST_F(Chart6FormTest, SkipGridTextsBlueCellsAndPicks) {
 
 TEST_F(Chart6FormTest, HintsOfTheListAndTheCells) {
     TChart6* chart = open6();
-    EXPECT_EQ(chart->GridGridHint(38, 7),
-              QStringLiteral("#07 hit 3 times when out more than 35 games, 2 times at 38 games out.\n\n38x2, 41"));
-    EXPECT_EQ(chart->GridGridHint(38, 8),
-              QStringLiteral("#08 hit 4 times when out more than 35 games, 2 times at 36 games out, and 2 times "
-                             "at 40 games out.\n\n36x2, 40x2"));
+    EXPECT_EQ(
+        chart->GridGridHint(38, 7),
+        QStringLiteral("#07 hit 3 times when out more than 35 games, 2 times at 38 games out.\n\n38x2, 41"));
+    EXPECT_EQ(
+        chart->GridGridHint(38, 8),
+        QStringLiteral("#08 hit 4 times when out more than 35 games, 2 times at 36 games out, and 2 times "
+                       "at 40 games out.\n\n36x2, 40x2"));
     EXPECT_EQ(chart->GridGridHint(38, 4), QStringLiteral("#04 has not hit when out more than 35 games."));
-    EXPECT_EQ(chart->GridGridHint(1, 3),
-              QStringLiteral("Lotto Number 03 is currently \"OUT\" 5 drawings, i.e. it skipped (was not drawn in) "
-                             "the last 5 drawings."));
+    EXPECT_EQ(
+        chart->GridGridHint(1, 3),
+        QStringLiteral("Lotto Number 03 is currently \"OUT\" 5 drawings, i.e. it skipped (was not drawn in) "
+                       "the last 5 drawings."));
     EXPECT_EQ(chart->GridGridHint(1, 1),
               QStringLiteral("Lotto Number 01 is currently \"OUT\" 0 drawings, i.e. it was drawn in the last "
                              "drawing."));
@@ -156,7 +162,8 @@ TEST_F(Chart6FormTest, HintsOfTheListAndTheCells) {
                                              "games and hit 66 times at this point in the past.")));
     EXPECT_TRUE(cell.endsWith(QStringLiteral("Double-Click to see the graph for #02.")));
     EXPECT_TRUE(chart->GridGridHint(0, 2).contains(QStringLiteral("identifies #02 as a Qindle Pick")));
-    EXPECT_TRUE(chart->GridGridHint(3, 10).startsWith(QStringLiteral("Statistics for hits after skipping 1 Games")));
+    EXPECT_TRUE(
+        chart->GridGridHint(3, 10).startsWith(QStringLiteral("Statistics for hits after skipping 1 Games")));
 }
 
 TEST_F(Chart6FormTest, SortedRowsKeepTheirNumbersForHintsAndDoubleClicks) {

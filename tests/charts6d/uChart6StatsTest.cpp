@@ -1,8 +1,8 @@
 // Chart 6's skip statistics and pick rule on small hand-made histories, and a long history checked against
 // a plain count with the skip list sorted the long way.
-#include "uChart6.h"
 #include "../core/HistoryFixture.h"
 #include "hvhu.h"
+#include "uChart6.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -188,9 +188,9 @@ TEST_F(Chart6Stats, WithoutDrawingsNothingIsComputed) {
     EXPECT_EQ(stats.Record(1).GamesOut, 0);
 }
 
-// 70,000 drawings of 6/49, several a day: drawing numbers and skips far past 16 bits. Games out and last
-// hits and last skips against a plain count, and the medians against the skip list built and sorted as entries of
-// (number << 24) + skip.
+// 70,000 drawings of 6/49, several a day: drawing numbers and skips far past 16 bits. Games out, last hits
+// and last skips against a plain count, and the medians against the skip list built and sorted as entries
+// of (number << 24) + skip.
 TEST_F(Chart6Stats, LongHistoryMatchesAPlainCount) {
     constexpr int kCount = 70000;
     std::vector<fixture::Draw> draws;
