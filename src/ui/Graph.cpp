@@ -555,7 +555,8 @@ void Graph::resizeEvent(QResizeEvent* event) {
 void Graph::paintEvent(QPaintEvent*) {
     // A chart may change the model and only repaint; the scroll bar follows here then.
     const bool want = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
-    if (want != !m_scrollBar->isHidden() || m_scrollBar->maximum() != std::max(0, m_model.SeriesCount() - 1) ||
+    if (want != !m_scrollBar->isHidden() ||
+        m_scrollBar->maximum() != std::max(0, m_model.SeriesCount() - 1) ||
         m_scrollBar->value() != m_model.ShownSubset())
         syncScrollBar();
     QPainter p(this);

@@ -432,6 +432,19 @@ TEST_F(MainCommandsTest, ARangeChangeInAChartRecomputesEachOpenChartOnce) {
     EXPECT_EQ(f.Hvh()->RangeLast(), last - 1);
     EXPECT_EQ(three->recalcs, 1);
     EXPECT_EQ(four->recalcs, 1);
+    // The main window's own Range command recomputes them once too.
+    three->recalcs = four->recalcs = 0;
+    testsupport::dialogs().expectForm(QStringLiteral("Range - "), [](QDialog& d) {
+        auto* e = d.findChild<QLineEdit*>(QStringLiteral("edStart"));
+        e->setText(QStringLiteral("2"));
+        emit e->editingFinished();
+        d.findChild<QAction*>(QStringLiteral("acOK"))->trigger();
+    });
+    action("acRange")->trigger();
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(f.Hvh()->RangeFirst(), 2);
+    EXPECT_EQ(three->recalcs, 1);
+    EXPECT_EQ(four->recalcs, 1);
     ConfigData()->CloseAllCharts();
     for (int n : {3, 4})
         if (before[n - 3])

@@ -16,10 +16,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTest>
-#include <QWheelEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QValueAxis>
+#include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -344,7 +344,8 @@ int labelBandInkHeight(const GraphModel& m, const QSize& size) {
     const QRectF plot = chart->mapRectToScene(chart->plotArea());
     double titleTop = size.height();
     for (QGraphicsItem* item : scene.items())
-        if (item->data(0).toString() == QLatin1String("pointtitle")) titleTop = item->sceneBoundingRect().top();
+        if (item->data(0).toString() == QLatin1String("pointtitle"))
+            titleTop = item->sceneBoundingRect().top();
     int first = -1, last = -1;
     for (int y = int(plot.bottom()) + 3; y < int(titleTop) - 1; ++y)
         for (int x = int(plot.left()); x < int(plot.right()); ++x)
