@@ -24,19 +24,6 @@ using namespace charttest;
 
 namespace {
 
-// `count` drawings, one a day, of six positions: drawing d holds the numbers whose hit list names d.
-std::vector<fixture::Draw> drawsOf(int count, const std::map<int, std::vector<int>>& hits) {
-    std::vector<fixture::Draw> draws;
-    for (int d = 1; d <= count; ++d) {
-        fixture::Draw draw{QDate(2024, 1, 1).addDays(d - 1), {}, 0};
-        for (const auto& [n, at] : hits)
-            if (std::find(at.begin(), at.end(), d) != at.end()) draw.numbers.push_back(n);
-        draw.numbers.resize(6, 0);
-        draws.push_back(draw);
-    }
-    return draws;
-}
-
 std::vector<int> every(int step, int from, int to) {
     std::vector<int> at;
     for (int d = from; d <= to; d += step)
@@ -65,7 +52,7 @@ protected:
     }
     void useGame(std::uint8_t flags) {
         fixture::build(history(), root + QStringLiteral("hist/six.hvh"), fixture::Game{6, 0, 9, flags},
-                       drawsOf(200, hits()));
+                       fixture::drawsWithHits(200, 6, hits()));
         history().SetRangeEnd(200);
         history().SetRangeStart(1);
         history().SetBonusMode(bmNoBonus);

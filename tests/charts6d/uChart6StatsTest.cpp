@@ -10,21 +10,6 @@
 
 namespace {
 
-// `count` drawings, one a day, of a game with `positions` numbers: drawing d holds the numbers whose hit
-// list names d; the other positions stay empty (0).
-std::vector<fixture::Draw> drawsOf(int count, int positions, const std::map<int, std::vector<int>>& hits) {
-    std::vector<fixture::Draw> draws;
-    for (int d = 1; d <= count; ++d) {
-        fixture::Draw draw{QDate(2024, 1, 1).addDays(d - 1), {}, 0};
-        for (const auto& [n, at] : hits)
-            if (std::find(at.begin(), at.end(), d) != at.end()) draw.numbers.push_back(n);
-        EXPECT_LE(int(draw.numbers.size()), positions) << "drawing " << d;
-        draw.numbers.resize(std::size_t(positions), 0);
-        draws.push_back(draw);
-    }
-    return draws;
-}
-
 class Chart6Stats : public ::testing::Test {
 protected:
     void build(int positions, int highest, const std::vector<fixture::Draw>& draws, int first, int last) {
@@ -35,7 +20,7 @@ protected:
         h.SetBonusMode(bmNoBonus);
     }
     void buildHits(int count, int positions, const std::map<int, std::vector<int>>& hits) {
-        build(positions, 9, drawsOf(count, positions, hits), 1, count);
+        build(positions, 9, fixture::drawsWithHits(count, positions, hits), 1, count);
         stats.Recalc(h);
     }
 
@@ -144,7 +129,7 @@ TEST_F(Chart6Stats, PicksOfARangeAndTheDrawingAfterIt) {
     // 8 is out 2 at drawing 11 and hit three times after skipping 2 (its only skip): picked, and it hits
     // in drawing 12 after the range.
     const std::map<int, std::vector<int>> hits = {{8, {3, 6, 9, 12}}, {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
-    build(2, 9, drawsOf(12, 2, hits), 1, 11);
+    build(2, 9, fixture::drawsWithHits(12, 2, hits), 1, 11);
     stats.Recalc(h);
     tChartPicks picks;
     stats.ComputePicks(h, picks);
@@ -170,7 +155,7 @@ TEST_F(Chart6Stats, SkipsBeyond35AreListed) {
 
 TEST_F(Chart6Stats, AverageRowRoundsHalfUp) {
     // Four numbers out 0, 1, 2 and 7: 10 / 4 = 2.5 gives 3.
-    build(1, 4, drawsOf(10, 1, {{4, {3}}, {3, {8}}, {2, {9}}, {1, {10}}}), 1, 10);
+    build(1, 4, fixture::drawsWithHits(10, 1, {{4, {3}}, {3, {8}}, {2, {9}}, {1, {10}}}), 1, 10);
     stats.Recalc(h);
     EXPECT_EQ(stats.ColumnSum(1), 10);
     EXPECT_EQ(stats.ColumnAverage(1), 3);
