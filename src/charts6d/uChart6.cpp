@@ -43,8 +43,9 @@ template <int P> void countRun(const tRun& run, int positions) {
     for (int d = run.first; d <= last; ++d, rec += size) {
         for (int p = 0; p < count; ++p) {
             const int n = rec[p];
-            // A number above the drawing's highest is not counted, nor a second time in one drawing.
-            if (n > highest || previous[n] == d) continue;
+            // A number above the drawing's highest is not counted. A second time in one drawing gives
+            // skip -1, whose row in front of skip 0 takes such repeats.
+            if (n > highest) continue;
             const int s = std::min(d - previous[n] - 1, tChart6Stats::kMaxSkip);
             previous[n] = d;
             ++counters[s * kNumbers + n];
@@ -61,7 +62,7 @@ const tSkipRecord& tChart6Stats::Record(int n) const {
 
 int tChart6Stats::Counter(int n, int s) const {
     if (n < 0 || n > kMaxNumber || s < 0 || s > kMaxSkip) return 0;
-    return m_counters[std::size_t(s) * kNumbers + std::size_t(n)];
+    return m_counters[std::size_t(s + 1) * kNumbers + std::size_t(n)];
 }
 
 int tChart6Stats::PickTotal(int s) const {
@@ -93,7 +94,8 @@ void tChart6Stats::Recalc(const tHvh& h) {
     };
     std::vector<tSpan> spans;
     std::array<bool, kMaxNumber + 1> hit{};
-    std::int32_t* const counters = m_counters.data();
+    // Skip s of number n at counters[s * kNumbers + n]; the row of skip -1 lies in front.
+    std::int32_t* const counters = m_counters.data() + kNumbers;
 
     // The highest valid number and where a number's validity starts change only with the structure that
     // covers a drawing. Drawings are kept in date order, so each structure covers one run of drawings: the

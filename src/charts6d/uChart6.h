@@ -85,8 +85,9 @@ private:
     bool m_computed = false;
     int m_highest = 0;
     std::array<tSkipRecord, kMaxNumber + 1> m_records{};
-    // (kMaxNumber + 1) rows of kMaxSkip + 1 counters.
-    std::vector<std::int32_t> m_counters = std::vector<std::int32_t>((kMaxNumber + 1) * (kMaxSkip + 1), 0);
+    // Per skip -1..kMaxSkip, the counts of the numbers 0..kMaxNumber; skip -1 takes a number's repeats
+    // within one drawing, which are not counted.
+    std::vector<std::int32_t> m_counters = std::vector<std::int32_t>((kMaxSkip + 2) * (kMaxNumber + 1), 0);
     std::array<std::int32_t, kSkipColumns> m_pickTotals{};
     std::array<std::int32_t, kGridColumns> m_columnSums{};
 };

@@ -85,6 +85,19 @@ TEST_F(Chart6Stats, EmptyPositionsLeaveTheMediansAlone) {
     EXPECT_EQ(stats.Record(2).ListStart, stats.Record(1).ListStart + 3);
 }
 
+TEST_F(Chart6Stats, ANumberCountsOncePerDrawingAndOnlyUpToTheHighest) {
+    // 3 stands twice in drawing 2 (a damaged drawing); 12 lies above the game's 9.
+    std::vector<fixture::Draw> draws = fixture::drawsWithHits(5, 3, {{3, {4}}});
+    draws[1].numbers = {3, 3, 12};
+    build(3, 9, draws, 1, 5);
+    stats.Recalc(h);
+    EXPECT_EQ(stats.Record(3).Hits, 2);
+    EXPECT_EQ(stats.Counter(3, 1), 2);
+    EXPECT_EQ(stats.Counter(3, 0), 0);
+    EXPECT_EQ(stats.Record(3).LastSkip, 1);
+    EXPECT_EQ(stats.Record(12).Hits, 0);
+}
+
 TEST_F(Chart6Stats, OpenSkipsCountTheGamesOutOnceMore) {
     // 4 hits in drawings 2 and 6 and is out 4 at drawing 10.
     const std::map<int, std::vector<int>> hits = {{4, {2, 6}}, {7, {1, 3, 5, 7, 9}}};
