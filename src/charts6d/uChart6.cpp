@@ -29,8 +29,11 @@ struct tRun {
     const std::uint8_t* numbers; // the first analysed position of drawing first
     int first, last, recordSize, highest;
     std::int32_t* previous; // per number: drawing of the last hit, or the one before its first valid one
-    std::int32_t* counters;
+    std::int32_t* counters; // from the row of skip -1
 };
+
+// The row of the longest skip counted, rows counting from the one of skip -1.
+constexpr std::uint32_t kLastRow = tChart6Stats::kMaxSkip + 1;
 
 // Counts each number's skip at every hit of the run; P > 0: that many positions (else `positions`).
 template <int P> void countRun(const tRun& run, int positions) {
@@ -41,14 +44,16 @@ template <int P> void countRun(const tRun& run, int positions) {
     std::int32_t* const counters = run.counters;
     const std::uint8_t* rec = run.numbers;
     for (int d = run.first; d <= last; ++d, rec += size) {
+#pragma GCC unroll 20
         for (int p = 0; p < count; ++p) {
             const int n = rec[p];
             // A number above the drawing's highest is not counted. A second time in one drawing gives
             // skip -1, whose row in front of skip 0 takes such repeats.
             if (n > highest) continue;
-            const int s = std::min(d - previous[n] - 1, tChart6Stats::kMaxSkip);
+            // The skip plus one, never negative.
+            const std::uint32_t row = std::min(std::uint32_t(d - previous[n]), kLastRow);
             previous[n] = d;
-            ++counters[s * kNumbers + n];
+            ++counters[row * kNumbers + std::uint32_t(n)];
         }
     }
 }
@@ -96,6 +101,7 @@ void tChart6Stats::Recalc(const tHvh& h) {
     std::array<bool, kMaxNumber + 1> hit{};
     // Skip s of number n at counters[s * kNumbers + n]; the row of skip -1 lies in front.
     std::int32_t* const counters = m_counters.data() + kNumbers;
+    std::int32_t* const rows = m_counters.data();
 
     // The highest valid number and where a number's validity starts change only with the structure that
     // covers a drawing. Drawings are kept in date order, so each structure covers one run of drawings: the
@@ -116,7 +122,7 @@ void tChart6Stats::Recalc(const tHvh& h) {
             if (!hit[std::size_t(n)]) previous[std::size_t(n)] = h.NumberValidFrom(a, n) - 1;
 
         const std::uint8_t* rec = h.DrawingRecord(a) + hvhrec::Numbers + p1 - 1;
-        tRun run{rec, a, b, size, V, previous.data(), counters};
+        tRun run{rec, a, b, size, V, previous.data(), rows};
         spans.push_back({a, b, V});
         // The usual drawing sizes get loops of fixed length, which the compiler unrolls.
         switch (positions) {
