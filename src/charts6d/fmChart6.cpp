@@ -190,8 +190,9 @@ void TChart6::FillGrid() {
 
 void TChart6::RefreshView() {
     if (tabset1->currentIndex() != 0) return;
-    fillSkipGrid();
+    // Kept before the refill, which reads them back.
     if (Ready()) SaveViewStates(kSection);
+    fillSkipGrid();
     update();
 }
 

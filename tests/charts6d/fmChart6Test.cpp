@@ -198,6 +198,26 @@ TEST_F(Chart6FormTest, OpenSkipsCountTheGamesOutAndAreNotKept) {
     EXPECT_EQ(chart->Grid->PlainText(7, 3), QStringLiteral("-"));
 }
 
+TEST_F(Chart6FormTest, LineChoicesSurviveTheRefillAndAreKept) {
+    TChart6* chart = open6();
+    chart->acHorzLines->trigger();
+    EXPECT_FALSE(chart->Grid->HorzLines());
+    chart->acOpenSkips->trigger(); // a recomputation
+    EXPECT_FALSE(chart->Grid->HorzLines());
+    EXPECT_TRUE(chart->Grid->VertLines());
+    EXPECT_FALSE(cfg->GetBool(QStringLiteral("chart6"), QStringLiteral("horzlines"), true));
+}
+
+TEST_F(Chart6FormTest, AHistoryWithoutDrawingsShowsNothing) {
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{6, 0, 49, 0}, {});
+    TChart6* chart = open6();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->Grid->isHidden());
+    chart->tabset1->setCurrentIndex(1);
+    EXPECT_TRUE(chart->Grid->isHidden());
+    EXPECT_EQ(chart->GridGridHint(1, 1), QString());
+}
+
 TEST_F(Chart6FormTest, GraphShowsOneNumberWithItsTable) {
     TChart6* chart = open6();
     chart->tabset1->setCurrentIndex(1);
