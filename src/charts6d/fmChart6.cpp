@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -114,7 +115,8 @@ void TChart6::FormDestroy() {
 
 void TChart6::showEvent(QShowEvent* event) {
     TChartForm::showEvent(event);
-    if (!event->spontaneous()) FitFormToGrid();
+    // Once the window is laid out, so that what lies around the grid is known.
+    if (!event->spontaneous()) QTimer::singleShot(0, this, &TChart6::FitFormToGrid);
 }
 
 void TChart6::FitFormToGrid() {

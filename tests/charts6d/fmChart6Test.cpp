@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 #include <map>
 
 using namespace charttest;
@@ -321,8 +322,13 @@ TEST_F(ChartTest, DISABLED_ShowsChart6OverTheDemoHistory) {
     cfg->OpenChart(main.get(), 6);
     auto* chart = dynamic_cast<TChart6*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(6));
     ASSERT_NE(chart, nullptr);
-    chart->setGeometry(40, 40, 1400, 860);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    wait(600);
+    // As opened: the form fitted to the grid's width and centred.
+    if (!dir.isEmpty()) main->grab().save(dir + QStringLiteral("/chart6-main.png"));
+    if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chart6-open.png"));
+    std::printf("chart 6 opened at %d,%d %dx%d\n", chart->x(), chart->y(), chart->width(), chart->height());
+    chart->setGeometry(40, 40, 1400, 860);
     wait(600);
     if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chart6-0.png"));
     chart->Grid->SortByColumn(1, -1);
