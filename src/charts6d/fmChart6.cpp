@@ -35,10 +35,6 @@ constexpr int kBeyondCol = tChart6Stats::kGridColumns - 1;
 // Skips 0..60 on the graph.
 constexpr int kGraphPoints = 61;
 
-QString plural(int n) {
-    return PluralS(n);
-}
-
 // What a skip column's heading and hints say about skip s.
 QString afterSkipping(int s) {
     return s == 0   ? QStringLiteral("hitting in the previous drawing.")
@@ -384,10 +380,10 @@ QString TChart6::rowHint(int col, int n) const {
     if (col == 1) {
         const int g = r.GamesOut;
         QString hint =
-            Fmt(QStringLiteral("Lotto Number %.2d is currently \"OUT\" %d drawing%s, "), {n, g, plural(g)});
+            Fmt(QStringLiteral("Lotto Number %.2d is currently \"OUT\" %d drawing%s, "), {n, g, PluralS(g)});
         if (g == 0) return hint + QStringLiteral("i.e. it was drawn in the last drawing.");
         return hint + Fmt(QStringLiteral("i.e. it skipped (was not drawn in) the last%s drawing%s."),
-                          {g == 1 ? QString() : QStringLiteral(" ") + QString::number(g), plural(g)});
+                          {g == 1 ? QString() : QStringLiteral(" ") + QString::number(g), PluralS(g)});
     }
     if (col == kBeyondCol) {
         const QString items = fStats.BeyondText(n);
@@ -395,17 +391,17 @@ QString TChart6::rowHint(int col, int n) const {
             return Fmt(QStringLiteral("#%.2d has not hit when out more than 35 games."), {n});
         const int hits = fStats.BeyondHits(n);
         return Fmt(QStringLiteral("#%.2d hit %d time%s when out more than 35 games%s."),
-                   {n, hits, plural(hits), fStats.BeyondRepeats(n)}) +
+                   {n, hits, PluralS(hits), fStats.BeyondRepeats(n)}) +
                QStringLiteral("\n\n") + items;
     }
     const int s = col - 2;
     const int c = fStats.Counter(n, s);
     QString hint =
         Fmt(QStringLiteral("#%.2d "), {n}) +
-        (c == 0 ? QStringLiteral("has never hit") : Fmt(QStringLiteral("hit %d time%s "), {c, plural(c)})) +
+        (c == 0 ? QStringLiteral("has never hit") : Fmt(QStringLiteral("hit %d time%s "), {c, PluralS(c)})) +
         Fmt(QStringLiteral(" after %s"),
             {s == 0 ? QStringLiteral("hitting in the previous drawing.")
-                    : Fmt(QStringLiteral("skipping %d drawing%s."), {s, plural(s)})});
+                    : Fmt(QStringLiteral("skipping %d drawing%s."), {s, PluralS(s)})});
     const double expected = r.ExpectedHits / 100.0;
     hint +=
         QStringLiteral("\r\r") +
@@ -415,9 +411,9 @@ QString TChart6::rowHint(int col, int n) const {
              r.AverageSkip / 100.0, r.Median});
     if (s == r.GamesOut)
         hint += QStringLiteral("\r\r") + QStringLiteral("This cell is bold and blue to show that ") +
-                Fmt(QStringLiteral("#%.2d is currently out %d game%s and "), {n, s, plural(s)}) +
+                Fmt(QStringLiteral("#%.2d is currently out %d game%s and "), {n, s, PluralS(s)}) +
                 (c == 0 ? QStringLiteral("never hit at this point in the past.")
-                        : Fmt(QStringLiteral("hit %d time%s at this point in the past."), {c, plural(c)}));
+                        : Fmt(QStringLiteral("hit %d time%s at this point in the past."), {c, PluralS(c)}));
     return hint + QStringLiteral("\r\r") + QStringLiteral("Double-Click to see the graph for #") +
            TwoDigitText(n) + QStringLiteral(".");
 }
