@@ -115,10 +115,8 @@ TEST_F(Chart6FormTest, SkipGridTextsBlueCellsAndPicks) {
     EXPECT_TRUE(g->PlainText(0, 2).contains(QStringLiteral("02*")));
     EXPECT_TRUE(g->Cell(0, 2).startsWith(QStringLiteral("<p align=\"center\"><b>")));
     EXPECT_EQ(chart->lbPicks->text(), QStringLiteral("1"));
-    tPickBytes none{};
     EXPECT_TRUE(PicksToText(history().Picks(), 1).contains(QStringLiteral("6:2;")))
         << PicksToText(history().Picks(), 1).toStdString();
-    (void)none;
 
     // Avg row: games out 0, 2, 5, 200, 200, 200, 80, 44, 200 = 931 / 9 = 103.4; skip 1: 100 / 9 = 11.
     EXPECT_EQ(g->Cell(0, 10), QStringLiteral("Avg"));
