@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -241,6 +242,19 @@ void TCustNGForm::btnCancelClick() {
 void TCustNGForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     RefreshGrid();
+    fitColumns();
+}
+
+void TCustNGForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitColumns();
+}
+
+void TCustNGForm::fitColumns() {
+    // The four columns share the grid's width, less the vertical scroll bar's.
+    const int room = aGrid->width() - 2 * aGrid->frameWidth() - aGrid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 4; ++c)
+        aGrid->SetColWidth(c, std::max(40, room / 4));
 }
 
 bool ExecuteCustomGroups(QWidget* chart, const tHvh& h, tIntArray& ends) {

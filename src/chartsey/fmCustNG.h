@@ -46,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int highest() const;
@@ -53,6 +54,7 @@ private:
     // Sets the tick without running the user's click handler.
     void setTick(bool on);
     bool endEditable(int col, int row) const;
+    void fitColumns();
     void aGridGetDisplText(int col, int row, QString& text);
     void aGridSpinClick(int col, int row, int value);
 
