@@ -301,3 +301,21 @@ bool ExecuteColorPicker(QWidget* owner, std::uint32_t& color) {
     if (picker.Accepted) color = picker.SelectedColor;
     return picker.Accepted;
 }
+
+bool PickChartColor(QWidget* chart, QWidget* mainWindow, std::uint32_t& color) {
+    const Qt::WindowStates state = mainWindow ? mainWindow->windowState() : Qt::WindowNoState;
+    if (mainWindow) mainWindow->setWindowState(state | Qt::WindowMinimized);
+    bool chosen = false;
+    try {
+        chosen = ExecuteColorPicker(chart, color);
+    } catch (...) {
+        if (mainWindow) mainWindow->setWindowState(state);
+        throw;
+    }
+    if (mainWindow) mainWindow->setWindowState(state);
+    if (chart) {
+        chart->raise();
+        chart->activateWindow();
+    }
+    return chosen;
+}

@@ -16,8 +16,12 @@ class QPushButton;
 
 // Shows the picker over owner on colour; true when the user left with OK, colour then holding the choice
 // (the colour handed in when nothing else was chosen). Cancel and the close button leave colour as it was.
-// A chart calling it minimises the main window meanwhile and takes the colour only on true.
 bool ExecuteColorPicker(QWidget* owner, std::uint32_t& color);
+
+// How a chart opens the picker on one of its colours: the main window (may be null) is minimised meanwhile
+// and put back into its state afterwards, and the chart is brought to the front. True when a colour was
+// chosen; the chart then stores and applies it.
+bool PickChartColor(QWidget* chart, QWidget* mainWindow, std::uint32_t& color);
 
 struct tNamedColor {
     const char* name;

@@ -120,6 +120,23 @@ TEST(ColorPicker, SpaceTogglesTheSampleBackgroundWhereverTheFocusIs) {
     EXPECT_FALSE(ExecuteColorPicker(nullptr, color));
 }
 
+TEST(ColorPicker, AChartPicksWithTheMainWindowMinimisedMeanwhile) {
+    QWidget mainWindow, chart;
+    mainWindow.setWindowState(Qt::WindowMaximized);
+    for (const bool ok : {true, false}) {
+        std::uint32_t color = 255;
+        testsupport::dialogs().expectForm(QString::fromLatin1(kTitle), [&](QDialog& d) {
+            EXPECT_TRUE(mainWindow.windowState() & Qt::WindowMinimized);
+            EXPECT_EQ(d.parentWidget(), &chart);
+            pick(d, QStringLiteral("Lime"));
+            child<QPushButton>(d, ok ? "btnToClip" : "btnClose")->click();
+        });
+        EXPECT_EQ(PickChartColor(&chart, &mainWindow, color), ok);
+        EXPECT_EQ(color, ok ? 0x00FF00u : 255u);
+        EXPECT_EQ(mainWindow.windowState(), Qt::WindowMaximized);
+    }
+}
+
 TEST(ColorPicker, TheNamedColoursAreTheExtendedOnesThenTheWebColoursDownToBlack) {
     const std::vector<tNamedColor>& named = tColorPicker::NamedColors();
     ASSERT_EQ(named.size(), 144u);
