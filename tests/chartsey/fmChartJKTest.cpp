@@ -12,6 +12,8 @@
 #include "TestEnv.h"
 #include "hvhu.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTabBar>
 
@@ -148,6 +150,31 @@ TEST_F(ChartJKPrintTest, RankAndSkipGridsPrintWithTheirReportIds) {
     const QString skip = printed(k, QStringLiteral("k.pdf"));
     EXPECT_TRUE(skip.contains(QStringLiteral("RPT #K"))) << skip.toStdString();
     EXPECT_TRUE(skip.contains(QStringLiteral("K. Test game Lorrindel Chart")));
+}
+
+// Shots of every tab and the printed grids over the demo 6/49 history, into RV_SHOT_DIR (run by hand).
+TEST_F(ChartJKPrintTest, DISABLED_ShowsChartsJAndKOverTheDemoHistory) {
+    tHvh& h = history();
+    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    h.SetRangeEnd(h.DrawingCount() - 3);
+    h.SetRangeStart(h.DrawingCount() - 300);
+    h.SetBonusMode(bmNoBonus);
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR", QStringLiteral("/tmp"));
+    for (int n : {19, 20}) {
+        cfg->OpenChart(main.get(), n);
+        TChartForm* c = static_cast<tChartSet*>(cfg->Charts.get())->Form(n);
+        ASSERT_NE(c, nullptr);
+        c->resize(1200, 800);
+        c->show();
+        for (int t = 0; t < c->tabset1->count(); ++t) {
+            c->tabset1->setCurrentIndex(t);
+            QApplication::processEvents();
+            c->grab().save(dir + QStringLiteral("/chart%1-%2.png").arg(n).arg(t));
+        }
+        c->tabset1->setCurrentIndex(0);
+        printed(c, QStringLiteral("chart%1.pdf").arg(n));
+        QFile::copy(root + QStringLiteral("chart%1.pdf").arg(n), dir + QStringLiteral("/chart%1.pdf").arg(n));
+    }
 }
 
 } // namespace
