@@ -36,7 +36,11 @@ public:
     bool Prepare();
     // Downloads, saves, verifies and starts the installer.
     void Execute();
-    void ShowUsage(const QString& message);
+    // The usage box and the same text on stderr; a wrong command line marks a usage error.
+    void ShowUsage(const QString& message, bool usageError = false);
+    // Prepare stopped at the command line: the program exits with kUsageExitCode.
+    bool UsageError() const { return m_usageError; }
+    static constexpr int kUsageExitCode = 2;
 
     void SetProgramName(const QString& s) { m_programName = s; }
     void SetWebDir(const QString& s) { m_webDir = s; }
@@ -68,6 +72,7 @@ private:
     void tell(const QString& text);
 
     std::unique_ptr<thttpAccess> m_access;
+    bool m_usageError = false;
     QStringList m_arguments;
     QString m_programName;
     QString m_webDir;

@@ -142,11 +142,13 @@ QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int sepa
     const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (lineEnd >= 0) text.truncate(lineEnd);
     const bool comma = separator == 0;
+    // A list such as 01-05-23 is written with commas, quoted like any text holding one, so that each row
+    // keeps as many fields as the heading row.
+    if (comma && text.contains(dashList)) text.replace(u'-', u',');
     if (comma && (text.contains(u'"') || text.contains(u',')))
         text = u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
     else if (text.contains(u' '))
         text = u'"' + text + u'"';
-    if (comma && text.contains(dashList)) text.replace(u'-', u',');
     return text;
 }
 

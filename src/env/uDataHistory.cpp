@@ -142,7 +142,10 @@ void tConfigData::UpdateFromTwin() {
 bool tConfigData::SaveCurrent() {
     tHvh& h = *CurrentHvh;
     h.SetLoaded(true);
-    if (h.SaveToFile()) return true;
+    if (h.SaveToFile()) {
+        LogFmt(QStringLiteral("SaveHvh - saved %s."), {h.FileName()});
+        return true;
+    }
     const QString why =
         h.IsReadOnly() || h.IsTemporary()
             ? QStringLiteral("The history is read-only or a filtered copy.")
