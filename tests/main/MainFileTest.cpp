@@ -12,6 +12,7 @@
 #include "uHvcommon.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
+#include "uStateAbbrev.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -232,8 +233,8 @@ TEST_F(MainFileTest, AHistorySavesWhereItWasOpenedOrSavedAs) {
     makeHistory(away + QStringLiteral("ga100.hvh"), QDate(2024, 3, 30));
     makeHistory(third + QStringLiteral("ga300.hvh"), QDate(2024, 3, 30), 5);
     QDir().mkpath(chosen);
+    writeFile(iniPath.chopped(4) + QStringLiteral(".log"), {}); // not a first run: no menu-style question
     TEvzeltMainForm& f = start();
-    testsupport::dialogs().expectMessage(QStringLiteral("CLASSIC menu"), ui::Answer::No);
     f.show();
     tHvh& h = *f.Hvh();
     ASSERT_TRUE(f.ShowHistory(third + QStringLiteral("ga300.hvh"), true));
@@ -251,9 +252,10 @@ TEST_F(MainFileTest, AHistorySavesWhereItWasOpenedOrSavedAs) {
     EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(LogFileName()))
                     .contains(QStringLiteral("SaveHvh - saved ") + chosen + QStringLiteral("ga200.hvh.")));
 
+    // The name's abbreviation is a known place, so the dialog asks nothing about it.
+    ConfigData()->StateAbbreviations()->SetEntry(QStringLiteral("ga"), QStringLiteral("Georgia"));
     testsupport::dialogs().expectForm(QStringLiteral("(in ") + root + QStringLiteral("chosen)"), [](QDialog& d) {
         d.findChild<QLineEdit*>(QStringLiteral("edLottoName"))->setText(QStringLiteral("Renamed"));
-        testsupport::dialogs().expectMessage(QStringLiteral("is not associated with a location"), ui::Answer::Yes);
         d.findChild<QPushButton*>(QStringLiteral("BtnSave"))->click();
     });
     action("acFileProperties")->trigger();
