@@ -49,6 +49,7 @@ out="$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offs
   fail "the installed program did not start and end cleanly without a history"
 histories="$(find "$home" -name 'demo*.hvh' -path '*/mw/*' | wc -l)"
 [ "$histories" = 4 ] || fail "the new history folder holds $histories demo histories, not 4"
-grep -q "hvhOpen\|demo649" "$log" || fail "no demo history opened"
-grep -q "Last File used\|could not be loaded" "$log" && fail "the first start reported a missing history"
+grep -q "^hvhmru=.*/mw/demo649.hvh" "$home/.local/share/halvern/evzelt/rookvale.ini" ||
+  fail "the first start did not open the demo 6/49 history"
+if grep -q "Last File used\|could not be loaded" "$log"; then fail "the first start reported a missing history"; fi
 echo "installed and started from $prefix"
