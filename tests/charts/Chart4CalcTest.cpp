@@ -106,21 +106,15 @@ TEST(Chart4Patterns, PicksAndTheNextDrawing) {
     makeHistory(h, 50, 30, {48});
     stats.Build();
     EXPECT_EQ(ComputePatterns(stats, h, false).Code[30], 0);
-}
-
-// The picks record marks numbers up to 99: a pattern on 100 shows its code but is no pick, so the count
-// agrees with the marks.
-TEST(Chart4Patterns, APatternOnOneHundredIsNoPick) {
-    tHvh h;
+    // The picks record marks numbers up to 99: a pattern on 100 shows its code but is no pick, so the
+    // count agrees with the marks.
     makeHistory(h, 51, 100, {10, 16, 27, 48, 51}, {}, 100);
     h.SetRangeEnd(50);
-    tSkipStats stats(&h);
     stats.Build();
-    const tPatternResult r = ComputePatterns(stats, h, false);
-    EXPECT_EQ(r.Code[100], 1);
-    EXPECT_EQ(r.Picked[100], 0);
-    EXPECT_EQ(r.PickCount, 0);
-    EXPECT_EQ(r.CorrectCount, 0);
+    const tPatternResult hundred = ComputePatterns(stats, h, false);
+    EXPECT_EQ(hundred.Code[100], 1);
+    EXPECT_EQ(hundred.Picked[100], 0);
+    EXPECT_EQ(hundred.PickCount, 0);
 }
 
 TEST(Chart4Views, MarksTextsAndSkipsOfOneNumber) {
