@@ -255,6 +255,23 @@ double SafeDivide(double x, double y) {
     return y == 0 ? 0.0 : x / y;
 }
 
+namespace {
+
+std::int32_t roundedToInt32(double r, const char* what) {
+    if (!(r >= INT32_MIN && r <= INT32_MAX)) throw std::range_error(std::string(what) + ": value out of range");
+    return std::int32_t(r);
+}
+
+} // namespace
+
+std::int32_t RoundHalfEven(double value) {
+    return roundedToInt32(std::nearbyint(value), "RoundHalfEven"); // the default rounding mode: halves to even
+}
+
+std::int32_t RoundHalfUp(double value) {
+    return roundedToInt32(std::trunc(value + 0.5), "RoundHalfUp");
+}
+
 QString SignedIntText(std::int32_t value) {
     return value > 0 ? u'+' + QString::number(value) : QString::number(value);
 }

@@ -46,6 +46,11 @@ QString FloatText(std::uint32_t flags, int decimals, double value);
 // value * 100 / total rounded half away from zero to `decimals` places, as FloatText; total 0 gives 0.
 QString PercentText(double total, std::uint32_t flags, int decimals, double value);
 double SafeDivide(double x, double y);
+// The nearest integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
+// Throws std::range_error for a value beyond 32 bits or not a number.
+std::int32_t RoundHalfEven(double value);
+// Truncation toward zero after adding 0.5 (2.5 gives 3, -2.5 gives -2); range as RoundHalfEven.
+std::int32_t RoundHalfUp(double value);
 QString SignedIntText(std::int32_t value);
 QString IntOrDash(std::int32_t value);
 // The tens and the units digit of n ("07"); meant for 0 to 99, other values keep their last two digits.

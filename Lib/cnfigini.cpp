@@ -409,6 +409,15 @@ int tConfig::GetInteger(const QString& section, const QString& key, int def) con
     return ReadInteger(section, key, def);
 }
 
+int tConfig::GetIntegerIn(const QString& section, const QString& key, int def, int low, int high) const {
+    const int value = GetInteger(section, key, def);
+    if (low > high || (value >= low && value <= high)) return value;
+    const int clamped = value < low ? low : high;
+    LogFmt(QStringLiteral("Ini file %s: [%s] %s=%d out of %d..%d, read as %d"),
+           {m_fileName, section, key, value, low, high, clamped});
+    return clamped;
+}
+
 QString tConfig::GetString(const QString& section, const QString& key, const QString& def) const {
     return ReadString(section, key, def);
 }

@@ -86,6 +86,9 @@ public:
     // ---- Typed reads: the default when the key is missing ----
     bool GetBool(const QString& section, const QString& key, bool def) const;
     int GetInteger(const QString& section, const QString& key, int def) const;
+    // GetInteger kept within low..high (low <= high): a value outside is read as the nearer end and logged,
+    // so a damaged or hand-edited value cannot size or index a table out of bounds.
+    int GetIntegerIn(const QString& section, const QString& key, int def, int low, int high) const;
     QString GetString(const QString& section, const QString& key, const QString& def) const;
     QString GetCurrentString(const QString& key, const QString& def) const;
 

@@ -1,5 +1,5 @@
-// Sorting helpers for grids: the packed row sort order tQSort, quicksorts of integer arrays, bisection
-// search.
+// Sorting helpers for grids: the packed row sort order tQSort, the keyed sort of 64-bit keys, quicksorts of
+// integer arrays, bisection search.
 #include "uQsort.h"
 
 #include "uLogging.h"
@@ -81,6 +81,26 @@ int IntArrayLowerBound(const tIntArray& a, int32_t key) {
             hi = mid;
     }
     return lo;
+}
+
+void SortKeyed(std::vector<tKeyedItem>& items, bool ascending) {
+    if (ascending)
+        std::stable_sort(items.begin(), items.end(), [](const tKeyedItem& a, const tKeyedItem& b) {
+            return a.key != b.key ? a.key < b.key : a.tie < b.tie;
+        });
+    else
+        std::stable_sort(items.begin(), items.end(), [](const tKeyedItem& a, const tKeyedItem& b) {
+            return a.key != b.key ? a.key > b.key : a.tie > b.tie;
+        });
+}
+
+std::vector<std::int32_t> SortedItems(std::vector<tKeyedItem> items, bool ascending) {
+    SortKeyed(items, ascending);
+    std::vector<std::int32_t> out;
+    out.reserve(items.size());
+    for (const tKeyedItem& e : items)
+        out.push_back(e.item);
+    return out;
 }
 
 tQSort::tQSort(int /*column*/, int defaultDirection, int rowCount)

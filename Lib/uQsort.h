@@ -1,5 +1,5 @@
-// Sorting helpers for grids: the packed row sort order tQSort, quicksorts of integer arrays, bisection
-// search.
+// Sorting helpers for grids: the packed row sort order tQSort, the keyed sort of 64-bit keys, quicksorts of
+// integer arrays, bisection search.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,21 @@ private:
     int m_defaultDirection = 1;
     int m_direction = 1;
 };
+
+// One entry of a keyed sort: the value sorted on, the value that breaks its ties, and what the entry stands
+// for (a row, a number, a drawing).
+struct tKeyedItem {
+    std::int64_t key = 0;
+    std::int64_t tie = 0;
+    std::int32_t item = 0;
+};
+
+// Sorts by key, equal keys by tie, both ascending or both descending: the order a plain integer sort gives
+// entries packed as key × 2^b + tie, without the packing's limits on either value. Entries equal in key and
+// tie keep their order. For ties that run against the direction, pass the tie negated.
+void SortKeyed(std::vector<tKeyedItem>& items, bool ascending);
+// The items of the entries in SortKeyed's order.
+std::vector<std::int32_t> SortedItems(std::vector<tKeyedItem> items, bool ascending);
 
 // The position of the highest set bit plus 1; 1 for 0.
 int BitsNeeded(uint32_t value);

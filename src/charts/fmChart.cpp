@@ -5,7 +5,9 @@
 #include "Graph.h"
 #include "HintWindow.h"
 #include "StringGrid.h"
+#include "TarqNumbers.h"
 #include "fmExport.h"
+#include "fmNumber.h"
 #include "fmRange.h"
 #include "hvhu.h"
 #include "uChartLook.h"
@@ -31,11 +33,14 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <stdexcept>
 
 namespace {
 
 constexpr std::uint32_t kBonusBits = (1u << 2) | (1u << 3) | (1u << 4);
+// btnNumber and udNumber.
+constexpr std::uint32_t kNumberBits = (1u << 12) | (1u << 13);
 
 QToolButton* toolButton(QWidget* parent, const char* name, QAction* action = nullptr) {
     auto* b = new QToolButton(parent);
@@ -279,12 +284,19 @@ void TChartForm::connectControls() {
     connect(acFontSmaller, &QAction::triggered, this, &TChartForm::acFontSmallerExecute);
     connect(acFontChange, &QAction::triggered, this, &TChartForm::acFontChangeExecute);
     // ShowHorzLines refreshes the view itself; one refresh is enough.
-    connect(acHorzLines, &QAction::triggered, this, [this](bool on) { ShowHorzLines(on); });
-    connect(acVertLines, &QAction::triggered, this, [this](bool on) { ShowVertLines(on); });
+    connect(acHorzLines, &QAction::triggered, this, [this](bool on) {
+        ShowHorzLines(on);
+        keepViewStates();
+    });
+    connect(acVertLines, &QAction::triggered, this, [this](bool on) {
+        ShowVertLines(on);
+        keepViewStates();
+    });
     connect(acGridHints, &QAction::triggered, this, &TChartForm::acGridHintsExecute);
     connect(acShowBands, &QAction::triggered, this, [this](bool on) {
         if (tConfigData* cfg = ConfigData()) cfg->SetGridBands(fSection, on);
         ShowBands(on);
+        keepViewStates();
     });
     connect(acClearColSizing, &QAction::triggered, this, &TChartForm::ResetColWidths);
     connect(acSetDefSize, &QAction::triggered, this, [this](bool on) {
@@ -307,6 +319,8 @@ void TChartForm::connectControls() {
     connect(acPlotBestLine, &QAction::triggered, this, [this] { SetPlotStyle(8); });
     connect(acBestCurve, &QAction::triggered, this, [this] { SetPlotStyle(10); });
     connect(acSwitchChart, &QAction::triggered, this, &TChartForm::acSwitchChartExecute);
+    connect(acPickNumber, &QAction::triggered, this, &TChartForm::acPickNumberExecute);
+    connect(udNumber, &QSpinBox::valueChanged, this, &TChartForm::udNumberClick);
     connect(BtnHints, &QToolButton::clicked, this, [this] {
         acGridHints->setChecked(!Grid->ShowHints());
         acGridHintsExecute();
@@ -399,7 +413,11 @@ void TChartForm::FormCreate() {
     const bool hasBonus = fHistory->BonusPerDrawing() > 0;
     if (!hasBonus || cfg->HideBonus()) {
         mask &= ~kBonusBits;
-        if (hasBonus) fHistory->SetBonusMode(bmLeftOut);
+        if (hasBonus) {
+            fHistory->SetBonusMode(bmLeftOut);
+            // This mode is the user's from now on: charts forcing theirs give it back, not an older one.
+            if (tChartSet* set = ChartSet()) set->KeepUserBonusMode(*fHistory, bmLeftOut);
+        }
     }
     SetToolbarButtons(mask);
     acExport->setEnabled(true);
@@ -422,6 +440,8 @@ void TChartForm::InitChart(QWidget* mainForm, int number) {
 void TChartForm::Teardown() {
     if (fTornDown) return;
     fTornDown = true;
+    // A forced bonus mode goes back first, whatever the chart's own teardown does.
+    if (tChartSet* set = ChartSet()) set->ReleaseBonusMode(this);
     FormDestroy();
 }
 
@@ -440,6 +460,10 @@ void TChartForm::FormDestroy() {
 }
 
 void TChartForm::closeEvent(QCloseEvent* event) {
+    if (!fTornDown && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // The slot empties now, not when the form is deleted later, so reopening never finds a dying form.
     Teardown();
@@ -750,27 +774,36 @@ bool TChartForm::FormKeyPress(QChar key) {
     }
     const int count = tabset1->count();
     if (key == QLatin1Char(' ')) {
-        if (count > 0) tabset1->setCurrentIndex((tabset1->currentIndex() + 1) % count);
+        if (count > 0) selectTab((tabset1->currentIndex() + 1) % count);
         return true;
     }
     if (key == QLatin1Char('`') || key == QLatin1Char('~')) {
-        if (count > 0) tabset1->setCurrentIndex(0);
+        if (count > 0) selectTab(0);
         return true;
     }
     if (key >= QLatin1Char('0') && key <= QLatin1Char('9')) {
         const int tab = key.digitValue();
         if (tab >= count) return false;
-        tabset1->setCurrentIndex(tab);
+        selectTab(tab);
         return true;
     }
     if (!fTakesKeys && key.isLetter() && key.toUpper() >= QLatin1Char('A') &&
         key.toUpper() <= QLatin1Char('Z')) {
         const int tab = key.toUpper().unicode() - 'A' + 1;
         if (tab >= count) return false;
-        tabset1->setCurrentIndex(tab);
+        selectTab(tab);
         return true;
     }
     return false;
+}
+
+bool TChartForm::selectTab(int tab) {
+    if (tab == tabset1->currentIndex()) return true;
+    if (!TabChangeAllowed(tab)) return false;
+    fTabChangeAsked = true;
+    tabset1->setCurrentIndex(tab);
+    fTabChangeAsked = false;
+    return true;
 }
 
 bool TChartForm::previewKey(QKeyEvent* k) {
@@ -785,10 +818,16 @@ void TChartForm::keyPressEvent(QKeyEvent* event) {
     if (!previewKey(event)) QWidget::keyPressEvent(event);
 }
 
+void TChartForm::wheelEvent(QWheelEvent* event) {
+    if (!FormMouseWheel(event)) QWidget::wheelEvent(event);
+}
+
 bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !isTextEditor(watched) &&
         previewKey(static_cast<QKeyEvent*>(event)))
         return true;
+    // The wheel over the graph (or any other control) steps the one-number graph while it shows.
+    if (event->type() == QEvent::Wheel && FormMouseWheel(static_cast<QWheelEvent*>(event))) return true;
     if (watched == pnStatus || watched == lbRange) {
         if (event->type() == QEvent::MouseButtonRelease && watched == pnStatus) {
             auto* m = static_cast<QMouseEvent*>(event);
@@ -921,14 +960,76 @@ void TChartForm::PopupMenu1Popup() {
 
 void TChartForm::acSwitchChartExecute() {
     QWidget* main = fMainForm;
-    close();
+    if (!close()) return;
     if (main) QCoreApplication::postEvent(main, new QEvent(QEvent::Type(WM_PICKCHART)));
 }
 
 void TChartForm::tabAboutToChange(int newIndex) {
+    // A change the chart refuses (the tab bar's own clicks and keys) goes straight back, unfilled.
+    if (fTabHooked && !fTabChangeAsked && fCurrentTab >= 0 && newIndex >= 0 && newIndex != fCurrentTab &&
+        !TabChangeAllowed(newIndex)) {
+        const QSignalBlocker block(tabset1);
+        tabset1->setCurrentIndex(fCurrentTab);
+        return;
+    }
     // The outgoing tab's widths are kept before the chart fills the new one.
     fShownTab = fCurrentTab;
     SaveColWidths();
     fCurrentTab = newIndex;
     if (fTabHooked) tabset1Changed();
+}
+
+// ---- The one-number graph ------------------------------------------------------------------------------
+
+void TChartForm::ShowNumberControls(bool on) {
+    fNumberControls = on;
+    acPickNumber->setEnabled(on);
+    acPickNumber->setVisible(on);
+    if (on) {
+        const QSignalBlocker block(udNumber);
+        udNumber->setRange(1, std::max(1, HighestNumber()));
+        SetShownNumber(std::clamp(fShownNumber, 1, std::max(1, HighestNumber())));
+    }
+    // Only these two: the plot-style buttons keep what ShowGraphControls gave them.
+    fToolbarMask = on ? fToolbarMask | kNumberBits : fToolbarMask & ~kNumberBits;
+    btnNumber->setVisible(on);
+    udNumber->setVisible(on);
+    LayoutToolbar();
+}
+
+void TChartForm::SetShownNumber(int n) {
+    fShownNumber = n;
+    const QString caption = QStringLiteral("#") + TwoDigitText(n);
+    acPickNumber->setText(caption);
+    acPickNumber->setIconText(caption);
+    btnNumber->adjustSize();
+    const QSignalBlocker block(udNumber);
+    udNumber->setValue(n);
+    LayoutToolbar();
+}
+
+void TChartForm::acPickNumberExecute() {
+    if (!fNumberControls || !fHistory) return;
+    const int n = PickNumber(this, fHistory->LowestNumber(), HighestNumber(), fShownNumber);
+    if (n == fShownNumber || n < fHistory->LowestNumber() || n > HighestNumber()) return;
+    SetShownNumber(n);
+    NumberChosen(n);
+}
+
+void TChartForm::udNumberClick() {
+    const int n = udNumber->value();
+    if (!fNumberControls || n == fShownNumber) return;
+    SetShownNumber(n);
+    NumberChosen(n);
+}
+
+bool TChartForm::FormMouseWheel(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (!fNumberControls || delta == 0) return false;
+    const int n = fShownNumber - (delta > 0 ? 1 : -1);
+    if (n < 1 || n > HighestNumber()) return false;
+    event->accept();
+    SetShownNumber(n);
+    NumberChosen(n);
+    return true;
 }

@@ -20,6 +20,7 @@ class QMenu;
 class QSpinBox;
 class QTabBar;
 class QToolButton;
+class QWheelEvent;
 class tHvh;
 class thvp;
 struct tGridSettings;
@@ -28,6 +29,14 @@ namespace ui {
 class Graph;
 class StringGrid;
 } // namespace ui
+
+// The line and band choices a tab keeps in its section ("horzlines", "vertlines", "gridbands"), or their
+// defaults there.
+struct tViewStates {
+    bool HorzLines = true;
+    bool VertLines = true;
+    bool Bands = true;
+};
 
 // The event a chart posts to the main window to have it show itself and drop down its chart picker.
 inline constexpr int WM_PICKCHART = 34769;
@@ -50,8 +59,12 @@ public:
     // override restores what it changed and calls this last. Runs once, when the window closes or the
     // registry frees it.
     virtual void FormDestroy();
-    // Runs FormDestroy unless it ran already.
+    // Runs FormDestroy unless it ran already, then gives back a bonus mode the chart forced.
     void Teardown();
+    // Whether the window may close now (closing, Esc, the close action); a chart refuses while busy.
+    virtual bool FormCloseQuery() { return true; }
+    // Whether the shown tab may change to tab now; asked before the tab bar or a key switches tabs.
+    virtual bool TabChangeAllowed(int tab) { return (void)tab, true; }
 
     // ---- The virtual operations of every chart ----
     virtual void FillGrid();
@@ -143,10 +156,42 @@ public:
     void ResetColWidths();
     void FitGridWidth();
     void StoreQindlePicks(char code, const tChartPicks& picks);
+    // lbPicks shows the pick count, or hits/picks when a drawing follows the range, 4 pixels left of the
+    // range buttons.
+    void ShowPicksCount(const tChartPicks& picks);
+    // The number column's text: two blanks (or "+" when peek-ahead shows n in the drawing after the
+    // range), two digits and the pick mark.
+    QString NumberCellText(int n, const tChartPicks& picks) const;
+    // Peek-ahead is on and the drawing after the range holds n.
+    bool PeekAheadHolds(int n) const;
+
+    // ---- View states of a tab ----
+    // Writes the grid's lines and bands under the section's keys (a value equal to its default removes
+    // the key), and remembers section and defaults: the line and band actions write there when toggled.
+    void SaveViewStates(const QString& section, const tViewStates& defaults = {});
+    // Reads the section's keys and applies them to the grid and its actions; remembered as above.
+    void LoadViewStates(const QString& section, const tViewStates& defaults = {});
+
+    // ---- The one-number graph ----
+    // Shows btnNumber and udNumber (1 to the highest number) and enables acPickNumber on the tab that
+    // graphs one number; hides and disables them elsewhere. The wheel changes the number only while on.
+    void ShowNumberControls(bool on);
+    bool NumberControlsOn() const { return fNumberControls; }
+    // The number the graph shows; setting it updates the button caption and the up-down, nothing else.
+    int ShownNumber() const { return fShownNumber; }
+    void SetShownNumber(int n);
+    // The number pad (Ctrl+F): the picked number becomes the shown number.
+    void acPickNumberExecute();
+    // The up-down's position becomes the shown number.
+    void udNumberClick();
+    // Wheel away from the user: the lower number. True (handled) only when the number changed.
+    bool FormMouseWheel(QWheelEvent* event);
+    // A new number chosen through the pad, the up-down or the wheel; the chart redraws its graph.
+    virtual void NumberChosen(int n) { (void)n; }
 
     // ---- Handlers (public so charts can reuse and tests can drive them) ----
     // The form's key preview; true when the key was used.
-    bool FormKeyPress(QChar key);
+    virtual bool FormKeyPress(QChar key);
     void FormShow();
     void FormResize();
     void LayoutToolbar();
@@ -170,9 +215,12 @@ public:
     // ---- Printing for charts' PrintChart ----
     // The grid of the current tab through the print engine: the report id "RPT #" + tabCode, orientation
     // from the key "Portrait" of the chart section; afterDialog sets job fields once the dialog is done.
-    // True when printed; a failure is shown.
+    // kind: 3 the entire chart, 2 the last full page, 6 the last full page of columns (the grid printed
+    // turned); history: the history whose drawings the grid's rows are (the dialog then offers a drawing
+    // range), none for other grids. True when printed; a failure is shown.
     bool PrintGridTab(const QString& title, const QString& tabCode, bool portraitDefault, bool showDialog,
-                      const std::function<void(thvp&)>& afterDialog = {});
+                      const std::function<void(thvp&)>& afterDialog = {}, int kind = 3,
+                      tHvh* history = nullptr);
     // The graph of the current tab through the graph's own print dialog, in landscape.
     bool PrintGraphTab();
     // The chart's title text with "%s" replaced by the game name; a CR starts the subtitle.
@@ -252,6 +300,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The form's key preview over a key event; true when it used the key.
@@ -264,6 +313,10 @@ private:
     tGridSettings defaultLook() const;
     void bonusAction(int mode);
     void tabAboutToChange(int newIndex);
+    // Selects tab when the chart allows the change; false when it refused.
+    bool selectTab(int tab);
+    // The toggled line or band action's choice, kept for the tab that loaded its view states.
+    void keepViewStates();
     QRect workArea() const;
     int captionHeight() const;
 
@@ -294,4 +347,9 @@ private:
     bool fTornDown = false;
     int fCurrentTab = -1;
     bool fTabHooked = true;
+    bool fTabChangeAsked = false;
+    bool fNumberControls = false;
+    int fShownNumber = 1;
+    QString fViewSection;
+    tViewStates fViewDefaults;
 };

@@ -102,10 +102,6 @@ TChart3::TChart3() {
         SetUseOutMedian(true);
         Recalc();
     });
-    // The line and band choices are kept as soon as they are made, so a recomputation keeps them too.
-    for (QAction* a : {acHorzLines, acVertLines, acShowBands})
-        connect(a, &QAction::triggered, this, [this] { SaveViewSettings(); });
-
     Grid->OnGetDisplText = [this](int col, int row, QString& text) { text = displayText(col, row); };
     Grid->OnGetAlignment = [](int col, int row) -> Qt::Alignment {
         return row == 0 || col == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
@@ -133,7 +129,7 @@ TChart3::TChart3() {
         return GridKeyDown(e);
     };
     connect(peGraph1, &ui::Graph::axisTitleClicked, this, [this](int axis) { GraphYAxisClick(axis); });
-    peGraph1->installEventFilter(this);
+    connect(peGraph1, &ui::Graph::pointTitleClicked, this, [this] { GraphXAxisClick(); });
 }
 
 // ---- Creation -----------------------------------------------------------------------------------------
@@ -181,14 +177,7 @@ void TChart3::Recalc() {
     fStats.Recalc(*h);
     fStats.ComputePicks(*h, fPicks);
     StoreQindlePicks('3', fPicks);
-
-    if (h->RangeLast() < h->DrawingCount())
-        lbPicks->setText(QStringLiteral("%1/%2").arg(fPicks.CorrectCount).arg(fPicks.PickCount));
-    else
-        lbPicks->setText(QString::number(fPicks.PickCount));
-    lbPicks->adjustSize();
-    lbPicks->show();
-    lbPicks->move(btnRangeDown->x() - lbPicks->width() - 4, lbPicks->y());
+    ShowPicksCount(fPicks);
 
     fDataReady = true;
     FillGrid();
@@ -199,7 +188,6 @@ void TChart3::Recalc() {
 void TChart3::FillGrid() {
     TChartForm::FillGrid();
     const int H = fStats.Highest();
-    tConfigData* cfg = ConfigData();
     Grid->BeginUpdate();
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(1);
@@ -210,12 +198,8 @@ void TChart3::FillGrid() {
                               3);
     Grid->EndUpdate();
 
-    auto flag = [cfg](const char* key) {
-        return cfg ? cfg->GetBool(kSection, QLatin1String(key), true) : true;
-    };
-    ShowHorzLines(flag("horzlines"));
-    ShowVertLines(flag("vertlines"));
-    ShowBands(flag("gridbands"));
+    // Kept as soon as the user changes them, so a recomputation keeps them too.
+    LoadViewStates(kSection);
 
     const QFontMetrics heading(Grid->FixedFont());
     QFont boldFont = Grid->CellFont();
@@ -253,15 +237,8 @@ int TChart3::RowNumber(int row) const {
     return row >= 1 && row <= int(fRowMap.size()) ? fRowMap[std::size_t(row - 1)] : 0;
 }
 
-bool TChart3::nextHolds(int n) const {
-    const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
-    return h && cfg && cfg->ShowPeekAhead() && h->RangeLast() < h->DrawingCount() &&
-           h->NextDrawingHasNumber(n);
-}
-
 QString TChart3::NumberCellText(int n) const {
-    return tChart3Stats::NumberCellText(n, fPicks, nextHolds(n));
+    return tChart3Stats::NumberCellText(n, fPicks, PeekAheadHolds(n));
 }
 
 QString TChart3::displayText(int col, int row) const {
@@ -311,17 +288,6 @@ void TChart3::GraphXAxisClick() {
     ShowGraph();
 }
 
-bool TChart3::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == peGraph1 && event->type() == QEvent::MouseButtonRelease) {
-        const auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::LeftButton && GraphPointTitleAt(*peGraph1, m->position())) {
-            GraphXAxisClick();
-            return true;
-        }
-    }
-    return TChartForm::eventFilter(watched, event);
-}
-
 void TChart3::resizeEvent(QResizeEvent* event) {
     TChartForm::resizeEvent(event);
     // This chart keeps its picks count 2 pixels left of the range buttons.
@@ -347,9 +313,7 @@ void TChart3::SaveViewSettings() {
     if (!fCreated || ShownTab() < 0 || !cfg) return;
     switch (ShownTab()) {
     case 0:
-        cfg->SetBool(kSection, QStringLiteral("horzlines"), HorzLinesOn(), true);
-        cfg->SetBool(kSection, QStringLiteral("vertlines"), VertLinesOn(), true);
-        cfg->SetBool(kSection, QStringLiteral("gridbands"), BandsOn(), true);
+        SaveViewStates(kSection);
         break;
     case 1:
         cfg->SetInteger(QStringLiteral("graph3a"), QStringLiteral("graphlines3a"), GraphGridLines(), 0);
@@ -542,7 +506,7 @@ QString TChart3::GridHint(int col, int row) const {
     }
     const int n = RowNumber(row);
     if (n == 0) return QStringLiteral("This number is not being used.");
-    const bool plus = nextHolds(n);
+    const bool plus = PeekAheadHolds(n);
     const QString number = (plus ? QStringLiteral("+") : QString()) + TwoDigitText(n);
     const QString s = ParseLooseInteger(value) == 1 ? QString() : QStringLiteral("s");
     switch (col) {

@@ -51,7 +51,6 @@ public:
     QAction* acSPOutMed = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -61,7 +60,6 @@ private:
     void BuildGraph3b();
     void showTab(int tab);
     QString displayText(int col, int row) const;
-    bool nextHolds(int n) const;
 
     tChart3Stats fStats;
     tChartPicks fPicks;

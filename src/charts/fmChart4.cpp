@@ -146,24 +146,12 @@ void TChart4::Recalc() {
     fPicks.PickCount = fPatterns.PickCount;
     fPicks.CorrectCount = fPatterns.CorrectCount;
     StoreQindlePicks('4', fPicks);
-    lbPicks->setText(h->RangeLast() < h->DrawingCount()
-                         ? Fmt(QStringLiteral("%d/%d"), {fPicks.CorrectCount, fPicks.PickCount})
-                         : QString::number(fPicks.PickCount));
-    lbPicks->adjustSize();
-    lbPicks->show();
-    lbPicks->move(btnRangeDown->x() - lbPicks->width() - 4, lbPicks->y());
+    ShowPicksCount(fPicks);
     FillGrid();
 }
 
 QString TChart4::NumberText(int n) const {
-    const QString digits = TwoDigitText(n);
-    const QString mark = QindlePickMark(fPicks, n);
-    const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
-    if (h && cfg && cfg->ShowPeekAhead() && h->RangeLast() < h->DrawingCount() &&
-        NumberInDrawing(n, h->RangeLast() + 1))
-        return QStringLiteral("+") + digits + mark;
-    return QStringLiteral("  ") + digits + mark;
+    return NumberCellText(n, fPicks);
 }
 
 // ---- Tabs and filling ----------------------------------------------------------------------------------
@@ -520,12 +508,8 @@ void TChart4::PrintChart(std::uint8_t) {
 }
 
 void TChart4::PrintGrid(bool showDialog) {
-    tConfigData* cfg = ConfigData();
     fGridReady = true;
-    thvp job(QStringLiteral("4. Orrumel Chart®"), Grid, rkLastPage, QStringLiteral("RPT #4"), History());
-    job.Options.Portrait = cfg ? cfg->GetBool(kSection, QStringLiteral("Portrait"), true) : true;
-    if (!ShowPrintDialog(job, showDialog)) return;
-    if (cfg) cfg->SetBool(kSection, QStringLiteral("Portrait"), job.Options.Portrait, true);
-    SavePrinterSettings(job);
-    if (!job.PrintGrid()) ui::dialogs().error(QStringLiteral("Print"), job.LastError, this);
+    // The rows are the range's drawings: the dialog offers the last full page and a drawing range.
+    PrintGridTab(QStringLiteral("4. Orrumel Chart®"), QStringLiteral("4"), true, showDialog, {}, rkLastPage,
+                 History());
 }

@@ -170,7 +170,7 @@ void TChart5::FormCreate() {
 }
 
 void TChart5::FormDestroy() {
-    WriteViewSettings(tabset1->currentIndex());
+    if (tabset1->currentIndex() >= 0) SaveViewStates(TabSection(tabset1->currentIndex()));
     fStripEdges.clear();
     if (fStripHint) fStripHint->HideHint();
     if (Chart5Form == this) Chart5Form = nullptr;
@@ -180,33 +180,6 @@ void TChart5::FormDestroy() {
 QString TChart5::TabSection(int tab) {
     static const char* const names[] = {"chart5", "chart5a", "chart5b"};
     return QString::fromLatin1(names[std::clamp(tab, 0, 2)]);
-}
-
-void TChart5::WriteViewSettings(int tab) {
-    tConfigData* cfg = ConfigData();
-    if (!cfg || tab < 0) return;
-    const QString section = TabSection(tab);
-    cfg->SetBool(section, QStringLiteral("horzlines"), HorzLinesOn(), true);
-    cfg->SetBool(section, QStringLiteral("vertlines"), VertLinesOn(), true);
-    cfg->SetBool(section, QStringLiteral("gridbands"), acShowBands->isChecked(), true);
-}
-
-void TChart5::ApplyViewSettings() {
-    tConfigData* cfg = ConfigData();
-    if (!cfg) return;
-    const bool horz = cfg->GetBool(Section(), QStringLiteral("horzlines"), true);
-    const bool vert = cfg->GetBool(Section(), QStringLiteral("vertlines"), true);
-    const bool bands = cfg->GetBool(Section(), QStringLiteral("gridbands"), true);
-    Grid->SetGridLines(horz, vert);
-    Grid->SetBands(bands);
-    SetBandsMode(bands ? 1 : 0);
-    acHorzLines->setChecked(horz);
-    acVertLines->setChecked(vert);
-    acShowBands->setChecked(bands);
-}
-
-void TChart5::RefreshView() {
-    if (Ready()) WriteViewSettings(tabset1->currentIndex());
 }
 
 void TChart5::tabset1Changed() {
@@ -219,14 +192,8 @@ void TChart5::Recalc() {
     tHvh* h = History();
     if (!h) return;
     fStats.Compute(*h);
-    const tChartPicks& picks = fStats.picks;
-    lbPicks->setText(fStats.Last < h->DrawingCount()
-                         ? QStringLiteral("%1/%2").arg(picks.CorrectCount).arg(picks.PickCount)
-                         : QString::number(picks.PickCount));
-    lbPicks->adjustSize();
-    lbPicks->show();
-    lbPicks->move(btnRangeDown->x() - 4 - lbPicks->width(), (pnStatus->height() - lbPicks->height()) / 2 + 1);
-    StoreQindlePicks('5', picks);
+    ShowPicksCount(fStats.picks);
+    StoreQindlePicks('5', fStats.picks);
     FillGrid();
 }
 
@@ -236,12 +203,7 @@ bool TChart5::HitInLast(int n) const {
 }
 
 QString TChart5::NumberCellText(int n) const {
-    const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
-    const QString mark = QindlePickMark(fStats.picks, n);
-    if (h && cfg && cfg->ShowPeekAhead() && fStats.Last < h->DrawingCount() && h->NextDrawingHasNumber(n))
-        return QStringLiteral("+") + two(n) + mark;
-    return QStringLiteral("  ") + two(n) + mark;
+    return TChartForm::NumberCellText(n, fStats.picks);
 }
 
 int TChart5::RowNumber(int row) const {
@@ -263,7 +225,7 @@ void TChart5::FillGrid() {
             fSortCol = Grid->SortColumn();
             fSortDir = Grid->SortDirection();
         }
-        WriteViewSettings(ShownTab());
+        if (ShownTab() >= 0) SaveViewStates(TabSection(ShownTab()));
         SetShownTab(tab);
     } else if (tab == 0 && Grid->SortColumn() >= 0) {
         fSortCol = Grid->SortColumn();
@@ -273,7 +235,8 @@ void TChart5::FillGrid() {
     if (!projection) LayoutProjection();
     Grid->ClearSort();
     TChartForm::FillGrid();
-    ApplyViewSettings();
+    // The line and band actions write the tab's keys as they toggle.
+    LoadViewStates(Section());
     Grid->show();
     if (tConfigData* cfg = ConfigData()) Grid->SetShowHints(cfg->ShowHints());
     switch (tab) {

@@ -29,7 +29,6 @@ public:
     void FormCreate() override;
     void FormDestroy() override;
     void FillGrid() override;
-    void RefreshView() override;
     void Recalc() override;
     void PrintChart(std::uint8_t showDialog) override;
     void tabset1Changed() override;
@@ -78,10 +77,8 @@ private:
     void pbRepeatsPaint();
     // The strip's height for its text line and frame width.
     static int StripHeight(int line, int frame);
-    // The section of a tab and its line and band settings.
+    // The section of a tab, which keeps its line and band settings.
     static QString TabSection(int tab);
-    void WriteViewSettings(int tab);
-    void ApplyViewSettings();
     // The number a data row of tab 0 shows (row as shown).
     int RowNumber(int row) const;
     bool HitInLast(int n) const;

@@ -8,8 +8,11 @@
 #include "uData.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+#include <QToolButton>
 
 tGridSettings TChartForm::defaultLook() const {
     if (const ui::StringGrid* main = MainGrid()) return GridLookOf(*main);
@@ -160,4 +163,55 @@ void TChartForm::StoreQindlePicks(char code, const tChartPicks& picks) {
     StoreChartPicks(record, code, bytes);
     fHistory->RankNumbers(record);
     if (tConfigData* cfg = ConfigData()) cfg->SavePicks();
+}
+
+void TChartForm::ShowPicksCount(const tChartPicks& picks) {
+    const bool next = fHistory && fHistory->RangeLast() < fHistory->DrawingCount();
+    lbPicks->setText(next ? QStringLiteral("%1/%2").arg(picks.CorrectCount).arg(picks.PickCount)
+                          : QString::number(picks.PickCount));
+    lbPicks->adjustSize();
+    lbPicks->show();
+    lbPicks->move(btnRangeDown->x() - lbPicks->width() - 4, (pnStatus->height() - lbPicks->height()) / 2 + 1);
+}
+
+bool TChartForm::PeekAheadHolds(int n) const {
+    tConfigData* cfg = ConfigData();
+    return fHistory && cfg && cfg->ShowPeekAhead() && fHistory->NextDrawingHasNumber(n);
+}
+
+QString TChartForm::NumberCellText(int n, const tChartPicks& picks) const {
+    return PickNumberText(n, picks, PeekAheadHolds(n));
+}
+
+// ---- View states -------------------------------------------------------------------------------------------
+
+void TChartForm::SaveViewStates(const QString& section, const tViewStates& defaults) {
+    fViewSection = section;
+    fViewDefaults = defaults;
+    tConfigData* cfg = ConfigData();
+    if (!cfg || section.isEmpty()) return;
+    cfg->SetBool(section, QStringLiteral("horzlines"), Grid->HorzLines(), defaults.HorzLines);
+    cfg->SetBool(section, QStringLiteral("vertlines"), Grid->VertLines(), defaults.VertLines);
+    cfg->SetBool(section, QStringLiteral("gridbands"), BandsOn(), defaults.Bands);
+}
+
+void TChartForm::LoadViewStates(const QString& section, const tViewStates& defaults) {
+    fViewSection = section;
+    fViewDefaults = defaults;
+    tConfigData* cfg = ConfigData();
+    if (!cfg || section.isEmpty()) return;
+    const bool horz = cfg->GetBool(section, QStringLiteral("horzlines"), defaults.HorzLines);
+    const bool vert = cfg->GetBool(section, QStringLiteral("vertlines"), defaults.VertLines);
+    const bool bands = cfg->GetBool(section, QStringLiteral("gridbands"), defaults.Bands);
+    Grid->SetGridLines(horz, vert);
+    SetBandsMode(bands ? 1 : 0);
+    acHorzLines->setChecked(horz);
+    acVertLines->setChecked(vert);
+    acShowBands->setChecked(bands);
+    Grid->Invalidate();
+}
+
+void TChartForm::keepViewStates() {
+    // Kept at once: the next recomputation refills the tab from these keys.
+    if (!fViewSection.isEmpty()) SaveViewStates(fViewSection, fViewDefaults);
 }

@@ -9,10 +9,10 @@
 #include "uPrintSpt.h"
 
 bool TChartForm::PrintGridTab(const QString& title, const QString& tabCode, bool portraitDefault,
-                              bool showDialog, const std::function<void(thvp&)>& afterDialog) {
+                              bool showDialog, const std::function<void(thvp&)>& afterDialog, int kind,
+                              tHvh* history) {
     tConfigData* cfg = ConfigData();
-    // The chart's grid is no grid of drawings, so the dialog offers no "Last Full Page".
-    thvp job(title, Grid, rkEntire, QStringLiteral("RPT #") + tabCode, nullptr);
+    thvp job(title, Grid, tReportKind(kind), QStringLiteral("RPT #") + tabCode, history);
     job.Options.Portrait =
         cfg ? cfg->GetBool(fSection, QStringLiteral("Portrait"), portraitDefault) : portraitDefault;
     if (!ShowPrintDialog(job, showDialog)) return false;

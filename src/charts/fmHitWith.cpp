@@ -17,10 +17,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -79,12 +76,6 @@ void ShowHitWithGroup(const std::vector<int>& draws, const QString& numbers, con
     runModal([&](THitWith& form) { form.PrepareList(draws, numbers, caption); });
 }
 
-bool GraphPointTitleAt(ui::Graph& graph, const QPointF& pos) {
-    for (QGraphicsItem* item : graph.Model().SceneFor(graph.size()).items(pos))
-        if (item->data(0).toString() == QLatin1String("pointtitle")) return true;
-    return false;
-}
-
 // ---- Construction ---------------------------------------------------------------------------------------
 
 THitWith::THitWith() {
@@ -123,7 +114,7 @@ THitWith::THitWith() {
     for (QAction* a : {acRange, acRangeUp, acRangeDown, acRangeEnd})
         connect(a, &QAction::triggered, this, [this] { FillGrid(); });
     connect(peGraph1, &ui::Graph::axisTitleClicked, this, [this](int) { GraphYAxisClick(); });
-    peGraph1->installEventFilter(this);
+    connect(peGraph1, &ui::Graph::pointTitleClicked, this, [this] { GraphXAxisClick(); });
 }
 
 THitWith::~THitWith() = default;
@@ -369,17 +360,6 @@ void THitWith::showEvent(QShowEvent* event) {
         const int top = Grid->RowCount() - Grid->VisibleRowCount() - 1;
         Grid->SetTopRow(top >= 2 ? top : 1);
     });
-}
-
-bool THitWith::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == peGraph1 && event->type() == QEvent::MouseButtonRelease) {
-        const auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::LeftButton && GraphPointTitleAt(*peGraph1, m->position())) {
-            GraphXAxisClick();
-            return true;
-        }
-    }
-    return TChartForm::eventFilter(watched, event);
 }
 
 // ---- Printing -------------------------------------------------------------------------------------------

@@ -7,15 +7,10 @@
 #include "uHitWith.h"
 #include "uQsort.h"
 
-#include <QPointF>
 #include <vector>
 
 class QLabel;
 class QStatusBar;
-
-namespace ui {
-class Graph;
-}
 
 // The drawings holding `count` of the numbers ("05-12-33"), at least or exactly; count 0: none of them.
 void ShowHitWithCell(const QString& numbers, int count, bool exact);
@@ -23,9 +18,6 @@ void ShowHitWithCell(const QString& numbers, int count, bool exact);
 void ShowHitWithList(const std::vector<int>& draws, const QString& caption);
 // The given drawings with the numbers marked in the grid.
 void ShowHitWithGroup(const std::vector<int>& draws, const QString& numbers, const QString& caption);
-
-// Whether a point of the graph lies on its number axis title (the caption below the points).
-bool GraphPointTitleAt(ui::Graph& graph, const QPointF& pos);
 
 class THitWith : public TChartForm {
     Q_OBJECT
@@ -67,7 +59,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SkipStatistics();

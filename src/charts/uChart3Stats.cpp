@@ -13,11 +13,6 @@
 namespace {
 
 
-// Statistics and picks round to the nearest integer, halves to the even neighbour.
-double roundHalfEven(double x) {
-    return std::nearbyint(x);
-}
-
 // The highest number valid at each drawing depends on the drawing's date only, through the structure that
 // covers it; it stays the same between two neighbouring structure start dates, so it is looked up once
 // per such interval instead of once per drawing.
@@ -283,7 +278,7 @@ void tChart3Stats::Recalc(const tHvh& h) {
         m_totals.LastSkip += st.LastSkip;
         m_totals.Median += st.Median;
         m_totals.StdDev += st.StdDev;
-        st.Average = roundHalfEven(AverageSkip(n) * 100) / 100;
+        st.Average = RoundHalfEven(AverageSkip(n) * 100) / 100.0;
         m_totals.Average += st.Average;
         m_totals.OutRatio += OutRatio(n);
         m_totals.Hits += st.Hits;
@@ -322,10 +317,10 @@ void tChart3Stats::ComputePicks(const tHvh& h, tChartPicks& picks) const {
         const double base = m_useOutMedian ? st.Median : AverageSkip(n);
         bool candidate;
         if (st.Out > 0) {
-            const double r = base == 0 ? 0 : roundHalfEven(10.0 * st.Out / base);
+            const int r = base == 0 ? 0 : RoundHalfEven(10.0 * st.Out / base);
             candidate = r >= 5;
         } else {
-            const double r = base == 0 ? 0 : roundHalfEven(10.0 * st.LastSkip / base);
+            const int r = base == 0 ? 0 : RoundHalfEven(10.0 * st.LastSkip / base);
             candidate = fewerRepeats && r >= 1 && !h.DrawingHasNumber(n, last - 1);
         }
         if (!candidate || !(HitRatio(n) > threshold) || recent[std::size_t(n)] >= 3) continue;
@@ -362,8 +357,7 @@ QString tChart3Stats::Heading(int col, bool useOutMedian) {
 }
 
 QString tChart3Stats::NumberCellText(int n, const tChartPicks& picks, bool nextHolds) {
-    const QString text =
-        (nextHolds ? QStringLiteral("+") : QStringLiteral("  ")) + TwoDigitText(n) + QindlePickMark(picks, n);
+    const QString text = PickNumberText(n, picks, nextHolds);
     if (!text.contains(QLatin1Char('*'))) return text;
     return QStringLiteral("<p align=\"center\"><B>") + text + QStringLiteral("</b></p>");
 }
@@ -440,7 +434,7 @@ QString tChart3Stats::FooterText(int col) const {
 
 int tChart3Stats::SortKey(int col, int n) const {
     if (col <= 0 || col >= kColumns) return n;
-    return int(roundHalfEven(10 * ParseLooseFloat(CellText(col, n))));
+    return RoundHalfEven(10 * ParseLooseFloat(CellText(col, n)));
 }
 
 std::vector<int> tChart3Stats::SortedNumbers(int col, int direction) const {

@@ -168,13 +168,12 @@ void tRepeatStats::Compute(const tHvh& h) {
         int s = 0;
         for (int l = 2; l <= maxRun; ++l)
             s += runs[n][l];
-        // Half up: trunc(singles * 10 / s + 0.5).
-        if (s > 0) ratio[n] = (runs[n][1] * 20 + s) / (2 * s);
+        if (s > 0) ratio[n] = RoundHalfUp(runs[n][1] * 10.0 / s);
     }
     int multi = 0;
     for (int l = 2; l <= MaxRun; ++l)
         multi += runCount[l];
-    if (multi > 0) overallRatio = (runCount[1] * 20 + multi) / (2 * multi);
+    if (multi > 0) overallRatio = RoundHalfUp(runCount[1] * 10.0 / multi);
 
     for (int p = 0; p <= MaxRepeat; ++p)
         for (int c = 0; c <= MaxRepeat; ++c) {

@@ -1,6 +1,7 @@
 // The chart picks record and its mark in number cells.
 #include "uChartPicks.h"
 
+#include "TarqNumbers.h"
 #include "uData.h"
 
 void InitQindlePicks(tChartPicks& picks, int first, int last) {
@@ -14,4 +15,8 @@ QString QindlePickMark(const tChartPicks& picks, int n) {
     if (shown && n >= 0 && n < int(picks.flags.size()) && picks.flags[std::size_t(n)] != 0)
         return QStringLiteral("*");
     return QStringLiteral("  ");
+}
+
+QString PickNumberText(int n, const tChartPicks& picks, bool nextHolds) {
+    return (nextHolds ? QStringLiteral("+") : QStringLiteral("  ")) + TwoDigitText(n) + QindlePickMark(picks, n);
 }

@@ -19,3 +19,6 @@ struct tChartPicks {
 void InitQindlePicks(tChartPicks& picks, int first, int last);
 // "*" when number n is picked and the settings show picks, else two blanks.
 QString QindlePickMark(const tChartPicks& picks, int n);
+// A number cell's text: "+" when the drawing after the range holds n (nextHolds) else two blanks, then n
+// as two digits and its pick mark.
+QString PickNumberText(int n, const tChartPicks& picks, bool nextHolds);

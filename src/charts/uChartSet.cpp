@@ -4,8 +4,10 @@
 #include "CoreMessage.h"
 #include "DialogService.h"
 #include "fmChart.h"
+#include "hvhu.h"
 #include "uLogging.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -122,9 +124,51 @@ void tChartSet::CloseAll() {
         if (!f) continue;
         // The slot empties first, so the form's own removal finds nothing left to do.
         slot = nullptr;
+        // Given back here as well: while the registry itself goes, the form can no longer reach it.
+        ReleaseBonusMode(f);
         f->Teardown();
         delete f;
     }
+}
+
+int tChartSet::UserBonusMode(const tHvh& history) const {
+    return !fForcing.empty() && fForcedHistory == &history ? fUserBonusMode : int(history.BonusMode());
+}
+
+bool tChartSet::ForcesBonusMode(const TChartForm* form) const {
+    return std::find(fForcing.begin(), fForcing.end(), form) != fForcing.end();
+}
+
+void tChartSet::ForceBonusMode(TChartForm* form, int mode) {
+    tHvh* h = form ? form->History() : nullptr;
+    if (!h) return;
+    // Another history than the forcing charts' own: those charts are gone with it, their claim too.
+    if (fForcedHistory != h) fForcing.clear();
+    if (fForcing.empty()) {
+        fForcedHistory = h;
+        fUserBonusMode = int(h->BonusMode());
+    }
+    if (!ForcesBonusMode(form)) fForcing.push_back(form);
+    form->SetBonusMode(mode);
+}
+
+void tChartSet::ReleaseBonusMode(TChartForm* form) {
+    const auto it = std::find(fForcing.begin(), fForcing.end(), form);
+    if (it == fForcing.end()) return;
+    fForcing.erase(it);
+    if (!fForcing.empty() || !fForcedHistory) return;
+    if (int(fForcedHistory->BonusMode()) != fUserBonusMode)
+        fForcedHistory->SetBonusMode(tBonusMode(fUserBonusMode));
+    fForcedHistory = nullptr;
+}
+
+void tChartSet::KeepUserBonusMode(const tHvh& history, int mode) {
+    if (!fForcing.empty() && fForcedHistory == &history) fUserBonusMode = mode;
+}
+
+tChartSet* ChartSet() {
+    tConfigData* cfg = ConfigData();
+    return cfg ? dynamic_cast<tChartSet*>(cfg->Charts.get()) : nullptr;
 }
 
 void InstallChartSet(std::function<void(QWidget*)> refreshMainForm) {

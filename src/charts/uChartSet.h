@@ -9,8 +9,10 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 class TChartForm;
+class tHvh;
 
 // Creates a chart form with no owner (its constructor only builds controls); may throw.
 using tChartClass = std::function<TChartForm*()>;
@@ -45,9 +47,30 @@ public:
     void RecalcAll() override;
     void CloseAll() override;
 
+    // ---- Forced bonus modes ----
+    // Charts that cannot use the user's bonus mode share one remembered mode: the first chart that forces
+    // a mode remembers the history's, the last one to let go gives it back, whatever the closing order.
+    // The user's mode: the remembered one while a chart forces its own, else the history's current mode.
+    // Charts judge whether to force on this.
+    int UserBonusMode(const tHvh& history) const;
+    // The form's history takes mode (shown on the form's bonus buttons) until the form lets go.
+    void ForceBonusMode(TChartForm* form, int mode);
+    // The form lets go; the last form restores the user's mode. Nothing for a form that never forced.
+    void ReleaseBonusMode(TChartForm* form);
+    bool ForcesBonusMode(const TChartForm* form) const;
+    // The user's mode becomes mode (a chart found the bonus buttons hidden by the settings, which puts the
+    // history in mode 2 for good), so no later release undoes it.
+    void KeepUserBonusMode(const tHvh& history, int mode);
+
 private:
     std::array<QPointer<TChartForm>, 36> Forms;
+    std::vector<const TChartForm*> fForcing;
+    tHvh* fForcedHistory = nullptr;
+    int fUserBonusMode = 0;
 };
+
+// The registry of the settings object, nullptr without one.
+tChartSet* ChartSet();
 
 // Installs the registry factory in the settings layer and how a chart refreshes the main window after a
 // range change (the main window's own refresh, which this layer cannot name).

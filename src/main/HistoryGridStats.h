@@ -14,6 +14,3 @@
 class SummaryStatsError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// Nearest integer, halves to the even neighbour.
-std::int32_t RoundHalfEven(double value);

@@ -512,7 +512,9 @@ void TEvzeltMainForm::reportLoadFailure(const QString& fileName, const QString& 
 
 void TEvzeltMainForm::Recalc() {
     Log(QStringLiteral("Recalc"));
-    RefreshHistory(fHvh && fHvh->IsModified());
+    // The chart that changed the range has just recomputed every open chart; a second pass would double
+    // the wait.
+    RefreshHistory(false);
 }
 
 void TEvzeltMainForm::RefreshHistory(bool modified) {

@@ -248,7 +248,8 @@ void TEvzeltMainForm::acImportExecute() {
     fHvh = cfg->CurrentHistory();
     UpdateRecordStatus(fHvh->DrawingCount());
     InitGrid();
-    Recalc();
+    // The import changed the drawings: open charts recompute.
+    RefreshHistory(fHvh->IsModified());
 }
 
 void TEvzeltMainForm::acRangeExecute() {
@@ -258,8 +259,9 @@ void TEvzeltMainForm::acRangeExecute() {
     fHvh->SetRangeStart(first);
     fHvh->SetRangeEnd(last);
     LogFmt(QStringLiteral("MainForm:Range Changed: %s [%d,%d]"), {fHvh->BareFileName(), first, last});
+    // Open charts recompute here, once; the window's own refresh that follows leaves them alone.
     if (tConfigData* cfg = ConfigData()) cfg->RefreshCharts();
-    RefreshHistory(fHvh->IsModified());
+    RefreshHistory(false);
 }
 
 void TEvzeltMainForm::acKillDupesExecute() {

@@ -7,6 +7,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPaintEvent>
@@ -14,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -115,7 +117,32 @@ void GraphModel::Clear() {
     m_pointTitle.clear();
     m_title.clear();
     m_subtitles.clear();
+    m_upright = false;
+    m_scrolling = false;
+    m_shownSubset = 0;
+    m_table.clear();
     Changed();
+}
+
+void GraphModel::SetShownSubset(int subset) {
+    m_shownSubset = std::clamp(subset, 0, std::max(0, SeriesCount() - 1));
+    Changed();
+}
+
+void GraphModel::SetTableRows(int rows) {
+    m_table.clear();
+    m_table.resize(std::max(0, rows));
+    Changed();
+}
+
+void GraphModel::SetTableText(int row, int col, const QString& text) {
+    if (row < 0 || row >= TableRows() || col < 0 || col > 1) return;
+    m_table[row][col] = text;
+    Changed();
+}
+
+QString GraphModel::TableText(int row, int col) const {
+    return row >= 0 && row < TableRows() && col >= 0 && col <= 1 ? m_table[row][col] : QString();
 }
 
 int GraphModel::AddSeries(const GraphSeries& series) {
@@ -151,7 +178,7 @@ std::pair<double, double> GraphModel::AxisRange(int i) const {
     bool any = false;
     for (int k = 0; k < SeriesCount(); ++k) {
         const GraphSeries& s = m_series[k];
-        if (s.axis != i) continue;
+        if (s.axis != i || !SeriesShown(k)) continue;
         for (double v : s.values) {
             lo = any ? std::min(lo, v) : std::min(0.0, v);
             hi = any ? std::max(hi, v) : std::max(0.0, v);
@@ -224,20 +251,30 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         auto* xAxis = new QCategoryAxis;
         xAxis->setRange(-0.5, std::max(0.5, points - 0.5));
         xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        const int room = std::max(1, int((size.width() - left) / 36));
+        QFont small;
+        small.setPointSize(7);
+        const QFontMetricsF smallMetrics(small);
+        // Labels across need room for a few characters each; upright ones only for their height.
+        const double labelRoom = m_upright ? smallMetrics.height() + 1 : 36;
+        const int room = std::max(1, int((size.width() - left) / labelRoom));
         const int step = std::max(1, (points + room - 1) / room);
         QStringList used;
+        QVector<std::pair<int, QString>> labels;
+        double longest = 0;
         for (int p = 0; p < points; p += step) {
             QString label = p < m_pointLabels.size() ? m_pointLabels[p] : QString::number(p + 1);
+            labels.push_back({p, label});
+            longest = std::max(longest, smallMetrics.horizontalAdvance(label));
             while (used.contains(label))
                 label += QChar(0x200B);
             used << label;
             xAxis->append(label, p);
         }
-        xAxis->setLabelsVisible(lowest);
+        // The axis would shorten upright labels to the width of a category: they are drawn below instead.
+        const bool ownLabels = lowest && m_upright;
+        xAxis->setLabelsVisible(lowest && !m_upright);
+        if (ownLabels) chart->setMargins(QMargins(2, 2, 6, 6 + int(std::ceil(longest))));
         xAxis->setGridLineVisible(m_gridLines == GridBoth || m_gridLines == GridPointOnly);
-        QFont small;
-        small.setPointSize(7);
         xAxis->setLabelsFont(small);
         chart->addAxis(xAxis, Qt::AlignBottom);
 
@@ -263,7 +300,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         };
         for (int si = 0; si < SeriesCount(); ++si) {
             const GraphSeries& s = m_series[si];
-            if (s.axis != ai) continue;
+            if (s.axis != ai || !SeriesShown(si)) continue;
             const QColor color = s.color.isValid() ? s.color : kPalette[si % std::size(kPalette)];
             const PlotMethod method = MethodOf(si);
             if (!s.name.isEmpty()) ++legendEntries;
@@ -339,6 +376,20 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         chart->setGeometry(QRectF(left, top, size.width() - left - 2, h));
         chart->layout()->activate();
 
+        if (ownLabels) {
+            const QRectF plot = chart->mapRectToScene(chart->plotArea());
+            const double lo = xAxis->min(), span = std::max(1e-9, xAxis->max() - xAxis->min());
+            for (const auto& [p, text] : labels) {
+                auto* t = scene.addSimpleText(text, small);
+                t->setRotation(-90); // reads upwards, ending just below the plot
+                const QRectF br = t->boundingRect();
+                const double x = plot.left() + (p - lo) / span * plot.width();
+                t->setPos(x - br.height() / 2, plot.bottom() + 3 + br.width());
+                t->setData(0, u"pointlabel"_s);
+                t->setData(1, p);
+            }
+        }
+
         if (!axis.title.isEmpty()) {
             QFont f;
             f.setPointSize(8);
@@ -361,8 +412,35 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                       QPointF(t->boundingRect().width() / 2, t->boundingRect().height()));
             t->setData(0, u"annotation"_s);
         }
+        if (ai == 0 && !m_table.isEmpty()) addTable(scene, chart->mapRectToScene(chart->plotArea()));
         top += h;
     }
+}
+
+void GraphModel::addTable(QGraphicsScene& scene, const QRectF& plot) const {
+    using namespace Qt::StringLiterals;
+    QFont f;
+    f.setPointSize(8);
+    const QFontMetricsF fm(f);
+    const double pad = 4, gap = 8, lineHeight = fm.height();
+    double widths[2] = {0, 0};
+    for (const auto& row : m_table)
+        for (int c = 0; c < 2; ++c)
+            widths[c] = std::max(widths[c], fm.horizontalAdvance(row[c]));
+    const QRectF box(plot.right() - 6 - (widths[0] + gap + widths[1] + 2 * pad), plot.top() + 6,
+                     widths[0] + gap + widths[1] + 2 * pad, TableRows() * lineHeight + 2 * pad);
+    auto* frame = scene.addRect(box, QPen(QColor(120, 120, 120)), QColor(255, 255, 255, 230));
+    frame->setData(0, u"table"_s);
+    for (int r = 0; r < TableRows(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* t = scene.addSimpleText(m_table[r][c], f);
+            // Captions stand left, values right, so figures line up.
+            const double x = c == 0 ? box.left() + pad : box.right() - pad - t->boundingRect().width();
+            t->setPos(x, box.top() + pad + r * lineHeight);
+            t->setData(0, u"tablecell"_s);
+            t->setData(1, r);
+            t->setData(2, c);
+        }
 }
 
 QGraphicsScene& GraphModel::SceneFor(const QSizeF& size) const {
@@ -420,29 +498,94 @@ Graph::Graph(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("peGraph1"));
     setMinimumSize(120, 80);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Up/Down reach the graph once it has the focus (a click or the chart gives it).
+    setFocusPolicy(Qt::StrongFocus);
+    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar->setObjectName(QStringLiteral("graphScrollBar"));
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    m_scrollBar->setPageStep(1);
+    m_scrollBar->hide();
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_syncing) scrollTo(v);
+    });
 }
 
 Graph::~Graph() = default;
 
 void Graph::Redraw() {
     m_model.Changed();
+    syncScrollBar();
     update();
 }
 
+void Graph::SetShownSubset(int subset) {
+    m_model.SetShownSubset(subset);
+    syncScrollBar();
+    update();
+}
+
+void Graph::scrollTo(int subset) {
+    if (!m_model.ScrollingSubsets() || subset < 0 || subset >= m_model.SeriesCount() ||
+        subset == m_model.ShownSubset())
+        return;
+    SetShownSubset(subset);
+    emit vertScrolled(subset);
+}
+
+void Graph::syncScrollBar() {
+    const bool on = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
+    m_syncing = true;
+    m_scrollBar->setRange(0, std::max(0, m_model.SeriesCount() - 1));
+    m_scrollBar->setValue(m_model.ShownSubset());
+    m_syncing = false;
+    const int w = m_scrollBar->sizeHint().width();
+    m_scrollBar->setGeometry(width() - w, 0, w, height());
+    m_scrollBar->setVisible(on);
+}
+
+QSize Graph::graphSize() const {
+    return !m_scrollBar->isHidden() ? QSize(width() - m_scrollBar->width(), height()) : size();
+}
+
+void Graph::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    syncScrollBar();
+}
+
 void Graph::paintEvent(QPaintEvent*) {
+    // A chart may change the model and only repaint; the scroll bar follows here then.
+    const bool want = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
+    if (want != !m_scrollBar->isHidden() ||
+        m_scrollBar->maximum() != std::max(0, m_model.SeriesCount() - 1) ||
+        m_scrollBar->value() != m_model.ShownSubset())
+        syncScrollBar();
     QPainter p(this);
-    m_model.Paint(p, QRectF(rect()));
+    m_model.Paint(p, QRectF(QPointF(0, 0), QSizeF(graphSize())));
+}
+
+void Graph::keyPressEvent(QKeyEvent* event) {
+    if (m_model.ScrollingSubsets() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        scrollTo(m_model.ShownSubset() + (event->key() == Qt::Key_Up ? -1 : 1));
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 int Graph::AxisTitleAt(const QPointF& pos) const {
-    QGraphicsScene& scene = m_model.SceneFor(size());
+    QGraphicsScene& scene = m_model.SceneFor(graphSize());
     for (QGraphicsItem* item : scene.items(pos))
         if (item->data(0).toString() == QLatin1String("axis")) return item->data(1).toInt();
     return -1;
 }
 
+bool Graph::PointTitleAt(const QPointF& pos) const {
+    for (QGraphicsItem* item : m_model.SceneFor(graphSize()).items(pos))
+        if (item->data(0).toString() == QLatin1String("pointtitle")) return true;
+    return false;
+}
+
 bool Graph::PointAt(const QPointF& pos, int& series, int& point) const {
-    QGraphicsScene& scene = m_model.SceneFor(size());
+    QGraphicsScene& scene = m_model.SceneFor(graphSize());
     for (QGraphicsItem* item : scene.items(pos)) {
         if (item->data(0).toString() != QLatin1String("plot")) continue;
         auto* chart = static_cast<QChart*>(static_cast<QGraphicsWidget*>(item));
@@ -455,7 +598,7 @@ bool Graph::PointAt(const QPointF& pos, int& series, int& point) const {
         series = -1;
         for (int s = 0; s < m_model.SeriesCount(); ++s) {
             const GraphSeries& gs = m_model.Series(s);
-            if (gs.axis != axis || p < 0 || p >= gs.values.size()) continue;
+            if (gs.axis != axis || !m_model.SeriesShown(s) || p < 0 || p >= gs.values.size()) continue;
             const double d = std::fabs(gs.values[p] - value.y());
             if (series < 0 || d < best) series = s, best = d;
         }
@@ -470,6 +613,10 @@ void Graph::mouseReleaseEvent(QMouseEvent* event) {
     const int axis = AxisTitleAt(event->position());
     if (axis >= 0) {
         emit axisTitleClicked(axis);
+        return;
+    }
+    if (PointTitleAt(event->position())) {
+        emit pointTitleClicked();
         return;
     }
     int s = -1, p = -1;

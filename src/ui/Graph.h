@@ -10,11 +10,13 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
 class QGraphicsScene;
 class QPagedPaintDevice;
+class QScrollBar;
 class QPainter;
 
 namespace ui {
@@ -87,7 +89,29 @@ public:
     void SetPointAxisTitle(const QString& title) { m_pointTitle = title, Changed(); }
     const QString& PointAxisTitle() const { return m_pointTitle; }
     void AddAnnotation(const GraphAnnotation& a) { m_annotations.push_back(a), Changed(); }
+    void ClearAnnotations() { m_annotations.clear(), Changed(); }
     const QVector<GraphAnnotation>& Annotations() const { return m_annotations; }
+    // Point labels drawn upright (reading upwards) instead of across.
+    void SetUprightPointLabels(bool on) { m_upright = on, Changed(); }
+    bool UprightPointLabels() const { return m_upright; }
+
+    // Scrolling subsets: each series is one subset and only the shown one is drawn (its own scale when the
+    // axis is not fixed); Graph offers a vertical scroll bar and Up/Down to move between them. Subset i is
+    // series i, counted from 0.
+    void SetScrollingSubsets(bool on) { m_scrolling = on, Changed(); }
+    bool ScrollingSubsets() const { return m_scrolling; }
+    // Clamped to the series, so set it after adding them; a graph without series shows subset 0.
+    void SetShownSubset(int subset);
+    int ShownSubset() const { return m_shownSubset; }
+    // Whether series i is drawn: every series, or only the shown subset when subsets scroll.
+    bool SeriesShown(int i) const { return !m_scrolling || i == m_shownSubset; }
+
+    // A table annotation: rows of two cells (a caption and its value) boxed in the top right corner of the
+    // upper plot. Setting the row count clears the cells; 0 rows removes the table.
+    void SetTableRows(int rows);
+    int TableRows() const { return int(m_table.size()); }
+    void SetTableText(int row, int col, const QString& text);
+    QString TableText(int row, int col) const;
     // Title lines below the main title; each is "left|centre|right" (parts may be empty).
     void SetTitle(const QString& title) { m_title = title, Changed(); }
     const QString& Title() const { return m_title; }
@@ -122,12 +146,17 @@ public:
 
 private:
     void buildScene(QGraphicsScene& scene, const QSizeF& size) const;
+    void addTable(QGraphicsScene& scene, const QRectF& plot) const;
 
     QVector<GraphSeries> m_series;
     QVector<GraphAxis> m_axes{GraphAxis{}};
     QVector<GraphAnnotation> m_annotations;
     QStringList m_pointLabels;
     QString m_pointTitle;
+    bool m_upright = false;
+    bool m_scrolling = false;
+    int m_shownSubset = 0;
+    QVector<std::array<QString, 2>> m_table;
     QString m_title;
     QStringList m_subtitles;
     PlotMethod m_method = PlotMethod::Line;
@@ -139,7 +168,8 @@ private:
     mutable int m_sceneRevision = -1;
 };
 
-// The graph on screen: it paints its model and reports clicks on axis titles and points.
+// The graph on screen: it paints its model, reports clicks on axis titles and points, and with scrolling
+// subsets moves between them by its vertical scroll bar and the Up/Down keys.
 class Graph : public QWidget {
     Q_OBJECT
 public:
@@ -150,25 +180,45 @@ public:
     const GraphModel& Model() const { return m_model; }
     // Shows the model's current content.
     void Redraw();
+    // Shows a subset of a scrolling graph without reporting it (vertScrolled is for the user's moves).
+    void SetShownSubset(int subset);
+    int ShownSubset() const { return m_model.ShownSubset(); }
+    QScrollBar* VertScrollBar() const { return m_scrollBar; }
     // The graph's own print dialog (through the dialog service), then the graph on the printer; true when
     // printed.
     bool PrintWithDialog(bool landscape);
 
     // Which axis title or point lies under a point of the widget; -1 when none.
     int AxisTitleAt(const QPointF& pos) const;
+    // Whether a point of the widget lies on the point axis title (the caption below the points).
+    bool PointTitleAt(const QPointF& pos) const;
     // The series and point nearest to a click inside a plot area; false outside.
     bool PointAt(const QPointF& pos, int& series, int& point) const;
 
 signals:
     void axisTitleClicked(int axis);
+    // A click on the point axis title (the caption below the points).
+    void pointTitleClicked();
     void pointClicked(int series, int point);
+    // The user moved to another subset (scroll bar or Up/Down), counted from 0; the graph already shows
+    // it. The mouse wheel is left to the parent (the chart's own wheel handling).
+    void vertScrolled(int subset);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The part of the widget the graph is painted in: all of it but the scroll bar.
+    QSize graphSize() const;
+    void syncScrollBar();
+    void scrollTo(int subset);
+
     GraphModel m_model;
+    QScrollBar* m_scrollBar = nullptr;
+    bool m_syncing = false;
 };
 
 } // namespace ui

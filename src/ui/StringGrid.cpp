@@ -12,10 +12,13 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
@@ -40,8 +43,24 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid()) return Qt::NoItemFlags;
-        if (index.row() + m_grid->FixedRows() > m_grid->LastDataRow()) return Qt::ItemIsEnabled;
+        const int col = index.column() + m_grid->FixedCols(), row = index.row() + m_grid->FixedRows();
+        if (row > m_grid->LastDataRow()) return Qt::ItemIsEnabled;
+        if (m_grid->Editing() && m_grid->CanEditCell(col, row))
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+    // The fixed rows change without a reset, so the views keep their cursor and editor.
+    void beginRows(bool insert, int count) {
+        if (insert)
+            beginInsertRows({}, 0, count - 1);
+        else
+            beginRemoveRows({}, 0, count - 1);
+    }
+    void endRows(bool insert) {
+        if (insert)
+            endInsertRows();
+        else
+            endRemoveRows();
     }
     void reset() {
         beginResetModel();
@@ -69,7 +88,7 @@ public:
 
     QSize sizeHint() const override {
         if (orientation() == Qt::Horizontal)
-            return {QHeaderView::sizeHint().width(), m_grid->FixedRows() * m_grid->DefaultRowHeight()};
+            return {QHeaderView::sizeHint().width(), m_grid->RowsHeight(0, m_grid->FixedRows() - 1)};
         int w = 0;
         for (int c = 0; c < m_grid->FixedCols(); ++c)
             w += m_grid->ColWidth(c);
@@ -81,8 +100,10 @@ public:
             const int logical = logicalIndexAt(pos.x());
             if (logical < 0) return false;
             col = logical + m_grid->FixedCols();
-            row = pos.y() / std::max(1, m_grid->DefaultRowHeight());
-            return row < m_grid->FixedRows();
+            row = m_grid->fixedRowAt(pos.y());
+            if (row < 0) return false;
+            m_grid->toBaseCell(col, row);
+            return true;
         }
         const int logical = logicalIndexAt(pos.y());
         if (logical < 0) return false;
@@ -90,7 +111,10 @@ public:
         int x = 0;
         for (col = 0; col < m_grid->FixedCols(); ++col) {
             x += m_grid->ColWidth(col);
-            if (pos.x() < x) return true;
+            if (pos.x() < x) {
+                m_grid->toBaseCell(col, row);
+                return true;
+            }
         }
         return false;
     }
@@ -98,17 +122,20 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
         if (orientation() == Qt::Horizontal) {
-            const int h = m_grid->DefaultRowHeight();
-            for (int r = 0; r < m_grid->FixedRows(); ++r)
-                m_grid->PaintCell(*painter, QRect(rect.x(), rect.y() + r * h, rect.width(), h),
-                                  logical + m_grid->FixedCols(), r, false);
+            int y = rect.y();
+            for (int r = 0; r < m_grid->FixedRows(); ++r) {
+                const int h = m_grid->RowHeight(r);
+                m_grid->paintPiece(*painter, QRect(rect.x(), y, rect.width(), h), logical + m_grid->FixedCols(), r,
+                                   false);
+                y += h;
+            }
             return;
         }
         int x = rect.x();
         for (int c = 0; c < m_grid->FixedCols(); ++c) {
             const int w = m_grid->ColWidth(c);
-            m_grid->PaintCell(*painter, QRect(x, rect.y(), w, rect.height()), c,
-                              logical + m_grid->FixedRows(), false);
+            m_grid->paintPiece(*painter, QRect(x, rect.y(), w, rect.height()), c, logical + m_grid->FixedRows(),
+                               false);
             x += w;
         }
     }
@@ -152,22 +179,52 @@ private:
     QPoint m_pressPos;
 };
 
-namespace {
-
-class CellDelegate : public QStyledItemDelegate {
+// Paints the data cells and makes their in-place editors.
+class GridDelegate : public QStyledItemDelegate {
 public:
-    explicit CellDelegate(StringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit GridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        m_grid->PaintCell(*painter, option.rect, index.column() + m_grid->FixedCols(),
-                          index.row() + m_grid->FixedRows(), option.state & QStyle::State_Selected);
+        m_grid->paintPiece(*painter, option.rect, col(index), row(index), option.state & QStyle::State_Selected);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        return {m_grid->ColWidth(index.column() + m_grid->FixedCols()), m_grid->DefaultRowHeight()};
+        return {m_grid->ColWidth(col(index)), m_grid->RowHeight(row(index))};
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return m_grid->createEditor(parent, col(index), row(index));
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        m_grid->setEditorText(editor, col(index), row(index));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        m_grid->commitEditor(editor, col(index), row(index));
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
     }
 
 private:
+    int col(const QModelIndex& index) const { return index.column() + m_grid->FixedCols(); }
+    int row(const QModelIndex& index) const { return index.row() + m_grid->FixedRows(); }
     StringGrid* m_grid;
+};
+
+namespace {
+
+// A spin editor that reports each step (arrows, Up and Down keys, wheel) as it happens.
+class GridSpinBox : public QSpinBox {
+public:
+    GridSpinBox(QWidget* parent, std::function<void(int)> stepped)
+        : QSpinBox(parent), m_stepped(std::move(stepped)) {}
+    void stepBy(int steps) override {
+        const int before = value();
+        QSpinBox::stepBy(steps);
+        if (value() != before && m_stepped) m_stepped(value());
+    }
+
+private:
+    std::function<void(int)> m_stepped;
 };
 
 constexpr int kDefaultColWidth = 64;
@@ -188,7 +245,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_hint(std::make_u
     setHorizontalHeader(m_hHeader);
     setVerticalHeader(m_vHeader);
     setModel(m_model);
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(new GridDelegate(this));
     m_vHeader->setSectionResizeMode(QHeaderView::Fixed);
     m_hHeader->setSectionResizeMode(QHeaderView::Interactive);
     m_hHeader->setStretchLastSection(false);
@@ -225,6 +282,9 @@ void StringGrid::SetColCount(int count) {
     m_widths.resize(count, kDefaultColWidth);
     m_cells.resize(count);
     std::erase_if(m_checkBoxes, [count](const auto& box) { return box.first.first >= count; });
+    std::erase_if(m_merges, [count](const QRect& m) { return m.left() >= count; });
+    for (QRect& m : m_merges)
+        m.setRight(std::min(m.right(), count - 1));
     relayout();
 }
 
@@ -235,15 +295,36 @@ void StringGrid::SetRowCount(int count) {
     for (auto& column : m_cells)
         if (static_cast<int>(column.size()) > count) column.resize(count);
     std::erase_if(m_checkBoxes, [count](const auto& box) { return box.first.second >= count; });
+    m_rowHeights.erase(m_rowHeights.lower_bound(count), m_rowHeights.end());
+    std::erase_if(m_merges, [count](const QRect& m) { return m.top() >= count; });
+    for (QRect& m : m_merges)
+        m.setBottom(std::min(m.bottom(), count - 1));
     m_order.clear();
     m_sortColumn = -1;
     relayout();
 }
 
 void StringGrid::SetFixedRows(int count) {
-    m_fixedRows = std::max(0, count);
+    count = std::max(0, count);
     m_order.clear();
-    relayout();
+    // Rows that turn from fixed to editable and back (a row of settings above the data) move between the
+    // headers and the model without a reset, so the cursor and the open editor's row stay where they are.
+    const int moved = std::min(std::max(count, m_fixedRows), m_rowCount) - std::min(count, m_fixedRows);
+    if (m_updating > 0 || m_dirty || count == m_fixedRows || moved <= 0) {
+        m_fixedRows = count;
+        relayout();
+        return;
+    }
+    const bool insert = count < m_fixedRows;
+    if (m_editor && !insert && Row() < count) EndEdit(true);
+    m_model->beginRows(insert, moved);
+    m_fixedRows = count;
+    m_model->endRows(insert);
+    m_hHeader->setVisible(m_fixedRows > 0);
+    applySpans();
+    applyRowHeights();
+    updateGeometries();
+    Invalidate();
 }
 
 void StringGrid::SetFixedCols(int count) {
@@ -284,6 +365,8 @@ void StringGrid::relayout() {
     m_vHeader->setDefaultSectionSize(m_rowHeight);
     m_hHeader->setVisible(m_fixedRows > 0);
     m_vHeader->setVisible(m_fixedCols > 0);
+    applySpans();
+    applyRowHeights();
     applyWidths();
     updateGeometries();
     Invalidate();
@@ -435,9 +518,267 @@ void StringGrid::SetFixedFont(const QFont& font) {
 
 void StringGrid::SetDefaultRowHeight(int height) {
     m_rowHeight = std::max(1, height);
+    m_rowHeights.clear();
     m_vHeader->setDefaultSectionSize(m_rowHeight);
     updateGeometries();
     Invalidate();
+}
+
+void StringGrid::SetRowHeight(int row, int height) {
+    if (row < 0 || row >= m_rowCount) return;
+    height = std::max(1, height);
+    m_rowHeights[row] = height;
+    if (row >= m_fixedRows && m_updating == 0 && !m_dirty) m_vHeader->resizeSection(row - m_fixedRows, height);
+    updateGeometries();
+    Invalidate();
+}
+
+int StringGrid::RowHeight(int row) const {
+    if (m_rowHeights.empty()) return m_rowHeight;
+    const auto own = m_rowHeights.find(row);
+    return own == m_rowHeights.end() ? m_rowHeight : own->second;
+}
+
+int StringGrid::RowsHeight(int first, int last) const {
+    if (last < first) return 0;
+    int h = (last - first + 1) * m_rowHeight;
+    for (auto it = m_rowHeights.lower_bound(first); it != m_rowHeights.end() && it->first <= last; ++it)
+        h += it->second - m_rowHeight;
+    return h;
+}
+
+int StringGrid::fixedRowTop(int row) const {
+    return RowsHeight(0, row - 1);
+}
+
+int StringGrid::fixedRowAt(int y) const {
+    int top = 0;
+    for (int r = 0; r < m_fixedRows; ++r) {
+        top += RowHeight(r);
+        if (y < top) return y < 0 ? -1 : r;
+    }
+    return -1;
+}
+
+void StringGrid::applyRowHeights() {
+    for (auto it = m_rowHeights.lower_bound(m_fixedRows); it != m_rowHeights.end(); ++it)
+        m_vHeader->resizeSection(it->first - m_fixedRows, it->second);
+}
+
+// --- Merged cells ---
+
+void StringGrid::MergeCells(int col, int row, int colSpan, int rowSpan) {
+    const QRect merge = QRect(col, row, colSpan, rowSpan).intersected(QRect(0, 0, m_colCount, m_rowCount));
+    if (merge.isEmpty()) return;
+    std::erase_if(m_merges, [&](const QRect& m) { return m.intersects(merge); });
+    if (merge.width() > 1 || merge.height() > 1) m_merges.push_back(merge);
+    applySpans();
+    Invalidate();
+}
+
+void StringGrid::SplitCells(int col, int row) {
+    const auto n = std::erase_if(m_merges, [&](const QRect& m) { return m.contains(col, row); });
+    if (n == 0) return;
+    applySpans();
+    Invalidate();
+}
+
+void StringGrid::SplitAllCells() {
+    if (m_merges.empty()) return;
+    m_merges.clear();
+    applySpans();
+    Invalidate();
+}
+
+QRect StringGrid::MergedRect(int col, int row) const {
+    for (const QRect& m : m_merges)
+        if (m.contains(col, row)) return m;
+    return {col, row, 1, 1};
+}
+
+bool StringGrid::IsMergedCell(int col, int row) const {
+    const QRect m = MergedRect(col, row);
+    return m.width() > 1 || m.height() > 1;
+}
+
+void StringGrid::toBaseCell(int& col, int& row) const {
+    if (m_merges.empty()) return;
+    const QRect m = MergedRect(col, row);
+    col = m.left();
+    row = m.top();
+}
+
+// The view lays out and selects the part of each merge that lies among the data cells as one cell.
+void StringGrid::applySpans() {
+    if (m_updating > 0) {
+        m_dirty = true;
+        return;
+    }
+    clearSpans();
+    const QRect data(m_fixedCols, m_fixedRows, m_colCount - m_fixedCols, m_rowCount - m_fixedRows);
+    for (const QRect& m : m_merges) {
+        const QRect part = m.intersected(data);
+        if (part.width() > 1 || part.height() > 1)
+            setSpan(part.top() - m_fixedRows, part.left() - m_fixedCols, part.height(), part.width());
+    }
+}
+
+void StringGrid::paintPiece(QPainter& painter, const QRect& rect, int col, int row, bool selected) const {
+    if (m_merges.empty()) {
+        PaintCell(painter, rect, col, row, selected);
+        return;
+    }
+    const QRect m = MergedRect(col, row);
+    if (m.width() == 1 && m.height() == 1) {
+        PaintCell(painter, rect, col, row, selected);
+        return;
+    }
+    // The whole merge is painted where it lies relative to this cell, clipped to the cell: the pieces that
+    // the headers, the corner and the view paint meet as one cell.
+    int left = rect.left(), width = 0;
+    for (int c = m.left(); c <= m.right(); ++c) {
+        if (c < col) left -= ColWidth(c);
+        width += ColWidth(c);
+    }
+    const QRect whole(left, rect.top() - RowsHeight(m.top(), row - 1), width, RowsHeight(m.top(), m.bottom()));
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    PaintCell(painter, whole, m.left(), m.top(), selected);
+    painter.restore();
+}
+
+// --- In-place editing ---
+
+void StringGrid::SetEditing(bool on) {
+    if (!on) EndEdit(true);
+    m_editing = on;
+    if (!on) {
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return;
+    }
+    EditTriggers triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
+    if (m_alwaysEdit) triggers |= QAbstractItemView::CurrentChanged;
+    setEditTriggers(triggers);
+}
+
+void StringGrid::SetAlwaysEdit(bool on) {
+    m_alwaysEdit = on;
+    if (m_editing) SetEditing(true);
+    if (on && m_editing && currentIndex().isValid() && CanEditCell(Col(), Row())) edit(currentIndex());
+}
+
+CellEditor StringGrid::EditorOf(int col, int row) const {
+    CellEditor editor = m_defaultEditor;
+    if (OnGetEditorType) OnGetEditorType(col, row, editor);
+    return editor;
+}
+
+bool StringGrid::CanEditCell(int col, int row) const {
+    return m_editing && IsCell(col, row) && !IsFixedCell(col, row) &&
+           EditorOf(col, row).kind != CellEditorKind::None;
+}
+
+bool StringGrid::EditCell(int col, int row) {
+    if (!CanEditCell(col, row)) return false;
+    if (Col() != col || Row() != row || !currentIndex().isValid()) {
+        if (!SetCursor(col, row)) return false;
+    }
+    if (m_editor) return true; // always-edit opened it with the cursor
+    edit(modelIndex(col, row));
+    return m_editor != nullptr;
+}
+
+void StringGrid::EndEdit(bool accept) {
+    QWidget* editor = m_editor;
+    if (!editor) return;
+    if (accept) commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QWidget* StringGrid::createEditor(QWidget* parent, int col, int row) {
+    const CellEditor e = EditorOf(col, row);
+    QWidget* editor = nullptr;
+    switch (e.kind) {
+    case CellEditorKind::Spin: {
+        auto* spin = new GridSpinBox(parent, [this, col, row](int value) { spinStepped(col, row, value); });
+        spin->setRange(std::min(e.min, e.max), e.max);
+        spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        spin->findChild<QLineEdit*>()->setReadOnly(!e.typing);
+        editor = spin;
+        break;
+    }
+    case CellEditorKind::Numeric: {
+        auto* line = new QLineEdit(parent);
+        line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?\\d*")), line));
+        line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        editor = line;
+        break;
+    }
+    case CellEditorKind::Text:
+        editor = new QLineEdit(parent);
+        break;
+    case CellEditorKind::None:
+        return nullptr;
+    }
+    editor->setFont(m_cellFont);
+    editor->setProperty("autoSelect", e.autoSelect);
+    m_hint->HideHint();
+    m_editor = editor;
+    m_editIndex = modelIndex(col, row);
+    return editor;
+}
+
+void StringGrid::setEditorText(QWidget* editor, int col, int row) {
+    QString text = Cell(col, row);
+    if (OnGetEditText) OnGetEditText(col, row, text);
+    const bool select = editor->property("autoSelect").toBool();
+    if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        spin->setValue(ok ? value : spin->minimum());
+        if (!select) spin->findChild<QLineEdit*>()->deselect();
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+        if (!select) line->deselect();
+    }
+}
+
+void StringGrid::commitEditor(QWidget* editor, int col, int row) {
+    QString text;
+    if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        spin->interpretText();
+        text = QString::number(spin->value());
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        text = line->text();
+    } else {
+        return;
+    }
+    if (OnCellValidate && !OnCellValidate(col, row, text)) return;
+    SetCell(col, row, text);
+    if (OnSetEditText) OnSetEditText(col, row, text);
+}
+
+void StringGrid::spinStepped(int col, int row, int value) {
+    SetCell(col, row, QString::number(value));
+    if (OnSpinClick) OnSpinClick(col, row, value);
+}
+
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Enter submits with the cursor still on the edited cell; a cursor move submits after it moved.
+    const bool enter = editor == m_editor && m_editIndex == currentIndex();
+    if (editor == m_editor) m_editor = nullptr;
+    if (!m_alwaysEdit || hint != QAbstractItemDelegate::SubmitModelCache || !enter) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // Enter in an always-open editor goes on to the next editable cell below.
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    for (int r = Row() + 1; r <= LastDataRow(); ++r)
+        if (canSelect(Col(), r) && CanEditCell(Col(), r)) {
+            SetCursor(Col(), r);
+            return;
+        }
 }
 
 void StringGrid::SetColors(const GridColors& colors) {
@@ -717,6 +1058,7 @@ bool StringGrid::CellAt(const QPoint& pos, int& col, int& row) const {
     if (viewport()->rect().contains(inView) && i.isValid()) {
         col = i.column() + m_fixedCols;
         row = i.row() + m_fixedRows;
+        toBaseCell(col, row);
         return true;
     }
     for (GridHeader* header : {m_hHeader, m_vHeader}) {
@@ -725,11 +1067,14 @@ bool StringGrid::CellAt(const QPoint& pos, int& col, int& row) const {
     }
     if (m_corner && m_corner->geometry().contains(pos)) {
         const QPoint p = pos - m_corner->pos();
-        row = p.y() / std::max(1, m_rowHeight);
+        row = fixedRowAt(p.y());
         int x = 0;
         for (col = 0; col < m_fixedCols; ++col) {
             x += m_widths[col];
-            if (p.x() < x) return row < m_fixedRows;
+            if (p.x() < x) {
+                toBaseCell(col, row);
+                return row >= 0;
+            }
         }
     }
     return false;
@@ -774,7 +1119,9 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
     }
     const int col = i.column() + m_fixedCols, row = i.row() + m_fixedRows;
     if (event->button() == Qt::RightButton) {
-        if (OnRightClickCell) OnRightClickCell(col, row);
+        int baseCol = col, baseRow = row;
+        toBaseCell(baseCol, baseRow);
+        if (OnRightClickCell) OnRightClickCell(baseCol, baseRow);
         if (canSelect(col, row) && !selectionModel()->isSelected(i)) SetCursor(col, row);
         return;
     }
@@ -787,7 +1134,8 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     const QModelIndex i = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !i.isValid()) return;
-    const int col = i.column() + m_fixedCols, row = i.row() + m_fixedRows;
+    int col = i.column() + m_fixedCols, row = i.row() + m_fixedRows;
+    toBaseCell(col, row);
     if (HasCheckBox(col, row)) ToggleCheckBox(col, row);
     if (OnClickCell) OnClickCell(col, row);
 }
@@ -795,14 +1143,19 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     const QModelIndex i = indexAt(event->position().toPoint());
-    if (i.isValid() && OnDblClickCell) OnDblClickCell(i.column() + m_fixedCols, i.row() + m_fixedRows);
+    if (!i.isValid() || !OnDblClickCell) return;
+    int col = i.column() + m_fixedCols, row = i.row() + m_fixedRows;
+    toBaseCell(col, row);
+    OnDblClickCell(col, row);
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
     const QModelIndex i = indexAt(event->position().toPoint());
-    if (i.isValid())
-        hoverCell(i.column() + m_fixedCols, i.row() + m_fixedRows, event->globalPosition().toPoint());
+    if (!i.isValid()) return;
+    int col = i.column() + m_fixedCols, row = i.row() + m_fixedRows;
+    toBaseCell(col, row);
+    hoverCell(col, row, event->globalPosition().toPoint());
 }
 
 void StringGrid::leaveEvent(QEvent* event) {
@@ -855,8 +1208,8 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
             QPainter p(m_corner);
             int x = 0;
             for (int c = 0; c < m_fixedCols; ++c) {
-                for (int r = 0; r < m_fixedRows; ++r)
-                    PaintCell(p, QRect(x, r * m_rowHeight, m_widths[c], m_rowHeight), c, r, false);
+                for (int r = 0, y = 0; r < m_fixedRows; y += RowHeight(r), ++r)
+                    paintPiece(p, QRect(x, y, m_widths[c], RowHeight(r)), c, r, false);
                 x += m_widths[c];
             }
             return true;

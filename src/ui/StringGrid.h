@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 #include <QTimer>
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@ namespace ui {
 class HintWindow;
 class GridModel;
 class GridHeader;
+class GridDelegate;
 
 // How one cell is painted. The colour callback gets the grid's defaults and may change any of them; a cell
 // that stays `selected` is painted with the selection colours.
@@ -37,6 +40,16 @@ struct CellLook {
 struct CellBorder {
     QColor color = Qt::black;
     int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The in-place editor of a cell. Spin: an integer between min and max, stepped by the arrows, the Up and Down
+// keys and the wheel; without typing only the steps change it. Numeric: a line that takes digits and a sign.
+enum class CellEditorKind { None, Text, Spin, Numeric };
+struct CellEditor {
+    CellEditorKind kind = CellEditorKind::None;
+    int min = INT_MIN, max = INT_MAX;
+    bool typing = true;
+    bool autoSelect = true; // the editor's text starts selected
 };
 
 // The grid's colours (the look the settings store per grid).
@@ -138,8 +151,15 @@ public:
     const QFont& CellFont() const { return m_cellFont; }
     void SetFixedFont(const QFont& font);
     const QFont& FixedFont() const { return m_fixedFont; }
+    // Every row takes this height; rows given their own height before take it again.
     void SetDefaultRowHeight(int height);
     int DefaultRowHeight() const { return m_rowHeight; }
+    // One row apart from the default (a heading row for stacked or turned texts, a footer); the fixed rows
+    // are as tall as their heights together.
+    void SetRowHeight(int row, int height);
+    int RowHeight(int row) const;
+    // The rows first..last together.
+    int RowsHeight(int first, int last) const;
     void SetColors(const GridColors& colors);
     const GridColors& Colors() const { return m_colors; }
     void SetBands(bool on);
@@ -200,6 +220,43 @@ public:
     void ToggleCheckBox(int col, int row);
     std::function<void(int col, int row, bool checked)> OnCheckBoxClick;
 
+    // --- Merged cells: a rectangle of cells shows as one, with the text, look and hint of its top-left (base)
+    // cell; clicks on any of its cells report the base cell. Merges may span fixed and data rows. ---
+    // Replaces the merges the rectangle overlaps; a single cell is no merge.
+    void MergeCells(int col, int row, int colSpan, int rowSpan);
+    // Undoes the merge that holds the cell.
+    void SplitCells(int col, int row);
+    void SplitAllCells();
+    // The merge that holds the cell, in columns and rows; the cell alone when it is not merged.
+    QRect MergedRect(int col, int row) const;
+    bool IsMergedCell(int col, int row) const;
+    bool IsBaseCell(int col, int row) const { return MergedRect(col, row).topLeft() == QPoint(col, row); }
+
+    // --- In-place editing of data cells ---
+    void SetEditing(bool on);
+    bool Editing() const { return m_editing; }
+    // The editor a cell gets unless OnGetEditorType changes it.
+    void SetDefaultEditor(const CellEditor& editor) { m_defaultEditor = editor; }
+    // The editor stays open on the cursor's cell, and Enter moves it down a row.
+    void SetAlwaysEdit(bool on);
+    std::function<void(int col, int row, CellEditor& editor)> OnGetEditorType;
+    // The editor's starting text (the stored text unless changed).
+    std::function<void(int col, int row, QString& text)> OnGetEditText;
+    // A finished edit: the text may be changed; false keeps the cell as it was.
+    std::function<bool(int col, int row, QString& text)> OnCellValidate;
+    // The accepted text, after it was stored in the cell.
+    std::function<void(int col, int row, const QString& text)> OnSetEditText;
+    // A spin step, after the cell took the new value.
+    std::function<void(int col, int row, int value)> OnSpinClick;
+    CellEditor EditorOf(int col, int row) const;
+    bool CanEditCell(int col, int row) const;
+    // Moves the cursor to the cell and opens its editor; false when the cell cannot be edited.
+    bool EditCell(int col, int row);
+    // Closes the open editor, taking its text when accept.
+    void EndEdit(bool accept = true);
+    bool IsEditing() const { return m_editor != nullptr; }
+    QWidget* Editor() const { return m_editor; }
+
     // Paints one cell; the views and the print engine call it.
     void PaintCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const;
     // Every cell painted again.
@@ -226,8 +283,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class GridDelegate;
+    friend class GridHeader;
     QModelIndex modelIndex(int col, int row) const;
     bool canSelect(int col, int row) const;
+    // Paints the part of a cell's merge that falls on rect, the cell's own rectangle.
+    void paintPiece(QPainter& painter, const QRect& rect, int col, int row, bool selected) const;
+    void toBaseCell(int& col, int& row) const;
+    // The fixed rows' stripe: where row r begins and which row holds y.
+    int fixedRowTop(int row) const;
+    int fixedRowAt(int y) const;
+    void applySpans();
+    void applyRowHeights();
+    QWidget* createEditor(QWidget* parent, int col, int row);
+    void setEditorText(QWidget* editor, int col, int row);
+    void commitEditor(QWidget* editor, int col, int row);
+    void spinStepped(int col, int row, int value);
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void relayout();
     void applyWidths();
     void applySelectionMode();
@@ -250,6 +322,12 @@ private:
 
     QFont m_cellFont, m_fixedFont;
     int m_rowHeight = 21;
+    std::map<int, int> m_rowHeights; // rows with a height of their own
+    std::vector<QRect> m_merges;     // in columns and rows
+    bool m_editing = false, m_alwaysEdit = false;
+    CellEditor m_defaultEditor;
+    QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_editIndex;
     GridColors m_colors;
     bool m_bands = false;
     bool m_horzLines = true, m_vertLines = true;

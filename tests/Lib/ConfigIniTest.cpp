@@ -255,6 +255,34 @@ TEST_F(IniTest, OverlongDigitRunsReadAsDefaults) {
         << log.toStdString();
 }
 
+// Integers that size or index a table stay within their bounds whatever the file holds; a clamped value
+// is logged, an in-range one is not.
+TEST_F(IniTest, IntegersReadWithinBoundsAreClampedAndLogged) {
+    InitLogging(path("rook"), true, false);
+    writeAll(path(), "[chart7]\nmid=5\nlow=0\nhigh=11\nhex=$20\nneg=-3\nbad=abc\nedge=10\n");
+    tConfig c(path());
+    const struct {
+        const char* key;
+        int def;
+        int expected;
+        bool logged;
+    } cases[] = {
+        {"mid", 3, 5, false},  {"low", 3, 1, true},   {"high", 3, 10, true}, {"hex", 3, 10, true},
+        {"neg", 3, 1, true},   {"bad", 3, 3, false},  {"missing", 4, 4, false}, {"edge", 3, 10, false},
+        {"absent", 40, 10, true},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(c.GetIntegerIn(QStringLiteral("Chart7"), QString::fromLatin1(k.key), k.def, 1, 10), k.expected)
+            << k.key;
+    const QString log = QString::fromUtf8(readAll(path("rook.log")));
+    ResetLogging();
+    for (const auto& k : cases) {
+        const QString line = QStringLiteral("[Chart7] %1=").arg(QString::fromLatin1(k.key));
+        EXPECT_EQ(log.contains(line), k.logged) << k.key << "\n" << log.toStdString();
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("[Chart7] high=11 out of 1..10, read as 10"))) << log.toStdString();
+}
+
 TEST_F(IniTest, FontsRoundTripAndDefaultsAreDropped) {
     const tFontSetting def{QStringLiteral("Arial"), 10, 0, 0};
     {

@@ -2,6 +2,7 @@
 #include "TarqUtils.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,6 +224,26 @@ TEST(Numbers, VersionValueOrdersBuilds) {
     EXPECT_EQ(VersionValue(QStringLiteral("v1.2.3.4 beta")), VersionValue(QStringLiteral("1.2.3.4")));
     EXPECT_THROW(VersionValue(QStringLiteral("64.0.0.0")), IntegerOverflowError);
     EXPECT_THROW(VersionValue(QStringLiteral("1.2.3.99999999999")), IntegerOverflowError);
+}
+
+TEST(Numbers, RoundingHalfEvenAndHalfUp) {
+    const struct {
+        double value;
+        std::int32_t even;
+        std::int32_t up;
+    } cases[] = {
+        {2.5, 2, 3},   {3.5, 4, 4},   {0.5, 0, 1},     {-0.5, 0, 0},     {-2.5, -2, -2}, {-2.7, -3, -2},
+        {1.49, 1, 1},  {7.0, 7, 7},   {-3.5, -4, -3},  {2147483647.0, 2147483647, 2147483647},
+        {-2147483648.0, -2147483648, -2147483647},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfEven(c.value), c.even) << c.value;
+        EXPECT_EQ(RoundHalfUp(c.value), c.up) << c.value;
+    }
+    for (double bad : {2147483648.0, -2147483650.0, 1e300, std::nan("")}) {
+        EXPECT_THROW(RoundHalfEven(bad), std::range_error) << bad;
+        EXPECT_THROW(RoundHalfUp(bad), std::range_error) << bad;
+    }
 }
 
 TEST(Numbers, SmallTexts) {

@@ -1,4 +1,5 @@
-// Tests of the sort helpers: bit widths, integer-array quicksorts, lower-bound search, the packed row order.
+// Tests of the sort helpers: bit widths, integer-array quicksorts, lower-bound search, the packed row order,
+// the keyed sort.
 #include "uQsort.h"
 #include "uLogging.h"
 
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <limits>
+#include <map>
 #include <random>
 
 TEST(BitsNeeded, HighestBitPlusOne) {
@@ -177,4 +181,92 @@ TEST(tQSort, PositionsOutOfRangeReturnZeroAndStoreNothing) {
          {"Qsort.setdata index (-1) was out of bounds, Value=1", "Qsort.getitem index was out of bounds (3)",
           "Qsort.getdata index was out of bounds (0)"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+}
+
+namespace {
+
+std::vector<tKeyedItem> keyed(std::initializer_list<std::array<std::int64_t, 3>> entries) {
+    std::vector<tKeyedItem> out;
+    for (const auto& e : entries)
+        out.push_back({e[0], e[1], static_cast<std::int32_t>(e[2])});
+    return out;
+}
+
+} // namespace
+
+TEST(SortKeyed, KeysBeyond32BitsOrderWithTiesBothWays) {
+    constexpr std::int64_t big = std::int64_t{1} << 40;
+    const auto items = keyed({
+        {3'000'000'000, 2, 1},
+        {-big, 0, 2},
+        {std::numeric_limits<std::int64_t>::max(), 0, 3},
+        {3'000'000'000, 1, 4},
+        {big, 5, 5},
+        {2'147'483'648, 9, 6},
+        {std::numeric_limits<std::int64_t>::min(), 0, 7},
+        {big, -5, 8},
+    });
+    EXPECT_EQ(SortedItems(items, true), (std::vector<std::int32_t>{7, 2, 6, 4, 1, 8, 5, 3}));
+    EXPECT_EQ(SortedItems(items, false), (std::vector<std::int32_t>{3, 5, 8, 1, 4, 6, 2, 7}));
+}
+
+TEST(SortKeyed, EntriesEqualInKeyAndTieKeepTheirOrder) {
+    auto items = keyed({{5, 1, 1}, {4, 0, 2}, {5, 1, 3}, {4, 0, 4}, {5, 1, 5}});
+    EXPECT_EQ(SortedItems(items, true), (std::vector<std::int32_t>{2, 4, 1, 3, 5}));
+    EXPECT_EQ(SortedItems(items, false), (std::vector<std::int32_t>{1, 3, 5, 2, 4}));
+    SortKeyed(items, true);
+    EXPECT_EQ(items.front().key, 4);
+    std::vector<tKeyedItem> none;
+    SortKeyed(none, false);
+    EXPECT_TRUE(none.empty());
+}
+
+// The packed 32-bit orders that grids and graphs sort by, each beside the keyed sort that stands for it:
+// on values that fit the packing both give the same order, ties included.
+TEST(SortKeyed, SameOrdersAsPackedKeysOnSmallInputs) {
+    struct Case {
+        const char* packing;
+        std::function<std::int32_t(int v, int x)> packed;
+        bool packedAscending;
+        std::function<tKeyedItem(int v, int x)> entry;
+        bool ascending;
+    };
+    const Case cases[] = {
+        {"v*65536 + x ascending", [](int v, int x) { return v * 65536 + x; }, true,
+         [](int v, int x) { return tKeyedItem{v, x, x}; }, true},
+        {"v*65536 + x descending", [](int v, int x) { return v * 65536 + x; }, false,
+         [](int v, int x) { return tKeyedItem{v, x, x}; }, false},
+        {"x + (32767 - v)*65536 ascending", [](int v, int x) { return x + (32767 - v) * 65536; }, true,
+         [](int v, int x) { return tKeyedItem{-v, x, x}; }, true},
+        {"v*256 + 100 - x descending", [](int v, int x) { return v * 256 + 100 - x; }, false,
+         [](int v, int x) { return tKeyedItem{v, -x, x}; }, false},
+        {"(x + v*65536) * -1 ascending", [](int v, int x) { return -(x + v * 65536); }, true,
+         [](int v, int x) { return tKeyedItem{v, x, x}; }, false},
+        {"x + v*256*-1 ascending", [](int v, int x) { return x - v * 256; }, true,
+         [](int v, int x) { return tKeyedItem{-v, x, x}; }, true},
+        {"v*256 + 100 + x descending", [](int v, int x) { return v * 256 + 100 + x; }, false,
+         [](int v, int x) { return tKeyedItem{v, x, x}; }, false},
+    };
+    std::mt19937 rng(11);
+    for (const Case& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            const int count = 1 + static_cast<int>(rng() % 60);
+            const int spread = 1 + static_cast<int>(rng() % 6); // few values, so ties are common
+            tIntArray packed;
+            std::map<std::int32_t, std::int32_t> itemOf;
+            std::vector<tKeyedItem> entries;
+            for (int x = 1; x <= count; ++x) {
+                const int v = static_cast<int>(rng() % spread);
+                packed.push_back(c.packed(v, x));
+                itemOf[packed.back()] = x;
+                entries.push_back(c.entry(v, x));
+            }
+            std::shuffle(entries.begin(), entries.end(), rng);
+            SortIntArray(packed, 0, count - 1, c.packedAscending);
+            std::vector<std::int32_t> expected;
+            for (std::int32_t p : packed)
+                expected.push_back(itemOf.at(p));
+            EXPECT_EQ(SortedItems(entries, c.ascending), expected) << c.packing << " round " << round;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "../core/HistoryFixture.h"
 #include "Graph.h"
+#include "Printers.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TestFiles.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -63,6 +65,7 @@ public:
         const bool graph = tabset1->currentIndex() == 2;
         Grid->setVisible(!graph);
         ShowGraphControls(graph);
+        ShowNumberControls(graph);
         if (graph) {
             ui::GraphModel& m = peGraph1->Model();
             m.Clear();
@@ -106,15 +109,25 @@ public:
                                           QStringLiteral("6"), true, showDialog, [](thvp& job) {
                                               journal() << QStringLiteral("after the dialog");
                                               job.Notes = QStringLiteral("Set after the dialog");
-                                          });
+                                          },
+                                          printKind, printDrawings ? History() : nullptr);
         if (printed) journal() << QStringLiteral("printed");
     }
     void FormDestroy() override {
         journal() << QStringLiteral("destroy %1").arg(fNumber);
         TChartForm::FormDestroy();
     }
+    // The graph tab plots one number at a time.
+    void NumberChosen(int n) override { chosen << n; }
+    bool FormCloseQuery() override { return closeAllowed; }
+    bool TabChangeAllowed(int tab) override { return tab != refusedTab; }
 
     int colCount = 2;
+    QList<int> chosen;
+    bool closeAllowed = true;
+    int refusedTab = -1;
+    int printKind = 3;
+    bool printDrawings = false;
     int recalcs = 0;
     bool vertLinesOffAtCreate = false;
     tHitCounts hits{};
@@ -182,6 +195,28 @@ protected:
     ui::StringGrid* mainGrid = nullptr;
     tConfigData* cfg = nullptr;
     tChartClass registered[8];
+};
+
+// Printing on the PDF file printer alone, into pdf.
+class ChartPrintingTest : public ChartTest {
+protected:
+    void SetUp() override {
+        ChartTest::SetUp();
+        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+        pdf = root + QStringLiteral("chart.pdf");
+    }
+    void TearDown() override {
+        ui::SetSystemPrinterSource(nullptr);
+        ChartTest::TearDown();
+    }
+    // The printed text, laid out as on the page.
+    QString pdfText() const {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString pdf;
 };
 
 } // namespace charttest

@@ -512,20 +512,7 @@ TEST_F(ChartFormTest, ActionsCarryTheirShortcuts) {
     EXPECT_TRUE(chart->acPrint->isEnabled());
 }
 
-// Printing on the PDF file printer alone.
-class ChartPrintTest : public ChartTest {
-protected:
-    void SetUp() override {
-        ChartTest::SetUp();
-        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
-        pdf = root + QStringLiteral("chart.pdf");
-    }
-    void TearDown() override {
-        ui::SetSystemPrinterSource(nullptr);
-        ChartTest::TearDown();
-    }
-    QString pdf;
-};
+class ChartPrintTest : public ChartPrintingTest {};
 
 TEST_F(ChartPrintTest, PrintNowPrintsTheGridWithTheStoredSettings) {
     TestChart* chart = open(6);

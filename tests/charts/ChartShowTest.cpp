@@ -33,6 +33,7 @@ TEST_F(ChartShow, DISABLED_ShowsTheTestChartOverTheDemoHistory) {
     if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chart-grid.png"));
     chart->tabset1->setCurrentIndex(2);
     chart->acBestCurve->trigger();
+    chart->SetShownNumber(23); // the one-number controls show on the graph tab
     wait(800);
     if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chart-graph.png"));
     wait(qEnvironmentVariableIntValue("RV_SHOT_SECONDS") * 1000);

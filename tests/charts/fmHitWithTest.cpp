@@ -3,14 +3,19 @@
 #include "fmHitWith.h"
 #include "ChartFixture.h"
 #include "Fmt.h"
+#include "Graph.h"
 #include "Input.h"
 #include "Printers.h"
 #include "TarqNumbers.h"
 #include "fmPrintReady.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -109,6 +114,33 @@ TEST_F(HitWithForm, ListAndGroupShowTheGivenDrawingsUnderTheCallersCaption) {
 
     expect(QStringLiteral("Found"), [&](THitWith& hw) { EXPECT_EQ(hw.List().ChosenCount(), 0); });
     ShowHitWithList({5}, QStringLiteral("Found"));
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(HitWithForm, ClicksOnTheGraphsTitlesSortAndUnsortTheNumbers) {
+    expect(QStringLiteral("Found"), [&](THitWith& hw) {
+        hw.tabset1->setCurrentIndex(1);
+        ui::Graph& graph = *hw.peGraph1;
+        graph.resize(800, 500);
+        const ui::GraphModel& m = graph.Model();
+        auto click = [&](const QString& role) {
+            for (QGraphicsItem* item : m.SceneFor(graph.size()).items())
+                if (item->data(0).toString() == role) {
+                    const QPointF at = item->sceneBoundingRect().center();
+                    QMouseEvent e(QEvent::MouseButtonRelease, at, graph.mapToGlobal(at), Qt::LeftButton,
+                                  Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(&graph, &e);
+                    return;
+                }
+            ADD_FAILURE() << role.toStdString();
+        };
+        const QStringList numberOrder = m.PointLabels();
+        click(QStringLiteral("axis"));
+        EXPECT_NE(m.PointLabels(), numberOrder);
+        click(QStringLiteral("pointtitle"));
+        EXPECT_EQ(m.PointLabels(), numberOrder);
+    });
+    ShowHitWithList({3, 10, 11, 20, 30, 40}, QStringLiteral("Found"));
     EXPECT_TRUE(shown);
 }
 

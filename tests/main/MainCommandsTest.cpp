@@ -393,6 +393,66 @@ TEST_F(MainCommandsTest, ChartThreeOpensThroughTheRegistry) {
     UnregisterChartClass(3);
 }
 
+// A chart that counts its recomputations.
+class CountingChart : public TChartForm {
+public:
+    explicit CountingChart(int number) : fNumber(number) {}
+    void FormCreate() override {
+        SetTabsetTag(fNumber);
+        TChartForm::FormCreate();
+    }
+    void Recalc() override { ++recalcs; }
+    void PrintChart(std::uint8_t) override {}
+    int recalcs = 0;
+
+private:
+    int fNumber;
+};
+
+// A range moved in one chart recomputes each open chart once, also while the history counts as modified
+// (a range change writes the header): the main window's refresh that follows does not do it again.
+TEST_F(MainCommandsTest, ARangeChangeInAChartRecomputesEachOpenChartOnce) {
+    InstallChartSet([](QWidget* main) {
+        if (auto* m = qobject_cast<TEvzeltMainForm*>(main)) m->Recalc();
+    });
+    const tChartClass before[2] = {ChartClassOf(3), ChartClassOf(4)};
+    RegisterChartClass(3, [] { return new CountingChart(3); });
+    RegisterChartClass(4, [] { return new CountingChart(4); });
+    TEvzeltMainForm& f = start();
+    ConfigData()->OpenChart(&f, 3);
+    ConfigData()->OpenChart(&f, 4);
+    auto* set = static_cast<tChartSet*>(ConfigData()->Charts.get());
+    auto* three = static_cast<CountingChart*>(set->Form(3));
+    auto* four = static_cast<CountingChart*>(set->Form(4));
+    ASSERT_TRUE(three && four);
+    f.Hvh()->SetModified(true);
+    const int last = f.Hvh()->RangeLast();
+    three->recalcs = four->recalcs = 0;
+    three->acRangeDown->trigger();
+    EXPECT_EQ(f.Hvh()->RangeLast(), last - 1);
+    EXPECT_EQ(three->recalcs, 1);
+    EXPECT_EQ(four->recalcs, 1);
+    // The main window's own Range command recomputes them once too.
+    three->recalcs = four->recalcs = 0;
+    testsupport::dialogs().expectForm(QStringLiteral("Range - "), [](QDialog& d) {
+        auto* e = d.findChild<QLineEdit*>(QStringLiteral("edStart"));
+        e->setText(QStringLiteral("2"));
+        emit e->editingFinished();
+        d.findChild<QAction*>(QStringLiteral("acOK"))->trigger();
+    });
+    action("acRange")->trigger();
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(f.Hvh()->RangeFirst(), 2);
+    EXPECT_EQ(three->recalcs, 1);
+    EXPECT_EQ(four->recalcs, 1);
+    ConfigData()->CloseAllCharts();
+    for (int n : {3, 4})
+        if (before[n - 3])
+            RegisterChartClass(n, before[n - 3]);
+        else
+            UnregisterChartClass(n);
+}
+
 // Charts of pairs refuse a game of one number when typed or picked; the Charts menu opens them anyway.
 TEST_F(MainCommandsTest, PairChartsRefuseAOneNumberGame) {
     TEvzeltMainForm& f = start({histDir + QStringLiteral("pick1.hvh")});

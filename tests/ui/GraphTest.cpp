@@ -5,16 +5,22 @@
 
 #include <QApplication>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLineSeries>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QValueAxis>
+#include <QWheelEvent>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +217,20 @@ TEST(GraphClicks, ReportAxisTitlesAndPoints) {
             release(&graph, item->sceneBoundingRect().center());
     EXPECT_EQ(axes, QList<int>{1});
 
+    // The caption below the points reports itself, and only itself.
+    int titleClicks = 0;
+    QObject::connect(&graph, &ui::Graph::pointTitleClicked, [&] { ++titleClicks; });
+    QRectF title;
+    for (QGraphicsItem* item : scene.items())
+        if (item->data(0).toString() == QLatin1String("pointtitle")) title = item->sceneBoundingRect();
+    ASSERT_FALSE(title.isEmpty());
+    release(&graph, title.center());
+    EXPECT_EQ(titleClicks, 1);
+    EXPECT_EQ(axes, QList<int>{1});
+    EXPECT_TRUE(points.isEmpty());
+    release(&graph, QPointF(title.left() - 20, title.center().y())); // beside it
+    EXPECT_EQ(titleClicks, 1);
+
     QChart* upper = plots(scene)[0];
     const QPointF at = upper->mapToScene(upper->mapToPosition(QPointF(3, 8), upper->series()[0]));
     release(&graph, at + QPointF(1, 1));
@@ -220,6 +240,203 @@ TEST(GraphClicks, ReportAxisTitlesAndPoints) {
 
     int s = -1, p = -1;
     EXPECT_FALSE(graph.PointAt(QPointF(1, 1), s, p)); // the margin holds no point
+}
+
+// Three subsets of different sizes scrolled one at a time.
+GraphModel subsetModel() {
+    GraphModel m;
+    m.SetAxis(0, GraphAxis{QStringLiteral("Number of Hits"), false, 0, 0, 1});
+    for (int k = 0; k < 3; ++k) {
+        QVector<double> v;
+        for (int p = 0; p < 12; ++p)
+            v << (k + 1) * ((p * 7) % 5 + 1) * std::pow(10.0, k);
+        m.AddSeries(GraphSeries{QStringLiteral("Skips for #%1").arg(k + 1, 2, 10, QLatin1Char('0')), v,
+                                Qt::blue, PlotMethod::Bar, 0});
+    }
+    m.SetPointAxisTitle(QStringLiteral("Drawings Skipped"));
+    m.SetScrollingSubsets(true);
+    return m;
+}
+
+TEST(GraphSubsets, OnlyTheShownSubsetIsDrawnOnItsOwnScale) {
+    GraphModel m = subsetModel();
+    m.SetShownSubset(1);
+    const QList<QChart*> charts = plots(m.SceneFor(QSizeF(600, 400)));
+    ASSERT_EQ(charts.size(), 1);
+    ASSERT_EQ(charts[0]->series().size(), 1);
+    auto* bars = qobject_cast<QBarSeries*>(charts[0]->series()[0]);
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 1);
+    EXPECT_EQ(bars->barSets()[0]->at(3), m.Series(1).values[3]);
+    EXPECT_EQ(valueAxis(charts[0])->max(), 100); // series 1 peaks at 100; series 2 would need 1000
+    // Out of range positions clamp; a graph that does not scroll draws every series.
+    m.SetShownSubset(7);
+    EXPECT_EQ(m.ShownSubset(), 2);
+    m.SetShownSubset(-1);
+    EXPECT_EQ(m.ShownSubset(), 0);
+    m.SetScrollingSubsets(false);
+    EXPECT_EQ(qobject_cast<QBarSeries*>(plots(m.SceneFor(QSizeF(600, 400)))[0]->series()[0])->count(), 3);
+    EXPECT_EQ(m.AxisRange(0).second, 2000); // series 2 peaks at 1500
+}
+
+TEST(GraphSubsets, ScrollBarAndUpDownMoveBetweenThemAndReportTheUsersMovesOnly) {
+    ui::Graph graph;
+    graph.Model() = subsetModel();
+    graph.resize(700, 450);
+    graph.show();
+    graph.Redraw();
+    QScrollBar* bar = graph.VertScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 2);
+    EXPECT_EQ(bar->geometry().right(), graph.width() - 1);
+    QList<int> moves;
+    QObject::connect(&graph, &ui::Graph::vertScrolled, [&](int s) { moves << s; });
+
+    // The program's own moves are not reported, only shown.
+    graph.SetShownSubset(1);
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_TRUE(moves.isEmpty());
+
+    struct Step {
+        Qt::Key key;
+        int shown;
+    } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}};
+    for (const Step& st : steps) {
+        QTest::keyClick(&graph, st.key);
+        EXPECT_EQ(graph.ShownSubset(), st.shown);
+        EXPECT_EQ(bar->value(), st.shown);
+    }
+    EXPECT_EQ(moves, (QList<int>{2, 1, 0})); // nothing past either end
+
+    // The scroll bar's lower arrow moves on by one; the scene then holds that subset.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+    EXPECT_EQ(moves.last(), 1);
+    EXPECT_EQ(graph.ShownSubset(), 1);
+    // The graph is painted beside the scroll bar, and the subset shown is the one painted.
+    const QSize area(graph.width() - bar->width(), graph.height());
+    auto* bars = qobject_cast<QBarSeries*>(plots(graph.Model().SceneFor(area))[0]->series()[0]);
+    EXPECT_EQ(bars->barSets()[0]->at(0), graph.Model().Series(1).values[0]);
+
+    // The wheel is the chart's: the graph leaves it to its parent.
+    QWheelEvent wheel(QPointF(100, 100), graph.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&graph, &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(graph.ShownSubset(), 1);
+
+    // Without scrolling subsets there is no bar and the keys do nothing.
+    graph.Model().SetScrollingSubsets(false);
+    graph.Redraw();
+    EXPECT_FALSE(bar->isVisible());
+    QTest::keyClick(&graph, Qt::Key_Down);
+    EXPECT_EQ(moves.size(), 4);
+}
+
+// The height of the inked band between the plot's bottom edge and the point axis title.
+int labelBandInkHeight(const GraphModel& m, const QSize& size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    m.Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    QGraphicsScene& scene = m.SceneFor(QSizeF(size));
+    QChart* chart = plots(scene)[0];
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    double titleTop = size.height();
+    for (QGraphicsItem* item : scene.items())
+        if (item->data(0).toString() == QLatin1String("pointtitle"))
+            titleTop = item->sceneBoundingRect().top();
+    int first = -1, last = -1;
+    for (int y = int(plot.bottom()) + 3; y < int(titleTop) - 1; ++y)
+        for (int x = int(plot.left()); x < int(plot.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST(GraphLabels, UprightPointLabelsStandInTheImage) {
+    GraphModel m = subsetModel();
+    QStringList labels;
+    for (int p = 0; p <= 60; ++p)
+        labels << QStringLiteral("Skip %1#").arg(p, 2, 10, QLatin1Char('0'));
+    m.SetPointLabels(labels);
+    const int across = labelBandInkHeight(m, QSize(900, 500));
+    m.SetUprightPointLabels(true);
+    const int upright = labelBandInkHeight(m, QSize(900, 500));
+    EXPECT_GT(across, 4);
+    EXPECT_LT(across, 20);          // one line of text
+    EXPECT_GT(upright, 2 * across); // the labels' length, standing
+    // Standing, all 61 fit whole (across, only every few points has room for one).
+    QStringList drawn;
+    for (QGraphicsItem* item : m.SceneFor(QSizeF(900, 500)).items(Qt::AscendingOrder))
+        if (item->data(0).toString() == QLatin1String("pointlabel"))
+            drawn << static_cast<QGraphicsSimpleTextItem*>(item)->text();
+    EXPECT_EQ(drawn, labels);
+    // For a look by eye.
+    if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
+        m.SavePng(shots + QStringLiteral("/graph-upright.png"), QSize(900, 500));
+}
+
+TEST(GraphTable, RowsOfTwoCellsBoxedInTheUpperPlot) {
+    GraphModel m = subsetModel();
+    const QStringList captions = {QStringLiteral("Lotto Number:"), QStringLiteral("Games Out:"),
+                                  QStringLiteral("Average Skips:")};
+    m.SetTableRows(3);
+    for (int r = 0; r < 3; ++r) {
+        m.SetTableText(r, 0, captions[r]);
+        m.SetTableText(r, 1, QString::number(r * 37 + 5));
+    }
+    m.SetTableText(3, 0, QStringLiteral("ignored"));
+    m.SetTableText(0, 2, QStringLiteral("ignored"));
+    EXPECT_EQ(m.TableText(2, 1), QStringLiteral("79"));
+    EXPECT_EQ(m.TableText(3, 0), QString());
+
+    const QSize size(800, 500);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    m.Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    QGraphicsScene& scene = m.SceneFor(QSizeF(size));
+    QChart* chart = plots(scene)[0];
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    QRectF box;
+    QMap<std::pair<int, int>, QGraphicsSimpleTextItem*> cells;
+    for (QGraphicsItem* item : scene.items()) {
+        if (item->data(0).toString() == QLatin1String("table")) box = item->sceneBoundingRect();
+        if (item->data(0).toString() == QLatin1String("tablecell"))
+            cells[std::make_pair(item->data(1).toInt(), item->data(2).toInt())] =
+                static_cast<QGraphicsSimpleTextItem*>(item);
+    }
+    ASSERT_EQ(cells.size(), 6);
+    auto cell = [&](int r, int c) { return cells.value(std::make_pair(r, c)); };
+    EXPECT_TRUE(plot.contains(box));
+    EXPECT_GT(box.center().x(), plot.center().x()); // the right-hand corner
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(cell(r, 0)->text(), captions[r]);
+        const QRectF caption = cell(r, 0)->sceneBoundingRect(), value = cell(r, 1)->sceneBoundingRect();
+        EXPECT_TRUE(box.contains(caption) && box.contains(value));
+        EXPECT_LT(caption.right(), value.left());
+        EXPECT_NEAR(value.right(), cell(0, 1)->sceneBoundingRect().right(), 0.5); // figures line up
+        if (r > 0) {
+            EXPECT_GE(caption.top(), cell(r - 1, 0)->sceneBoundingRect().bottom() - 0.5);
+        }
+        // Ink where each cell stands, on the box's light ground over the bars.
+        int ink = 0;
+        for (int y = int(caption.top()); y < int(caption.bottom()); ++y)
+            for (int x = int(caption.left()); x < int(caption.right()); ++x)
+                ink += qGray(image.pixel(x, y)) < 100;
+        EXPECT_GT(ink, 10) << r;
+    }
+    if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
+        m.SavePng(shots + QStringLiteral("/graph-table.png"), size);
+
+    m.SetTableRows(0);
+    for (QGraphicsItem* item : m.SceneFor(QSizeF(size)).items())
+        EXPECT_NE(item->data(0).toString(), QLatin1String("table"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The string grid: texts on demand, markup, header-click sorting, selection, keys, hints and exports.
+// The string grid: texts on demand, markup, header-click sorting, selection, keys, hints, exports, row
+// heights, merged cells and in-place editors.
 #include "StringGrid.h"
 #include "CellMarkup.h"
 #include "HintWindow.h"
@@ -9,11 +10,15 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -74,6 +79,14 @@ void fillSmall(StringGrid& g) {
     for (int i = 0; i < texts.size(); ++i)
         g.SetCell(i % 3, i / 3, texts[i]);
     g.EndUpdate();
+}
+
+// Plain colours, so that a picture of the grid shows the cells' own colours and lines.
+void GridColorsPlain(StringGrid& g) {
+    ui::GridColors colors;
+    colors.fixed = colors.fixedTo = Qt::white;
+    colors.line = QColor(0x40, 0x80, 0x40);
+    g.SetColors(colors);
 }
 
 } // namespace
@@ -416,4 +429,271 @@ TEST(StringGrid, CheckBoxCellsToggleByClickAndSpace) {
     EXPECT_TRUE(g.HasCheckBox(1, 0));
     g.RemoveCheckBoxes();
     EXPECT_FALSE(g.HasCheckBox(1, 0));
+}
+
+// A heading row as tall as its stacked or turned texts need, the data rows at the default height.
+TEST(StringGrid, HeadingRowsTakeTheirOwnHeight) {
+    StringGrid g;
+    g.SetColCount(4);
+    g.SetRowCount(30);
+    g.SetFixedRows(2);
+    g.SetFooterRows(1);
+    g.SetDefaultRowHeight(20);
+    g.SetRowHeight(0, 50);
+    g.SetRowHeight(29, 30); // the footer
+    GridColorsPlain(g);
+    g.OnGetCellColor = [](int, int row, ui::CellLook& look) {
+        if (row == 0) look.background = Qt::red;
+        if (row == 1) look.background = Qt::blue;
+    };
+    g.resize(400, 400);
+    g.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(g.RowHeight(0), 50);
+    EXPECT_EQ(g.RowHeight(1), 20);
+    EXPECT_EQ(g.RowsHeight(0, 1), 70);
+    EXPECT_EQ(g.horizontalHeader()->height(), 70);
+    EXPECT_EQ(g.rowHeight(0), 20);  // the first data row
+    EXPECT_EQ(g.rowHeight(27), 30); // the footer row
+
+    // The stripe of heading rows: row 0 from the top to 50, row 1 below it.
+    const QImage shot = g.grab().toImage();
+    const int x = g.horizontalHeader()->x() + g.horizontalHeader()->sectionViewportPosition(1) + 20;
+    const int top = g.horizontalHeader()->y();
+    EXPECT_EQ(shot.pixelColor(x, top + 45), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(x, top + 55), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(x, top + 75), QColor(Qt::white)); // the first data row
+
+    std::vector<QPoint> clicks;
+    g.OnClickCell = [&](int c, int r) { clicks.emplace_back(c, r); };
+    QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g.horizontalHeader()->sectionViewportPosition(1) + 5, 45));
+    QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g.horizontalHeader()->sectionViewportPosition(1) + 5, 55));
+    EXPECT_EQ(clicks, (std::vector<QPoint>{{2, 0}, {2, 1}}));
+
+    // A new default height sets every row again.
+    g.SetDefaultRowHeight(24);
+    EXPECT_EQ(g.RowHeight(0), 24);
+    EXPECT_EQ(g.horizontalHeader()->height(), 48);
+    EXPECT_EQ(g.rowHeight(27), 24);
+}
+
+// A heading over two rows and three columns shows its text once across the whole rectangle; clicks on any of
+// its cells report the base cell; merges among the data cells select as one cell.
+TEST(StringGrid, MergedCellsShowAsOne) {
+    StringGrid g;
+    g.SetColCount(6);
+    g.SetRowCount(10);
+    g.SetFixedRows(2);
+    g.SetFixedCols(1);
+    g.SetDefaultRowHeight(22);
+    for (int c = 0; c < 6; ++c)
+        g.SetColWidth(c, 70);
+    GridColorsPlain(g);
+    g.SetCell(1, 0, "<FONT COLOR=red>MERGED</FONT>");
+    g.SetCell(2, 1, "<FONT COLOR=red>covered</FONT>"); // hidden under the merge
+    g.SetCell(4, 0, "four");
+    g.MergeCells(1, 0, 3, 2);
+    g.MergeCells(2, 4, 2, 3); // data cells
+    g.OnGetAlignment = [](int, int) { return Qt::AlignHCenter | Qt::AlignVCenter; };
+    g.resize(500, 300);
+    g.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(g.MergedRect(3, 1), QRect(1, 0, 3, 2));
+    EXPECT_TRUE(g.IsBaseCell(1, 0));
+    EXPECT_FALSE(g.IsBaseCell(2, 1));
+    EXPECT_FALSE(g.IsMergedCell(4, 0));
+    EXPECT_EQ(g.MergedRect(3, 6), QRect(2, 4, 2, 3));
+    EXPECT_EQ(g.rowSpan(2, 1), 3); // the view lays the data merge out as one cell
+    EXPECT_EQ(g.columnSpan(2, 1), 2);
+
+    // Red text only in the middle column of the three, and crossing the line between the two rows.
+    QHeaderView* h = g.horizontalHeader();
+    const QImage shot = h->grab().toImage();
+    int minX = shot.width(), maxX = -1, minY = shot.height(), maxY = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor p = shot.pixelColor(x, y);
+            if (p.red() > 150 && p.green() < 100 && p.blue() < 100) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+    ASSERT_GE(maxX, 0) << "no text drawn";
+    EXPECT_GE(minX, h->sectionViewportPosition(1));
+    EXPECT_LT(maxX, h->sectionViewportPosition(2));
+    EXPECT_LT(minY, 22);
+    EXPECT_GT(maxY, 22);
+    // No line between the merged cells, where the columns and rows meet away from the text.
+    const QRgb line = g.Colors().line.darker(130).rgb();
+    EXPECT_NE(shot.pixel(h->sectionViewportPosition(1) - 1, 40), line);
+    EXPECT_NE(shot.pixel(h->sectionViewportPosition(0) + 5, 21), line);
+    EXPECT_EQ(shot.pixel(h->sectionViewportPosition(3) - 1, 10), line); // its right edge
+
+    std::vector<QPoint> clicks;
+    g.OnClickCell = [&](int c, int r) { clicks.emplace_back(c, r); };
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, 30));
+    const QRect covered = g.visualRect(g.model()->index(4, 2)); // grid cell (3, 6)
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, covered.bottomRight() - QPoint(3, 3));
+    EXPECT_EQ(clicks, (std::vector<QPoint>{{1, 0}, {2, 4}}));
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(g.Col(), 2);
+
+    g.SplitCells(3, 1);
+    EXPECT_FALSE(g.IsMergedCell(1, 0));
+    g.SetRowCount(5); // a merge is cut at the last row
+    EXPECT_EQ(g.MergedRect(2, 4), QRect(2, 4, 2, 1));
+    g.SplitAllCells();
+    EXPECT_EQ(g.rowSpan(2, 1), 1);
+}
+
+namespace {
+
+// Column 1 takes a spin editor from 1 to 9 without typing, column 2 a numeric editor.
+struct EditorGrid {
+    StringGrid g;
+    std::vector<std::tuple<int, int, int>> spins;
+    std::vector<QString> accepted;
+    EditorGrid() {
+        fillSmall(g);
+        g.SetCell(1, 1, "5");
+        g.SetCell(2, 2, "40");
+        g.SetEditing(true);
+        g.OnGetEditorType = [](int col, int, ui::CellEditor& e) {
+            if (col == 1) e = {ui::CellEditorKind::Spin, 1, 9, false, true};
+            if (col == 2) e.kind = ui::CellEditorKind::Numeric;
+        };
+        g.OnSpinClick = [this](int c, int r, int v) { spins.emplace_back(c, r, v); };
+        g.OnSetEditText = [this](int, int, const QString& text) { accepted.push_back(text); };
+        g.resize(400, 300);
+        g.show();
+        g.activateWindow();
+        QApplication::processEvents();
+    }
+    QRect cellRect(int col, int row) const {
+        return g.visualRect(g.model()->index(row - g.FixedRows(), col - g.FixedCols()));
+    }
+};
+
+QRect spinButton(QSpinBox* spin, QStyle::SubControl button) {
+    QStyleOptionSpinBox opt;
+    opt.initFrom(spin);
+    opt.rect = spin->rect();
+    opt.subControls = QStyle::SC_All;
+    opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    opt.buttonSymbols = spin->buttonSymbols();
+    opt.frame = spin->hasFrame();
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, button, spin);
+}
+
+} // namespace
+
+TEST(StringGrid, SpinEditorStepsByKeysAndMouse) {
+    EditorGrid t;
+    StringGrid& g = t.g;
+    EXPECT_FALSE(g.CanEditCell(0, 1)); // a fixed column
+    ASSERT_TRUE(g.EditCell(1, 1));
+    auto* spin = qobject_cast<QSpinBox*>(g.Editor());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->value(), 5);
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_EQ(spin->maximum(), 9);
+
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(g.Cell(1, 1), "7"); // each step shows at once
+    QTest::keyClicks(spin, "3"); // no typing
+    EXPECT_EQ(spin->value(), 7);
+
+    const QRect down = spinButton(spin, QStyle::SC_SpinBoxDown);
+    ASSERT_FALSE(down.isEmpty());
+    QTest::mouseClick(spin, Qt::LeftButton, {}, down.center());
+    EXPECT_EQ(g.Cell(1, 1), "6");
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spinButton(spin, QStyle::SC_SpinBoxUp).center());
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(spin, Qt::Key_Up); // stops at the maximum
+    EXPECT_EQ(g.Cell(1, 1), "9");
+    EXPECT_EQ(t.spins, (std::vector<std::tuple<int, int, int>>{
+                           {1, 1, 6}, {1, 1, 7}, {1, 1, 6}, {1, 1, 7}, {1, 1, 8}, {1, 1, 9}}));
+
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !g.IsEditing(); }));
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_EQ(t.accepted, std::vector<QString>{"9"});
+    EXPECT_EQ(g.Cell(1, 1), "9");
+}
+
+TEST(StringGrid, NumericEditorTakesDigitsByKeysAndMouse) {
+    EditorGrid t;
+    StringGrid& g = t.g;
+    // A double click opens the editor on the cell's text; only a sign and digits go in.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, t.cellRect(2, 2).center());
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, t.cellRect(2, 2).center());
+    auto* line = qobject_cast<QLineEdit*>(g.Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "40");
+    line->selectAll();
+    QTest::keyClicks(line, "1x2.5-");
+    EXPECT_EQ(line->text(), "125");
+    // A click on another cell ends the edit and keeps the text.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, t.cellRect(2, 3).center());
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_EQ(g.Cell(2, 2), "125");
+
+    // Typing on the cursor's cell opens the editor; a refused text leaves the cell as it was.
+    g.OnCellValidate = [](int, int, QString& text) { return text.toInt() <= 255; };
+    ASSERT_TRUE(g.SetCursor(2, 3));
+    g.setFocus();
+    QTest::keyClick(&g, '-');
+    line = qobject_cast<QLineEdit*>(g.Editor());
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, "3");
+    EXPECT_EQ(line->text(), "-3");
+    g.EndEdit(true);
+    EXPECT_EQ(g.Cell(2, 3), "-3");
+    ASSERT_TRUE(g.EditCell(2, 2));
+    qobject_cast<QLineEdit*>(g.Editor())->setText("300");
+    g.EndEdit(true);
+    EXPECT_EQ(g.Cell(2, 2), "125");
+    EXPECT_EQ(t.accepted, (std::vector<QString>{"125", "-3"}));
+}
+
+// A settings row under the heading is fixed until a click makes it editable, and fixed again when the
+// cursor leaves it; the rows around it keep their places.
+TEST(StringGrid, FixedRowTurnsEditableAndBack) {
+    EditorGrid t;
+    StringGrid& g = t.g;
+    g.SetFixedRows(2);
+    g.SetCell(1, 1, "3");
+    g.OnClickCell = [&](int col, int row) {
+        if (row == 1 && g.FixedRows() == 2) {
+            g.SetFixedRows(1);
+            g.EditCell(col, row);
+        }
+    };
+    g.OnCursorMoved = [&](int, int row) {
+        if (row != 1 && g.FixedRows() == 1) g.SetFixedRows(2);
+    };
+    QHeaderView* h = g.horizontalHeader();
+    const int twoRows = h->height();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(0) + 5, g.RowHeight(0) + 5));
+    ASSERT_EQ(g.FixedRows(), 1);
+    auto* spin = qobject_cast<QSpinBox*>(g.Editor());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(g.Row(), 1);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(g.Cell(1, 1), "4");
+    EXPECT_LT(h->height(), twoRows);
+
+    ASSERT_TRUE(g.SetCursor(2, 3));
+    EXPECT_EQ(g.FixedRows(), 2);
+    EXPECT_EQ(h->height(), twoRows);
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Cell(1, 1), "4");
+    EXPECT_EQ(g.DisplayText(2, 3), "9");
 }
