@@ -1,0 +1,67 @@
+// Chart 7's recomputation (groups, expectations, ratios, ranks, picks and the orders its views show) over a
+// million drawings of 6/49 and of keno 20/80; beside each the floor: one pass over the same drawings'
+// analysed number bytes.
+#include "hvhu.h"
+#include "uChart7.h"
+
+#include "support/BenchHistory.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+tHvh& lotto() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = false});
+    return *h;
+}
+
+tHvh& keno() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = false, .perDrawing = 20, .highest = 80});
+    return *h;
+}
+
+tHvh& historyOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? lotto() : keno();
+}
+
+// The floor: every analysed number byte of the range read once and counted for its number.
+void BM_FloorOnePassOverTheRange(benchmark::State& state) {
+    const tHvh& h = historyOf(state);
+    const int rs = h.RecordSize();
+    const auto [p1, p2] = h.AnalysedPositions();
+    for (auto _ : state) {
+        std::array<std::uint32_t, 256> counts{};
+        const std::uint8_t* rec = h.DrawingRecord(h.RangeFirst()) + hvhrec::Numbers;
+        for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d, rec += rs)
+            for (int p = p1; p <= p2; ++p)
+                ++counts[rec[p - 1]];
+        benchmark::DoNotOptimize(counts.data());
+    }
+}
+
+// What the user waits for after a range change, short of painting the grid.
+void BM_Chart7Recompute(benchmark::State& state) {
+    tHvh& h = historyOf(state);
+    tChart7Stats stats;
+    tChartPicks picks;
+    for (auto _ : state) {
+        stats.Recalc(h);
+        stats.ComputePicks(h, picks);
+        for (int g = 0; g < tChart7Stats::kGroups; ++g)
+            benchmark::DoNotOptimize(stats.GroupOrder(g, true, -1).data());
+        benchmark::DoNotOptimize(stats.Tab1Order(0, true).data());
+        benchmark::DoNotOptimize(stats.Tab2Order(0, true, false).data());
+        benchmark::DoNotOptimize(stats.RatioOrder(-1, true).data());
+        benchmark::DoNotOptimize(picks.PickCount);
+    }
+}
+
+// Floor and chart alternate per game, so both see the same machine state.
+BENCHMARK(BM_FloorOnePassOverTheRange)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart7Recompute)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorOnePassOverTheRange)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart7Recompute)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
