@@ -352,6 +352,11 @@ void TEvzeltMainForm::RestoreAndRaise() {
 }
 
 void TEvzeltMainForm::OpenHandedFile(const QString& file) {
+    // A dialog of this program is open (it may be working on the history): the file waits until it closes.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, this, [this, file] { OpenHandedFile(file); });
+        return;
+    }
     LogFmt(QStringLiteral("File handed over by a later start: %s"), {file});
     if (fBatchMode) {
         information(this, QStringLiteral("Cannot change lotteries when in Batch Mode"));
