@@ -114,6 +114,8 @@ public:
     bool ColWidthsChanged() const { return fColWidthsChanged; }
     void SetColWidthsChanged(bool on) { fColWidthsChanged = on; }
     bool HeadingClicked() const { return fHeadingClicked; }
+    // A right click elsewhere than the grid (chart 4's views) tells whether it was on a heading.
+    void SetHeadingClicked(bool on) { fHeadingClicked = on; }
     int ClickedCol() const { return fClickedCol; }
     std::uint8_t PlotStyle() const { return fPlotStyle; }
 
