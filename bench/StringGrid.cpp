@@ -1,8 +1,10 @@
-// Speed of the string grid on 1,000,000 rows: the cell texts of one screen of rows, produced on demand (the
-// history grid's sort is timed in HistoryGridSort.cpp).
+// Speed of the string grid on 1,000,000 rows: the cell texts of one screen of rows, produced on demand, and
+// one screen painted after a scroll, plain and with merged headings in a taller heading row (the history
+// grid's sort is timed in HistoryGridSort.cpp).
 #include "StringGrid.h"
 
 #include <QApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -58,5 +60,33 @@ void BM_ScreenOfCellTexts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kScreenRows * kCols);
 }
 BENCHMARK(BM_ScreenOfCellTexts)->Unit(benchmark::kMicrosecond);
+
+// What a user waits for after a scroll: the grid moves and paints one screen (headings, rows, markup).
+// Arg 1: two heading rows, the first taller, with merged headings over columns and rows.
+void BM_ScreenPaintedAfterScroll(benchmark::State& state) {
+    ensureApplication();
+    ui::StringGrid g;
+    makeGrid(g);
+    if (state.range(0) == 1) {
+        g.SetFixedRows(2);
+        g.SetRowHeight(0, g.DefaultRowHeight() * 2);
+        g.SetCell(1, 0, QStringLiteral("<p align=\"center\">Three<br>columns</p>"));
+        g.MergeCells(1, 0, 3, 1);
+        g.MergeCells(0, 0, 1, 2);
+        g.MergeCells(6, 0, 2, 2);
+    }
+    g.setAttribute(Qt::WA_DontShowOnScreen);
+    g.resize(1000, 40 * g.DefaultRowHeight());
+    g.show();
+    QImage image(g.size(), QImage::Format_RGB32);
+    int top = 2;
+    for (auto _ : state) {
+        g.SetTopRow(top);
+        g.render(&image);
+        top = (top + 104729) % (kRows - kScreenRows) + 2;
+    }
+    state.counters["rows"] = g.VisibleRowCount();
+}
+BENCHMARK(BM_ScreenPaintedAfterScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -421,11 +421,16 @@ int thvp::measureRow(int row, int& tallestHeading) {
     const QFont hdgFont = font(Options.ColHdgFont);
     int sum = 0;
     for (int c = 0; c < Grid->ColCount(); ++c) {
+        // A merged cell is measured once, in its base cell: its text widens no column when it spans several,
+        // and a text over several rows asks each of them for its share of the height.
+        const QRect merge = Grid->MergedRect(c, row);
+        if (merge.topLeft() != QPoint(c, row)) continue;
         const bool heading = row < fixedRows || row > Grid->LastDataRow() || c < fixedCols;
         QSize s = MeasureCellHtml(Grid->DisplayText(c, row), heading ? hdgFont : mainFont);
         // A turned heading is as wide as its text is high, and as high as its text is wide.
         if (VerticalHeadings && row < fixedRows && c >= fixedCols) s.transpose();
-        ColWidths[c] = std::max(ColWidths[c], s.width());
+        if (merge.height() > 1) s.setHeight((s.height() + merge.height() - 1) / merge.height());
+        if (merge.width() == 1) ColWidths[c] = std::max(ColWidths[c], s.width());
         if (row < fixedRows) tallestHeading = std::max(tallestHeading, s.height());
         if (row > Grid->LastDataRow()) FooterHeight = std::max(FooterHeight, s.height());
         if (row >= fixedRows && row <= Grid->LastDataRow())
@@ -545,9 +550,12 @@ void thvp::calcPagesByCols() {
     const QFont mainFont = font(Options.MainFont);
     const QFont hdgFont = font(Options.ColHdgFont);
     auto measure = [&](int c, int r) {
+        const QRect merge = Grid->MergedRect(c, r);
+        if (merge.topLeft() != QPoint(c, r)) return;
         const bool heading = r < fixedRows || r > Grid->LastDataRow() || c < fixedCols;
-        const QSize s = MeasureCellHtml(Grid->DisplayText(c, r), heading ? hdgFont : mainFont);
-        ColWidths[c] = std::max(ColWidths[c], s.width());
+        QSize s = MeasureCellHtml(Grid->DisplayText(c, r), heading ? hdgFont : mainFont);
+        if (merge.height() > 1) s.setHeight((s.height() + merge.height() - 1) / merge.height());
+        if (merge.width() == 1) ColWidths[c] = std::max(ColWidths[c], s.width());
         if (r < fixedRows)
             HeadingHeight = std::max(HeadingHeight, s.height());
         else if (r > Grid->LastDataRow())
@@ -771,6 +779,43 @@ void thvp::PrintVerticalHeading(int col, int row, const QRect& rect) {
     p.restore();
 }
 
+// The columns a block prints: the fixed ones, then from firstCol on, up to the page's right edge. The left
+// edge of each, and after them the right edge of the last.
+void thvp::printedColumns(int x, int firstCol, std::vector<int>& cols, std::vector<int>& edges) const {
+    cols.clear();
+    edges.assign(1, x);
+    const int right = PageRect.left() + PageRect.width();
+    const int limit = m_colLimit > 0 ? std::min(m_colLimit, Grid->ColCount()) : Grid->ColCount();
+    auto add = [&](int c) {
+        const int w = PrintColWidth(c);
+        if (edges.back() + w > right) return false;
+        cols.push_back(c);
+        edges.push_back(edges.back() + w);
+        return true;
+    };
+    bool room = true;
+    for (int c = 0; c < Grid->FixedCols() && room; ++c)
+        room = add(c);
+    for (int c = firstCol; c < limit && room; ++c)
+        room = add(c);
+}
+
+thvp::tPiece thvp::mergedPiece(const std::vector<int>& cols, std::size_t i, int row, int firstRow,
+                               int lastRow) const {
+    tPiece piece;
+    piece.merge = Grid->MergedRect(cols[i], row);
+    if (piece.merge.width() == 1 && piece.merge.height() == 1) return piece;
+    piece.merged = true;
+    // A merge prints as one rectangle from the first of its cells that this block prints.
+    if (i > 0 && piece.merge.contains(cols[i - 1], row)) return piece;
+    if (piece.merge.top() < row && row > firstRow) return piece;
+    piece.first = true;
+    while (i + piece.cols < cols.size() && piece.merge.contains(cols[i + piece.cols], row))
+        ++piece.cols;
+    piece.rows = std::min(piece.merge.bottom(), lastRow) - row + 1;
+    return piece;
+}
+
 int thvp::PrintColHeadings(int x, int y, int firstCol, int firstRow) {
     if (OnPrintHeadings) return OnPrintHeadings(*this, x, y, firstCol, firstRow);
     if (!Grid || !m_painter) return 0;
@@ -786,42 +831,42 @@ int thvp::PrintColHeadings(int x, int y, int firstCol, int firstRow) {
     QColor color;
     const QFont f = font(Options.ColHdgFont, &color);
     const QColor back = ui::ColorFromTColor(Options.ColHdgBack);
-    const int right = PageRect.left() + PageRect.width();
-    const int limit = m_colLimit > 0 ? std::min(m_colLimit, Grid->ColCount()) : Grid->ColCount();
+    std::vector<int> cols, edges;
+    printedColumns(x, firstCol, cols, edges);
     p.setPen(QPen(color, LineWidth));
     int printed = 0;
     for (int r = fromRow; r <= toRow; ++r) {
-        int cx = x;
         const int cy = y + (r - fromRow) * rowHeight;
-        int count = 0;
-        auto cell = [&](int c) {
-            const int w = PrintColWidth(c);
-            if (cx + w > right) return false;
-            const QRect rect(cx, cy, w, rowHeight);
-            if (VerticalHeadings && c >= Grid->FixedCols() && firstRow == 0) {
-                PrintVerticalHeading(c, r, rect);
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const int c = cols[i];
+            if (r == fromRow && c >= Grid->FixedCols()) ++printed;
+            const tPiece piece = mergedPiece(cols, i, r, fromRow, toRow);
+            if (piece.merged && !piece.first) continue;
+            const int bc = piece.merge.left(), br = piece.merge.top();
+            const int w = edges[i + piece.cols] - edges[i];
+            const int h = rowHeight * piece.rows;
+            const QRect rect(edges[i], cy, w, h);
+            // A heading that reaches down into the data rows shows its text there, where there is room.
+            const bool text = firstRow > 0 || piece.merge.bottom() < fixedRows;
+            if (VerticalHeadings && bc >= Grid->FixedCols() && firstRow == 0 && text) {
+                PrintVerticalHeading(bc, br, rect);
             } else {
                 p.fillRect(rect, back);
-                const Qt::Alignment align = Grid->OnGetAlignment ? Grid->OnGetAlignment(c, r) : Qt::AlignLeft;
-                ui::DrawMarkup(p, Grid->DisplayText(c, r), rect, align, f, color, CellMargin, true, DpiX);
+                const Qt::Alignment align =
+                    Grid->OnGetAlignment ? Grid->OnGetAlignment(bc, br) : Qt::AlignLeft;
+                if (text)
+                    ui::DrawMarkup(p, Grid->DisplayText(bc, br), rect, align, f, color, CellMargin, true,
+                                   DpiX);
             }
             p.setPen(QPen(color, LineWidth));
             if (Options.HdgLines) {
                 p.drawLine(rect.left(), rect.top(), rect.left() + w, rect.top());
-                p.drawLine(rect.left(), rect.top() + rowHeight, rect.left() + w, rect.top() + rowHeight);
+                p.drawLine(rect.left(), rect.top() + h, rect.left() + w, rect.top() + h);
             }
             if (Options.VertLines || Options.HdgLines)
-                p.drawLine(rect.left(), rect.top(), rect.left(), rect.top() + rowHeight);
-            cx += w;
-            if (c >= Grid->FixedCols()) ++count;
-            return true;
-        };
-        for (int c = 0; c < Grid->FixedCols(); ++c)
-            if (!cell(c)) break;
-        for (int c = firstCol; c < limit; ++c)
-            if (!cell(c)) break;
-        if (Options.HdgLines || Options.VertLines) p.drawLine(cx, cy, cx, cy + rowHeight);
-        if (r == fromRow) printed = count;
+                p.drawLine(rect.left(), rect.top(), rect.left(), rect.top() + h);
+        }
+        if (Options.HdgLines || Options.VertLines) p.drawLine(edges.back(), cy, edges.back(), cy + rowHeight);
     }
     QColor mainColor;
     font(Options.MainFont, &mainColor);
@@ -838,56 +883,57 @@ int thvp::PrintRows(int row, int firstCol, int k, int y, int x) {
     const QFont hdgFont = font(Options.ColHdgFont, &hdgColor);
     const QColor lineColor = footer ? hdgColor : mainColor;
     const QColor back = ui::ColorFromTColor(Options.ColHdgBack);
-    const int right = PageRect.left() + PageRect.width();
-    const int limit = m_colLimit > 0 ? std::min(m_colLimit, Grid->ColCount()) : Grid->ColCount();
     const int lastItem = std::min(ToItem > 0 ? ToItem : DataRows, DataRows);
     const int item = row - Grid->FixedRows() + 1;
+    // The rows of this block from this one on, for cells merged down over several rows.
+    int lastRow = std::min(Grid->LastDataRow(), row + RowsPerBlock - k);
+    if (!Transposed) lastRow = std::min(lastRow, row + lastItem - item);
+    lastRow = std::max(lastRow, row);
     const bool closing = !footer && (row == Grid->LastDataRow() || k == RowsPerBlock || item >= lastItem);
-    auto cell = [&](int c) {
-        const int w = PrintColWidth(c);
-        if (x + w > right) {
-            if (Options.VertLines) {
-                p.setPen(QPen(lineColor, LineWidth));
-                p.drawLine(x, y, x, y + RowHeight);
-            }
-            return false;
-        }
-        const QRect rect(x, y, w, RowHeight);
-        const bool fixed = footer || c < Grid->FixedCols();
+    std::vector<int> cols, edges;
+    printedColumns(x, firstCol, cols, edges);
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const int c = cols[i];
+        const tPiece piece = mergedPiece(cols, i, row, k == 1 ? row : Grid->FixedRows(), lastRow);
+        if (piece.merged && !piece.first) continue;
+        const int bc = piece.merge.left(), br = piece.merge.top();
+        const int w = edges[i + piece.cols] - edges[i];
+        const int h = RowHeight * piece.rows;
+        const QRect rect(edges[i], y, w, h);
+        const bool fixed = footer || bc < Grid->FixedCols();
         ui::CellLook look;
         look.font = fixed ? hdgFont : mainFont;
         look.textColor = fixed ? hdgColor : mainColor;
         look.background = fixed ? back : QColor(Qt::white);
         if (!Options.ForceBW && Grid->OnGetCellColor) {
-            Grid->OnGetCellColor(c, row, look);
+            Grid->OnGetCellColor(bc, br, look);
             look.selected = false;
         }
         p.fillRect(rect, look.background);
-        const Qt::Alignment align = Grid->OnGetAlignment ? Grid->OnGetAlignment(c, row) : Qt::AlignLeft;
-        ui::DrawMarkup(p, Grid->DisplayText(c, row), rect, align, look.font, look.textColor, CellMargin, true,
-                       DpiX);
+        // A merged cell's text stands in its base cell only, or at the top of the data rows when the base is
+        // a heading.
+        if (br == row || (piece.merged && br < Grid->FixedRows() && k == 1)) {
+            const Qt::Alignment align = Grid->OnGetAlignment ? Grid->OnGetAlignment(bc, br) : Qt::AlignLeft;
+            ui::DrawMarkup(p, Grid->DisplayText(bc, br), rect, align, look.font, look.textColor, CellMargin,
+                           true, DpiX);
+        }
         p.setPen(QPen(lineColor, LineWidth));
-        if (Options.VertLines) p.drawLine(x, y, x, y + RowHeight);
-        if (Options.HorzLines > 0 && (footer || (k - 1) % Options.HorzLines == 0)) {
+        if (Options.VertLines) p.drawLine(rect.left(), y, rect.left(), y + h);
+        if (Options.HorzLines > 0 && (footer || (!piece.merged && (k - 1) % Options.HorzLines == 0))) {
             const QColor rule = c < Grid->FixedCols() && hdgColor != QColor(Qt::black) ? hdgColor : lineColor;
             p.setPen(QPen(rule, LineWidth));
-            p.drawLine(x, y, x + w, y);
+            p.drawLine(rect.left(), y, rect.left() + w, y);
             p.setPen(QPen(lineColor, LineWidth));
         }
-        if (closing) p.drawLine(x, y + RowHeight, x + w, y + RowHeight);
-        x += w;
-        return true;
-    };
-    bool whole = true;
-    for (int c = 0; c < Grid->FixedCols() && whole; ++c)
-        whole = cell(c);
-    for (int c = firstCol; c < limit && whole; ++c)
-        whole = cell(c);
-    if (whole && Options.VertLines) {
-        p.setPen(QPen(lineColor, LineWidth));
-        p.drawLine(x, y, x, y + RowHeight);
+        // A cell merged down to the block's last row closes the block under itself.
+        if (closing || (piece.rows > 1 && row + piece.rows - 1 == lastRow))
+            p.drawLine(rect.left(), y + h, rect.left() + w, y + h);
     }
-    return x;
+    if (Options.VertLines) {
+        p.setPen(QPen(lineColor, LineWidth));
+        p.drawLine(edges.back(), y, edges.back(), y + RowHeight);
+    }
+    return edges.back();
 }
 
 void thvp::printBlockNotice(int right, int y) {

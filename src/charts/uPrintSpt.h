@@ -1,6 +1,7 @@
 // The grid print engine: one print job lays a string grid out on printer pages (page heading, repeated
-// column headings, blocks side by side, column segments, markup in cells) and prints it. The job knows
-// nothing of the print dialog: the dialog fills its options, the job measures and draws on a paint device.
+// column headings, blocks side by side, column segments, markup and merged cells) and prints it. The job
+// knows nothing of the print dialog: the dialog fills its options, the job measures and draws on a paint
+// device.
 #pragma once
 
 #include "cnfigini.h"
@@ -225,6 +226,16 @@ private:
     int gridLineWidth(const char* failure) const;
     QFont font(const tFontSetting& record, QColor* color = nullptr) const;
     void printBlockNotice(int right, int y);
+    void printedColumns(int x, int firstCol, std::vector<int>& cols, std::vector<int>& edges) const;
+    // What the cell at cols[i] in row prints of its merge between firstRow and lastRow: nothing when an
+    // earlier cell of the block printed it, else a rectangle of cols × rows cells.
+    struct tPiece {
+        QRect merge;
+        bool merged = false;
+        bool first = false;
+        int cols = 1, rows = 1;
+    };
+    tPiece mergedPiece(const std::vector<int>& cols, std::size_t i, int row, int firstRow, int lastRow) const;
 
     std::unique_ptr<QPrinter> m_printer;
     tPrintDevice m_device; // set: lay out and print there instead of the printer

@@ -125,8 +125,8 @@ protected:
             int y = rect.y();
             for (int r = 0; r < m_grid->FixedRows(); ++r) {
                 const int h = m_grid->RowHeight(r);
-                m_grid->paintPiece(*painter, QRect(rect.x(), y, rect.width(), h), logical + m_grid->FixedCols(), r,
-                                   false);
+                m_grid->paintPiece(*painter, QRect(rect.x(), y, rect.width(), h),
+                                   logical + m_grid->FixedCols(), r, false);
                 y += h;
             }
             return;
@@ -134,8 +134,8 @@ protected:
         int x = rect.x();
         for (int c = 0; c < m_grid->FixedCols(); ++c) {
             const int w = m_grid->ColWidth(c);
-            m_grid->paintPiece(*painter, QRect(x, rect.y(), w, rect.height()), c, logical + m_grid->FixedRows(),
-                               false);
+            m_grid->paintPiece(*painter, QRect(x, rect.y(), w, rect.height()), c,
+                               logical + m_grid->FixedRows(), false);
             x += w;
         }
     }
@@ -185,12 +185,14 @@ public:
     explicit GridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        m_grid->paintPiece(*painter, option.rect, col(index), row(index), option.state & QStyle::State_Selected);
+        m_grid->paintPiece(*painter, option.rect, col(index), row(index),
+                           option.state & QStyle::State_Selected);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         return {m_grid->ColWidth(col(index)), m_grid->RowHeight(row(index))};
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         return m_grid->createEditor(parent, col(index), row(index));
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -528,7 +530,9 @@ void StringGrid::SetRowHeight(int row, int height) {
     if (row < 0 || row >= m_rowCount) return;
     height = std::max(1, height);
     m_rowHeights[row] = height;
-    if (row >= m_fixedRows && m_updating == 0 && !m_dirty) m_vHeader->resizeSection(row - m_fixedRows, height);
+    // A layout still to come sets the height again.
+    if (row >= m_fixedRows && row - m_fixedRows < m_vHeader->count())
+        m_vHeader->resizeSection(row - m_fixedRows, height);
     updateGeometries();
     Invalidate();
 }
@@ -640,7 +644,8 @@ void StringGrid::paintPiece(QPainter& painter, const QRect& rect, int col, int r
         if (c < col) left -= ColWidth(c);
         width += ColWidth(c);
     }
-    const QRect whole(left, rect.top() - RowsHeight(m.top(), row - 1), width, RowsHeight(m.top(), m.bottom()));
+    const QRect whole(left, rect.top() - RowsHeight(m.top(), row - 1), width,
+                      RowsHeight(m.top(), m.bottom()));
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     PaintCell(painter, whole, m.left(), m.top(), selected);
@@ -710,7 +715,8 @@ QWidget* StringGrid::createEditor(QWidget* parent, int col, int row) {
     }
     case CellEditorKind::Numeric: {
         auto* line = new QLineEdit(parent);
-        line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?\\d*")), line));
+        line->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?\\d*")), line));
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         editor = line;
         break;
@@ -730,7 +736,7 @@ QWidget* StringGrid::createEditor(QWidget* parent, int col, int row) {
 }
 
 void StringGrid::setEditorText(QWidget* editor, int col, int row) {
-    QString text = Cell(col, row);
+    QString text = PlainText(col, row);
     if (OnGetEditText) OnGetEditText(col, row, text);
     const bool select = editor->property("autoSelect").toBool();
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
@@ -865,6 +871,11 @@ void StringGrid::PaintCell(QPainter& painter, const QRect& rect, int col, int ro
         textRect.setLeft(frame.right() + 3);
     }
     DrawMarkup(painter, DisplayText(col, row), textRect, align, look.font, look.textColor);
+    if (OnDrawCell) {
+        painter.save();
+        OnDrawCell(painter, rect, col, row);
+        painter.restore();
+    }
 }
 
 // --- Check boxes ---
@@ -931,6 +942,11 @@ void StringGrid::AutoSizeCol(int col, int pad) {
     if (col < 0 || col >= m_colCount) return;
     int widest = 0;
     auto measure = [&](int row) {
+        // A merged cell's text is its base cell's, and one over several columns sizes none of them.
+        if (!m_merges.empty()) {
+            const QRect m = MergedRect(col, row);
+            if (m.width() > 1 || m.topLeft() != QPoint(col, row)) return;
+        }
         const QString text = DisplayText(col, row);
         if (text.isEmpty()) return;
         const QFont& f = IsFixedCell(col, row) ? m_fixedFont : m_cellFont;

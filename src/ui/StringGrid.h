@@ -114,6 +114,9 @@ public:
     std::function<void(int col, int row, CellLook& look)> OnGetCellColor;
     std::function<void(int col, int row, CellBorder& border)> OnGetCellBorder;
     std::function<QString(int col, int row)> OnGetHint;
+    // Paints over a cell after the grid painted it (turned headings, marks); rect is the whole cell, all of a
+    // merged one. Screen only: the print engine prints texts.
+    std::function<void(QPainter& painter, const QRect& rect, int col, int row)> OnDrawCell;
     // Runs before the grid's own key handling; true consumes the key.
     std::function<bool(QKeyEvent* event)> OnKeyDown;
     std::function<void(int col, int row)> OnClickCell;
@@ -220,9 +223,10 @@ public:
     void ToggleCheckBox(int col, int row);
     std::function<void(int col, int row, bool checked)> OnCheckBoxClick;
 
-    // --- Merged cells: a rectangle of cells shows as one, with the text, look and hint of its top-left (base)
-    // cell; clicks on any of its cells report the base cell. Merges may span fixed and data rows. ---
-    // Replaces the merges the rectangle overlaps; a single cell is no merge.
+    // --- Merged cells: a rectangle of cells shows as one, with the text, look and hint of its top-left
+    // (base) cell; clicks on any of its cells report the base cell. Merges may span fixed and data rows. ---
+    // Replaces the merges the rectangle overlaps; a single cell is no merge. Merges stay through new texts
+    // and ClearCells until split; fewer rows or columns cut them.
     void MergeCells(int col, int row, int colSpan, int rowSpan);
     // Undoes the merge that holds the cell.
     void SplitCells(int col, int row);
@@ -240,7 +244,7 @@ public:
     // The editor stays open on the cursor's cell, and Enter moves it down a row.
     void SetAlwaysEdit(bool on);
     std::function<void(int col, int row, CellEditor& editor)> OnGetEditorType;
-    // The editor's starting text (the stored text unless changed).
+    // The editor's starting text: the cell's shown text without markup unless changed.
     std::function<void(int col, int row, QString& text)> OnGetEditText;
     // A finished edit: the text may be changed; false keeps the cell as it was.
     std::function<bool(int col, int row, QString& text)> OnCellValidate;

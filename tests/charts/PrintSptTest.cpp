@@ -252,6 +252,11 @@ protected:
     }
     void TearDown() override { ui::SetSystemPrinterSource(nullptr); }
     QString pdf(const QString& name) const { return tmp.filePath(name); }
+    // The job prints into the named file of the test's folder.
+    void toPdf(thvp& job, const QString& name) const {
+        job.Options.PrinterId = QString::fromLatin1(ui::kPdfPrinterName);
+        job.Options.PdfFile = pdf(name);
+    }
 
     QTemporaryDir tmp;
 };
@@ -261,8 +266,7 @@ TEST_F(PrintToPdf, SegmentsAndRepeatedHeadings) {
     ui::StringGrid grid;
     fillGrid(grid, 8, 120, QStringLiteral("cell %1 in column %2"));
     thvp job(QStringLiteral("Segment Report\rsecond line"), &grid, rkEntire, QStringLiteral("RPT #7"));
-    job.Options.PrinterId = QString::fromLatin1(ui::kPdfPrinterName);
-    job.Options.PdfFile = pdf(QStringLiteral("segments.pdf"));
+    toPdf(job, QStringLiteral("segments.pdf"));
     ASSERT_TRUE(job.CalcPages());
     ASSERT_EQ(job.SegmentCount, 2);
     ASSERT_GT(job.PageCount, 1);
@@ -303,8 +307,7 @@ TEST_F(PrintToPdf, LastFullPageAndBlackAndWhite) {
         look.background = Qt::yellow;
     };
     thvp job(QStringLiteral("Last"), &grid, rkLastPage, QStringLiteral("RPT #2"));
-    job.Options.PrinterId = QString::fromLatin1(ui::kPdfPrinterName);
-    job.Options.PdfFile = pdf(QStringLiteral("last.pdf"));
+    toPdf(job, QStringLiteral("last.pdf"));
     job.Options.ForceBW = true;
     ASSERT_TRUE(job.CalcPages());
     ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
@@ -330,8 +333,7 @@ TEST_F(PrintToPdf, RefusedDocumentIsReported) {
     ui::StringGrid grid;
     fillGrid(grid, 3, 10, QStringLiteral("%1"));
     thvp job(QStringLiteral("Refused"), &grid, rkEntire, QStringLiteral("RPT #2"));
-    job.Options.PrinterId = QString::fromLatin1(ui::kPdfPrinterName);
-    job.Options.PdfFile = pdf(QStringLiteral("file/out.pdf"));
+    toPdf(job, QStringLiteral("file/out.pdf"));
     ASSERT_TRUE(job.CalcPages());
     EXPECT_FALSE(job.PrintGrid());
     EXPECT_TRUE(job.LastError.contains(QStringLiteral("out.pdf")));
@@ -342,8 +344,7 @@ TEST_F(PrintToPdf, RefusedDocumentIsReported) {
 // A job without a grid still prints its page heading, as laid out by its owner.
 TEST_F(PrintToPdf, JobWithoutGridUsesItsOwnPageCalculation) {
     thvp job(QStringLiteral("Views"), nullptr, rkEntire, QStringLiteral("RPT #4a"));
-    job.Options.PrinterId = QString::fromLatin1(ui::kPdfPrinterName);
-    job.Options.PdfFile = pdf(QStringLiteral("views.pdf"));
+    toPdf(job, QStringLiteral("views.pdf"));
     job.Notes = QStringLiteral("first note\r\r\nsecond note");
     job.OnCalcPages = [](thvp& j) { j.PageCount = 2; };
     ASSERT_TRUE(job.CalcPages());
@@ -366,8 +367,7 @@ TEST_F(PrintToPdf, PagedByColumnsPrintsEveryCellOnce) {
         for (int c = 0; c < 41; ++c)
             grid.SetCell(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
     thvp job(QStringLiteral("Columns"), &grid, rkEntireByCols, QStringLiteral("RPT #B"));
-    job.Options.PrinterId = QString::fromLatin1(ui::kPdfPrinterName);
-    job.Options.PdfFile = pdf(QStringLiteral("columns.pdf"));
+    toPdf(job, QStringLiteral("columns.pdf"));
     ASSERT_TRUE(job.CalcPages());
     ASSERT_GT(job.PageCount, 1);
     ASSERT_GT(job.SegmentCount, 1);
@@ -420,4 +420,137 @@ TEST(PrintPage, RulesEveryNRowsAndWrappedCells) {
     ASSERT_EQ(ys.size(), 3u);
     EXPECT_LT(ys[0], ys[1]);
     EXPECT_LT(ys[1], ys[2]);
+}
+
+namespace {
+
+// Two heading rows under which a heading spans rows 0-1 and columns 1-3; "pair" spans columns 4-5 of row 0;
+// in the data rows "tall" spans rows 5-7 of column 2. Covered cells hold texts that must not print.
+void fillMergedGrid(ui::StringGrid& g, int rows = 40) {
+    fillGrid(g, 6, rows + 1, QStringLiteral("row %1 in column %2"));
+    g.SetFixedRows(2);
+    for (int c = 0; c < 6; ++c)
+        g.SetCell(c, 1, QStringLiteral("sub%1").arg(c));
+    g.SetCell(1, 0, QStringLiteral("SPANNED HEADING OVER THREE COLUMNS"));
+    g.SetCell(2, 0, QStringLiteral("hiddenA"));
+    g.SetCell(3, 1, QStringLiteral("hiddenB"));
+    g.SetCell(4, 0, QStringLiteral("PAIR"));
+    g.SetCell(2, 5, QStringLiteral("TALL"));
+    g.SetCell(2, 6, QStringLiteral("goneA"));
+    g.SetCell(2, 7, QStringLiteral("goneB"));
+    g.MergeCells(1, 0, 3, 2);
+    g.MergeCells(4, 0, 2, 1);
+    g.MergeCells(2, 5, 1, 3);
+    g.OnGetAlignment = [](int, int row) { return row < 2 ? Qt::AlignHCenter : Qt::AlignLeft; };
+}
+
+} // namespace
+
+// A merged cell prints once, as one rectangle over its cells: its text centred across them, no lines
+// between them, and its long text widening none of its columns.
+TEST(PrintPage, MergedCellsPrintAsOneRectangle) {
+    RecordingDevice dev(300, {2550, 3300});
+    ui::StringGrid grid;
+    fillMergedGrid(grid);
+    thvp job(QStringLiteral("Merged"), &grid, rkEntire, QStringLiteral("RPT #9"));
+    job.SetDevice(tPrintDevice{&dev, {2550, 3300}, {}, {}});
+    ASSERT_TRUE(job.CalcPages());
+    ASSERT_EQ(job.SegmentCount, 1);
+    ASSERT_EQ(job.Blocks, 1);
+    const int spanned = job.MeasureCellHtml(grid.Cell(1, 0), QFont()).width();
+    EXPECT_LT(job.ColWidths[1], spanned / 2);
+    ASSERT_TRUE(job.PrintGrid());
+
+    const int top = job.PageRect.top() + job.PageHeadingHeight();
+    const int rowsTop = top + job.HeadingHeight;
+    std::vector<int> edges{job.PageRect.left() + job.Gutter};
+    for (int c = 0; c < 6; ++c)
+        edges.push_back(edges.back() + job.PrintColWidth(c));
+    auto count = [&](const QString& text) {
+        return std::count_if(dev.texts.begin(), dev.texts.end(),
+                             [&](const auto& t) { return t.text.contains(text); });
+    };
+    EXPECT_EQ(count(QStringLiteral("SPANNED")), 1);
+    EXPECT_EQ(count(QStringLiteral("PAIR")), 1);
+    EXPECT_EQ(count(QStringLiteral("TALL")), 1);
+    for (const char* hidden : {"hiddenA", "hiddenB", "goneA", "goneB", "sub1", "sub2", "sub3"})
+        EXPECT_EQ(count(QString::fromLatin1(hidden)), 0) << hidden;
+    EXPECT_EQ(count(QStringLiteral("sub4")), 1);
+
+    // The heading's text stands across the three columns, between the two rows' tops and bottoms.
+    for (const auto& t : dev.texts)
+        if (t.text.contains(QStringLiteral("SPANNED"))) {
+            EXPECT_LT(t.pos.x(), edges[2]);
+            EXPECT_GT(t.pos.x() + spanned, edges[3]);
+            EXPECT_GT(t.pos.y(), top);
+            EXPECT_LT(t.pos.y(), rowsTop);
+        }
+    // Vertical lines: none inside the merges, one at each of their outer edges.
+    auto verticalAt = [&](int x, int y) {
+        return std::any_of(dev.lines.begin(), dev.lines.end(), [&](const QLineF& l) {
+            return l.x1() == l.x2() && std::abs(l.x1() - x) < 1 && std::min(l.y1(), l.y2()) <= y &&
+                   std::max(l.y1(), l.y2()) >= y;
+        });
+    };
+    const int hdg1 = top + job.HeadingHeight / 4, hdg2 = top + job.HeadingHeight * 3 / 4;
+    EXPECT_TRUE(verticalAt(edges[1], hdg1));
+    EXPECT_FALSE(verticalAt(edges[2], hdg1));
+    EXPECT_FALSE(verticalAt(edges[3], hdg2));
+    EXPECT_TRUE(verticalAt(edges[4], hdg2));
+    EXPECT_FALSE(verticalAt(edges[5], hdg1));                         // inside "pair"
+    EXPECT_TRUE(verticalAt(edges[5], hdg2));                          // its row 1 cells are their own
+    const int row6 = rowsTop + 5 * job.RowHeight + job.RowHeight / 2; // data row 6 (grid row 7)
+    EXPECT_TRUE(verticalAt(edges[2], row6));
+    EXPECT_TRUE(verticalAt(edges[3], row6));
+    // No line across the tall cell between its rows.
+    const bool crossed = std::any_of(dev.lines.begin(), dev.lines.end(), [&](const QLineF& l) {
+        const int y = rowsTop + 4 * job.RowHeight + job.RowHeight;
+        return l.y1() == l.y2() && std::abs(l.y1() - y) < 1 && l.x1() >= edges[2] && l.x2() <= edges[3];
+    });
+    EXPECT_FALSE(crossed);
+}
+
+TEST_F(PrintToPdf, MergedHeadingPrintsOncePerPage) {
+    ui::StringGrid grid;
+    fillMergedGrid(grid, 200);
+    thvp job(QStringLiteral("Merged Report"), &grid, rkEntire, QStringLiteral("RPT #7"));
+    toPdf(job, QStringLiteral("merged.pdf"));
+    ASSERT_TRUE(job.CalcPages());
+    ASSERT_EQ(job.Blocks, 1);
+    ASSERT_GT(job.PageCount, 1);
+    ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
+    const QStringList pages = pdfTexts(job.Options.PdfFile);
+    ASSERT_EQ(pages.size(), job.PageCount);
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(pages[p].count(QStringLiteral("SPANNED HEADING OVER THREE COLUMNS")), 1);
+        EXPECT_EQ(pages[p].count(QStringLiteral("PAIR")), 1);
+        EXPECT_FALSE(pages[p].contains(QStringLiteral("hidden")));
+    }
+    EXPECT_EQ(pages[0].count(QStringLiteral("TALL")), 1);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("gone")));
+}
+
+// A cell merged from a heading row down over data rows prints its text once, among the data rows, where
+// the rows give it room; the heading part stays empty.
+TEST(PrintPage, HeadingMergedIntoTheRowsShowsItsTextAmongThem) {
+    RecordingDevice dev(300, {2550, 3300});
+    ui::StringGrid grid;
+    fillMergedGrid(grid);
+    grid.SplitAllCells();
+    grid.SetCell(3, 1, QStringLiteral("PROJECTION"));
+    grid.MergeCells(3, 1, 1, 5);
+    thvp job(QStringLiteral("Merged"), &grid, rkEntire, QStringLiteral("RPT #9"));
+    job.SetDevice(tPrintDevice{&dev, {2550, 3300}, {}, {}});
+    ASSERT_TRUE(job.CalcPages());
+    ASSERT_TRUE(job.PrintGrid());
+    const int rowsTop = job.PageRect.top() + job.PageHeadingHeight() + job.HeadingHeight;
+    std::vector<double> ys;
+    for (const auto& t : dev.texts)
+        if (t.text.contains(QStringLiteral("PROJECTION"))) ys.push_back(t.pos.y());
+    ASSERT_EQ(ys.size(), 1u);
+    EXPECT_GT(ys[0], rowsTop);
+    EXPECT_LT(ys[0], rowsTop + 4 * job.RowHeight);
+    for (const auto& t : dev.texts)
+        EXPECT_FALSE(t.text.contains(QStringLiteral("row 2 in column 3"))) << "a covered cell printed";
 }

@@ -20,6 +20,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 
 using ui::StringGrid;
@@ -446,6 +447,9 @@ TEST(StringGrid, HeadingRowsTakeTheirOwnHeight) {
         if (row == 0) look.background = Qt::red;
         if (row == 1) look.background = Qt::blue;
     };
+    // A heading drawn by the form (turned texts) gets the whole height of its row.
+    std::map<std::pair<int, int>, QRect> drawn;
+    g.OnDrawCell = [&](QPainter&, const QRect& rect, int col, int row) { drawn[{col, row}] = rect; };
     g.resize(400, 400);
     g.show();
     QApplication::processEvents();
@@ -464,6 +468,10 @@ TEST(StringGrid, HeadingRowsTakeTheirOwnHeight) {
     EXPECT_EQ(shot.pixelColor(x, top + 45), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(x, top + 55), QColor(Qt::blue));
     EXPECT_EQ(shot.pixelColor(x, top + 75), QColor(Qt::white)); // the first data row
+    auto drawnAt = [&](int col, int row) { return drawn[std::make_pair(col, row)]; };
+    EXPECT_EQ(drawnAt(2, 0).height(), 50);
+    EXPECT_EQ(drawnAt(2, 1).top(), drawnAt(2, 0).bottom() + 1);
+    EXPECT_EQ(drawnAt(2, 2).height(), 20);
 
     std::vector<QPoint> clicks;
     g.OnClickCell = [&](int c, int r) { clicks.emplace_back(c, r); };
@@ -542,6 +550,10 @@ TEST(StringGrid, MergedCellsShowAsOne) {
     EXPECT_EQ(g.Row(), 4);
     EXPECT_EQ(g.Col(), 2);
 
+    // Sizing a column leaves out the texts of merges over several columns and of covered cells.
+    g.AutoSizeCol(2, 6);
+    EXPECT_EQ(g.ColWidth(2), 6); // nothing of its own to show
+
     g.SplitCells(3, 1);
     EXPECT_FALSE(g.IsMergedCell(1, 0));
     g.SetRowCount(5); // a merge is cut at the last row
@@ -605,7 +617,7 @@ TEST(StringGrid, SpinEditorStepsByKeysAndMouse) {
     QTest::keyClick(spin, Qt::Key_Up);
     QTest::keyClick(spin, Qt::Key_Up);
     EXPECT_EQ(g.Cell(1, 1), "7"); // each step shows at once
-    QTest::keyClicks(spin, "3"); // no typing
+    QTest::keyClicks(spin, "3");  // no typing
     EXPECT_EQ(spin->value(), 7);
 
     const QRect down = spinButton(spin, QStyle::SC_SpinBoxDown);
@@ -624,6 +636,26 @@ TEST(StringGrid, SpinEditorStepsByKeysAndMouse) {
     EXPECT_FALSE(g.IsEditing());
     EXPECT_EQ(t.accepted, std::vector<QString>{"9"});
     EXPECT_EQ(g.Cell(1, 1), "9");
+
+    // An always-open editor follows the cursor, and Enter takes it a row down.
+    g.SetAlwaysEdit(true);
+    ASSERT_TRUE(g.SetCursor(1, 2));
+    spin = qobject_cast<QSpinBox*>(g.Editor());
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin, Qt::Key_Down);
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.Row() == 3 && g.IsEditing(); }));
+    EXPECT_EQ(g.Cell(1, 2), "1"); // the "a" it held read as the minimum, stepped no lower
+    EXPECT_EQ(qobject_cast<QSpinBox*>(g.Editor())->value(), 1); // "c" reads as the minimum too
+    g.SetAlwaysEdit(false);
+    g.EndEdit(false);
+
+    // The editor starts from what the cell shows.
+    g.OnGetDisplText = [](int col, int row, QString& text) {
+        if (col == 1 && row == 2) text = "<B>07</B>";
+    };
+    ASSERT_TRUE(g.EditCell(1, 2));
+    EXPECT_EQ(qobject_cast<QSpinBox*>(g.Editor())->value(), 7);
 }
 
 TEST(StringGrid, NumericEditorTakesDigitsByKeysAndMouse) {
@@ -668,7 +700,11 @@ TEST(StringGrid, FixedRowTurnsEditableAndBack) {
     StringGrid& g = t.g;
     g.SetFixedRows(2);
     g.SetCell(1, 1, "3");
+    g.SetCell(2, 0, "both rows");
+    g.MergeCells(2, 0, 1, 2);
+    QPoint lastClick;
     g.OnClickCell = [&](int col, int row) {
+        lastClick = QPoint(col, row);
         if (row == 1 && g.FixedRows() == 2) {
             g.SetFixedRows(1);
             g.EditCell(col, row);
@@ -688,6 +724,11 @@ TEST(StringGrid, FixedRowTurnsEditableAndBack) {
     QTest::keyClick(spin, Qt::Key_Up);
     EXPECT_EQ(g.Cell(1, 1), "4");
     EXPECT_LT(h->height(), twoRows);
+    // The heading merged over both rows now reaches into the data rows; a click there reports its base.
+    EXPECT_EQ(g.rowSpan(0, 1), 1);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, t.cellRect(2, 1).center());
+    EXPECT_EQ(lastClick, QPoint(2, 0));
+    EXPECT_EQ(g.FixedRows(), 1);
 
     ASSERT_TRUE(g.SetCursor(2, 3));
     EXPECT_EQ(g.FixedRows(), 2);
