@@ -44,7 +44,10 @@ qreal pointsOf(const QFont& font) {
 QColor colorValue(const QString& value) {
     if (value.startsWith(u'$')) return ColorFromTColor(ColorFromName(value));
     QColor c(value);
-    return c.isValid() ? c : QColor(ColorFromTColor(ColorFromName(value)));
+    if (c.isValid()) return c;
+    // Colour constants carry a "cl" before the name ("clBlue", "clnavy").
+    const bool prefixed = value.startsWith(QLatin1String("cl"), Qt::CaseInsensitive);
+    return QColor(ColorFromTColor(ColorFromName(prefixed ? value.mid(2) : value)));
 }
 
 // Metrics on the device the text is drawn on; the screen's without one.
