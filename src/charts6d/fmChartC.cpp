@@ -57,10 +57,6 @@ QString percentCell(int part, int whole) {
     return whole < 1 ? QStringLiteral("0.0% ") : Fmt(QStringLiteral("%.1n%% "), {part * 100.0 / whole});
 }
 
-QString centredBold(const QString& text) {
-    return QStringLiteral("<p align=\"center\"><b>") + text + QStringLiteral("</b></p>");
-}
-
 QString upperWord(int n) {
     return n == 0 ? QStringLiteral("NO") : NumberWord(n).toUpper();
 }

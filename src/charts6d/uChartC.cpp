@@ -15,12 +15,8 @@
 
 namespace {
 
-// The numbers 0..255 a drawing holds, one bit each.
-struct tNumberMask {
-    std::array<std::uint64_t, 4> words{};
-    void set(int n) { words[std::size_t(n >> 6)] |= std::uint64_t(1) << (n & 63); }
-    bool has(int n) const { return n >= 0 && n < 256 && (words[std::size_t(n >> 6)] >> (n & 63)) & 1; }
-};
+// The numbers 1..127 a drawing holds, bit n for number n; games up to 63 use one word.
+using tBits = unsigned __int128;
 
 // Where a record's analysed numbers lie: the bytes of the positions the bonus mode reads.
 struct tPositions {
@@ -34,11 +30,92 @@ tPositions positionsOf(const tHvh& h) {
     return {hvhrec::Numbers + first - 1, std::max(0, last - first + 1)};
 }
 
-tNumberMask maskOf(const std::uint8_t* rec, const tPositions& pos) {
-    tNumberMask m;
-    for (int p = 0; p < pos.count; ++p)
-        if (rec[pos.offset + p] != 0) m.set(rec[pos.offset + p]);
-    return m;
+// The record's numbers within valid (the bits of 1..H); an empty position (0) and larger numbers set no
+// bit there. Every byte read is counted in hits. The words stay in registers: no chain of stores through
+// memory from one number to the next.
+template <typename W>
+inline __attribute__((always_inline)) W maskOf(const std::uint8_t* rec, const tPositions& pos, W valid,
+                                               std::int32_t* hits) {
+    std::uint64_t lo = 0, hi = 0;
+    for (int p = 0; p < pos.count; ++p) {
+        const unsigned n = rec[pos.offset + p];
+        const std::uint64_t bit = (std::uint64_t(1) << (n & 63)) & (std::uint64_t(0) - std::uint64_t(n < 128));
+        const std::uint64_t upper = std::uint64_t(0) - std::uint64_t(n >= 64);
+        lo |= bit & ~upper;
+        if constexpr (sizeof(W) > 8) hi |= bit & upper;
+        ++hits[n];
+    }
+    if constexpr (sizeof(W) > 8)
+        return ((tBits(hi) << 64) | lo) & valid;
+    else
+        return lo & valid;
+}
+
+template <typename W>
+bool has(W m, int n) {
+    return n >= 0 && n < int(8 * sizeof(W)) && ((m >> n) & 1) != 0;
+}
+
+// Calls f(n) for every number whose bit is set.
+template <typename W, typename F>
+void forEachBit(W m, F f) {
+    for (int half = 0; half < int(sizeof(W) / 8); ++half) {
+        std::uint64_t w = std::uint64_t(m >> (64 * half));
+        while (w != 0) {
+            f(64 * half + __builtin_ctzll(w));
+            w &= w - 1;
+        }
+    }
+}
+
+// The bits set, without branches (the build targets no popcount instruction).
+inline int popcount(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
+}
+inline int popcount(tBits m) {
+    return popcount(std::uint64_t(m)) + popcount(std::uint64_t(m >> 64));
+}
+
+// Per-number counts of masks added, kept bit-sliced (plane b holds bit b of every number's count), so
+// adding a drawing's mask costs the same few operations however many numbers it holds. Up to 255 masks
+// between flushes.
+template <typename W>
+struct tSlicedCounter {
+    std::array<W, 8> planes{};
+    void add(W m) {
+        for (W& p : planes) {
+            const W carry = p & m;
+            p ^= m;
+            m = carry;
+        }
+    }
+    void flushInto(std::array<std::int32_t, 101>& out, int highest) {
+        for (int n = 1; n <= highest; ++n) {
+            int v = 0;
+            for (int b = 0; b < 8; ++b)
+                v |= int((planes[std::size_t(b)] >> n) & 1) << b;
+            out[std::size_t(n)] += v;
+        }
+        planes = {};
+    }
+};
+
+// The numbers of a drawing followed in the next by the one above (upper) or below (lower); 1 and H are
+// each other's neighbours. Masks hold the bits 1..H.
+template <typename W>
+struct tPairSets {
+    W upper, lower;
+};
+
+template <typename W>
+inline tPairSets<W> pairSets(W mask, W next, W lowBit, W highBit) {
+    W U = mask & (next >> 1), L = mask & (next << 1);
+    U |= (mask & highBit) && (next & lowBit) ? highBit : W(0);
+    L |= (mask & lowBit) && (next & highBit) ? lowBit : W(0);
+    return {U, L};
 }
 
 } // namespace
@@ -59,7 +136,6 @@ void tChartCStats::clear() {
     ColumnAverages = {};
     LastDrawCount = 0;
     DrawAverage = ShortAverage = LongAverage = 0;
-    m_adjacent.clear();
     m_adjacentSums.assign(1, 0);
     m_first = m_last = m_highest = m_analysed = 0;
     m_ready = false;
@@ -85,77 +161,91 @@ void tChartCStats::Recalc(const tHvh& h) {
 
     fPerdraw.assign(std::size_t(h.DrawingCount()) + 1, 0);
     const int count = RangeCount();
-    m_adjacent.assign(std::size_t(count), 0);
     m_adjacentSums.assign(std::size_t(count) + 1, 0);
 
     const tPositions pos = positionsOf(h);
     const int rs = h.RecordSize();
-    const std::uint8_t* rec = h.DrawingRecord(m_first);
-    tNumberMask mask = maskOf(rec, pos);
-    int c = -1, j = 0;
-    std::vector<int> counts; // follow counts of the pairs, for the followers once LastDrawCount is known
-    counts.reserve(std::size_t(count));
-    for (int i = m_first; i < m_last; ++i) {
-        const std::uint8_t* next = rec + rs;
-        const tNumberMask nextMask = maskOf(next, pos);
-        int k = 0;
-        for (int p = 0; p < pos.count; ++p) {
-            const int n = rec[pos.offset + p];
-            if (n == 0 || n > kMaxNumber) continue;
-            ++AllHits[std::size_t(n)];
-            const int u = UpperAdjacent(n, H), l = LowerAdjacent(n, H);
-            bool followed = false;
-            if (nextMask.has(u)) {
-                AdjLast[std::size_t(n)] = i;
-                ++UpperTimes[std::size_t(u)];
-                UpperLast[std::size_t(u)] = i + 1;
-                followed = true;
-            }
-            if (nextMask.has(l)) {
-                AdjLast[std::size_t(n)] = i;
-                ++LowerTimes[std::size_t(l)];
-                LowerLast[std::size_t(l)] = i + 1;
-                followed = true;
-            }
-            if (followed) {
-                ++AdjHits[std::size_t(n)];
-                ++k;
-            }
-        }
-        // Drawing i + 1's numbers with a neighbour in drawing i.
-        int adjacent = 0;
-        for (int p = 0; p < pos.count; ++p) {
-            const int m = next[pos.offset + p];
-            if (m != 0 && (mask.has(LowerAdjacent(m, H)) || mask.has(UpperAdjacent(m, H)))) ++adjacent;
-        }
-        m_adjacent[std::size_t(i + 1 - m_first)] = adjacent;
+    std::array<std::int32_t, 256> hits{}; // per byte value, empty positions and strays included
+    // Neighbours by shifting whole drawings: bit n of (next >> 1) tells whether n + 1 is drawn next, bit n
+    // of (next << 1) whether n - 1 is; 1 and H are each other's neighbours.
+    auto scan = [&](auto validBits) {
+        using W = decltype(validBits);
+        const W valid = validBits;
+        const int top = std::max(H, 1);
+        const W lowBit = W(1) << 1, highBit = W(1) << top;
+        // The followers of the numbers in U and L: one above (the highest wrapping to 1), one below.
+        auto above = [&](W U) { return ((U << 1) & valid) | (((U >> top) & 1) << 1); };
+        auto below = [&](W L) { return ((L >> 1) & valid) | (((L >> 1) & 1) << top); };
+        tSlicedCounter<W> adjCount, upperCount, lowerCount;
+        int pending = 0;
+        auto flush = [&] {
+            adjCount.flushInto(AdjHits, H);
+            upperCount.flushInto(UpperTimes, H);
+            lowerCount.flushInto(LowerTimes, H);
+            pending = 0;
+        };
+        const std::uint8_t* rec = h.DrawingRecord(m_first);
+        W mask = maskOf(rec, pos, valid, hits.data());
+        int c = -1, j = 0;
+        for (int i = m_first; i < m_last; ++i) {
+            const std::uint8_t* next = rec + rs;
+            const W nextMask = maskOf(next, pos, valid, hits.data());
+            const auto [U, L] = pairSets(mask, nextMask, lowBit, highBit);
+            const W followed = U | L;
+            const int k = std::min(popcount(followed), kMaxCount);
+            adjCount.add(followed);
+            upperCount.add(above(U));
+            lowerCount.add(below(L));
+            if (++pending == 255) flush();
+            // The next drawing's numbers with a neighbour in this one.
+            W adjacent = nextMask & ((mask << 1) | (mask >> 1));
+            adjacent |= (nextMask & lowBit) && (mask & highBit) ? lowBit : W(0);
+            adjacent |= (nextMask & highBit) && (mask & lowBit) ? highBit : W(0);
+            const std::size_t x = std::size_t(i + 1 - m_first);
+            m_adjacentSums[x + 1] = m_adjacentSums[x] + popcount(adjacent);
 
-        k = std::min(k, kMaxCount);
-        counts.push_back(k);
-        fPerdraw[std::size_t(i + 1)] = k;
-        ++RunTable[std::size_t(k)][8];
-        if (k == c) {
-            ++j;
-        } else {
-            if (j > 0) ++RunTable[std::size_t(c)][std::size_t(std::min(j, 7))];
-            j = 1;
+            fPerdraw[std::size_t(i + 1)] = k;
+            ++RunTable[std::size_t(k)][8];
+            // A different count closes the run of the previous one (without branching on the count).
+            const bool same = k == c;
+            RunTable[std::size_t(std::max(c, 0))][std::size_t(std::min(j, 7))] += !same && j > 0;
+            j = same ? j + 1 : 1;
+            c = k;
+            rec = next;
+            mask = nextMask;
         }
-        c = k;
-        rec = next;
-        mask = nextMask;
-    }
-    // The last drawing's numbers.
-    for (int p = 0; p < pos.count; ++p) {
-        const int n = rec[pos.offset + p];
-        if (n != 0 && n <= kMaxNumber) ++AllHits[std::size_t(n)];
-    }
-    for (int x = 0; x < count; ++x)
-        m_adjacentSums[std::size_t(x) + 1] = m_adjacentSums[std::size_t(x)] + m_adjacent[std::size_t(x)];
+        flush();
+
+        // The last pairs, from the range end back until every number's last follow-up is found.
+        std::array<std::int32_t, 256> unused{};
+        W needAdj = valid, needUpper = valid, needLower = valid;
+        const std::uint8_t* later = h.DrawingRecord(m_last);
+        W laterMask = maskOf(later, pos, valid, unused.data());
+        for (int i = m_last - 1; i >= m_first && (needAdj | needUpper | needLower) != 0; --i) {
+            const std::uint8_t* earlier = later - rs;
+            const W earlierMask = maskOf(earlier, pos, valid, unused.data());
+            const auto [U, L] = pairSets(earlierMask, laterMask, lowBit, highBit);
+            forEachBit(W((U | L) & needAdj), [&](int n) { AdjLast[std::size_t(n)] = i; });
+            forEachBit(W(above(U) & needUpper), [&](int n) { UpperLast[std::size_t(n)] = i + 1; });
+            forEachBit(W(below(L) & needLower), [&](int n) { LowerLast[std::size_t(n)] = i + 1; });
+            needAdj &= ~(U | L);
+            needUpper &= ~above(U);
+            needLower &= ~below(L);
+            later = earlier;
+            laterMask = earlierMask;
+        }
+    };
+    if (H <= 62)
+        scan(H >= 1 ? std::uint64_t((std::uint64_t(1) << (H + 1)) - 2) : std::uint64_t(0));
+    else
+        scan(tBits((tBits(1) << (H + 1)) - 2));
+    for (int n = 1; n <= kMaxNumber; ++n)
+        AllHits[std::size_t(n)] = hits[std::size_t(n)];
 
     LastDrawCount = AdjacentCount(m_last, 1);
     // Followers: what came after each drawing whose follow count equals the last drawing's adjacent count.
-    for (std::size_t x = 1; x < counts.size(); ++x)
-        if (counts[x - 1] == LastDrawCount) ++Followers[std::size_t(counts[x])];
+    for (int d = m_first + 2; d <= m_last; ++d)
+        if (fPerdraw[std::size_t(d - 1)] == LastDrawCount) ++Followers[std::size_t(fPerdraw[std::size_t(d)])];
     const int N = m_analysed;
     for (int k = 0; k <= N; ++k)
         Followers[std::size_t(N + 1)] += Followers[std::size_t(k)];
@@ -164,7 +254,7 @@ void tChartCStats::Recalc(const tHvh& h) {
 }
 
 int tChartCStats::AdjacentCount(int d, int len) const {
-    if (len < 1 || d - len <= 0 || d < m_first || d > m_last || m_adjacent.empty()) return 0;
+    if (len < 1 || d - len <= 0 || d < m_first || d > m_last || m_adjacentSums.size() < 2) return 0;
     const int lo = std::max(d - len + 1, m_first);
     return int(m_adjacentSums[std::size_t(d - m_first + 1)] - m_adjacentSums[std::size_t(lo - m_first)]);
 }
@@ -174,10 +264,13 @@ std::vector<int> tChartCStats::AdjacentNumbers(const tHvh& h, int d) const {
     if (!m_ready || d <= m_first || d > m_last) return out;
     const tPositions pos = positionsOf(h);
     const std::uint8_t* rec = h.DrawingRecord(d);
-    const tNumberMask before = maskOf(h.DrawingRecord(d - 1), pos);
+    const tBits valid = m_highest >= 1 ? ((tBits(1) << (m_highest + 1)) - 2) : 0;
+    std::array<std::int32_t, 256> unused{};
+    const tBits before = maskOf<tBits>(h.DrawingRecord(d - 1), pos, valid, unused.data());
     for (int p = 0; p < pos.count; ++p) {
         const int m = rec[pos.offset + p];
-        if (m != 0 && (before.has(LowerAdjacent(m)) || before.has(UpperAdjacent(m)))) out.push_back(m);
+        if (m >= 1 && m <= m_highest && (has(before, LowerAdjacent(m)) || has(before, UpperAdjacent(m))))
+            out.push_back(m);
     }
     return out;
 }
@@ -225,35 +318,32 @@ void tChartCStats::CalcAverages() {
                                     .toStdString());
     }
     const int count = RangeCount();
-    // A window's sum is recorded once the window holds `length` follow counts of the range (the first
-    // follow count is the second drawing's); the tables are sized for windows of full drawings.
-    struct tWindow {
-        int length;
-        std::vector<std::int32_t>& hist;
-        std::int64_t sum = 0;
-        std::int64_t total = 0;
-    };
-    tWindow windows[2] = {{InLastShort, ShortSumHist}, {InLastLong, LongSumHist}};
-    for (tWindow& w : windows)
-        if (w.length >= 1 && w.length < count) w.hist.assign(std::size_t(kMaxCount) * std::size_t(w.length) + 1, 0);
+    const std::int32_t* f = fPerdraw.data();
     std::int64_t total = 0;
     for (int d = m_first + 1; d <= m_last; ++d) {
-        const int f = fPerdraw[std::size_t(d)];
-        total += f;
-        ++DrawCountHist[std::size_t(std::clamp(f, 0, kMaxCount))];
-        for (tWindow& w : windows) {
-            if (w.hist.empty()) continue;
-            w.sum += f;
-            if (d - m_first >= w.length) {
-                w.total += w.sum;
-                ++w.hist[std::size_t(std::clamp<std::int64_t>(w.sum, 0, std::int64_t(w.hist.size()) - 1))];
-                w.sum = std::max<std::int64_t>(0, w.sum - fPerdraw[std::size_t(d - w.length + 1)]);
-            }
-        }
+        total += f[d];
+        ++DrawCountHist[std::size_t(std::clamp(f[d], 0, kMaxCount))];
     }
     DrawAverage = double(total) / count;
-    if (!windows[0].hist.empty()) ShortAverage = double(windows[0].total) / (count - InLastShort);
-    if (!windows[1].hist.empty()) LongAverage = double(windows[1].total) / (count - InLastLong);
+    // A window's sum is recorded once the window holds `length` follow counts of the range (the first
+    // follow count is the second drawing's); the tables are sized for windows of full drawings.
+    auto windows = [&](int length, std::vector<std::int32_t>& hist) -> double {
+        if (length < 1 || length >= count) return 0;
+        hist.assign(std::size_t(kMaxCount) * std::size_t(length) + 1, 0);
+        const std::int64_t top = std::int64_t(hist.size()) - 1;
+        std::int64_t sum = 0, sums = 0;
+        for (int d = m_first + 1; d < m_first + length; ++d)
+            sum += f[d];
+        for (int d = m_first + length; d <= m_last; ++d) {
+            sum += f[d];
+            sums += sum;
+            ++hist[std::size_t(std::clamp<std::int64_t>(sum, 0, top))];
+            sum -= f[d - length + 1];
+        }
+        return double(sums) / (count - length);
+    };
+    ShortAverage = windows(InLastShort, ShortSumHist);
+    LongAverage = windows(InLastLong, LongSumHist);
 }
 
 std::int32_t tChartCStats::At(const std::vector<std::int32_t>& table, int i) {
@@ -327,22 +417,38 @@ std::vector<int> tChartCStats::NumberOrder(int col, int direction) const {
 std::vector<int> tChartCStats::DrawOrder(const tHvh& h, int col, int direction) const {
     if (!m_ready) return {};
     if (col == 3) return SortDrawingsByNumbers(h, direction);
-    std::vector<tKeyedItem> items;
-    items.reserve(std::size_t(RangeCount()));
-    for (int d = m_first; d <= m_last; ++d) {
-        std::int64_t v = d;
-        if (col == 2)
-            v = h.DrawingDate(d).dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
-        else if (col == 4)
-            v = fPerdraw[std::size_t(d)];
-        else if (col == 5)
-            v = AdjacentCount(d, InLastShort);
-        else if (col == 6)
-            v = AdjacentCount(d, InLastLong);
-        items.push_back({v, d, d});
+    const int count = RangeCount();
+    std::vector<int> order(std::size_t(count), 0);
+    if (col != 2 && col != 4 && col != 5 && col != 6) {
+        for (int x = 0; x < count; ++x)
+            order[std::size_t(x)] = m_first + x;
+    } else {
+        // The values are small counts: a counting sort, stable in drawing order.
+        std::vector<std::int32_t> values(std::size_t(count), 0);
+        int top = 0;
+        for (int x = 0; x < count; ++x) {
+            const int d = m_first + x;
+            int v = 0;
+            if (col == 2)
+                v = h.DrawingDate(d).dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
+            else if (col == 4)
+                v = fPerdraw[std::size_t(d)];
+            else
+                v = AdjacentCount(d, col == 5 ? InLastShort : InLastLong);
+            values[std::size_t(x)] = std::max(v, 0);
+            top = std::max(top, values[std::size_t(x)]);
+        }
+        std::vector<int> starts(std::size_t(top) + 2, 0);
+        for (std::int32_t v : values)
+            ++starts[std::size_t(v) + 1];
+        for (std::size_t v = 1; v < starts.size(); ++v)
+            starts[v] += starts[v - 1];
+        for (int x = 0; x < count; ++x)
+            order[std::size_t(starts[std::size_t(values[std::size_t(x)])]++)] = m_first + x;
     }
-    const std::vector<std::int32_t> sorted = SortedItems(std::move(items), direction >= 0);
-    return {sorted.begin(), sorted.end()};
+    // Descending: larger values first, equal values the later drawing first.
+    if (direction < 0) std::reverse(order.begin(), order.end());
+    return order;
 }
 
 std::vector<int> tChartCStats::SortDrawingsByNumbers(const tHvh& h, int direction) const {

@@ -117,9 +117,8 @@ public:
 private:
     void clear();
 
-    // Adjacent counts per drawing of the range (index d - first) and their running sums (index d - first
-    // + 1 holds the sum up to d).
-    std::vector<std::int32_t> m_adjacent;
+    // Running sums of the adjacent counts of the range's drawings: index d - first + 1 holds the sum up to
+    // drawing d.
     std::vector<std::int64_t> m_adjacentSums;
     int m_first = 0;
     int m_last = 0;

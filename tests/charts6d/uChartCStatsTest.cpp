@@ -148,6 +148,8 @@ TEST_F(ChartCStats, EveryFigureMatchesACountFromTheRecords) {
         {"5/20+2 bonus included", Game{5, 2, 20}, 200, 30, 200, bmIncluded},
         {"5/20+2 bonus only", Game{5, 2, 20}, 200, 1, 199, bmBonusOnly},
         {"3/9 one drawing", Game{3, 0, 9}, 20, 7, 7, bmNoBonus},
+        {"20/70 two words", Game{20, 0, 70}, 300, 1, 300, bmNoBonus},
+        {"25/100 two words", Game{25, 0, 100}, 600, 50, 590, bmNoBonus}, // counts past 255 between flushes
     };
     for (const Case& c : cases) {
         // Distinct numbers in every drawing, bonus numbers included.
@@ -176,7 +178,9 @@ TEST_F(ChartCStats, EveryFigureMatchesACountFromTheRecords) {
         for (int k = 0; k <= 25; ++k) {
             for (int e = 1; e <= 7; ++e)
                 EXPECT_EQ(stats.Run(k, e), r.runs[std::size_t(k)][std::size_t(e)]) << c.name << " k " << k << " e " << e;
-            if (k <= h.NumbersAnalysed()) EXPECT_EQ(stats.FollowersOf(k), r.followers[std::size_t(k)]) << c.name << " k " << k;
+            if (k <= h.NumbersAnalysed()) {
+                EXPECT_EQ(stats.FollowersOf(k), r.followers[std::size_t(k)]) << c.name << " k " << k;
+            }
             sum += stats.Hist(k);
         }
         EXPECT_EQ(stats.FollowersOf(h.NumbersAnalysed() + 1),
