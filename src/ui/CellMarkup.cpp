@@ -45,8 +45,8 @@ QColor colorValue(const QString& value) {
     if (value.startsWith(u'$')) return ColorFromTColor(ColorFromName(value));
     QColor c(value);
     if (c.isValid()) return c;
-    // Colour constants carry a "cl" before the name ("clBlue", "clnavy").
-    const bool prefixed = value.startsWith(QLatin1String("cl"), Qt::CaseInsensitive);
+    // Colour constants may carry their "cl" prefix ("clBlue").
+    const bool prefixed = value.startsWith(QStringLiteral("cl"), Qt::CaseInsensitive);
     return QColor(ColorFromTColor(ColorFromName(prefixed ? value.mid(2) : value)));
 }
 
