@@ -294,6 +294,28 @@ TEST_F(ChartCForm, LeavingAGridTabKeepsItsLines) {
     EXPECT_FALSE(cfg->ValueExists(QStringLiteral("chartc"), QStringLiteral("vertlines"))); // the default
 }
 
+TEST_F(ChartCForm, AHistoryWithoutDrawingsOrWithOneShowsEmptyFigures) {
+    for (const std::vector<std::vector<int>>& numbers :
+         {std::vector<std::vector<int>>{}, std::vector<std::vector<int>>{{3, 9}}}) {
+        loadDraws(Game{2, 0, 49}, numbers);
+        TChartC* chart = openC();
+        ASSERT_NE(chart, nullptr);
+        for (int tab = 0; tab <= 3; ++tab) {
+            chart->tabset1->setCurrentIndex(tab);
+            for (int r = 0; r < chart->Grid->RowCount(); ++r)
+                for (int c = 0; c < chart->Grid->ColCount(); ++c) {
+                    (void)chart->Grid->DisplayText(c, r);
+                    (void)chart->GridGridHint(c, r);
+                    chart->GridClickCell(c, r);
+                }
+        }
+        EXPECT_EQ(chart->Statistics().DrawAverage, 0);
+        EXPECT_EQ(chart->Picks().PickCount, numbers.empty() ? 0 : 4); // the neighbours of 3 and 9
+        chart->close();
+        testsupport::dialogs().verifyAndClear();
+    }
+}
+
 class ChartCPrint : public ChartPrintingTest {};
 
 TEST_F(ChartCPrint, EachGridTabPrintsItsTitleAndTheTrackerOffersTheLastFullPage) {
