@@ -882,7 +882,7 @@ QString TChartC::trackerHint(int col, int row) const {
         const int times = tChartCStats::At(col == 5 ? s.ShortSumHist : s.LongSumHist, sum);
         return Fmt(QStringLiteral("The %d drawings ending in %d had a total of %d Adjacent number%s. This happened %d "
                                   "time%s = %.1n%% of the time."),
-                   {len, d, sum, PluralS(sum), times, PluralS(times), SafeDivide(times * 100.0, count - len)});
+                   {len, d, sum, PluralS(sum), times, PluralS(times), SafeDivide(times * 100.0, std::max(0, count - len))});
     }
     return {};
 }
