@@ -376,6 +376,13 @@ TEST_F(ChartCForm, DISABLED_ShowsChartCOverTheDemoHistory) {
     ASSERT_NE(chart, nullptr);
     chart->setGeometry(30, 30, 1100, 900);
     shot(chart, "chartc-c.png");
+    testsupport::dialogs().expectForm(QStringLiteral("after #49"), [&](QDialog& d) {
+        d.resize(900, 700);
+        d.show();
+        shot(&d, "chartc-hitlist.png");
+        d.reject();
+    });
+    chart->GridClickCell(2, rowOf(*chart, 49));
     chart->tabset1->setCurrentIndex(1);
     shot(chart, "chartc-c1.png");
     chart->tabset1->setCurrentIndex(2);
