@@ -23,6 +23,7 @@
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -176,14 +177,28 @@ std::pair<double, double> GraphModel::AxisRange(int i) const {
     if (a.fixed) return {a.min, a.max};
     double lo = 0, hi = 0;
     bool any = false;
+    auto cover = [&](double v) {
+        lo = any ? std::min(lo, v) : std::min(0.0, v);
+        hi = any ? std::max(hi, v) : std::max(0.0, v);
+        any = true;
+    };
+    // Stacked bars reach the sum of their positive values above 0 and of their negative ones below.
+    QVector<double> stackUp, stackDown;
     for (int k = 0; k < SeriesCount(); ++k) {
         const GraphSeries& s = m_series[k];
         if (s.axis != i || !SeriesShown(k)) continue;
-        for (double v : s.values) {
-            lo = any ? std::min(lo, v) : std::min(0.0, v);
-            hi = any ? std::max(hi, v) : std::max(0.0, v);
-            any = true;
+        if (MethodOf(k) != PlotMethod::StackedBar) {
+            for (double v : s.values)
+                cover(v);
+            continue;
         }
+        if (stackUp.size() < s.values.size()) stackUp.resize(s.values.size()), stackDown.resize(s.values.size());
+        for (int p = 0; p < s.values.size(); ++p)
+            (s.values[p] < 0 ? stackDown[p] : stackUp[p]) += s.values[p];
+    }
+    for (int p = 0; p < stackUp.size(); ++p) {
+        cover(stackUp[p]);
+        cover(stackDown[p]);
     }
     if (!any) return {0, 1};
     return {lo < 0 ? -niceCeiling(-lo) : 0, niceCeiling(hi)};
@@ -292,6 +307,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         chart->addAxis(yAxis, Qt::AlignLeft);
 
         QBarSeries* bars = nullptr;
+        QStackedBarSeries* stacked = nullptr;
         int legendEntries = 0;
         auto attach = [&](QAbstractSeries* s) {
             chart->addSeries(s);
@@ -304,17 +320,22 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
             const QColor color = s.color.isValid() ? s.color : kPalette[si % std::size(kPalette)];
             const PlotMethod method = MethodOf(si);
             if (!s.name.isEmpty()) ++legendEntries;
-            if (method == PlotMethod::Bar) {
-                if (!bars) {
-                    bars = new QBarSeries;
-                    bars->setBarWidth(0.8);
+            if (method == PlotMethod::Bar || method == PlotMethod::StackedBar) {
+                QAbstractBarSeries* group = nullptr;
+                if (method == PlotMethod::Bar) {
+                    if (!bars) bars = new QBarSeries;
+                    group = bars;
+                } else {
+                    if (!stacked) stacked = new QStackedBarSeries;
+                    group = stacked;
                 }
+                group->setBarWidth(0.8);
                 auto* set = new QBarSet(s.name);
                 for (double v : s.values)
                     set->append(v);
                 set->setColor(color);
                 set->setBorderColor(color.darker(130));
-                bars->append(set);
+                group->append(set);
                 continue;
             }
             auto* line = new QLineSeries;
@@ -368,6 +389,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
             }
         }
         if (bars) attach(bars);
+        if (stacked) attach(stacked);
         chart->legend()->setVisible(legendEntries > 1);
         chart->legend()->setAlignment(Qt::AlignTop);
         chart->legend()->setFont(small);

@@ -26,6 +26,8 @@ enum class PlotMethod : int {
     Line = 0,
     Bar = 1,
     Area = 3,
+    // The axis's stacked-bar series stand one on top of another at each point, in the order added.
+    StackedBar = 6,
     PointsBestLine = 8,
     PointsBestCurve = 10,
 };

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStackedBarSeries>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
@@ -440,3 +441,47 @@ TEST(GraphTable, RowsOfTwoCellsBoxedInTheUpperPlot) {
 }
 
 } // namespace
+
+TEST(GraphStackedBars, SeriesStandOnEachOtherAndTheScaleCoversTheirSums) {
+    GraphModel m;
+    m.SetPlotMethod(PlotMethod::StackedBar);
+    m.AddSeries(GraphSeries{QStringLiteral("Below"), {3, 0, 9, 2}, Qt::blue, {}, 0});
+    m.AddSeries(GraphSeries{QStringLiteral("Above"), {4, 5, 8, 0}, Qt::yellow, {}, 0});
+    m.AddSeries(GraphSeries{QStringLiteral("Mean"), {3, 3, 3, 3}, Qt::red, PlotMethod::Line, 0});
+    m.AddAnnotation(ui::GraphAnnotation{0, 2, 17, QStringLiteral("8:9")});
+    // 9 + 8 at the third point: the scale reaches past 17, not only past 9.
+    EXPECT_EQ(m.AxisRange(0), (std::pair<double, double>(0, 20)));
+
+    const QList<QChart*> charts = plots(m.SceneFor(QSizeF(600, 400)));
+    ASSERT_EQ(charts.size(), 1);
+    QStackedBarSeries* stack = nullptr;
+    for (QAbstractSeries* s : charts[0]->series())
+        if (auto* b = qobject_cast<QStackedBarSeries*>(s)) stack = b;
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->count(), 2);
+    EXPECT_EQ(stack->barSets()[0]->label(), QStringLiteral("Below"));
+    EXPECT_EQ(stack->barSets()[1]->at(2), 8);
+    EXPECT_EQ(charts[0]->series().size(), 2); // the stack and the line
+
+    // In the picture the third bar is blue up to 9 and yellow from there to 17, where its label stands.
+    QImage image(600, 400, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    m.Paint(painter, QRectF(0, 0, 600, 400));
+    painter.end();
+    QChart* chart = charts[0];
+    const auto pixel = [&](double x, double y) {
+        return image.pixelColor(chart->mapToScene(chart->mapToPosition(QPointF(x, y), stack)).toPoint());
+    };
+    EXPECT_EQ(pixel(2, 4), QColor(Qt::blue));
+    EXPECT_EQ(pixel(2, 13), QColor(Qt::yellow));
+    EXPECT_NE(pixel(2, 18.5), QColor(Qt::yellow)); // above the stack
+    EXPECT_EQ(pixel(1, 2), QColor(Qt::yellow)); // nothing below: the upper series starts at 0
+    for (QGraphicsItem* item : m.SceneFor(QSizeF(600, 400)).items())
+        if (item->data(0).toString() == QLatin1String("annotation")) {
+            const QPointF top = chart->mapToScene(chart->mapToPosition(QPointF(2, 17), stack));
+            EXPECT_NEAR(item->sceneBoundingRect().bottom(), top.y(), 1.5);
+        }
+    if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
+        m.SavePng(shots + QStringLiteral("/graph-stacked.png"), QSize(600, 400));
+}
