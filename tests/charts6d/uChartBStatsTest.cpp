@@ -256,7 +256,9 @@ void expectPlainCount(const tHvh& h, const THitStats& hits, const tChartBStats& 
     ASSERT_EQ(s.WindowTotal, windows);
     for (std::size_t t = 0; t < count.size(); ++t) {
         SCOPED_TRACE(t);
-        if (windows) EXPECT_EQ(s.WindowCount[t], count[t]);
+        if (windows) {
+            EXPECT_EQ(s.WindowCount[t], count[t]);
+        }
         EXPECT_EQ(s.WindowLow[t], low[t]);
         EXPECT_EQ(s.LowTimes[t], lowTimes[t]);
         EXPECT_EQ(s.WindowHigh[t], high[t]);
