@@ -579,13 +579,12 @@ QString TChartB::textB(int col, int row) const {
     }
     const QString nbsp = QString(QChar(0xA0));
     if (row == Grid->RowCount() - 2) {
-        const double analysed = std::max(1, h->NumbersAnalysed());
         switch (col) {
         case 3: return QStringLiteral("<p align=\"Right\">Average") + nbsp + QStringLiteral("</p>");
         case 5: return Fmt(QStringLiteral("%.1n "), {double(fStats.ShortTotal) / range});
         case 6: return Fmt(QStringLiteral("%.1n "), {double(fStats.LongTotal) / range});
         case 7: return Fmt(QStringLiteral("%.1n "), {double(fStats.SumTotal) / range});
-        case 8: return Fmt(QStringLiteral("%.1n "), {double(fStats.SumTotal) / range / analysed});
+        case 8: return Fmt(QStringLiteral("%.1n "), {double(fStats.SumAverage10) / range / 10});
         default: return {};
         }
     }
@@ -748,12 +747,14 @@ void TChartB::cellLook(int col, int row, ui::CellLook& look) const {
     if (tab == 3) {
         if (row == 0) {
             look.background = ui::ColorFromTColor(0x800000);
+            look.gradientTo = Qt::white;
             if ((col >= 1 && col <= 7) || col >= 10) {
                 look.textColor = Qt::white;
                 look.font.setBold(true);
             }
         } else if (col == 10) {
             look.background = ui::ColorFromTColor(0xE0FFFF);
+            look.gradientTo = Qt::white;
         }
     }
     if ((tab == 2 || tab == 4) && row >= 1) look.selected = HighlightedRow() == row;
