@@ -44,10 +44,30 @@ int tChartBStats::SkipsOf(const tHvh& history, const THitStats& hits, int v, int
 std::int32_t tChartBStats::Median10(std::vector<std::int32_t> values) {
     if (values.empty()) return 0;
     const std::size_t k = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(k), values.end());
-    const std::int64_t upper = values[k];
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    const std::int64_t low = *lo, span = std::int64_t(*hi) - low;
+    std::int64_t lower = 0, upper = 0;
+    if (low >= 0 && span <= std::int64_t(values.size()) + 4096) {
+        // Small non-negative values (counts, sums of games out): counted, not sorted.
+        std::vector<std::int32_t> counts(std::size_t(span) + 1, 0);
+        for (std::int32_t v : values)
+            ++counts[std::size_t(v - low)];
+        std::size_t seen = 0;
+        bool lowerFound = false;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            seen += std::size_t(counts[i]);
+            if (!lowerFound && k > 0 && seen >= k) lower = low + std::int64_t(i), lowerFound = true;
+            if (seen > k) {
+                upper = low + std::int64_t(i);
+                break;
+            }
+        }
+    } else {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(k), values.end());
+        upper = values[k];
+        if (k > 0) lower = *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(k));
+    }
     if (values.size() % 2) return std::int32_t(upper * 10);
-    const std::int64_t lower = *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(k));
     return std::int32_t((lower + upper) * 10 / 2);
 }
 
@@ -98,18 +118,26 @@ void tChartBStats::gamesOutReport(const tHvh& history) {
     OutHits.assign(1000, 0);
     DrawingOutSums.assign(std::size_t(count), 0);
     int largest = 0;
+    // Games out of each number since its last hit: counted here, kept in OutCounter at the end.
+    std::array<std::int32_t, 101> out{};
+    // The highest numbers follow the structure a drawing falls in; they are looked up when it changes.
+    int structure = -1, mainHighest = 0, bonusHighest = 0;
     for (int r = 0; r < count; ++r) {
         const int d = first + r;
         const std::uint8_t* numbers = history.DrawingRecord(d) + hvhrec::Numbers;
-        const int mainHighest = std::min(history.HighestNumberAt(d), 100);
+        if (const int k = history.StructureIndexOf(d); k != structure) {
+            structure = k;
+            mainHighest = std::min(history.HighestNumberAt(d), 100);
+            bonusHighest = history.BonusHighestAt(d);
+        }
         int limit = mainHighest;
         std::int32_t sum = 0;
         for (int p = p1; p <= p2; ++p) {
-            if (p > n) limit = history.BonusHighestAt(d);
+            if (p > n) limit = bonusHighest;
             const int v = numbers[p - 1];
             if (v == 0 || v > limit || v > 100) continue;
             ++TotalDrawn;
-            const int g = OutCounter[std::size_t(v)];
+            const int g = out[std::size_t(v)];
             if (g >= int(OutHits.size())) OutHits.resize(std::size_t(g) + 1, 0);
             ++OutHits[std::size_t(g)];
             sum += g;
@@ -120,12 +148,13 @@ void tChartBStats::gamesOutReport(const tHvh& history) {
         HighestSum = std::max(HighestSum, sum);
         if (r > 9) LowestSum = LowestSum < 0 ? sum : std::min(LowestSum, sum);
         for (int k = 1; k <= mainHighest; ++k)
-            ++OutCounter[std::size_t(k)];
+            ++out[std::size_t(k)];
         for (int p = p1; p <= p2; ++p) {
             const int v = numbers[p - 1];
-            if (v != 0 && v <= 100) OutCounter[std::size_t(v)] = 0;
+            if (v != 0 && v <= 100) out[std::size_t(v)] = 0;
         }
     }
+    OutCounter = out;
     const int analysed = history.NumbersAnalysed();
     SumAverage10 = analysed > 0 ? SumTotal * 10 / analysed : 0;
     OutHits.resize(std::size_t(largest) + 1);
@@ -196,9 +225,25 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         if (std::size_t(u) >= times.size()) times.resize(std::size_t(u) + 1, 0);
         times[std::size_t(u)] += k;
     };
-    auto change = [&](int t, int j, int by) {
-        flush(t, j);
-        WindowCount[std::size_t(t)] += by;
+    // A drawing's changes are gathered per row first: a row that loses and gains a hit in the same
+    // drawing keeps its count and its stretch.
+    std::vector<std::int32_t> delta(R, 0);
+    std::vector<int> touched;
+    touched.reserve(64);
+    auto change = [&](int t, int by) {
+        if (delta[std::size_t(t)] == 0) touched.push_back(t);
+        delta[std::size_t(t)] += by;
+    };
+    auto applyChanges = [&](int j) {
+        for (int t : touched) {
+            std::int32_t& d = delta[std::size_t(t)];
+            if (d != 0) {
+                flush(t, j);
+                WindowCount[std::size_t(t)] += d;
+                d = 0;
+            }
+        }
+        touched.clear();
     };
 
     // Each drawing's games-out values are kept for the N + 6 latest drawings: the window removes them N
@@ -207,6 +252,19 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     std::vector<std::int32_t> kept(std::size_t(ring) * std::size_t(std::max(used, 1)), -1);
     auto keptAt = [&](int j) { return kept.data() + std::size_t((j - first) % ring) * std::size_t(used); };
 
+    // Which last hits a position's number is measured from: a main position from the main hits, a bonus
+    // one from the bonus hits in a separate pool; otherwise by the bonus mode (both when included).
+    std::array<int, 26> fromMain{}, fromBonus{};
+    for (int p = p1; p <= p2 && p <= kMaxCount; ++p) {
+        const bool bonusPosition = p > n;
+        if (separate) {
+            fromMain[std::size_t(p)] = !bonusPosition;
+            fromBonus[std::size_t(p)] = bonusPosition;
+        } else {
+            fromMain[std::size_t(p)] = mode != bmBonusOnly;
+            fromBonus[std::size_t(p)] = mode == bmIncluded || mode == bmBonusOnly;
+        }
+    }
     std::array<int, 256> lastMain{}, lastBonus{}, valid{};
     int structure = -1;
     for (int j = first; j <= last; ++j) {
@@ -220,7 +278,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         if (j > full) {
             const std::int32_t* leaving = keptAt(j - N);
             for (int i = 0; i < used; ++i)
-                if (leaving[i] >= 0 && leaving[i] <= rows) change(leaving[i], j, -1);
+                if (leaving[i] >= 0 && leaving[i] <= rows) change(leaving[i], -1);
         }
         const std::uint8_t* numbers = history.DrawingRecord(j) + hvhrec::Numbers;
         std::int32_t* entering = keptAt(j);
@@ -230,23 +288,18 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
             std::int32_t& slot = entering[p - p1];
             slot = -1;
             if (v == 0) continue;
-            const int s = valid[std::size_t(v)];
-            const int main = skipsFrom(lastMain[std::size_t(v)], s, a);
-            const int bonus = skipsFrom(lastBonus[std::size_t(v)], s, a);
-            int g;
-            if (separate)
-                g = p <= n ? main : bonus;
-            else if (mode == bmIncluded)
-                g = std::min(main, bonus);
-            else
-                g = mode == bmBonusOnly ? bonus : main;
+            // The later of the last hits the position counts, not before the number is valid.
+            const int hit = std::max(lastMain[std::size_t(v)] * fromMain[std::size_t(p)],
+                                     lastBonus[std::size_t(v)] * fromBonus[std::size_t(p)]);
+            int g = a - std::max(hit, valid[std::size_t(v)] - 1);
             if (g < 0) continue;
-            if (g < N75) ++l;
-            if (g < N) ++m;
+            l += g < N75;
+            m += g < N;
             g = std::min(g, kMaxGamesOut);
             slot = g;
-            if (j > start && g <= rows) change(g, j, +1);
+            if (j > start && g <= rows) change(g, +1);
         }
+        applyChanges(j);
         for (int p = 1; p <= all; ++p) {
             const int v = numbers[p - 1];
             if (v != 0) (p <= n ? lastMain : lastBonus)[std::size_t(v)] = j;
@@ -376,6 +429,13 @@ std::vector<int> tChartBStats::SortDrawings(const tHvh& history, int column, int
             return false;
         });
         if (direction < 0) std::reverse(order.begin(), order.end());
+        return order;
+    }
+    if (column <= 2 || column > 8) {
+        // Draw #, DATE and DAY all keep range order.
+        std::vector<int> order(std::size_t(std::max(count, 0)));
+        for (int r = 0; r < count; ++r)
+            order[std::size_t(r)] = direction >= 0 ? r : count - 1 - r;
         return order;
     }
     std::vector<tKeyedItem> items(std::size_t(std::max(count, 0)));
