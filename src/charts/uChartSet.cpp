@@ -126,8 +126,15 @@ void tChartSet::CloseAll() {
         slot = nullptr;
         // Given back here as well: while the registry itself goes, the form can no longer reach it.
         ReleaseBonusMode(f);
+        // A chart that refuses to close is busy with work of its own further down the stack (chart 9's
+        // search runs inside its own message processing, which may have called this). Deleting it would
+        // free it under that work: it is torn down and hidden now and deletes itself once the work returns.
+        const bool busy = !f->FormCloseQuery();
         f->Teardown();
-        delete f;
+        if (busy)
+            f->hide();
+        else
+            delete f;
     }
 }
 

@@ -45,6 +45,8 @@ public:
     void Remove(QWidget* form) override;
     void OpenChart(QWidget* mainForm, int number) override;
     void RecalcAll() override;
+    // Tears down every open chart and deletes it; a chart whose FormCloseQuery refuses (busy further down
+    // the stack) is hidden and deletes itself once its work returns.
     void CloseAll() override;
 
     // ---- Forced bonus modes ----
