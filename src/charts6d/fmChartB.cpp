@@ -237,12 +237,11 @@ void TChartB::FillGrid() {
     acChangeL50->setVisible(tab <= 3);
     acChangeL75->setVisible(tab <= 3);
     if (!fStats.Ready()) {
-        Grid->BeginUpdate();
-        Grid->SplitAllCells();
-        Grid->ClearCells();
-        Grid->SetFooterRows(0);
-        Grid->SetRowCount(1);
+        // Nothing computed (a history without drawings): an empty grid, an empty graph.
+        beginGrid(Grid->ColCount(), 1, 0, 0, 0);
         Grid->EndUpdate();
+        peGraph1->Model().Clear();
+        peGraph1->Redraw();
         fFilled = true;
         return;
     }
@@ -264,6 +263,24 @@ QFont TChartB::measureFont() const {
     return f;
 }
 
+void TChartB::beginGrid(int cols, int rows, int fixedCols, int fixedRows, int footers) {
+    Grid->BeginUpdate();
+    Grid->SplitAllCells();
+    Grid->ClearCells();
+    Grid->SetFooterRows(footers);
+    Grid->SetFixedCols(fixedCols);
+    Grid->SetFixedRows(fixedRows);
+    Grid->SetColCount(cols);
+    Grid->SetRowCount(rows);
+}
+
+void TChartB::useLargerCellFont(double size) {
+    QFont cell = Grid->CellFont();
+    cell.setPointSizeF(size);
+    Grid->SetCellFont(cell);
+    Grid->SetDefaultRowHeight(textHeight(cell, "(") * 6 / 5);
+}
+
 void TChartB::sortTab(int tab) {
     const tHvh* h = History();
     if (!h) return;
@@ -279,15 +296,8 @@ void TChartB::sortTab(int tab) {
 void TChartB::fillTabB() {
     const tHvh* h = History();
     tConfigData* cfg = ConfigData();
-    Grid->BeginUpdate();
-    Grid->SplitAllCells();
-    Grid->ClearCells();
+    beginGrid(9, h->RangeCount() + 3, 1, 1, 2);
     if (!cfg || cfg->GetBool(sectionOf(0), QStringLiteral("gridbands"), true)) SetBandsMode(1);
-    Grid->SetFixedCols(1);
-    Grid->SetFixedRows(1);
-    Grid->SetColCount(9);
-    Grid->SetRowCount(h->RangeCount() + 3);
-    Grid->SetFooterRows(2);
     const QFont m = measureFont();
     QFont bold = m;
     bold.setBold(true);
@@ -311,14 +321,7 @@ void TChartB::fillTabB() {
 
 void TChartB::fillTabB1() {
     const tHvh* h = History();
-    Grid->BeginUpdate();
-    Grid->SplitAllCells();
-    Grid->ClearCells();
-    Grid->SetFooterRows(0);
-    Grid->SetFixedRows(1);
-    Grid->SetFixedCols(1);
-    Grid->SetRowCount(fStats.GamesOutRows + 2);
-    Grid->SetColCount(8);
+    beginGrid(8, fStats.GamesOutRows + 2, 1, 1, 0);
     QFont boldFixed = Grid->FixedFont();
     boldFixed.setBold(true);
     const QFont m = measureFont();
@@ -330,10 +333,7 @@ void TChartB::fillTabB1() {
     for (int p = h->FirstPositionInUse(); p <= h->LastPositionInUse(); ++p)
         positions << TwoDigitText(p);
     Grid->SetColWidth(7, std::max(Grid->ColWidth(7), textWidth(m, positions.join(QLatin1Char('-')))));
-    QFont cell = Grid->CellFont();
-    cell.setPointSizeF(m.pointSizeF());
-    Grid->SetCellFont(cell);
-    Grid->SetDefaultRowHeight(textHeight(cell, "(") * 6 / 5);
+    useLargerCellFont(m.pointSizeF());
     Grid->SetRowHeight(0, textHeight(boldFixed, "()") * 8 / 3);
     sortTab(1);
     LoadColWidths();
@@ -345,14 +345,7 @@ void TChartB::fillTabB1() {
 void TChartB::fillTabB2() {
     const tHvh* h = History();
     sortTab(2);
-    Grid->BeginUpdate();
-    Grid->SplitAllCells();
-    Grid->ClearCells();
-    Grid->SetFooterRows(0);
-    Grid->SetFixedCols(1);
-    Grid->SetColCount(8);
-    Grid->SetFixedRows(1);
-    Grid->SetRowCount(fStats.GamesOutRows + 2);
+    beginGrid(8, fStats.GamesOutRows + 2, 1, 1, 0);
     QFont boldFixed = Grid->FixedFont();
     boldFixed.setBold(true);
     const QFont m = measureFont();
@@ -361,10 +354,7 @@ void TChartB::fillTabB2() {
         Grid->SetColWidth(c, std::max(textWidth(m, QStringLiteral("(999.9%)")), textWidth(m, QStringLiteral("Numbers#"))));
     Grid->SetColWidth(7, std::max(textWidth(m, QStringLiteral("Lotto Numbers at Each Games Out ")),
                                   h->NumbersAnalysed() * textWidth(m, QStringLiteral("+99, "))));
-    QFont cell = Grid->CellFont();
-    cell.setPointSizeF(m.pointSizeF());
-    Grid->SetCellFont(cell);
-    Grid->SetDefaultRowHeight(textHeight(cell, "(") * 6 / 5);
+    useLargerCellFont(m.pointSizeF());
     Grid->SetRowHeight(0, textHeight(boldFixed, "()") * 10 / 3);
     fHighlightOn = false;
     LoadColWidths();
@@ -376,14 +366,7 @@ void TChartB::fillTabB2() {
 void TChartB::fillTabB3() {
     const tHvh* h = History();
     const int N = fStats.ShortInLast, count = h->NumbersAnalysed();
-    Grid->BeginUpdate();
-    Grid->SplitAllCells();
-    Grid->ClearCells();
-    Grid->SetColCount(14);
-    Grid->SetRowCount(count + 3);
-    Grid->SetFooterRows(0);
-    Grid->SetFixedCols(1);
-    Grid->SetFixedRows(2);
+    beginGrid(14, count + 3, 1, 2, 0);
     QFont m = Grid->FixedFont();
     m.setPointSizeF(std::max(Grid->CellFont().pointSizeF(), Grid->FixedFont().pointSizeF()));
     m.setBold(true);
@@ -425,10 +408,7 @@ void TChartB::fillTabB3() {
     Grid->SetCell(11, 1, Fmt(QStringLiteral("IN L%d"), {N}));
     Grid->SetCell(12, 1, QStringLiteral("TIMES "));
     Grid->SetCell(13, 1, QStringLiteral("- % - "));
-    QFont cell = Grid->CellFont();
-    cell.setPointSizeF(m.pointSizeF());
-    Grid->SetCellFont(cell);
-    Grid->SetDefaultRowHeight(textHeight(cell, "(") * 6 / 5);
+    useLargerCellFont(m.pointSizeF());
     Grid->SetRowHeight(0, textHeight(m, "()"));
     Grid->SetRowHeight(1, textHeight(m, "()"));
     fHighlightOn = false;
@@ -439,14 +419,7 @@ void TChartB::fillTabB3() {
 
 void TChartB::fillTabB4() {
     const tHvh* h = History();
-    Grid->BeginUpdate();
-    Grid->SplitAllCells();
-    Grid->ClearCells();
-    Grid->SetFooterRows(0);
-    Grid->SetFixedRows(1);
-    Grid->SetFixedCols(1);
-    Grid->SetRowCount(int(fStats.OutHits.size()) + 1);
-    Grid->SetColCount(5);
+    beginGrid(5, int(fStats.OutHits.size()) + 1, 1, 1, 0);
     const int rowHeight = textHeight(Grid->FixedFont(), "()") * 7 / 6;
     Grid->SetDefaultRowHeight(rowHeight);
     Grid->SetRowHeight(0, rowHeight);
@@ -622,11 +595,15 @@ QString TChartB::numbersCell(int g) const {
     return fStats.NumbersAtGamesOut(*History(), g, cfg && cfg->ShowPeekAhead());
 }
 
+std::pair<QString, QString> TChartB::sortedBold(int tab, int col) const {
+    if (col != fSortCol[std::size_t(tab)]) return {};
+    return {QStringLiteral("<b>"), QStringLiteral("</b>")};
+}
+
 QString TChartB::textB1(int col, int row) const {
     const int N = fStats.ShortInLast;
     if (row == 0) {
-        const bool sorted = col == fSortCol[1];
-        const QString b = sorted ? QStringLiteral("<b>") : QString(), eb = sorted ? QStringLiteral("</b>") : QString();
+        const auto [b, eb] = sortedBold(1, col);
         switch (col) {
         case 0: return Fmt(QStringLiteral("<p align=\"center\">%sGames<BR>OUT%s</p>"), {b, eb});
         case 1: return Fmt(QStringLiteral("<p align=\"center\"><br>%sIn L%d%s</p>"), {b, N, eb});
@@ -656,8 +633,7 @@ QString TChartB::textB1(int col, int row) const {
 QString TChartB::textB2(int col, int row) const {
     const int N = fStats.ShortInLast;
     if (row == 0) {
-        const bool sorted = col == fSortCol[2];
-        const QString b = sorted ? QStringLiteral("<b>") : QString(), eb = sorted ? QStringLiteral("</b>") : QString();
+        const auto [b, eb] = sortedBold(2, col);
         if (col == 0) return Fmt(QStringLiteral("<p align=\"center\">%sNrs with<br>Games<BR>Out%s</p>"), {b, eb});
         if (col == 7) return QStringLiteral("<BR> Lotto Numbers at Each Games Out");
         if (fStats.TotalDrawn <= 0) return {};

@@ -7,6 +7,7 @@
 #include "uChartB.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class THitStats;
@@ -70,6 +71,12 @@ private:
     void fillTabB3();
     void fillTabB4();
     void buildGraphB5();
+    // Clears the grid and gives it its shape; the caller ends the update.
+    void beginGrid(int cols, int rows, int fixedCols, int fixedRows, int footers);
+    // The cell font at the given size, the rows as tall as its text.
+    void useLargerCellFont(double size);
+    // "<b>" and "</b>" around the heading of the sorted column of tab 1 or 2; empty for the others.
+    std::pair<QString, QString> sortedBold(int tab, int col) const;
     void sortTab(int tab);
     QFont measureFont() const;
     QString displayText(int col, int row) const;

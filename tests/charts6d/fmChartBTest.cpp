@@ -230,6 +230,20 @@ TEST_F(ChartBForm, GraphB5ColoursThePointsUpToTheHalfAndThreeQuarterPoints) {
     EXPECT_EQ(m.Axis(0).title, QStringLiteral("Number of Times"));
 }
 
+TEST_F(ChartBForm, AHistoryWithoutDrawingsShowsEmptyTabs) {
+    fixture::build(history(), root + QStringLiteral("hist/game.hvh"), fixture::Game{6, 0, 49, 0}, {});
+    TChartB* chart = openB();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_FALSE(chart->Statistics().Ready());
+    for (int tab = 0; tab <= 5; ++tab) {
+        chart->tabset1->setCurrentIndex(tab);
+        EXPECT_TRUE(chart->Filled()) << tab;
+        EXPECT_EQ(chart->Grid->RowCount(), 1) << tab;
+        EXPECT_EQ(chart->GridHint(0, 0), QString()) << tab;
+    }
+    EXPECT_EQ(chart->peGraph1->Model().SeriesCount(), 0);
+}
+
 class ChartBPrint : public ChartPrintingTest {};
 
 TEST_F(ChartBPrint, TabBPrintsTheLastFullPageAndTheOtherTabsTheirConstantTitles) {
