@@ -60,8 +60,9 @@ void gradient(ui::CellLook& look, std::uint32_t from, std::uint32_t to) {
     look.gradientTo = ui::ColorFromTColor(to);
 }
 
-int textHeight(const QFont& font, const char* text) {
-    return QFontMetrics(font).boundingRect(QString::fromLatin1(text)).height();
+// The height of a line of text in the font.
+int lineHeight(const QFont& font) {
+    return QFontMetrics(font).height();
 }
 
 int textWidth(const QFont& font, const QString& text) {
@@ -278,7 +279,7 @@ void TChartB::useLargerCellFont(double size) {
     QFont cell = Grid->CellFont();
     cell.setPointSizeF(size);
     Grid->SetCellFont(cell);
-    Grid->SetDefaultRowHeight(textHeight(cell, "(") * 6 / 5);
+    Grid->SetDefaultRowHeight(lineHeight(cell) * 6 / 5);
 }
 
 void TChartB::sortTab(int tab) {
@@ -303,8 +304,8 @@ void TChartB::fillTabB() {
     bold.setBold(true);
     QFont small = m;
     small.setPointSizeF(std::max(1.0, m.pointSizeF() - 2));
-    Grid->SetDefaultRowHeight(textHeight(m, "()") * 14 / 10);
-    Grid->SetRowHeight(0, textHeight(Grid->FixedFont(), "()"));
+    Grid->SetDefaultRowHeight(lineHeight(m) * 14 / 10);
+    Grid->SetRowHeight(0, lineHeight(Grid->FixedFont()));
     const char* const widths[9] = {"Draw #", "99/99/999999", "WWW", "", "L-1#", "L99# ", "L99# ", "TOT ", "AVG#"};
     for (int c = 0; c < 9; ++c)
         Grid->SetColWidth(c, textWidth(m, QString::fromLatin1(widths[c])));
@@ -334,7 +335,7 @@ void TChartB::fillTabB1() {
         positions << TwoDigitText(p);
     Grid->SetColWidth(7, std::max(Grid->ColWidth(7), textWidth(m, positions.join(QLatin1Char('-')))));
     useLargerCellFont(m.pointSizeF());
-    Grid->SetRowHeight(0, textHeight(boldFixed, "()") * 8 / 3);
+    Grid->SetRowHeight(0, lineHeight(boldFixed) * 8 / 3);
     sortTab(1);
     LoadColWidths();
     fFilled = true;
@@ -355,7 +356,7 @@ void TChartB::fillTabB2() {
     Grid->SetColWidth(7, std::max(textWidth(m, QStringLiteral("Lotto Numbers at Each Games Out ")),
                                   h->NumbersAnalysed() * textWidth(m, QStringLiteral("+99, "))));
     useLargerCellFont(m.pointSizeF());
-    Grid->SetRowHeight(0, textHeight(boldFixed, "()") * 10 / 3);
+    Grid->SetRowHeight(0, lineHeight(boldFixed) * 10 / 3);
     fHighlightOn = false;
     LoadColWidths();
     FitGridWidth();
@@ -370,8 +371,8 @@ void TChartB::fillTabB3() {
     QFont m = Grid->FixedFont();
     m.setPointSizeF(std::max(Grid->CellFont().pointSizeF(), Grid->FixedFont().pointSizeF()));
     m.setBold(true);
-    Grid->SetRowHeight(0, textHeight(m, "()"));
-    Grid->SetRowHeight(1, textHeight(m, "()"));
+    Grid->SetRowHeight(0, lineHeight(m));
+    Grid->SetRowHeight(1, lineHeight(m));
     const char* const widths[14] = {"xIn L10", "99999", "9999", "999",   "999",   "999", "999",
                                     "999",     "TOTAL", "###.#%", "Game 9999 has 25 numbers which",
                                     "",        "TIMES", "###.#%"};
@@ -409,8 +410,8 @@ void TChartB::fillTabB3() {
     Grid->SetCell(12, 1, QStringLiteral("TIMES "));
     Grid->SetCell(13, 1, QStringLiteral("- % - "));
     useLargerCellFont(m.pointSizeF());
-    Grid->SetRowHeight(0, textHeight(m, "()"));
-    Grid->SetRowHeight(1, textHeight(m, "()"));
+    Grid->SetRowHeight(0, lineHeight(m));
+    Grid->SetRowHeight(1, lineHeight(m));
     fHighlightOn = false;
     Grid->EndUpdate();
     fFilled = true;
@@ -420,7 +421,7 @@ void TChartB::fillTabB3() {
 void TChartB::fillTabB4() {
     const tHvh* h = History();
     beginGrid(5, int(fStats.OutHits.size()) + 1, 1, 1, 0);
-    const int rowHeight = textHeight(Grid->FixedFont(), "()") * 7 / 6;
+    const int rowHeight = lineHeight(Grid->FixedFont()) * 7 / 6;
     Grid->SetDefaultRowHeight(rowHeight);
     Grid->SetRowHeight(0, rowHeight);
     const QFont m = measureFont();

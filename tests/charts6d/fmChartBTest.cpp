@@ -4,12 +4,18 @@
 #include "fmChartB.h"
 #include "../charts/ChartFixture.h"
 #include "Colors.h"
+#include "Printers.h"
+#include "TestEnv.h"
+#include "fmPrintReady.h"
 #include "TarqNumbers.h"
 #include "uHitStats.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
+#include <QRadioButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -275,6 +281,48 @@ TEST_F(ChartBPrint, TabBPrintsTheLastFullPageAndTheOtherTabsTheirConstantTitles)
     testsupport::dialogs().expectSaveFile(pdf);
     chart->acPrintNow->trigger();
     EXPECT_TRUE(pdfText().contains(QStringLiteral("55 ")));
+}
+
+} // namespace
+
+// Chart B over the demo 6/49 history on a real display, for a look by eye: every tab as a picture, and
+// every grid tab printed to PDF (tab B as the last full page). Run under a display with
+// RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb RV_SHOT_DIR=<folder> and the options
+// --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartB*'.
+namespace {
+
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(ChartBForm, DISABLED_ShowsChartBOverTheDemoHistory) {
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    tHvh& h = history();
+    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    h.SetRangeEnd(h.DrawingCount() - 1);
+    h.SetRangeStart(1);
+    TChartB* chart = openB();
+    ASSERT_NE(chart, nullptr);
+    chart->setGeometry(30, 30, 1100, 900);
+    ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+    for (int tab = 0; tab <= 5; ++tab) {
+        chart->tabset1->setCurrentIndex(tab);
+        if (tab == 2) chart->GridClickCell(1, 3);
+        pause(700);
+        if (dir.isEmpty()) continue;
+        chart->grab().save(dir + QStringLiteral("/chartb-%1.png").arg(tab));
+        if (tab == 5) break;
+        testsupport::dialogs().expectForm(QString::fromUtf8(tab == 0 ? "B. Parvance" : "B"), [&, tab](QDialog& d) {
+            auto& ready = static_cast<TPrintReady&>(d);
+            if (tab == 0) ready.rbLastPage->setChecked(true);
+            testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartb-%1.pdf").arg(tab));
+            ready.BtnPrint->click();
+        });
+        chart->acPrint->trigger();
+    }
+    ui::SetSystemPrinterSource(nullptr);
 }
 
 } // namespace
