@@ -118,15 +118,25 @@ void tChartBStats::gamesOutReport(const tHvh& history) {
     OutHits.assign(1000, 0);
     DrawingOutSums.assign(std::size_t(count), 0);
     int largest = 0;
-    // Games out of each number since its last hit: counted here, kept in OutCounter at the end.
-    std::array<std::int32_t, 101> out{};
+    // Games out of each number since its last hit. Every drawing adds one for the numbers up to its
+    // highest: that is counted as the drawings (step) since a number's base, and written into the
+    // number's count only when the highest changes or the number hits.
+    std::array<std::int32_t, 101> out{}, base{};
+    int step = 0;
     // The highest numbers follow the structure a drawing falls in; they are looked up when it changes.
     int structure = -1, mainHighest = 0, bonusHighest = 0;
+    auto counter = [&](int k) {
+        return out[std::size_t(k)] + (k <= mainHighest ? step - base[std::size_t(k)] : 0);
+    };
     for (int r = 0; r < count; ++r) {
         const int d = first + r;
         const std::uint8_t* numbers = history.DrawingRecord(d) + hvhrec::Numbers;
         if (const int k = history.StructureIndexOf(d); k != structure) {
             structure = k;
+            for (int v = 1; v <= 100; ++v) {
+                out[std::size_t(v)] = counter(v);
+                base[std::size_t(v)] = step;
+            }
             mainHighest = std::min(history.HighestNumberAt(d), 100);
             bonusHighest = history.BonusHighestAt(d);
         }
@@ -137,7 +147,7 @@ void tChartBStats::gamesOutReport(const tHvh& history) {
             const int v = numbers[p - 1];
             if (v == 0 || v > limit || v > 100) continue;
             ++TotalDrawn;
-            const int g = out[std::size_t(v)];
+            const int g = counter(v);
             if (g >= int(OutHits.size())) OutHits.resize(std::size_t(g) + 1, 0);
             ++OutHits[std::size_t(g)];
             sum += g;
@@ -147,14 +157,17 @@ void tChartBStats::gamesOutReport(const tHvh& history) {
         SumTotal += sum;
         HighestSum = std::max(HighestSum, sum);
         if (r > 9) LowestSum = LowestSum < 0 ? sum : std::min(LowestSum, sum);
-        for (int k = 1; k <= mainHighest; ++k)
-            ++out[std::size_t(k)];
+        ++step;
         for (int p = p1; p <= p2; ++p) {
             const int v = numbers[p - 1];
-            if (v != 0 && v <= 100) out[std::size_t(v)] = 0;
+            if (v != 0 && v <= 100) {
+                out[std::size_t(v)] = 0;
+                base[std::size_t(v)] = step;
+            }
         }
     }
-    OutCounter = out;
+    for (int v = 1; v <= 100; ++v)
+        OutCounter[std::size_t(v)] = counter(v);
     const int analysed = history.NumbersAnalysed();
     SumAverage10 = analysed > 0 ? SumTotal * 10 / analysed : 0;
     OutHits.resize(std::size_t(largest) + 1);
@@ -230,8 +243,13 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     std::vector<std::int32_t> delta(R, 0);
     std::vector<int> touched;
     touched.reserve(64);
+    // Few rows are scanned whole; many are visited through the list of those touched.
+    const bool scanRows = rows < 64;
+    if (scanRows)
+        for (int t = 0; t <= rows; ++t)
+            touched.push_back(t);
     auto change = [&](int t, int by) {
-        if (delta[std::size_t(t)] == 0) touched.push_back(t);
+        if (!scanRows && delta[std::size_t(t)] == 0) touched.push_back(t);
         delta[std::size_t(t)] += by;
     };
     auto applyChanges = [&](int j) {
@@ -243,7 +261,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
                 d = 0;
             }
         }
-        touched.clear();
+        if (!scanRows) touched.clear();
     };
 
     // Each drawing's games-out values are kept for the N + 6 latest drawings: the window removes them N

@@ -2,6 +2,7 @@
 // In-Last counts, windows, runs and skips due, a separate bonus pool, the kept defaults, the row orders,
 // and the largest windows and rows against a plain count over the program's hit index.
 #include "../core/HistoryFixture.h"
+#include "hvhfile.h"
 #include "uChartB.h"
 #include "uHitStats.h"
 
@@ -205,6 +206,48 @@ TEST_F(ChartBStats, SortingTwiceGivesTheExactReverseTiesIncluded) {
     EXPECT_EQ(tChartBStats::RepeatCount(h, 12), 0);
     EXPECT_EQ(tChartBStats::RepeatCount(h, 8), 1);
     EXPECT_EQ(tChartBStats::RepeatCount(h, 1), 0);
+}
+
+void expectPlainCount(const tHvh& h, const THitStats& hits, const tChartBStats& s);
+
+TEST_F(ChartBStats, AGameThatGrowsCountsTheNewNumbersOutOnlyFromItsNewStructure) {
+    // 5 of 30 for 150 drawings, then 5 of 39: numbers 31..39 are not out before they exist.
+    const fixture::Game game{5, 0, 39, 0};
+    std::vector<fixture::Draw> draws = fixture::series({5, 0, 30, 0}, 150, QDate(2010, 1, 1), 1);
+    for (const fixture::Draw& d : fixture::series(game, 150, QDate(2010, 1, 1).addDays(150), 1))
+        draws.push_back(d);
+    build({5, 0, 30, 0}, draws);
+    AddStructure(h.Header(), QDate(2010, 1, 1).addDays(150), 39);
+    h.SetRangeEnd(h.DrawingCount());
+    h.SetRangeStart(101);
+    ASSERT_EQ(h.HighestNumberAt(120), 30);
+    ASSERT_EQ(h.HighestNumberAt(200), 39);
+    recalc();
+    // Each drawing's numbers with their counts as they stand, then one more for the numbers up to the
+    // drawing's highest, then 0 for the drawn ones.
+    std::array<int, 101> counter{};
+    std::vector<std::int32_t> outHits, sums;
+    for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d) {
+        const std::uint8_t* rec = h.DrawingRecord(d) + hvhrec::Numbers;
+        int sum = 0;
+        for (int p = 0; p < 5; ++p) {
+            const int g = counter[rec[p]];
+            if (g >= int(outHits.size())) outHits.resize(std::size_t(g) + 1, 0);
+            ++outHits[std::size_t(g)];
+            sum += g;
+        }
+        sums.push_back(sum);
+        for (int k = 1; k <= h.HighestNumberAt(d); ++k)
+            ++counter[std::size_t(k)];
+        for (int p = 0; p < 5; ++p)
+            counter[rec[p]] = 0;
+    }
+    EXPECT_EQ(stats.OutHits, outHits);
+    EXPECT_EQ(stats.DrawingOutSums, sums);
+    for (int n = 1; n <= 39; ++n)
+        EXPECT_EQ(stats.OutCounter[std::size_t(n)], counter[std::size_t(n)]) << n;
+    // The In-Last counts skip numbers until their structure starts, as the hit index does.
+    expectPlainCount(h, hits, stats);
 }
 
 // The windows, In-Last counts and skips due worked out window by window from the program's hit index.
