@@ -13,9 +13,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
-#include <QEventLoop>
 #include <QRadioButton>
-#include <QTimer>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -291,12 +290,6 @@ TEST_F(ChartBPrint, TabBPrintsTheLastFullPageAndTheOtherTabsTheirConstantTitles)
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartB*'.
 namespace {
 
-void pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 TEST_F(ChartBForm, DISABLED_ShowsChartBOverTheDemoHistory) {
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     tHvh& h = history();
@@ -310,7 +303,7 @@ TEST_F(ChartBForm, DISABLED_ShowsChartBOverTheDemoHistory) {
     for (int tab = 0; tab <= 5; ++tab) {
         chart->tabset1->setCurrentIndex(tab);
         if (tab == 2) chart->GridClickCell(1, 3);
-        pause(700);
+        QTest::qWait(700);
         if (dir.isEmpty()) continue;
         chart->grab().save(dir + QStringLiteral("/chartb-%1.png").arg(tab));
         if (tab == 5) break;
