@@ -22,6 +22,8 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <cmath>
+#include <QScatterSeries>
+#include <QStackedBarSeries>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +168,45 @@ TEST(GraphScene, TheGraphsPlotMethodAppliesToSeriesWithoutTheirOwn) {
     EXPECT_NEAR(curve->at(curve->count() - 1).y(), 3, 1e-9);
     m.SetPlotMethod(PlotMethod::Area);
     EXPECT_EQ(plots(m.SceneFor(QSizeF(400, 300)))[0]->series()[0]->type(), QAbstractSeries::SeriesTypeArea);
+}
+
+TEST(GraphScene, PointColoursColourSingleBarsAndMarkersInPlace) {
+    GraphModel m;
+    const QColor green(0, 128, 0), yellow(255, 255, 0), blue(0, 0, 255);
+    m.AddSeries(GraphSeries{QStringLiteral("Hits"), {5, 9, 4, 2}, blue, PlotMethod::Bar, 0,
+                            {green, green, yellow}}); // the last point has none: the series colour
+    QList<QChart*> charts = plots(m.SceneFor(QSizeF(400, 300)));
+    ASSERT_EQ(charts.size(), 1);
+    ASSERT_EQ(charts[0]->series().size(), 1);
+    auto* stacked = qobject_cast<QStackedBarSeries*>(charts[0]->series()[0]);
+    ASSERT_NE(stacked, nullptr);
+    ASSERT_EQ(stacked->count(), 3);
+    // Each bar stands once, at its own place, in its own colour's set.
+    const QList<QBarSet*> sets = stacked->barSets();
+    const std::vector<std::pair<QColor, QVector<double>>> want = {
+        {green, {5, 9, 0, 0}}, {yellow, {0, 0, 4, 0}}, {blue, {0, 0, 0, 2}}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(sets[k]->color(), want[std::size_t(k)].first) << k;
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(sets[k]->at(p), want[std::size_t(k)].second[p]) << k << "," << p;
+    }
+
+    // A line keeps its series and gets one set of markers per colour.
+    m.Series(0).method = PlotMethod::Line;
+    m.Changed();
+    charts = plots(m.SceneFor(QSizeF(400, 300)));
+    ASSERT_EQ(charts[0]->series().size(), 4);
+    auto* yellowMarks = qobject_cast<QScatterSeries*>(charts[0]->series()[2]);
+    ASSERT_NE(yellowMarks, nullptr);
+    EXPECT_EQ(yellowMarks->color(), yellow);
+    ASSERT_EQ(yellowMarks->count(), 1);
+    EXPECT_EQ(yellowMarks->at(0), QPointF(2, 4));
+
+    // Without point colours nothing changes.
+    m.Series(0).pointColors.clear();
+    m.Series(0).method = PlotMethod::Bar;
+    m.Changed();
+    EXPECT_NE(qobject_cast<QBarSeries*>(plots(m.SceneFor(QSizeF(400, 300)))[0]->series()[0]), nullptr);
 }
 
 TEST(GraphFiles, PdfAndPngGoThroughTheSamePainting) {
