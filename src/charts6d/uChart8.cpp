@@ -20,20 +20,49 @@ void tChart8Stats::Recalc(const tHvh& h, int highest) {
     const int rs = h.RecordSize();
     const int first = std::max(1, h.RangeFirst()), last = std::min(h.RangeLast(), h.DrawingCount());
     if (last < first || p2 < p1) return;
-    std::array<int, 256> numbers{};
+    // Each pair is counted once, as its two positions hold it, over every byte value so that no number
+    // needs a test in the pass; empty positions (0) and numbers above 100 are left out when the counts are
+    // folded into both halves of the table.
+    std::vector<std::int32_t> once(256 * 256, 0);
     const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers;
-    for (int d = first; d <= last; ++d, rec += rs) {
+    std::int32_t* counts = once.data();
+    for (int d = first; d <= last; ++d, rec += rs)
+        for (int i = p1; i < p2; ++i) {
+            std::int32_t* row = counts + (std::size_t(rec[i - 1]) << 8);
+            for (int j = i + 1; j <= p2; ++j)
+                ++row[rec[j - 1]];
+        }
+    std::array<std::uint8_t, 256> numbers{};
+    auto drawn = [&numbers, p1, p2](const std::uint8_t* r) {
         int n = 0;
-        for (int p = p1; p <= p2; ++p)
-            if (const int v = rec[p - 1]; v != 0 && v <= kMaxNumber) numbers[std::size_t(n++)] = v;
+        for (int p = p1; p <= p2; ++p) {
+            const std::uint8_t v = r[p - 1];
+            numbers[std::size_t(n)] = v;
+            n += v != 0 && v <= kMaxNumber;
+        }
+        return n;
+    };
+    int pairs = 0; // pairs drawn together at least once
+    for (int a = 1; a <= kMaxNumber; ++a)
+        for (int b = 1; b <= kMaxNumber; ++b) {
+            const std::int32_t c = once[std::size_t(a) << 8 | std::size_t(b)];
+            if (c == 0 || a == b) continue;
+            if (m_count[std::size_t(a)][std::size_t(b)] == 0 && m_count[std::size_t(b)][std::size_t(a)] == 0) ++pairs;
+            m_count[std::size_t(a)][std::size_t(b)] += c;
+            m_count[std::size_t(b)][std::size_t(a)] += c;
+        }
+    // The last drawing of each pair: back from the range's end until every drawn pair is met, which takes a
+    // few hundred drawings of most games.
+    rec = h.DrawingRecord(last) + hvhrec::Numbers;
+    for (int d = last; d >= first && pairs > 0; --d, rec -= rs) {
+        const int n = drawn(rec);
         for (int i = 0; i < n; ++i) {
             const std::size_t a = std::size_t(numbers[std::size_t(i)]);
             for (int j = i + 1; j < n; ++j) {
                 const std::size_t b = std::size_t(numbers[std::size_t(j)]);
-                ++m_count[a][b];
-                ++m_count[b][a];
-                m_last[a][b] = d;
-                m_last[b][a] = d;
+                if (a == b || m_last[a][b] != 0) continue;
+                m_last[a][b] = m_last[b][a] = d;
+                --pairs;
             }
         }
     }

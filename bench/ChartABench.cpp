@@ -1,0 +1,56 @@
+// Chart A's recomputation (the runs of two neighbouring numbers counted over the range's number sets) over
+// a million drawings of 6/49: as after a range change (the sets kept) and as after a bonus change (the sets
+// rebuilt first); beside them the floor: one plain pass over every position pair of the same drawings.
+#include "hvhu.h"
+#include "uChartA.h"
+
+#include "support/BenchHistory.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+tHvh& lotto() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({});
+    return *h;
+}
+
+// The floor: both bytes of every pair of analysed positions read once and the pair counted.
+void BM_FloorPassOverEveryPositionPair(benchmark::State& state) {
+    const tHvh& h = lotto();
+    const int rs = h.RecordSize();
+    const auto [p1, p2] = h.AnalysedPositions();
+    std::vector<std::uint32_t> counts(256 * 256);
+    for (auto _ : state) {
+        std::fill(counts.begin(), counts.end(), 0);
+        const std::uint8_t* rec = h.DrawingRecord(h.RangeFirst()) + hvhrec::Numbers;
+        for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d, rec += rs)
+            for (int i = p1; i < p2; ++i)
+                for (int j = i + 1; j <= p2; ++j)
+                    ++counts[std::size_t(rec[i - 1]) << 8 | rec[j - 1]];
+        benchmark::DoNotOptimize(counts.data());
+    }
+}
+
+// state.range(0): 1 excludes sub-runs; state.range(1): 1 rebuilds the number sets each time.
+void BM_ChartARecompute(benchmark::State& state) {
+    tHvh& h = lotto();
+    tChartAStats stats;
+    const bool exclude = state.range(0) != 0, rebuild = state.range(1) != 0;
+    stats.Recalc(h, 2, h.RangeHighestNumber(), exclude);
+    for (auto _ : state) {
+        if (rebuild) tMapArray().swap(h.NumberSets());
+        stats.Recalc(h, 2, h.RangeHighestNumber(), exclude);
+        benchmark::DoNotOptimize(stats.Total());
+    }
+}
+
+BENCHMARK(BM_FloorPassOverEveryPositionPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartARecompute)->Args({0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartARecompute)->Args({1, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPassOverEveryPositionPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartARecompute)->Args({0, 1})->Unit(benchmark::kMillisecond);
+
+} // namespace
