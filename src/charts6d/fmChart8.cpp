@@ -523,10 +523,11 @@ void TChart8::FillBestLeast() {
     Grid->SetDefaultRowHeight(QFontMetrics(cell).height() * 3 / 2);
     Grid->SetRowHeight(0, QFontMetrics(cell).height() * 3 / 2);
     Grid->EndUpdate();
+    if (tConfigData* cfg = ConfigData()) Grid->SetShowHints(cfg->ShowHints());
+    // Sized once shown: a grid hidden by the graph tab does not know its width.
+    Grid->show();
     sizeBestLeastColumns();
     LoadColWidths();
-    if (tConfigData* cfg = ConfigData()) Grid->SetShowHints(cfg->ShowHints());
-    Grid->show();
     Grid->Invalidate();
 }
 
