@@ -5,6 +5,7 @@
 #include "uChartA.h"
 
 #include "support/BenchHistory.h"
+#include "support/PositionPairFloor.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -20,16 +21,9 @@ tHvh& lotto() {
 // The floor: both bytes of every pair of analysed positions read once and the pair counted.
 void BM_FloorPassOverEveryPositionPair(benchmark::State& state) {
     const tHvh& h = lotto();
-    const int rs = h.RecordSize();
-    const auto [p1, p2] = h.AnalysedPositions();
-    std::vector<std::uint32_t> counts(256 * 256);
+    std::vector<std::uint32_t> counts;
     for (auto _ : state) {
-        std::fill(counts.begin(), counts.end(), 0);
-        const std::uint8_t* rec = h.DrawingRecord(h.RangeFirst()) + hvhrec::Numbers;
-        for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d, rec += rs)
-            for (int i = p1; i < p2; ++i)
-                for (int j = i + 1; j <= p2; ++j)
-                    ++counts[std::size_t(rec[i - 1]) << 8 | rec[j - 1]];
+        PassOverEveryPositionPair(h, counts);
         benchmark::DoNotOptimize(counts.data());
     }
 }

@@ -68,16 +68,8 @@ void TChart8::FormCreate() {
     TChartForm::FormCreate();
     tHvh* h = History();
     if (!h) return;
-    // One bonus number per drawing: pairs of main numbers only while the chart is open; the registry gives
-    // the user's mode back when the last forcing chart closes.
-    if (h->BonusPerDrawing() == 1) {
-        SetToolbarButtons(ToolbarMask() & ~(1u << 4));
-        if (tChartSet* set = ChartSet())
-            set->ForceBonusMode(this, bmLeftOut);
-        else
-            h->SetBonusMode(bmLeftOut);
-        SetBonusMode(h->BonusMode());
-    }
+    // One bonus number per drawing: pairs of main numbers only while the chart is open, whatever the mode.
+    GuardOneBonusGame(true);
     Chart8Form = this;
     for (int i = 0; i < 3; ++i) {
         tabset1->addTab(QString());

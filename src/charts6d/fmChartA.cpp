@@ -82,16 +82,8 @@ void TChartA::FormCreate() {
     tHvh* h = History();
     if (!h) return;
 
-    // One bonus number per drawing: runs are counted over the main numbers only while the chart is open;
-    // the registry gives the user's mode back when the last forcing chart closes.
-    if (h->BonusPerDrawing() == 1) {
-        SetToolbarButtons(ToolbarMask() & ~(1u << 4));
-        if (tChartSet* set = ChartSet())
-            set->ForceBonusMode(this, bmLeftOut);
-        else
-            h->SetBonusMode(bmLeftOut);
-        SetBonusMode(h->BonusMode());
-    }
+    // One bonus number per drawing: runs of main numbers only while the chart is open, whatever the mode.
+    GuardOneBonusGame(true);
 
     for (int i = 0; i <= h->NumbersAnalysed() - 2; ++i) {
         tabset1->addTab(QString());

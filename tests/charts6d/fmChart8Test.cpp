@@ -19,12 +19,7 @@ namespace {
 class Chart8Test : public ChartTest {
 protected:
     void load(const fixture::Game& game, const std::vector<std::vector<int>>& drawings, int rangeEnd = 0) {
-        draws.clear();
-        QDate d(2024, 1, 1);
-        for (const auto& numbers : drawings) {
-            draws.push_back({d, numbers});
-            d = d.addDays(3);
-        }
+        draws = fixture::drawsOf(drawings);
         fixture::build(history(), root + QStringLiteral("hist/game.hvh"), game, draws);
         history().SetRangeEnd(rangeEnd > 0 ? rangeEnd : int(drawings.size()));
         history().SetRangeStart(1);

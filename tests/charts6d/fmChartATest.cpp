@@ -25,14 +25,8 @@ protected:
     }
     // The drawings of a game, all in the range, with no number sets built yet.
     void load(const fixture::Game& game, const std::vector<std::vector<int>>& drawings) {
-        std::vector<fixture::Draw> draws;
-        QDate d(2024, 1, 1);
-        for (const auto& numbers : drawings) {
-            draws.push_back({d, numbers});
-            d = d.addDays(3);
-        }
         tHvh& h = history();
-        fixture::build(h, root + QStringLiteral("hist/game.hvh"), game, draws);
+        fixture::build(h, root + QStringLiteral("hist/game.hvh"), game, fixture::drawsOf(drawings));
         tMapArray().swap(h.NumberSets());
         h.SetRangeEnd(int(drawings.size()));
         h.SetRangeStart(1);

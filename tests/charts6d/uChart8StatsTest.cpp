@@ -13,13 +13,7 @@ class Chart8Stats : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
     void load(const fixture::Game& game, const std::vector<std::vector<int>>& drawings) {
-        std::vector<fixture::Draw> draws;
-        QDate d(2024, 1, 1);
-        for (const auto& numbers : drawings) {
-            draws.push_back({d, numbers});
-            d = d.addDays(3);
-        }
-        fixture::build(h, tmp.path() + QStringLiteral("/g.hvh"), game, draws);
+        fixture::build(h, tmp.path() + QStringLiteral("/g.hvh"), game, fixture::drawsOf(drawings));
         h.SetRangeEnd(int(drawings.size()));
         h.SetRangeStart(1);
         h.SetBonusMode(game.b > 0 ? bmIncluded : bmNoBonus);

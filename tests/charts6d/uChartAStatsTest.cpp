@@ -13,13 +13,7 @@ class ChartAStats : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
     void load(const fixture::Game& game, const std::vector<std::vector<int>>& drawings) {
-        std::vector<fixture::Draw> draws;
-        QDate d(2024, 1, 1);
-        for (const auto& numbers : drawings) {
-            draws.push_back({d, numbers});
-            d = d.addDays(3);
-        }
-        fixture::build(h, tmp.path() + QStringLiteral("/g.hvh"), game, draws);
+        fixture::build(h, tmp.path() + QStringLiteral("/g.hvh"), game, fixture::drawsOf(drawings));
         // A history read afresh has no number sets yet.
         tMapArray().swap(h.NumberSets());
         h.SetRangeEnd(int(drawings.size()));
