@@ -15,6 +15,7 @@
 
 #include <QFontMetrics>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -516,19 +517,24 @@ void TChart8::FillBestLeast() {
     Grid->SetRowHeight(0, QFontMetrics(cell).height() * 3 / 2);
     Grid->EndUpdate();
     if (tConfigData* cfg = ConfigData()) Grid->SetShowHints(cfg->ShowHints());
-    // Sized once shown: a grid hidden by the graph tab does not know its width.
+    // Sized once shown, and again once laid out: a grid hidden by the graph tab does not know its width
+    // yet. Stored widths win.
     Grid->show();
     sizeBestLeastColumns();
-    LoadColWidths();
+    if (!LoadColWidths())
+        QTimer::singleShot(0, this, [this] {
+            if (fFilled && tabset1->currentIndex() == 2) sizeBestLeastColumns();
+        });
     Grid->Invalidate();
 }
 
 void TChart8::sizeBestLeastColumns() {
     const int first = QFontMetrics(boldOf(Grid->FixedFont())).horizontalAdvance(QStringLiteral("######"));
-    const int client = Grid->viewport()->width();
+    // The fixed first column stands left of the viewport: the two others share the viewport.
+    const int shared = Grid->viewport()->width();
     Grid->SetColWidth(0, first);
-    Grid->SetColWidth(1, std::max(first, (client - first) / 2));
-    Grid->SetColWidth(2, std::max(first, client - first - (client - first) / 2));
+    Grid->SetColWidth(1, std::max(first, shared / 2));
+    Grid->SetColWidth(2, std::max(first, shared - shared / 2));
 }
 
 void TChart8::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 // structure; the bonus guard and printing.
 #include "../charts/ChartFixture.h"
 #include "Fmt.h"
+#include "TestEnv.h"
 #include "TarqNumbers.h"
 #include "fmChart8.h"
 #include "fmHitWith.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTest>
 #include <QWheelEvent>
 
 using namespace charttest;
@@ -293,6 +295,34 @@ TEST_F(Chart8PrintTest, TheGridTabsPrintUnderTheirTitles) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.id))) << text.left(400).toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.title))) << text.left(400).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Test game (game)"))) << c.tab;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// By eye: RV_SHOT_DIR=dir build/tests/test_charts6d --gtest_also_run_disabled_tests
+// --gtest_filter='*ShowsChart8*' leaves pictures of the three tabs and the two printed grids in dir.
+TEST_F(Chart8Test, DISABLED_ShowsChart8OverTheDemoHistory) {
+    tHvh& h = history();
+    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    h.SetRangeEnd(h.DrawingCount() - 1);
+    h.SetRangeStart(1);
+    TChart8* chart = open8();
+    ASSERT_NE(chart, nullptr);
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    chart->setGeometry(40, 40, 1400, 860);
+    for (int tab : {0, 1, 2}) {
+        chart->tabset1->setCurrentIndex(tab);
+        QTest::qWait(600);
+        if (dir.isEmpty()) continue;
+        chart->grab().save(dir + QStringLiteral("/chart8-%1.png").arg(tab));
+        if (tab == 1) continue;
+        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+        testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chart8-%1.pdf").arg(tab));
+        chart->acPrintNow->trigger();
+        ui::SetSystemPrinterSource(nullptr);
     }
 }
 

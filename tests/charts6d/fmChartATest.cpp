@@ -4,6 +4,7 @@
 #include "../charts/ChartFixture.h"
 #include "CompanionFixture.h"
 #include "Fmt.h"
+#include "TestEnv.h"
 #include "TarqNumbers.h"
 #include "fmChart9.h"
 #include "fmChartA.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QTabBar>
+#include <QTest>
 
 using namespace charttest;
 
@@ -227,6 +229,34 @@ TEST_F(ChartAPrintTest, TheTitleCarriesTheTabAndTheCountOfRunsFound) {
 
     chart->tabset1->setCurrentIndex(1);
     EXPECT_TRUE(chart->PrintTitle().startsWith(QStringLiteral("A1. 0 Neighboring Triads\r")));
+}
+
+} // namespace
+
+namespace {
+
+// By eye: RV_SHOT_DIR=dir build/tests/test_charts6d --gtest_also_run_disabled_tests
+// --gtest_filter='*ShowsChartA*' leaves pictures of the pairs and triads tabs and the printed pairs in dir.
+TEST_F(ChartATest, DISABLED_ShowsChartAOverTheDemoHistory) {
+    tHvh& h = history();
+    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    tMapArray().swap(h.NumberSets());
+    h.SetRangeEnd(h.DrawingCount() - 1);
+    h.SetRangeStart(1);
+    TChartA* chart = openA();
+    ASSERT_NE(chart, nullptr);
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    chart->setGeometry(40, 40, 900, 860);
+    QTest::qWait(600);
+    if (dir.isEmpty()) return;
+    chart->grab().save(dir + QStringLiteral("/chartA-0.png"));
+    ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+    testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartA-0.pdf"));
+    chart->acPrintNow->trigger();
+    ui::SetSystemPrinterSource(nullptr);
+    chart->tabset1->setCurrentIndex(1);
+    QTest::qWait(600);
+    chart->grab().save(dir + QStringLiteral("/chartA-1.png"));
 }
 
 } // namespace
