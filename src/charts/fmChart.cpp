@@ -611,6 +611,20 @@ void TChartForm::SetBonusMode(int mode) {
     lbBonusMsg->update();
 }
 
+void TChartForm::GuardOneBonusGame(bool always) {
+    if (!fHistory || fHistory->BonusPerDrawing() != 1) return;
+    SetToolbarButtons(fToolbarMask & ~(1u << 4));
+    tChartSet* set = ChartSet();
+    const int userMode = set ? set->UserBonusMode(*fHistory) : int(fHistory->BonusMode());
+    if (always || userMode == bmBonusOnly) {
+        if (set)
+            set->ForceBonusMode(this, bmLeftOut);
+        else
+            fHistory->SetBonusMode(bmLeftOut);
+    }
+    SetBonusMode(fHistory->BonusMode());
+}
+
 void TChartForm::bonusAction(int mode) {
     SetBonusMode(mode);
     Recalc();

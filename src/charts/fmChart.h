@@ -129,6 +129,9 @@ public:
     void SetPlotStyle(std::uint8_t method);
     int GraphGridLines() const;
     void SetBonusMode(int mode);
+    // A game with one bonus number per drawing: the bonus-only button goes, and bonus numbers are off while
+    // the chart is open, always or only when the user's mode is bonus-only (the registry gives it back).
+    void GuardOneBonusGame(bool always);
     void InitBonusButtons();
     void LockRange();
     void UpdateRangeCaption();
