@@ -23,6 +23,7 @@
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -304,6 +305,32 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
             const QColor color = s.color.isValid() ? s.color : kPalette[si % std::size(kPalette)];
             const PlotMethod method = MethodOf(si);
             if (!s.name.isEmpty()) ++legendEntries;
+            // The point colours in use, in order of first use; empty when every point has the series colour.
+            QVector<QColor> pointColors;
+            auto colorAt = [&](int p) {
+                const QColor c = s.pointColors.value(p);
+                return c.isValid() ? c : color;
+            };
+            if (!s.pointColors.isEmpty())
+                for (int p = 0; p < s.values.size(); ++p)
+                    if (!pointColors.contains(colorAt(p))) pointColors << colorAt(p);
+            if (method == PlotMethod::Bar && !pointColors.isEmpty()) {
+                // One stacked set per colour, each bar in exactly one of them, so every bar keeps its place.
+                auto* stacked = new QStackedBarSeries;
+                stacked->setBarWidth(0.8);
+                for (const QColor& c : pointColors) {
+                    auto* set = new QBarSet(c == pointColors.front() ? s.name : QString());
+                    for (int p = 0; p < s.values.size(); ++p)
+                        set->append(colorAt(p) == c ? s.values[p] : 0.0);
+                    set->setColor(c);
+                    set->setBorderColor(c.darker(130));
+                    stacked->append(set);
+                }
+                attach(stacked);
+                for (QLegendMarker* marker : chart->legend()->markers(stacked))
+                    marker->setVisible(marker->label() == s.name && !s.name.isEmpty());
+                continue;
+            }
             if (method == PlotMethod::Bar) {
                 if (!bars) {
                     bars = new QBarSeries;
@@ -365,6 +392,19 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                 fit->setPen(pen);
                 attach(fit);
                 chart->legend()->markers(fit).value(0)->setVisible(false);
+            }
+            if (!pointColors.isEmpty()) {
+                // Markers in the points' colours over the series.
+                for (const QColor& c : pointColors) {
+                    auto* marks = new QScatterSeries;
+                    marks->setMarkerSize(7);
+                    marks->setColor(c);
+                    marks->setBorderColor(c.darker(130));
+                    for (int p = 0; p < s.values.size(); ++p)
+                        if (colorAt(p) == c) marks->append(p, s.values[p]);
+                    attach(marks);
+                    chart->legend()->markers(marks).value(0)->setVisible(false);
+                }
             }
         }
         if (bars) attach(bars);

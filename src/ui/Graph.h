@@ -40,6 +40,9 @@ struct GraphSeries {
     // Unset: the graph's plotting method.
     std::optional<PlotMethod> method;
     int axis = 0; // the stacked value axis it belongs to
+    // Colours of single points (bars, or markers over the other methods); a point without one, or with
+    // an invalid one, takes the series colour.
+    QVector<QColor> pointColors{};
 };
 
 struct GraphAxis {
