@@ -139,31 +139,68 @@ void tChartFStats::Recalc(const tHvh& h) {
         return;
     }
     const int stride = h.RecordSize();
+    const int N = m_N;
+    // Room for any sum the bytes can make (a drawing of an earlier, larger structure may pass the highest
+    // sum of the current one); cut back to the largest sum met afterwards.
+    m_frequency.assign(std::size_t(N) * 255 + 1, 0);
+    m_lastDrawing.assign(std::size_t(N) * 255 + 1, 0);
+    int* frequency = m_frequency.data();
+    int* lastDrawing = m_lastDrawing.data();
+    // The class of every possible sum, looked up in the loop.
+    std::vector<std::uint8_t> classOf(m_frequency.size());
+    for (std::size_t v = 0; v < classOf.size(); ++v)
+        classOf[v] = std::uint8_t(SumClass(int(v)));
+    // Each drawing adds d - (its class's last drawing) to every class's out total. Added up per gap: the
+    // drawings between two hits of a class at a and b add 1 + 2 + ... + (b - a - 1), counted when the
+    // class hits at b; the gap after its last hit is added after the loop. A class not yet seen counts
+    // from drawing 0, so its first gap includes the drawings before the range, taken off at the end.
+    auto triangle = [](std::int64_t g) { return g * (g + 1) / 2; };
+    std::array<int, kClasses> classLast{};
+    std::array<std::int64_t, kClasses> classOut{};
     const std::uint8_t* rec = h.DrawingRecord(m_first) + hvhrec::Numbers;
-    std::int64_t total = 0;
     for (int d = m_first; d <= m_last; ++d, rec += stride) {
         int s = 0;
-        for (int p = 0; p < m_N; ++p)
+        for (int p = 0; p < N; ++p)
             s += rec[p];
-        const int c = SumClass(s);
-        m_classLast[std::size_t(c)] = d;
-        const int back = m_last - d;
-        for (int j = 0; j < kWindows; ++j)
-            if (back < m_windows[std::size_t(j)]) ++m_classHits[std::size_t(c)][std::size_t(j)];
-        for (int k = 0; k < kClasses; ++k)
-            m_classOut[std::size_t(k)] += d - m_classLast[std::size_t(k)];
-        total += s;
-        m_lowestSeen = std::min(m_lowestSeen, s);
-        m_highestSeen = std::max(m_highestSeen, s);
-        // A drawing of an earlier, larger structure may pass the highest sum of the current one.
-        if (s >= int(m_frequency.size())) {
-            m_frequency.resize(std::size_t(s) + 1, 0);
-            m_lastDrawing.resize(std::size_t(s) + 1, 0);
-        }
-        ++m_frequency[std::size_t(s)];
-        m_lastDrawing[std::size_t(s)] = d;
+        const std::size_t c = classOf[std::size_t(s)];
+        classOut[c] += triangle(d - classLast[c] - 1);
+        classLast[c] = d;
+        ++frequency[s];
+        lastDrawing[s] = d;
     }
+    for (std::size_t k = 0; k < kClasses; ++k)
+        classOut[k] += triangle(m_last - classLast[k]) - triangle(m_first - 1);
+    // Seen sums, their total and the drawings per class, from the frequencies.
+    std::array<int, kClasses> seen{};
+    std::int64_t total = 0;
+    int lowest = -1, highest = 0;
+    for (int s = 0; s < int(m_frequency.size()); ++s) {
+        const int f = frequency[s];
+        if (f == 0) continue;
+        if (lowest < 0) lowest = s;
+        highest = s;
+        total += std::int64_t(f) * s;
+        seen[std::size_t(SumClass(s))] += f;
+    }
+    const std::size_t size = std::size_t(std::max(m_highestSum, highest)) + 1;
+    m_frequency.resize(size);
+    m_lastDrawing.resize(size);
+    m_classLast = classLast;
+    m_classOut = classOut;
+    m_lowestSeen = lowest;
+    m_highestSeen = highest;
+    // The windows: the range's last W drawings; a window covering the range takes the class counts.
     const int count = RangeCount();
+    for (int j = 0; j < kWindows; ++j) {
+        const int W = m_windows[std::size_t(j)];
+        if (W >= count) {
+            for (int k = 0; k < kClasses; ++k)
+                m_classHits[std::size_t(k)][std::size_t(j)] = seen[std::size_t(k)];
+            continue;
+        }
+        for (int d = m_last - W + 1; d <= m_last; ++d)
+            ++m_classHits[std::size_t(SumClass(DrawingSum(h, d)))][std::size_t(j)];
+    }
     m_average = double(total) / count;
     for (int s = m_lowestSeen; s < m_range.RangeLow; ++s)
         m_below += SumFrequency(s);
