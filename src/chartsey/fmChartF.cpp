@@ -353,6 +353,9 @@ void TChartF::FillRangeBias() {
     g.SetDefaultRowHeight(std::max(fixed.height(), cell.height()) * 7 / 6);
     g.SetRowHeight(0, QFontMetrics(larger).boundingRect(QStringLiteral("()")).height() * 8 / 6);
     g.AutoSizeCols();
+    // The two-line headings of columns 1 and 2 are measured by their longer line.
+    for (int c : {1, 2})
+        g.SetColWidth(c, std::max(g.ColWidth(c), QFontMetrics(bold).horizontalAdvance(QStringLiteral("#OUT#"))));
     g.SetColWidth(0, std::max(g.ColWidth(0), QFontMetrics(bold).horizontalAdvance(QStringLiteral("999-999 (99.00%)##"))));
     g.EndUpdate();
     LoadColWidths();
@@ -521,8 +524,10 @@ void TChartF::FillListing() {
     g.SetRowHeight(0, fixed.height() * 9 / 6);
     const QString samples[] = {QStringLiteral("#SUM#"), QStringLiteral("_COUNT_"), QStringLiteral("99.99%_"),
                                QStringLiteral("#OUT#"), QStringLiteral("AVERAGE")};
+    // The cell's own margins on top of the sample.
+    const int pad = fixed.horizontalAdvance(QStringLiteral("  "));
     for (int c = 0; c < 5; ++c)
-        g.SetColWidth(c, std::max(fixed.horizontalAdvance(samples[c]), cell.horizontalAdvance(samples[c])));
+        g.SetColWidth(c, std::max(fixed.horizontalAdvance(samples[c]), cell.horizontalAdvance(samples[c])) + pad);
     g.EndUpdate();
     LoadColWidths();
     fListingReady = true;
