@@ -16,18 +16,25 @@ QByteArray InflateZlib(const char* data, qsizetype size, qint64 expected) {
     while (rc == Z_OK && z.avail_out > 0)
         rc = inflate(&z, Z_NO_FLUSH);
     const qsizetype produced = out.size() - static_cast<qsizetype>(z.avail_out);
-    // A stream that would give more than expected counts as produced beyond the buffer: one extra byte
-    // marks it, so the caller's size check fails.
+    // A full buffer says nothing yet about the end of the stream and its Adler-32: one more call with
+    // room for a single byte tells an exact stream (end reached, nothing more) from a longer one (one
+    // byte more, marked below) and from a damaged or cut-off one (an error, or no end).
     bool more = false;
     if (rc == Z_OK && z.avail_out == 0) {
         char probe;
         z.next_out = reinterpret_cast<Bytef*>(&probe);
         z.avail_out = 1;
-        const int r2 = inflate(&z, Z_NO_FLUSH);
-        more = (r2 == Z_OK || r2 == Z_STREAM_END) && z.avail_out == 0;
+        rc = inflate(&z, Z_NO_FLUSH);
+        more = (rc == Z_OK || rc == Z_STREAM_END) && z.avail_out == 0;
     }
     inflateEnd(&z);
+    if (more) {
+        out.truncate(produced);
+        out.append('\0');
+        return out;
+    }
+    // Only a stream that reached its end (its checksum read and right) counts; a damaged one gives nothing.
+    if (rc != Z_STREAM_END) return {};
     out.truncate(produced);
-    if (more) out.append('\0');
     return out;
 }

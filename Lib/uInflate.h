@@ -7,8 +7,9 @@
 // make the program reserve memory for it.
 inline constexpr qint64 kMaxInflatedBytes = qint64(64) << 20;
 
-// Inflates the stream into at most `expected` bytes. The result is what was inflated: shorter than
-// expected when the stream is damaged or ends early, one byte longer when it holds more than expected,
-// empty when expected is not in 1..kMaxInflatedBytes. So its size equals expected only for a stream of
+// Inflates the stream into at most `expected` bytes. The result is what was inflated by a whole stream
+// (one that reached its end with a right Adler-32): shorter than expected when it ends early, one byte
+// longer when it holds more than expected; empty when the stream is damaged, cut off or unfinished, or
+// expected is not in 1..kMaxInflatedBytes. So its size equals expected only for a whole stream of
 // exactly that size.
 QByteArray InflateZlib(const char* data, qsizetype size, qint64 expected);

@@ -91,24 +91,47 @@ bool PreparePrivateFolder(const QString& folder, QString& why) {
     return true;
 }
 
-bool WriteNewFile(const QString& path, const QByteArray& data, QString& why) {
-    const QByteArray p = nativePath(path);
+namespace {
+
+// Creates the file anew: an old one (or a link of that name) is removed first, and the new one is
+// created exclusively without following links. The descriptor, or -1 with why.
+int createNewFile(const QByteArray& p, QString& why) {
     struct stat st {};
     if (::lstat(p.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             why = QStringLiteral("a folder of that name is in the way");
-            return false;
+            return -1;
         }
         if (::unlink(p.constData()) != 0) {
             why = systemError();
-            return false;
+            return -1;
         }
     }
     const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
-    if (fd < 0) {
+    if (fd < 0) why = systemError();
+    return fd;
+}
+
+// Syncs and closes the descriptor; ok false (or a failure here) removes the file again.
+bool finishNewFile(int fd, const QByteArray& p, bool ok, QString& why) {
+    if (ok && ::fsync(fd) != 0) {
         why = systemError();
-        return false;
+        ok = false;
     }
+    if (::close(fd) != 0 && ok) {
+        why = systemError();
+        ok = false;
+    }
+    if (!ok) ::unlink(p.constData());
+    return ok;
+}
+
+} // namespace
+
+bool WriteNewFile(const QString& path, const QByteArray& data, QString& why) {
+    const QByteArray p = nativePath(path);
+    const int fd = createNewFile(p, why);
+    if (fd < 0) return false;
     qsizetype done = 0;
     bool ok = true;
     while (ok && done < data.size()) {
@@ -122,16 +145,7 @@ bool WriteNewFile(const QString& path, const QByteArray& data, QString& why) {
             ok = false;
         }
     }
-    if (ok && ::fsync(fd) != 0) {
-        why = systemError();
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        why = systemError();
-        ok = false;
-    }
-    if (!ok) ::unlink(p.constData());
-    return ok;
+    return finishNewFile(fd, p, ok, why);
 }
 
 bool ReadBackFile(const QString& path, qint64 expected, QByteArray& out, QString& why) {
@@ -158,22 +172,14 @@ bool ReadBackFile(const QString& path, qint64 expected, QByteArray& out, QString
     return ok;
 }
 
-tSavedProgram SaveVerifiedProgram(const QString& folder, const QString& name, const QByteArray& body,
-                                  const QByteArray& signature, const QString& publicKey,
-                                  const QString& keyProblem) {
-    tSavedProgram r;
-    r.path = FolderWithBackslash(folder) + name;
-    if (!PreparePrivateFolder(folder, r.why)) {
-        r.step = tSavedProgram::FolderRefused;
-        return r;
-    }
-    if (!WriteNewFile(r.path, body, r.why)) {
-        r.step = tSavedProgram::NotWritten;
-        return r;
-    }
+namespace {
+
+// Reads the saved file back and checks its signature; a file that fails is deleted again.
+tSavedProgram verifySaved(tSavedProgram r, const QString& name, qint64 expected, const QByteArray& signature,
+                          const QString& publicKey, const QString& keyProblem) {
     QByteArray onDisk;
     QString why;
-    if (!ReadBackFile(r.path, body.size(), onDisk, why)) {
+    if (!ReadBackFile(r.path, expected, onDisk, why)) {
         r.why = QStringLiteral("The saved file could not be read back: %1.").arg(why);
     } else if (!keyProblem.isEmpty()) {
         r.why = keyProblem;
@@ -192,4 +198,58 @@ tSavedProgram SaveVerifiedProgram(const QString& folder, const QString& name, co
     }
     r.step = tSavedProgram::Verified;
     return r;
+}
+
+// The path in the private folder, made ready; FolderRefused with why when the folder is not safe.
+tSavedProgram placeFor(const QString& folder, const QString& name) {
+    tSavedProgram r;
+    r.path = FolderWithBackslash(folder) + name;
+    if (!PreparePrivateFolder(folder, r.why)) r.step = tSavedProgram::FolderRefused;
+    return r;
+}
+
+} // namespace
+
+tSavedProgram SaveVerifiedProgram(const QString& folder, const QString& name, const QByteArray& body,
+                                  const QByteArray& signature, const QString& publicKey,
+                                  const QString& keyProblem) {
+    tSavedProgram r = placeFor(folder, name);
+    if (r.step == tSavedProgram::FolderRefused) return r;
+    if (!WriteNewFile(r.path, body, r.why)) {
+        r.step = tSavedProgram::NotWritten;
+        return r;
+    }
+    return verifySaved(r, name, body.size(), signature, publicKey, keyProblem);
+}
+
+tSavedProgram SaveVerifiedDownload(const QString& folder, const QString& name, qint64 expected,
+                                   const std::function<bool(QIODevice&, QString&)>& download,
+                                   const QByteArray& signature, const QString& publicKey,
+                                   const QString& keyProblem) {
+    tSavedProgram r = placeFor(folder, name);
+    if (r.step == tSavedProgram::FolderRefused) return r;
+    const QByteArray p = nativePath(r.path);
+    const int fd = createNewFile(p, r.why);
+    if (fd < 0) {
+        r.step = tSavedProgram::NotWritten;
+        return r;
+    }
+    bool ok = false;
+    {
+        QFile out;
+        if (out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+            ok = download(out, r.why);
+            if (ok && out.size() != expected) {
+                r.why = QStringLiteral("%1 of %2 bytes arrived").arg(out.size()).arg(expected);
+                ok = false;
+            }
+        } else {
+            r.why = out.errorString();
+        }
+    }
+    if (!finishNewFile(fd, p, ok, r.why)) {
+        r.step = ok ? tSavedProgram::NotWritten : tSavedProgram::NotDownloaded;
+        return r;
+    }
+    return verifySaved(r, name, expected, signature, publicKey, keyProblem);
 }

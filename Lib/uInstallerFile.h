@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QIODevice;
 
 // Starts a verified program directly (never through a shell or a file-type handler).
 class tInstallerLauncher {
@@ -31,7 +34,7 @@ bool WriteNewFile(const QString& path, const QByteArray& data, QString& why);
 bool ReadBackFile(const QString& path, qint64 expected, QByteArray& out, QString& why);
 
 struct tSavedProgram {
-    enum Step { Verified, FolderRefused, NotWritten, NotVerified };
+    enum Step { Verified, FolderRefused, NotWritten, NotVerified, NotDownloaded };
     Step step = NotWritten;
     QString path; // folder + name
     QString why;  // the system's or the check's reason when not verified
@@ -43,3 +46,10 @@ struct tSavedProgram {
 tSavedProgram SaveVerifiedProgram(const QString& folder, const QString& name, const QByteArray& body,
                                   const QByteArray& signature, const QString& publicKey,
                                   const QString& keyProblem = {});
+// The same for a download streamed straight into the new file (no copy of it in memory): download
+// writes the body to the device and answers false, with why, when it did not arrive whole; then nothing
+// is kept (NotDownloaded). expected is the announced size.
+tSavedProgram SaveVerifiedDownload(const QString& folder, const QString& name, qint64 expected,
+                                   const std::function<bool(QIODevice&, QString&)>& download,
+                                   const QByteArray& signature, const QString& publicKey,
+                                   const QString& keyProblem = {});

@@ -4,13 +4,21 @@
 #include "uLogging.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QIODevice>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <curl/curl.h>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -35,6 +43,12 @@ size_t discardHeader(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+std::mutex g_limitsMutex;
+tTransferLimits g_defaultLimits;
+
+// How often the waiting thread asks the cancel query.
+constexpr int kCancelPollMs = 50;
+
 bool hasControlChars(const QString& s) {
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
@@ -49,13 +63,20 @@ struct tAbstractWebAccess::Transfer {
     const tProgressCallback* progress = nullptr;
     QString name; // passed to the progress callback
     QByteArray* content = nullptr;
+    QIODevice* sink = nullptr; // the body goes here instead of content when set
     const QByteArray* upload = nullptr;
     qint64 expected = -1;     // announced length; -1 until known
+    qint64 maxContent = kMaxContentBytes;
     bool needHttp200 = false; // a download accepted only with status 200 and an announced length
     qint64 done = 0;
     qint64 reported = 0;
     bool cancel = false;
     bool refused = false;
+    bool tooLarge = false;
+    bool sinkFailed = false;
+    // Set when the request runs on its own thread: progress is then handed to the waiting thread.
+    struct Relay* relay = nullptr;
+    std::atomic<bool> abort{false};
 
     // Reports every finished 1024-byte block, and the last short one once everything is there.
     bool report() {
@@ -68,6 +89,7 @@ struct tAbstractWebAccess::Transfer {
         }
         return true;
     }
+    bool reportFromHere();
 
     static size_t onWrite(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -77,35 +99,80 @@ struct tAbstractWebAccess::Transfer {
             curl_off_t length = -1;
             curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
             curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            if (status != 200 || length < 0 || length > kMaxContentBytes) {
+            if (status != 200 || length < 0 || length > t->maxContent) {
                 t->refused = true;
+                t->tooLarge = status == 200 && length > t->maxContent;
                 return 0;
             }
             t->expected = length;
-            t->content->reserve(static_cast<qsizetype>(std::min<qint64>(length, kReserveCap)));
+            if (!t->sink)
+                t->content->reserve(static_cast<qsizetype>(std::min<qint64>(length, kReserveCap)));
         }
-        const qint64 limit = t->expected >= 0 ? t->expected : kMaxContentBytes;
+        const qint64 limit = t->expected >= 0 ? t->expected : t->maxContent;
         if (t->done + n > limit) {
             t->refused = true;
+            t->tooLarge = t->done + n > t->maxContent;
             return 0;
         }
-        t->content->append(data, static_cast<qsizetype>(n));
+        if (t->sink) {
+            if (t->sink->write(data, n) != n) {
+                t->sinkFailed = true;
+                return 0;
+            }
+        } else {
+            t->content->append(data, static_cast<qsizetype>(n));
+        }
         t->done += n;
-        return t->report() ? static_cast<size_t>(n) : 0;
+        return t->reportFromHere() ? static_cast<size_t>(n) : 0;
     }
 
     static size_t onRead(char* buffer, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
-        if (t->cancel) return CURL_READFUNC_ABORT;
+        if (t->abort || t->cancel) return CURL_READFUNC_ABORT;
         const qint64 left = t->upload->size() - t->done;
         const qint64 n = std::min<qint64>({left, kBlockSize, static_cast<qint64>(size * count)});
         if (n <= 0) return 0;
         std::copy_n(t->upload->constData() + t->done, n, buffer);
         t->done += n;
-        t->report();
+        if (!t->reportFromHere()) t->abort = true;
         return static_cast<size_t>(n);
     }
+
+    // Called by the transfer library at least once a second, also while nothing arrives.
+    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* t = static_cast<Transfer*>(user);
+        return t->abort ? 1 : 0;
+    }
 };
+
+// Hands the progress of a request on its own thread to the thread that waits for it, and waits for
+// the answer (so a paused progress window holds the transfer, and a cancel reaches it).
+struct tAbstractWebAccess::Relay {
+    QObject* context = nullptr; // lives on the waiting thread
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool pending = false;
+    bool keepGoing = true;
+};
+
+bool tAbstractWebAccess::Transfer::reportFromHere() {
+    if (!relay) return report();
+    if (!progress || !*progress) return true;
+    std::unique_lock lock(relay->mutex);
+    relay->pending = true;
+    QMetaObject::invokeMethod(
+        relay->context,
+        [this] {
+            const bool go = report();
+            std::lock_guard guard(relay->mutex);
+            relay->pending = false;
+            relay->keepGoing = go;
+            relay->answered.notify_all();
+        },
+        Qt::QueuedConnection);
+    relay->answered.wait(lock, [this] { return !relay->pending || abort; });
+    return relay->keepGoing && !abort;
+}
 
 tAbstractWebAccess::tAbstractWebAccess(const QString& server, const QString& user, const QString& password)
     : m_server(server), m_user(user), m_password(password), m_ftpMode(!user.isEmpty()) {
@@ -151,10 +218,11 @@ void tAbstractWebAccess::prepare(const QString& url) {
     m_reservedHost = IsReservedHostName(QUrl(url).host());
     curl_easy_setopt(c, CURLOPT_USERAGENT, m_agent.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A transfer that stalls for a minute ends (the caller then sees no content).
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    // A server that never answers, trickles or drags on ends the transfer with a reason.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, m_limits.connectSeconds)));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, m_limits.lowSpeedBytes));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, m_limits.lowSpeedSeconds)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, m_limits.totalSeconds)));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(m_caFile).constData());
@@ -172,15 +240,29 @@ void tAbstractWebAccess::prepare(const QString& url) {
     }
 }
 
+tTransferLimits tAbstractWebAccess::DefaultLimits() {
+    std::lock_guard lock(g_limitsMutex);
+    return g_defaultLimits;
+}
+
+void tAbstractWebAccess::SetDefaultLimits(const tTransferLimits& limits) {
+    std::lock_guard lock(g_limitsMutex);
+    g_defaultLimits = limits;
+}
+
 bool tAbstractWebAccess::perform(Transfer& t) {
     CURL* c = h(m_curl);
     t.curl = c;
     t.progress = &m_progress;
+    t.maxContent = m_maxContent;
     QByteArray sink;
     if (!t.content) t.content = &sink;
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &discardHeader);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
     if (t.kind == Transfer::Kind::Upload) {
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(c, CURLOPT_READFUNCTION, &Transfer::onRead);
@@ -193,17 +275,77 @@ bool tAbstractWebAccess::perform(Transfer& t) {
         m_transferError = QString::fromUtf8(m_errorBuffer);
         return false;
     }
-    const CURLcode rc = curl_easy_perform(c);
+    if (m_busy) {
+        // A window event during a transfer asked this object for another one: the handle is in use.
+        m_transferError = QStringLiteral("Another transfer of this connection is still running.");
+        return false;
+    }
+    m_busy = true;
+    const auto rc = static_cast<CURLcode>(runRequest(t));
+    m_busy = false;
     if (rc != CURLE_OK) {
         // A cancel from the progress callback is the user's, not a transfer failure.
-        if (!t.cancel && !t.refused)
+        if (t.tooLarge)
+            m_transferError = QStringLiteral("The file is larger than the %1 bytes allowed for it.").arg(t.maxContent);
+        else if (t.sinkFailed)
+            m_transferError = QStringLiteral("The download could not be written to disk.");
+        else if (!t.cancel && !t.refused)
             m_transferError = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer)
                                                : QString::fromUtf8(curl_easy_strerror(rc));
+        return false;
+    }
+    if (t.kind == Transfer::Kind::Download && t.expected >= 0 && t.done < t.expected) {
+        m_transferError = QStringLiteral("The transfer ended after %1 of %2 bytes.").arg(t.done).arg(t.expected);
         return false;
     }
     // A transfer of unannounced length reports its last short block at the end.
     if (t.kind == Transfer::Kind::Download && !t.report()) return false;
     return !t.cancel && !t.refused;
+}
+
+int tAbstractWebAccess::runRequest(Transfer& t) {
+    CURL* c = h(m_curl);
+    QCoreApplication* app = QCoreApplication::instance();
+    // Off the application's thread (or without one) the request simply runs here.
+    if (!app || QThread::currentThread() != app->thread()) {
+        const CURLcode rc = curl_easy_perform(c);
+        return rc;
+    }
+    QEventLoop loop;
+    QObject context;
+    Relay relay;
+    relay.context = &context;
+    t.relay = &relay;
+    std::atomic<bool> finished{false};
+    CURLcode rc = CURLE_OK;
+    std::thread worker([&] {
+        rc = curl_easy_perform(c);
+        finished = true;
+        QMetaObject::invokeMethod(&context, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    // The cancel button of a progress window is heard also while no bytes come.
+    bool cancelled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &context, [&] {
+        if (m_cancelQuery && m_cancelQuery()) {
+            cancelled = true;
+            t.abort = true;
+            std::lock_guard lock(relay.mutex);
+            relay.answered.notify_all();
+        }
+    });
+    poll.start(kCancelPollMs);
+    if (!finished) loop.exec();
+    if (!finished) {
+        // The loop ended before the request: the application is quitting. The request stops.
+        t.abort = true;
+        std::lock_guard lock(relay.mutex);
+        relay.answered.notify_all();
+    }
+    worker.join();
+    t.relay = nullptr;
+    if (cancelled) t.cancel = true;
+    return rc;
 }
 
 long tAbstractWebAccess::responseCode() const {
@@ -416,12 +558,22 @@ QDateTime thttpAccess::GetFileDate(const QString& name) {
 
 void thttpAccess::GetFile(const QString& name, QByteArray& content) {
     content.clear();
-    if (!Connect()) return;
+    if (!download(name, &content, nullptr)) content.clear();
+}
+
+bool thttpAccess::GetFileTo(const QString& name, QIODevice& out) {
+    return download(name, nullptr, &out);
+}
+
+bool thttpAccess::download(const QString& name, QByteArray* content, QIODevice* sink) {
+    if (!Connect()) return false;
     const QString url = FullUrl(name);
     prepare(url);
+    QByteArray head; // the start of a body written to a device, for the "not found" page check
     Transfer t;
     t.kind = Transfer::Kind::Download;
-    t.content = &content;
+    t.content = content ? content : &head;
+    t.sink = sink;
     t.needHttp200 = true;
     t.name = DisplayName(name);
     const bool ok = perform(t);
@@ -429,17 +581,18 @@ void thttpAccess::GetFile(const QString& name, QByteArray& content) {
     // An empty body never reaches the write callback: check its status and length here.
     curl_off_t length = -1;
     curl_easy_getinfo(h(handle()), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (!ok || status != 200 || length < 0 || content.size() != length || IsNotFoundPage(content)) {
+    if (!ok || status != 200 || length < 0 || t.done != length || (content && IsNotFoundPage(*content))) {
         note(QStringLiteral("HTTPS download of %1 gave no file (status %2, %3 of %4 bytes)%5")
                  .arg(url)
                  .arg(status)
-                 .arg(content.size())
+                 .arg(t.done)
                  .arg(static_cast<qint64>(length))
-                 .arg(t.cancel                ? QStringLiteral(": cancelled")
-                      : lastError().isEmpty() ? QString()
-                                              : ": " + lastError()));
-        content.clear();
+                 .arg(t.cancel                    ? QStringLiteral(": cancelled")
+                      : !TransferError().isEmpty() ? ": " + TransferError()
+                                                   : QString()));
+        return false;
     }
+    return true;
 }
 
 bool IsReservedHostName(const QString& host) {

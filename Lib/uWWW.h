@@ -6,11 +6,33 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <functional>
+
+class QIODevice;
 
 // Called after every block of a transfer with (file name, bytes done, bytes in all, in/out cancel);
 // setting cancel stops the transfer, which then fails.
 using tProgressCallback = std::function<void(const QString& name, qint64 done, qint64 total, bool& cancel)>;
+
+// Asked on the calling thread while a transfer runs, whether or not bytes arrive; true stops it.
+using tCancelQuery = std::function<bool()>;
+
+// How long a transfer may take: a hung or trickling server ends it with a reason within these.
+struct tTransferLimits {
+    int connectSeconds = 20;         // name look-up, connection and TLS handshake
+    long lowSpeedBytes = 256;        // slower than this many bytes a second ...
+    int lowSpeedSeconds = 30;        // ... for this long ends the transfer
+    int totalSeconds = 120;          // the whole transfer, answer included
+
+    // The same limits for an installer or program: a large file over a slow line may take an hour; the
+    // speed limit still ends a trickle.
+    tTransferLimits ForLargeFile() const {
+        tTransferLimits large = *this;
+        large.totalSeconds = std::max(totalSeconds, 3600);
+        return large;
+    }
+};
 
 class tAbstractWebAccess {
 public:
@@ -40,13 +62,24 @@ public:
 
     // Opens what the mode needs once (in FTP mode: logs in); every operation starts with it.
     bool Connect();
-    // Why the last request did not reach an answer (name resolution, connection, certificate, ...), in
-    // the transfer library's words; '' when it got one (a missing file is an answer).
+    // Why the last request did not reach an answer (name resolution, connection, certificate, a limit
+    // of time, speed or size, a body cut short), in the transfer library's words or ours; '' when it got
+    // one (a missing file is an answer).
     QString TransferError() const { return m_transferError; }
     // The body is an HTML page that says "not found" (a server's stand-in for a missing file).
     static bool IsNotFoundPage(const QByteArray& body);
 
     void SetProgressCallback(tProgressCallback callback) { m_progress = std::move(callback); }
+    void SetCancelQuery(tCancelQuery query) { m_cancelQuery = std::move(query); }
+    // The limits of every request of this object; new objects take DefaultLimits().
+    void SetLimits(const tTransferLimits& limits) { m_limits = limits; }
+    const tTransferLimits& Limits() const { return m_limits; }
+    static tTransferLimits DefaultLimits();
+    static void SetDefaultLimits(const tTransferLimits& limits);
+    // The largest body this object accepts (the kind of file decides it); a longer announced length
+    // fails before reading, a longer body while reading.
+    void SetMaxContentBytes(qint64 bytes) { m_maxContent = std::min(bytes, kMaxContentBytes); }
+    qint64 MaxContentBytes() const { return m_maxContent; }
     void SetAsciiTransfer(bool ascii) { m_ascii = ascii; }
     bool AsciiTransfer() const { return m_ascii; }
     bool FtpMode() const { return m_ftpMode; }
@@ -57,17 +90,22 @@ public:
     void SetCAFile(const QString& path) { m_caFile = path; }
     QString CAFile() const { return m_caFile; }
 
-    // The largest content accepted; a longer announced length fails at once, so a hostile length
-    // cannot make the program reserve memory for it.
+    // The largest content any object accepts; a longer announced length fails at once, so a hostile
+    // length cannot make the program reserve memory for it.
     static constexpr qint64 kMaxContentBytes = qint64(1) << 30;
     static constexpr int kBlockSize = 1024;
 
 protected:
     struct Transfer;
+    struct Relay;
     // Resets the handle for one request to url with the common options of the mode.
     void prepare(const QString& url);
-    // Runs the prepared request; for downloads fills content, reporting blocks to the callback.
+    // Runs the prepared request; for downloads fills content, reporting blocks to the callback. On the
+    // application's thread the request runs on a thread of its own while this one goes on handling
+    // events, so no window waits for the network.
     bool perform(Transfer& t);
+    // curl_easy_perform of the prepared request, on its own thread when called on the application's.
+    int runRequest(Transfer& t);
     long responseCode() const;
     QString lastError() const;
     void* handle() const { return m_curl; }
@@ -90,8 +128,12 @@ private:
     void* m_curl = nullptr;
     char* m_errorBuffer = nullptr;
     bool m_reservedHost = false;
+    bool m_busy = false;
     QString m_transferError;
     tProgressCallback m_progress;
+    tCancelQuery m_cancelQuery;
+    tTransferLimits m_limits = DefaultLimits();
+    qint64 m_maxContent = kMaxContentBytes;
 };
 
 class tftpAccess : public tAbstractWebAccess {
@@ -112,6 +154,9 @@ public:
     qint64 GetFileSize(const QString& name) override;
     // The body only with status 200, an announced length and all of it received; else empty.
     void GetFile(const QString& name, QByteArray& content) override;
+    // The same, written to out as it arrives (for large files); false, with TransferError() or a
+    // status that tells why, when not all of it came.
+    bool GetFileTo(const QString& name, QIODevice& out);
     QDateTime GetFileDate(const QString& name) override;
     bool FileExists(const QString& name) override;
 
@@ -121,6 +166,7 @@ public:
     static QString DisplayName(const QString& name);
 
 private:
+    bool download(const QString& name, QByteArray* content, QIODevice* sink);
     // One request without body and without cache; false on any error.
     bool head(const QString& name, long& status, qint64& length, QDateTime& date);
 };

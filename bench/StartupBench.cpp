@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +97,49 @@ void BM_FreshStartToShownMainWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FreshStartToShownMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A maker's site that accepts connections and never answers: the kernel completes them, nobody reads.
+// Its port, or 0 when no socket could be made.
+int silentSitePort() {
+    static int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return 0;
+        return int(ntohs(a.sin_port));
+    }();
+    return port;
+}
+
+// A start whose settings name a silent site: the window shows before anything is asked of it (it once
+// waited behind the splash for the connection's time-out).
+void BM_StartToShownWithASilentSite(benchmark::State& state) {
+    const Sandbox& box = sandbox();
+    if (silentSitePort() == 0) {
+        state.SkipWithError("no silent site");
+        return;
+    }
+    for (auto _ : state) {
+        box.forgetSettings();
+        QFile ini(box.dir.filePath(QStringLiteral("rookvale.ini")));
+        if (!ini.open(QIODevice::WriteOnly)) std::abort();
+        ini.write(QStringLiteral("[rookvale]\nmakersite=127.0.0.1:%1\n").arg(silentSitePort()).toUtf8());
+        ini.close();
+        QTemporaryDir home;
+        QProcess p;
+        p.setProcessEnvironment(environment(home.path(), QStringLiteral("quit")));
+        const double s = timeToShown(p, box.exe, {box.demo});
+        p.kill();
+        p.waitForFinished(30000);
+        if (s < 0) state.SkipWithError("the main window never showed");
+        state.SetIterationTime(std::max(s, 0.0));
+    }
+}
+BENCHMARK(BM_StartToShownWithASilentSite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A second start while the first runs: it asks the first to show itself and ends.
 void BM_SecondStartHandsOver(benchmark::State& state) {

@@ -50,6 +50,10 @@ tMainRun::tMainRun(const QStringList& arguments, const QString& iniFile) : m_arg
         tConfig ini(iniFile);
         site = ini.ReadString(QStringLiteral("Dunmere"), QStringLiteral("SiteRoot"), site).trimmed();
         m_publicKey = ini.ReadString(QStringLiteral("Dunmere"), QStringLiteral("PublicKey"), QString());
+        m_maxInstaller =
+            qint64(std::clamp(ini.ReadInteger(QStringLiteral("Dunmere"), QStringLiteral("MaxInstallerMB"), 512), 1,
+                              2048))
+            << 20;
         m_keyProblem = iniTrustProblem(iniFile);
     }
     if (m_publicKey.trimmed().isEmpty() && m_keyProblem.isEmpty())
@@ -63,7 +67,27 @@ tMainRun::tMainRun(const QStringList& arguments, const QString& iniFile) : m_arg
     m_localFolder = CommonDocumentsFolder() + QStringLiteral("halvern/");
 }
 
-tMainRun::~tMainRun() = default;
+tMainRun::~tMainRun() {
+    closeWindow();
+}
+
+void tMainRun::showWindow() {
+    if (m_form) return;
+    m_form.reset(new TProgressForm(nullptr));
+    g_ProgressForm = m_form.get();
+    m_form->Setup(m_programName, m_url, m_fileSize);
+    m_form->show();
+    QCoreApplication::processEvents();
+    // Cancel and the close box act also while the site says nothing.
+    m_access->SetCancelQuery([this] { return m_form && m_form->Cancelled(); });
+}
+
+void tMainRun::closeWindow() {
+    if (!m_form) return;
+    m_access->SetCancelQuery({});
+    g_ProgressForm = nullptr;
+    m_form.reset();
+}
 
 bool tMainRun::IsPlainSegment(const QString& name) {
     if (name.isEmpty() || name.startsWith('.') || name.startsWith('-') || name.contains(QLatin1String("..")))
@@ -96,6 +120,8 @@ void tMainRun::ShowUsage(const QString& message) {
 }
 
 void tMainRun::tell(const QString& text) {
+    closeWindow();
+    m_failed = true;
     ui::dialogs().message(QString::fromLatin1(kDownloaderCaption), text, ui::Icon::Warning, ui::Buttons::Ok,
                           nullptr);
 }
@@ -129,16 +155,36 @@ bool tMainRun::Prepare() {
         tell(QStringLiteral("%1 was not downloaded.\r\n\r\n%2").arg(m_url, m_keyProblem));
         return false;
     }
+    // The window shows before anything is asked of the site, so a slow or silent site is seen waiting.
+    showWindow();
     SetFileSize(m_access->GetFileSize(RequestUrl()));
+    if (m_form && m_form->Cancelled()) {
+        closeWindow();
+        m_failed = true;
+        return false;
+    }
     if (m_fileSize == 0) {
         // A failure on the way (no name resolution, a refused certificate) is not a missing file.
         const QString why = m_access->TransferError();
-        if (!why.isEmpty())
+        if (!why.isEmpty()) {
             tell(QStringLiteral("Web file: %1 could not be reached: %2").arg(m_url, why));
-        else
+        } else {
+            closeWindow();
+            m_failed = true;
             ShowUsage(QStringLiteral("Web file: ") + m_url + QStringLiteral(" was not found."));
+        }
         return false;
     }
+    if (m_fileSize > m_maxInstaller) {
+        tell(QStringLiteral("%1 was not downloaded: it is %2 bytes, more than the %3 bytes an installer may "
+                            "have.")
+                 .arg(m_url)
+                 .arg(m_fileSize)
+                 .arg(m_maxInstaller));
+        return false;
+    }
+    m_form->SetTotalBytes(m_fileSize);
+    m_access->SetMaxContentBytes(kMaxSignatureBytes);
     m_access->GetFile(RequestUrl() + QStringLiteral(".sig"), m_signature);
     if (m_signature.isEmpty()) {
         const QString why = m_access->TransferError();
@@ -153,41 +199,56 @@ bool tMainRun::Prepare() {
     return true;
 }
 
-void tMainRun::Execute() {
-    QByteArray body;
-    {
-        std::unique_ptr<TProgressForm> form(new TProgressForm(nullptr));
-        g_ProgressForm = form.get();
-        form->Setup(m_programName, m_url, m_fileSize);
-        form->show();
-        QCoreApplication::processEvents();
-        m_access->SetProgressCallback(&OnDownloadProgress);
-        m_access->GetFile(RequestUrl(), body);
-        m_access->SetProgressCallback({});
-        g_ProgressForm = nullptr;
+bool tMainRun::Execute() {
+    showWindow();
+    m_access->SetMaxContentBytes(m_maxInstaller);
+    m_access->SetLimits(m_access->Limits().ForLargeFile());
+    m_access->SetProgressCallback(&OnDownloadProgress);
+    // Streamed into the new file as it arrives; the signature came before (Prepare).
+    const tSavedProgram saved = SaveVerifiedDownload(
+        m_localFolder, m_installerName, m_fileSize,
+        [this](QIODevice& out, QString& why) {
+            if (m_access->GetFileTo(RequestUrl(), out)) return true;
+            why = m_access->TransferError();
+            return false;
+        },
+        m_signature, m_publicKey, m_keyProblem);
+    m_access->SetProgressCallback({});
+    const bool cancelled = m_form && m_form->Cancelled();
+    closeWindow();
+    if (cancelled) {
+        m_failed = true;
+        return false;
     }
-    if (body.size() == m_fileSize) install(body);
+    return install(saved);
 }
 
-void tMainRun::install(const QByteArray& body) {
-    // The signature came before the download (Prepare).
-    const tSavedProgram saved =
-        SaveVerifiedProgram(m_localFolder, m_installerName, body, m_signature, m_publicKey, m_keyProblem);
+bool tMainRun::install(const tSavedProgram& saved) {
     switch (saved.step) {
     case tSavedProgram::FolderRefused:
         tell(QStringLiteral("The installer could not be saved in %1: %2.").arg(m_localFolder, saved.why));
-        return;
+        return false;
     case tSavedProgram::NotWritten:
         tell(QStringLiteral("The installer could not be saved as %1: %2.").arg(saved.path, saved.why));
-        return;
+        return false;
+    case tSavedProgram::NotDownloaded:
+        // Cut short, or more or other than announced: nothing of it is kept or started.
+        tell(QStringLiteral("%1 was not installed: the download did not arrive whole (%2 bytes announced)%3.")
+                 .arg(m_url)
+                 .arg(m_fileSize)
+                 .arg(saved.why.isEmpty() ? QString() : QStringLiteral(": ") + saved.why));
+        return false;
     case tSavedProgram::NotVerified:
         tell(QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2").arg(saved.path, saved.why));
-        return;
+        return false;
     case tSavedProgram::Verified:
         break;
     }
-    if (!installerLauncher().Start(saved.path, {}))
+    if (!installerLauncher().Start(saved.path, {})) {
         tell(QStringLiteral("The installer %1 could not be started.").arg(saved.path));
+        return false;
+    }
+    return true;
 }
 
 void OnDownloadProgress(const QString&, qint64 bytesSoFar, qint64, bool& cancel) {
@@ -210,8 +271,9 @@ int RunDownloader(int argc, char** argv) {
     try {
         tMainRun run(arguments);
         if (run.Prepare()) run.Execute();
+        return run.ExitCode();
     } catch (const std::exception& e) {
         ShowInfoBox(QString::fromLatin1(kDownloaderCaption), QString::fromLocal8Bit(e.what()));
+        return 1;
     }
-    return 0;
 }

@@ -31,11 +31,19 @@ public:
     tMainRun(const tMainRun&) = delete;
     tMainRun& operator=(const tMainRun&) = delete;
 
-    // Checks the arguments and the public key, fetches the installer's signature and asks the site for
-    // the installer's size; false (after telling the user) when there is nothing to download.
+    // Checks the arguments and the public key, shows the progress window, then asks the site for the
+    // installer's size and fetches its signature; false (after telling the user) when there is nothing
+    // to download.
     bool Prepare();
-    // Downloads, saves, verifies and starts the installer.
-    void Execute();
+    // Downloads, saves, verifies and starts the installer; false (after telling the user, unless they
+    // cancelled) when it was not started.
+    bool Execute();
+    // 0 when the run did what it was asked or only showed the usage text; 1 when it failed or was
+    // cancelled.
+    int ExitCode() const { return m_failed ? 1 : 0; }
+    // The largest installer accepted ([Dunmere] MaxInstallerMB, 512 by default) and signature.
+    qint64 MaxInstallerBytes() const { return m_maxInstaller; }
+    static constexpr qint64 kMaxSignatureBytes = 16 * 1024;
     void ShowUsage(const QString& message);
 
     void SetProgramName(const QString& s) { m_programName = s; }
@@ -63,10 +71,16 @@ public:
     static bool IsPlainSegment(const QString& name);
 
 private:
-    // Saves, checks and starts the downloaded body.
-    void install(const QByteArray& body);
+    // Tells what became of the saved download; starts it when verified.
+    bool install(const tSavedProgram& saved);
+    // Tells the user why the run failed (the progress window closed first).
     void tell(const QString& text);
+    void showWindow();
+    void closeWindow();
 
+    std::unique_ptr<TProgressForm> m_form;
+    bool m_failed = false;
+    qint64 m_maxInstaller = qint64(512) << 20;
     std::unique_ptr<thttpAccess> m_access;
     QStringList m_arguments;
     QString m_programName;
@@ -87,5 +101,5 @@ void OnDownloadProgress(const QString& name, qint64 bytesSoFar, qint64 total, bo
 // A message box without owner, with the information icon.
 void ShowInfoBox(const QString& caption, const QString& text);
 
-// The whole run; creates the application object when there is none. Returns 0 in every case.
+// The whole run; creates the application object when there is none. Returns the run's ExitCode().
 int RunDownloader(int argc, char** argv);

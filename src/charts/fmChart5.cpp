@@ -1060,5 +1060,5 @@ void TChart5::PrintProjectionPage(thvp& job) {
     p.setFont(font);
     DrawRepeatsStrip(p, box, true);
     p.restore();
-    job.EndDocument();
+    if (!job.EndDocument()) ui::dialogs().error(QStringLiteral("Print"), job.LastError, this);
 }

@@ -315,8 +315,7 @@ bool tChart4Printer::PrintPages(thvp& job) {
         job.LastError = QString::fromLocal8Bit(e.what());
         ok = false;
     }
-    job.EndDocument();
-    return ok;
+    return job.EndDocument() && ok;
 }
 
 bool PrintChart4View(const tViewTexts& texts, bool numeric, const tPrintDevice* device) {

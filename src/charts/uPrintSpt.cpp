@@ -12,12 +12,17 @@
 #include "uData.h"
 #include "uLogging.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -640,7 +645,22 @@ bool thvp::BeginDocument() {
             LastError = QStringLiteral("No file was chosen for the PDF output.");
             return false;
         }
+        if (p.outputFormat() == QPrinter::PdfFormat) {
+            // Written beside its name and renamed when whole: a full disk never leaves a broken PDF
+            // under the name the user chose, nor replaces an older good one.
+            QTemporaryFile part(Options.PdfFile + QStringLiteral(".XXXXXX"));
+            part.setAutoRemove(false);
+            if (!part.open()) {
+                LastError = Fmt(QStringLiteral("The file %s could not be written: %s"),
+                                {Options.PdfFile, part.errorString()});
+                return false;
+            }
+            m_pdfPart = part.fileName();
+            part.close();
+            p.setOutputFileName(m_pdfPart);
+        }
         if (!m_painter->begin(&p)) {
+            if (!m_pdfPart.isEmpty()) QFile::remove(std::exchange(m_pdfPart, QString()));
             LastError =
                 ui::IsPdfPrinter(Options.PrinterId)
                     ? Fmt(QStringLiteral("The file %s could not be written."), {Options.PdfFile})
@@ -664,9 +684,41 @@ bool thvp::NewSheet() {
     return ok;
 }
 
-void thvp::EndDocument() {
-    if (m_painter && m_painter->isActive()) m_painter->end();
+bool thvp::EndDocument() {
+    bool ended = true;
+    if (m_painter && m_painter->isActive()) ended = m_painter->end();
     m_painter.reset();
+    if (m_pdfPart.isEmpty()) return ended;
+    const QString part = std::exchange(m_pdfPart, QString());
+    if (m_printer) m_printer->setOutputFileName(Options.PdfFile);
+    // The PDF writer does not report failed writes: a whole file ends with its trailer.
+    QString why;
+    QFile written(part);
+    if (!ended || !written.open(QIODevice::ReadOnly) || written.size() < 8) {
+        why = QStringLiteral("the document could not be finished");
+    } else {
+        written.seek(written.size() - std::min<qint64>(written.size(), 32));
+        if (!written.read(32).contains("%%EOF")) {
+            // Cut short: a write now tells why (a full disk, a size limit).
+            written.close();
+            QFile probe(part);
+            if (probe.open(QIODevice::Append) &&
+                (probe.write(QByteArray(64 * 1024, ' ')) != 64 * 1024 || !probe.flush()))
+                why = probe.errorString();
+            if (why.isEmpty()) why = QStringLiteral("the file came out incomplete");
+        }
+    }
+    written.close();
+    // One step: the name holds the old file or the new one, never neither.
+    if (why.isEmpty() && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(Options.PdfFile).constData()) != 0)
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    if (why.isEmpty()) return true;
+    QFile::remove(part);
+    // A printer whose output failed stays failed: the next document gets a fresh one.
+    m_printer.reset();
+    LastError = Fmt(QStringLiteral("The file %s could not be written: %s"), {Options.PdfFile, why});
+    Log(LastError);
+    return false;
 }
 
 void thvp::TextLeft(int x, int y, const QString& text, const QFont& f, const QColor& color) {
@@ -968,8 +1020,7 @@ bool thvp::PrintGrid() {
                 PrintNotes();
                 ++PageNumber;
             }
-            EndDocument();
-            return true;
+            return EndDocument();
         }
         const int fixedRows = Grid->FixedRows();
         if (Transposed && FromItem >= 1) {
@@ -1029,8 +1080,7 @@ bool thvp::PrintGrid() {
                 ++PageNumber;
             }
             m_colLimit = 0;
-            EndDocument();
-            return true;
+            return EndDocument();
         }
 
         int pageFirst = FromItem;
@@ -1072,6 +1122,5 @@ bool thvp::PrintGrid() {
         return false;
     }
     m_colLimit = 0;
-    EndDocument();
-    return true;
+    return EndDocument();
 }

@@ -138,7 +138,9 @@ public:
     // Pieces of a page, for print loops of their own (a custom page calculation's owner).
     bool BeginDocument();
     bool NewSheet();
-    void EndDocument();
+    // Ends the document; a PDF file, written beside its name, then takes the name. False, with
+    // LastError, when the file could not be written whole (nothing is left under its name then).
+    bool EndDocument();
     QPainter* Painter() const { return m_painter.get(); }
     void PrintPageHeading();
     int PrintNotes();
@@ -240,6 +242,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     tPrintDevice m_device; // set: lay out and print there instead of the printer
     std::unique_ptr<QPainter> m_painter;
+    QString m_pdfPart; // the PDF being written, beside Options.PdfFile
     int m_colLimit = 0; // one past the last column the rows and headings may print
 };
 

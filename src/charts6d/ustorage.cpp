@@ -109,7 +109,7 @@ int tDataStorage::IndexInCountIndex(int hits, const std::uint8_t* key) {
 }
 
 void tDataStorage::newBlockIfFull() {
-    if (!m_blocks.empty() && m_blocks.back().count < BlockRecords) return;
+    if (!m_blocks.empty() && m_blocks.back().count < m_blocks.back().room) return;
     Block b;
     b.bytes = std::make_unique<std::uint8_t[]>(std::size_t(RecordSize()) * BlockRecords); // zero-filled
     m_blocks.push_back(std::move(b));
@@ -328,10 +328,26 @@ void tDataStorage::LoadFromStream(QIODevice& stream) {
             Fmt(QStringLiteral("Combination stream announces %d records but holds fewer."), {count})
                 .toStdString());
     Block b;
-    b.bytes = std::make_unique<std::uint8_t[]>(std::size_t(std::max<std::int64_t>(bytes, 1)));
-    readAll(stream, b.bytes.get(), bytes);
+    if (stream.isSequential()) {
+        // The length is unknown: read in bounded pieces, so a damaged header claiming gigabytes fails at
+        // the end of what is really there instead of reserving what it claims.
+        constexpr std::int64_t kPiece = std::int64_t(1) << 20;
+        std::vector<std::uint8_t> data;
+        while (std::int64_t(data.size()) < bytes) {
+            const std::int64_t piece = std::min(kPiece, bytes - std::int64_t(data.size()));
+            const std::size_t at = data.size();
+            data.resize(at + std::size_t(piece));
+            readAll(stream, data.data() + at, piece);
+        }
+        b.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(data.size(), 1));
+        std::copy(data.begin(), data.end(), b.bytes.get());
+    } else {
+        b.bytes = std::make_unique<std::uint8_t[]>(std::size_t(std::max<std::int64_t>(bytes, 1)));
+        readAll(stream, b.bytes.get(), bytes);
+    }
     m_width = width;
     b.count = count;
+    b.room = count; // full: a record added later goes into a new block
     m_main.reserve(std::size_t(count));
     for (std::int32_t i = 0; i < count; ++i)
         m_main.push_back(b.bytes.get() + std::size_t(i) * std::size_t(size));

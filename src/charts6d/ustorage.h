@@ -129,6 +129,8 @@ private:
     struct Block {
         std::unique_ptr<std::uint8_t[]> bytes;
         int count = 0;
+        // Records the block has room for; a block loaded from a stream has room for what it holds only.
+        int room = BlockRecords;
     };
     void newBlockIfFull();
     std::uint8_t* insertItem(const std::uint8_t* key, int position);

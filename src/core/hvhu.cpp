@@ -6,6 +6,8 @@
 #include "uLogging.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -16,10 +18,13 @@
 #include <cstring>
 #include <numeric>
 #include <tuple>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int kNotesLine = 39;
+// A save's own copy is renamed within moments; one this old was left by a save that never finished.
+constexpr int kStaleSaveCopySeconds = 60;
 
 // Read-only when the owner may not write it, when we may not, or when nothing can be learnt of it.
 bool fileIsReadOnly(const QString& fileName) {
@@ -47,6 +52,48 @@ QString twoDigitGroups(const std::uint8_t* numbers, int n) {
 
 tHvh::tHvh() = default;
 
+tHvh::tDiskStamp tHvh::diskStampOf(const QString& fileName) {
+    tDiskStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    QFile file(fileName);
+    tHvhHeader header;
+    ZeroHeader(header);
+    if (file.open(QIODevice::ReadOnly)) file.read(reinterpret_cast<char*>(header.data()), kHvhHeaderSize);
+    stamp.checksum = HeaderChecksum(header);
+    stamp.known = true;
+    return stamp;
+}
+
+bool tHvh::FileChangedOnDisk() const {
+    if (!m_disk.known || m_fileName.isEmpty()) return false;
+    const tDiskStamp now = diskStampOf(m_fileName);
+    return now.known && !(now == m_disk);
+}
+
+void tHvh::removeStaleSaveCopies() const {
+    // A save writes "<name>.XXXXXX" beside the file and renames it; a save killed before the rename
+    // leaves that copy behind. Only copies of this file, old enough that no save still writes them.
+    const QFileInfo info(m_fileName);
+    const QString name = info.fileName();
+    if (name.isEmpty()) return;
+    const QDir folder = info.dir();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kStaleSaveCopySeconds);
+    const QStringList copies =
+        folder.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& copy : copies) {
+        const QString suffix = copy.mid(name.size() + 1);
+        const bool generated = std::all_of(suffix.begin(), suffix.end(),
+                                           [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+        const QFileInfo file(folder.filePath(copy));
+        if (!generated || file.lastModified().toUTC() > before) continue;
+        if (QFile::remove(file.filePath()))
+            Log(QStringLiteral("Removed %1, left by an interrupted save").arg(file.filePath()));
+    }
+}
+
 tHvh::~tHvh() { Clear(); }
 
 void tHvh::Clear() {
@@ -56,6 +103,7 @@ void tHvh::Clear() {
     ZeroHeader(m_header);
     ZeroHeader(m_savedHeader);
     m_fileName.clear();
+    m_disk = {};
     m_loaded = false;
     m_temporary = false;
     m_zeroBased = false;
@@ -85,6 +133,8 @@ bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64
     m_kind = HistoryKindOf(fileName);
     ZeroHeader(m_header);
 
+    // Taken before reading, so a change made while loading shows as a change at the next save.
+    m_disk = diskStampOf(fileName);
     QFile file(fileName);
     QString why;
     if (image && image->size() > kHvhHeaderSize) {
@@ -165,6 +215,7 @@ bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64
 
     m_savedHeader = m_header;
     m_savedChecksum = m_records.empty() ? 0 : BlockChecksum(m_records.data(), std::int64_t(m_records.size()));
+    if (!image) removeStaleSaveCopies();
     return true;
 }
 
@@ -266,12 +317,22 @@ int tHvh::sameDateAsLast() const {
     return same;
 }
 
-bool tHvh::SaveToFile() {
+bool tHvh::SaveToFile(bool overwriteChanged) {
     m_lastError.clear();
     m_lastErrorShown = false;
+    m_saveConflict = false;
     if (m_readOnly || m_temporary || !m_loaded) {
         m_lastError = m_loaded ? QStringLiteral("The history is read-only or a filtered copy.")
                                : QStringLiteral("No history is loaded.");
+        return false;
+    }
+    // Another program or user saved the file since it was read here: writing now would lose their
+    // drawings without a word.
+    if (!overwriteChanged && FileChangedOnDisk()) {
+        m_saveConflict = true;
+        m_lastError = QStringLiteral("The file was changed on disk by another program or user since it was "
+                                     "opened here.");
+        Log(QStringLiteral("Not saved, %1 changed on disk since it was loaded").arg(m_fileName));
         return false;
     }
     if (m_kind == 0) m_kind = 2;
@@ -317,8 +378,10 @@ bool tHvh::SaveToFile() {
         return false;
     }
     m_fileDate = fileDateOf(m_fileName);
+    m_disk = diskStampOf(m_fileName);
     SetModified(false);
     if (m_count < m_rangeLast) SetRangeEnd(m_count);
+    removeStaleSaveCopies();
     return true;
 }
 

@@ -54,8 +54,15 @@ public:
     // Loads the file; image, when given, is the whole file already in memory with its file date.
     bool LoadFromFile(const QString& fileName, const QByteArray* image = nullptr, qint64 imageDate = 0);
     // Writes the history to its path, atomically; true when written. Read-only, temporary or unloaded
-    // histories are not written (false). On failure the history stays modified.
-    bool SaveToFile();
+    // histories are not written (false). On failure the history stays modified. A file that changed on
+    // disk since this object loaded or saved it (another program or user saved it) is not overwritten
+    // unless overwriteChanged is given: the save fails with SaveConflict() set.
+    bool SaveToFile(bool overwriteChanged = false);
+    // The last save failed because the file on disk is no longer the one loaded.
+    bool SaveConflict() const { return m_saveConflict; }
+    // Whether the file at the path differs from the one last loaded or saved here (size, modification
+    // time or the header's checksum); false when nothing is known of it or it is gone.
+    bool FileChangedOnDisk() const;
     bool SaveCopyAsEzh(const QString& target, bool overwrite) const;
     bool SaveCopyAsHvh(const QString& target) const;
     // Why the last LoadFromFile or SaveToFile failed, in words for the user ('' after a success); and
@@ -65,7 +72,11 @@ public:
     // Takes the other history's header and drawings.
     void Assign(const tHvh& other);
 
-    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+    // Another path is another file: what was known of the old one's state on disk no longer holds.
+    void SetFileName(const QString& fileName) {
+        if (fileName != m_fileName) m_disk = {};
+        m_fileName = fileName;
+    }
     const QString& FileName() const { return m_fileName; }
     void SetFileKind(int kind) { m_kind = kind; }
     int FileKind() const { return m_kind; }
@@ -219,6 +230,9 @@ public:
     int RepeatsAt(int i, int n) const;
     double StdDevAt(int i) const;
     int AcValueAt(int i) const;
+    // The same two values for n numbers at hand (a drawing's main numbers).
+    static double StdDevOf(const std::uint8_t* numbers, int n);
+    static int AcValueOf(const std::uint8_t* numbers, int n);
     // Equal pairs between the non-zero numbers of a and the numbers of b over N + B positions.
     int CommonNumberCount(const std::uint8_t* a, const std::uint8_t* b) const;
     // Both records hold the same N + B numbers, each as often, and a has no empty position: the test
@@ -287,6 +301,17 @@ private:
     void reportIncompleteTail() const;
     int sameDateAsLast() const;
     bool writeFile(const QByteArray& block);
+    // What identifies the file on disk as the one this object loaded or wrote.
+    struct tDiskStamp {
+        bool known = false;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        std::uint32_t checksum = 0;
+        bool operator==(const tDiskStamp&) const = default;
+    };
+    static tDiskStamp diskStampOf(const QString& fileName);
+    // Removes copies of this file that an interrupted save left beside it.
+    void removeStaleSaveCopies() const;
     // Writes this history's header and drawings to target as a file of the given kind.
     bool saveCopyOfKind(const QString& target, int kind) const;
     // Range, queries and editing helpers.
@@ -304,6 +329,8 @@ private:
     QString m_fileName;
     QString m_lastError;
     bool m_lastErrorShown = false;
+    bool m_saveConflict = false;
+    tDiskStamp m_disk;
     qint64 m_fileDate = 0;
     bool m_loaded = false;
     bool m_new = false;

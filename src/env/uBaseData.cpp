@@ -16,6 +16,7 @@
 #include "TarqText.h"
 #include "uHintWin.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
@@ -213,7 +214,10 @@ TBaseData::TBaseData(const QString& iniPath, QWidget* mainForm, const QString& p
         (QFileInfo(FilterWheelExe).isRelative() || !QFileInfo::exists(FilterWheelExe)))
         SetFilterWheelExe(QString());
 
-    Versions = std::make_unique<ThvVers>(VersionsAddress, VersionsOptions());
+    // Only the disk copy now: the program's window shows before anything is asked of the network.
+    tVersOptions versionsOptions = VersionsOptions();
+    versionsOptions.FetchOnOpen = false;
+    Versions = std::make_unique<ThvVers>(VersionsAddress, versionsOptions);
 
     fUpdaterPath = GetHvrAzazada();
 
@@ -474,5 +478,8 @@ tVersOptions TBaseData::VersionsOptions() {
                                  : QStringLiteral("No public key for installers is configured (key installerkey "
                                                   "of the program's settings file), so nothing downloaded is "
                                                   "started.");
+    // The largest installer accepted, in MB (1 to 2048).
+    options.MaxInstallerBytes =
+        qint64(std::clamp(GetInteger(MainSection, QStringLiteral("maxinstallermb"), 512), 1, 2048)) << 20;
     return options;
 }

@@ -197,6 +197,12 @@ public:
     QString DownloadNote;
     QString VersionsAddress;
     bool fAlertAvailable = false;
+    // A check of the maker's site is running (its transfer lets the window handle events meanwhile).
+    bool fWebChecking = false;
+    // Says so and answers true when a check is running already.
+    bool WebCheckRunning();
+    bool upgradeCheck(bool manual, int flag);
+    void checkMessages(bool manual);
     QString UpgradeBuild;
     QString ProgramFilesDir;
     QString CommonDocsDir;

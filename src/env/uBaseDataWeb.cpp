@@ -48,6 +48,19 @@ std::optional<std::int32_t> versionOf(const QString& text) {
     }
 }
 
+// Sets the flag for its lifetime, then gives it back its value.
+class tRunningFlag {
+public:
+    explicit tRunningFlag(bool& flag) : fFlag(flag), fWas(flag) { fFlag = true; }
+    ~tRunningFlag() { fFlag = fWas; }
+    tRunningFlag(const tRunningFlag&) = delete;
+    tRunningFlag& operator=(const tRunningFlag&) = delete;
+
+private:
+    bool& fFlag;
+    bool fWas;
+};
+
 bool isFile(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
@@ -111,6 +124,7 @@ void TBaseData::RefreshVersions() {
 
 bool TBaseData::InternetChecks() {
     Log(QStringLiteral("InternetChecks"), 1);
+    if (Versions) Versions->FetchIfStale();
     const bool available = VersionsAvailable();
     if (available) {
         fAlertAvailable = Versions->FindAlert();
@@ -136,7 +150,18 @@ bool TBaseData::InternetChecks() {
 }
 
 bool TBaseData::StartupInternetChecks() {
-    return (CheckVersion() || CheckNews()) && InternetChecks();
+    if (!(CheckVersion() || CheckNews()) || fWebChecking) return false;
+    const tRunningFlag running(fWebChecking);
+    return InternetChecks();
+}
+
+bool TBaseData::WebCheckRunning() {
+    if (!fWebChecking) return false;
+    ui::dialogs().information(AppTitle(),
+                              QStringLiteral("The Halvern web site is being checked right now. Please try again "
+                                             "in a moment."),
+                              MainForm);
+    return true;
 }
 
 // ---- Upgrades -------------------------------------------------------------------------------------------
@@ -150,6 +175,12 @@ bool TBaseData::RunUpgrade(int flag) {
 
 bool TBaseData::UpgradeCheck(bool manual, int flag) {
     Log(QStringLiteral("UpgradeCheck.start"));
+    if (manual && WebCheckRunning()) return false;
+    const tRunningFlag running(fWebChecking);
+    return upgradeCheck(manual, flag);
+}
+
+bool TBaseData::upgradeCheck(bool manual, int flag) {
     if (manual) RefreshVersions();
     InternetChecks();
     if (!VersionsAvailable()) {
@@ -202,6 +233,12 @@ bool TBaseData::UpgradeCheck(bool manual, int flag) {
 
 void TBaseData::CheckMessages(bool manual) {
     Log(QStringLiteral("AlertMessage Check"));
+    if (manual && WebCheckRunning()) return;
+    const tRunningFlag running(fWebChecking);
+    checkMessages(manual);
+}
+
+void TBaseData::checkMessages(bool manual) {
     if (manual) RefreshVersions();
     InternetChecks();
     if (!VersionsAvailable()) {
@@ -362,24 +399,18 @@ void TBaseData::RunRemoteSupport() {
     if (program.isEmpty() && isFile(installed)) program = installed;
 
     if (program.isEmpty() && Versions) {
-        QByteArray content;
-        if (WebGetFile(name + QStringLiteral(" remote support from the Halvern web site"),
-                       kRemoteSupportWebPath, content)) {
-            QByteArray signature;
-            Versions->Access().GetFile(siteAddress(*Versions, kRemoteSupportWebPath) + QStringLiteral(".sig"),
-                                       signature);
-            const tSavedProgram saved = SaveVerifiedProgram(privateFolder, name, content, signature,
-                                                            options.PublicKey, options.KeyProblem);
-            why = saved.why;
-            if (saved.ok()) {
-                // Kept beside the program, so the next run can check the copy without the site.
-                QString sigWhy;
-                if (!WriteNewFile(saved.path + QStringLiteral(".sig"), signature, sigWhy))
-                    LogFmt(QStringLiteral("RunTeamviewer: signature not kept: %s"), {sigWhy});
-                program = saved.path;
-            }
-        } else if (!DownloadNote.isEmpty()) {
-            why = DownloadNote;
+        QByteArray signature;
+        const tSavedProgram saved = Versions->FetchVerifiedProgram(
+            name + QStringLiteral(" remote support from the Halvern web site"),
+            siteAddress(*Versions, kRemoteSupportWebPath), privateFolder, name, options.PublicKey,
+            options.KeyProblem, signature);
+        why = saved.why;
+        if (saved.ok()) {
+            // Kept beside the program, so the next run can check the copy without the site.
+            QString sigWhy;
+            if (!WriteNewFile(saved.path + QStringLiteral(".sig"), signature, sigWhy))
+                LogFmt(QStringLiteral("RunTeamviewer: signature not kept: %s"), {sigWhy});
+            program = saved.path;
         }
     }
 

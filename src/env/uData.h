@@ -244,6 +244,11 @@ private:
     // Before the twin is overwritten by a copy of the history: takes in the twin's newer drawings.
     void KeepNewerTwinDrawings(const QString& twin);
     bool SaveCurrent();
+    // The file changed on disk since it was loaded: asks whether to save under another name, overwrite
+    // or cancel (the edits stay open); true when the history was saved.
+    bool ResolveSaveConflict();
+    // Tells why the current history could not be saved; false.
+    bool ReportSaveFailure();
 
     QString HistorySection() const;
     QString TestNumbersKey() const;

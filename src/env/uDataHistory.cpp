@@ -143,6 +143,12 @@ bool tConfigData::SaveCurrent() {
     tHvh& h = *CurrentHvh;
     h.SetLoaded(true);
     if (h.SaveToFile()) return true;
+    if (h.SaveConflict()) return ResolveSaveConflict();
+    return ReportSaveFailure();
+}
+
+bool tConfigData::ReportSaveFailure() {
+    tHvh& h = *CurrentHvh;
     const QString why =
         h.IsReadOnly() || h.IsTemporary()
             ? QStringLiteral("The history is read-only or a filtered copy.")
@@ -154,6 +160,34 @@ bool tConfigData::SaveCurrent() {
                             .arg(h.FileName(), why),
                         MainForm);
     return false;
+}
+
+bool tConfigData::ResolveSaveConflict() {
+    tHvh& h = *CurrentHvh;
+    LogFmt(QStringLiteral("SaveHvh - %s changed on disk since it was opened."), {h.FileName()});
+    const int pick = ui::dialogs().choice(
+        QStringLiteral("Save History"),
+        QStringLiteral("The file\n%1\nwas changed on disk by another program or user since it was opened "
+                       "here. Saving over it would lose what they saved.")
+            .arg(h.FileName()),
+        {QStringLiteral("Save under another name"), QStringLiteral("Overwrite the file on disk"),
+         QStringLiteral("Cancel (the changes stay open)")},
+        0, MainForm);
+    if (pick == 1) {
+        LogFmt(QStringLiteral("SaveHvh - overwriting %s as asked."), {h.FileName()});
+        return h.SaveToFile(true) || ReportSaveFailure();
+    }
+    if (pick != 0) return false;
+    const QString filter = h.IsEzhKind() ? QStringLiteral("Evenor Zelt History files, (.ezh) (*.ezh)")
+                                         : QStringLiteral("Halvern History files, (.hvh) (*.hvh)");
+    const QFileInfo info(h.FileName());
+    QString chosen = ui::dialogs().saveFileName(
+        QStringLiteral("Save As ..."),
+        info.dir().filePath(info.completeBaseName() + QStringLiteral("-1.") + info.suffix()), filter, MainForm);
+    if (chosen.isEmpty() || chosen == h.FileName()) return false;
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += QLatin1Char('.') + info.suffix();
+    h.SetFileName(chosen);
+    return h.SaveToFile() || ReportSaveFailure();
 }
 
 void tConfigData::KeepNewerTwinDrawings(const QString& twinPath) {
@@ -174,7 +208,8 @@ bool tConfigData::SaveHvh() {
     // A filtered copy holds fewer drawings than its file by design: no overwrite question, only the refusal.
     if (h.IsTemporary()) return SaveCurrent();
     const bool ezh = IsEzhFile(h.FileName());
-    if (ezh) {
+    // A file saved by someone else since the open gets its own question (in SaveCurrent), not this one.
+    if (ezh && !h.FileChangedOnDisk()) {
         tHvhHeader disk;
         if (ReadHeaderOnly(disk, h.FileName()) && qint64(HeaderDrawingCount(disk)) > h.DrawingCount()) {
             const qint64 more = qint64(HeaderDrawingCount(disk)) - h.DrawingCount();

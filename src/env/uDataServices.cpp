@@ -96,8 +96,8 @@ THvhInfo* tConfigData::GetHvhInfo() {
 }
 
 void tConfigData::InitHvhLinks() {
+    // The web's newer copy is looked for later, after the window shows (UpdateHvhLinks).
     Log(QStringLiteral("InitHvhLinks"), 1);
-    UpdateHvhLinks();
     const QString path = IniFolder + kHvhInfoFile;
     const bool existed = QFileInfo::exists(path);
     HvhInfo = std::make_unique<THvhInfo>(path);
@@ -142,7 +142,11 @@ void tConfigData::UpdateHvhLinks() {
                         LogFmt(QStringLiteral("Downloaded hvhinfo.xml not used: %s"), {problem});
                     } else {
                         Log(QStringLiteral("Downloaded new hvhinfo.xml file."));
-                        Savestring(local, text);
+                        // The store in use takes the new copy unless it holds edits of its own.
+                        if (Savestring(local, text) && HvhInfo && !HvhInfo->Modified()) {
+                            HvhInfo = std::make_unique<THvhInfo>(local);
+                            if (!HvhInfo->LoadError().isEmpty()) Log(HvhInfo->LoadError());
+                        }
                     }
                 }
             }

@@ -2,6 +2,8 @@
 // installers, the maker's messages and downloads of other files of the site.
 #include "uHVvers.h"
 
+#include <limits>
+
 #include "Clock.h"
 #include "DialogService.h"
 #include "TarqUtils.h"
@@ -95,6 +97,22 @@ int looseInteger(const QString& text) {
     }
 }
 
+// The days a message stays shown. A number beyond 32 bits means until further notice.
+qint64 windowDays(const QString& text) {
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+        else if (!digits.isEmpty())
+            break;
+    }
+    bool ok = false;
+    const qint64 wide = digits.toLongLong(&ok);
+    if (!digits.isEmpty() && (!ok || wide > std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<qint64>::max() / 2;
+    return looseInteger(text);
+}
+
 bool fileIn(const QString& folder, const QString& name) {
     return !folder.isEmpty() && QFileInfo(FolderWithBackslash(folder) + name).isFile();
 }
@@ -160,7 +178,7 @@ void ThvVers::Open() {
     fWww = std::make_unique<thttpAccess>(fSiteRoot, QString(), QString());
     if (!fOptions.CAFile.isEmpty()) fWww->SetCAFile(fOptions.CAFile);
     LogFmt(QStringLiteral("fWWW = <%s><%s><%s>"), {QStringLiteral("T"), fSiteRoot, QString()});
-    LoadFile(false);
+    LoadFile(false, fOptions.FetchOnOpen);
     Log(QStringLiteral("Hvvers is open."), -1);
 }
 
@@ -183,6 +201,12 @@ QStringList ThvVers::InstallerArguments() const {
 
 void ThvVers::RefreshNow() {
     if (!fDiskCopy.isEmpty()) LoadFile(true);
+}
+
+void ThvVers::FetchIfStale() {
+    if (fDiskCopy.isEmpty() || fDownloaded || fFetchTried) return;
+    if (!fStale && fValid) return;
+    LoadFile(false);
 }
 
 void ThvVers::ClearData() {
@@ -223,16 +247,31 @@ void ThvVers::SaveToDisk(const QByteArray& bytes) {
     Savestring(fDiskCopy, scrambled);
 }
 
-QByteArray ThvVers::DownloadVersionsFile(bool forced) {
+QByteArray ThvVers::DownloadVersionsFile(bool forced, bool fetch) {
     QByteArray bytes = LoadFromDisk();
     QString note = bytes.isEmpty()
                        ? QStringLiteral("No Disk copy found.")
                        : QStringLiteral("Disk File found=%1.").arg(fDiskDate.toString(Qt::ISODate));
     if (forced) note += QStringLiteral(" (forced)");
-    if (forced || fStale) {
+    if (fetch && (forced || fStale)) {
         const QByteArray disk = bytes;
         bytes.clear();
-        fWww->GetFile(fUrl, bytes);
+        fFetchTried = true;
+        fWww->SetMaxContentBytes(kMaxDataFileBytes);
+        if (forced) {
+            // Asked for by the user: shown with its progress and a Cancel button.
+            bool cancelled = false;
+            fetchWithProgress(QStringLiteral("Checking the Halvern web site"), fUrl, 0, bytes, cancelled,
+                              {QStringLiteral("Hvvers.Refresh.Progress.create"),
+                               QStringLiteral("Hvvers.Refresh.Progress.init"),
+                               QStringLiteral("Hvvers.Refresh.Progress.show"),
+                               QStringLiteral("Hvvers.Refresh.fww.getfile")});
+            if (cancelled) note += QStringLiteral(" Cancelled.");
+        } else {
+            fWww->GetFile(fUrl, bytes);
+        }
+        if (bytes.isEmpty() && !fWww->TransferError().isEmpty())
+            note += QStringLiteral(" (%1)").arg(fWww->TransferError());
         if (!bytes.isEmpty()) {
             SaveToDisk(bytes);
             fDiskDate = platform::clock().now();
@@ -249,10 +288,11 @@ QByteArray ThvVers::DownloadVersionsFile(bool forced) {
     return bytes;
 }
 
-void ThvVers::LoadFile(bool forced) {
+void ThvVers::LoadFile(bool forced, bool fetch) {
     if (fDiskKey.isEmpty()) fDiskKey = VersionsFileKey();
+    QByteArray bytes = DownloadVersionsFile(forced, fetch);
+    // Cleared only now: the download lets the window handle events, which may read the data meanwhile.
     ClearData();
-    QByteArray bytes = DownloadVersionsFile(forced);
     QString error;
     if (bytes.isEmpty()) {
         error = QStringLiteral("No file: %1.").arg(fUrl);
@@ -362,6 +402,11 @@ QDateTime ThvVers::RemoteFileDate(const QString& path) {
 
 void ThvVers::fetchWithProgress(const QString& title, const QString& url, qint64 size, QByteArray& content,
                                 bool& cancelled, const tFetchLog& log) {
+    withProgress(title, url, size, cancelled, log, [&] { fWww->GetFile(url, content); });
+}
+
+void ThvVers::withProgress(const QString& title, const QString& url, qint64 size, bool& cancelled,
+                           const tFetchLog& log, const std::function<void()>& fetch) {
     Log(log.create);
     TdlProgressForm form(nullptr);
     Log(log.init);
@@ -373,8 +418,10 @@ void ThvVers::fetchWithProgress(const QString& title, const QString& url, qint64
     if (OnProgressShown) OnProgressShown(form);
     Log(log.getfile);
     fWww->SetProgressCallback(form.ProgressCallback());
-    fWww->GetFile(url, content);
+    fWww->SetCancelQuery([&form] { return form.Cancelled(); });
+    fetch();
     fWww->SetProgressCallback({});
+    fWww->SetCancelQuery({});
     cancelled = form.Cancelled();
 }
 
@@ -405,23 +452,12 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
                 QStringLiteral("Update item was found in the versions file\rbut update file was NOT found "
                                "on web site.\rThis is almost certainly due to an anti-virus\rprogram."));
         } else {
-            QByteArray content;
-            fetchWithProgress(title, url, size, content, cancelled,
-                              {QStringLiteral("Hvvers.GetUpgrade.Progress.create"),
-                               QStringLiteral("Hvvers.GetUpgrade.Progress.init"),
-                               QStringLiteral("Hvvers.GetUpgrade.Progress.show"),
-                               QStringLiteral("Hvvers.GetUpgrade.fww.getfile")});
-            if (content.size() != size) {
-                SetError(cancelled ? QStringLiteral("Download Cancelled!")
-                                   : QStringLiteral("Download of file failed."));
-            } else {
-                Log(QStringLiteral("Hvvers.GetUpgrade.RunUpgrade"));
-                bool shown = false;
-                const QString error = runUpgrade(url, displayName, content, shown);
-                if (error.isEmpty()) return true;
-                if (shown) return false;
-                SetError(error);
-            }
+            Log(QStringLiteral("Hvvers.GetUpgrade.RunUpgrade"));
+            bool shown = false;
+            const QString error = runUpgrade(url, displayName, size, title, cancelled, shown);
+            if (error.isEmpty()) return true;
+            if (shown) return false;
+            SetError(error);
         }
     }
     QString text = fError;
@@ -434,8 +470,13 @@ bool ThvVers::GetUpgrade(const QString& key, const QString& title, int /*flag*/)
     return false;
 }
 
-QString ThvVers::runUpgrade(const QString& url, const QString& displayName, const QByteArray& content,
-                            bool& shown) {
+QString ThvVers::runUpgrade(const QString& url, const QString& displayName, qint64 size, const QString& title,
+                            bool& cancelled, bool& shown) {
+    if (size > fOptions.MaxInstallerBytes)
+        return QStringLiteral("The installer %1 has %2 bytes, more than the %3 an installer may have.")
+            .arg(displayName)
+            .arg(size)
+            .arg(fOptions.MaxInstallerBytes);
     QString folder = InstallerFolder();
     LogFmt(QStringLiteral("Hvvers.GetUpgrade.Run.EnsureDirExists=%s"), {PathForDisplay(folder)});
     const QString target = folder + displayName;
@@ -470,16 +511,24 @@ QString ThvVers::runUpgrade(const QString& url, const QString& displayName, cons
                 tries});
     }
 
-    Log(QStringLiteral("Hvvers.GetUpgrade.run.Save"));
+    // The signature first: nothing large is fetched that could not be checked.
     QByteArray signature;
+    fWww->SetMaxContentBytes(kMaxSignatureBytes);
     fWww->GetFile(url + QStringLiteral(".sig"), signature);
-    const tSavedProgram saved =
-        SaveVerifiedProgram(folder, displayName, content, signature, fOptions.PublicKey, fOptions.KeyProblem);
+    if (signature.isEmpty())
+        return QStringLiteral("The installer's signature file %1.sig could not be downloaded.").arg(displayName);
+    Log(QStringLiteral("Hvvers.GetUpgrade.run.Save"));
+    const tSavedProgram saved = streamVerified(
+        title, url, size, folder, displayName, signature, fOptions.PublicKey, fOptions.KeyProblem, cancelled,
+        {QStringLiteral("Hvvers.GetUpgrade.Progress.create"), QStringLiteral("Hvvers.GetUpgrade.Progress.init"),
+         QStringLiteral("Hvvers.GetUpgrade.Progress.show"), QStringLiteral("Hvvers.GetUpgrade.fww.getfile")});
     switch (saved.step) {
     case tSavedProgram::FolderRefused:
         return QStringLiteral("The installer could not be saved in %1: %2.").arg(folder, saved.why);
     case tSavedProgram::NotWritten:
         return QStringLiteral("The installer could not be saved as %1: %2.").arg(saved.path, saved.why);
+    case tSavedProgram::NotDownloaded:
+        return cancelled ? QStringLiteral("Download Cancelled!") : QStringLiteral("Download of file failed.");
     case tSavedProgram::NotVerified:
         return QStringLiteral("%1 was not started and has been deleted.\r\n\r\n%2")
             .arg(saved.path, saved.why);
@@ -504,6 +553,8 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
         fWebError = QStringLiteral("File was not found on site: ") + title;
     } else {
         bool cancelled = false;
+        // Data files of the site; programs come through FetchVerifiedProgram.
+        fWww->SetMaxContentBytes(kMaxDataFileBytes);
         fetchWithProgress(title, url, size, content, cancelled,
                           {QStringLiteral("WebGetfile.Progress.create"), QStringLiteral("WebGetFile.Progress.init"),
                            QStringLiteral("Hvvers.webGetFile.Progress.show"),
@@ -517,6 +568,69 @@ void ThvVers::WebGetFile(const QString& title, const QString& path, QByteArray& 
     }
     if (!fWebError.isEmpty()) content.clear();
     Log(QStringLiteral("WebGetFile done"), -1);
+}
+
+tSavedProgram ThvVers::streamVerified(const QString& title, const QString& url, qint64 size,
+                                      const QString& folder, const QString& name, const QByteArray& signature,
+                                      const QString& publicKey, const QString& keyProblem, bool& cancelled,
+                                      const tFetchLog& log) {
+    // Streamed into its private file as it arrives, not held in memory.
+    fWww->SetMaxContentBytes(fOptions.MaxInstallerBytes);
+    const tTransferLimits limits = fWww->Limits();
+    fWww->SetLimits(limits.ForLargeFile());
+    tSavedProgram saved;
+    withProgress(title, url, size, cancelled, log, [&] {
+        saved = SaveVerifiedDownload(
+            folder, name, size,
+            [this, &url](QIODevice& out, QString& why) {
+                if (fWww->GetFileTo(url, out)) return true;
+                why = fWww->TransferError();
+                return false;
+            },
+            signature, publicKey, keyProblem);
+    });
+    fWww->SetLimits(limits);
+    return saved;
+}
+
+tSavedProgram ThvVers::FetchVerifiedProgram(const QString& title, const QString& path, const QString& folder,
+                                            const QString& name, const QString& publicKey,
+                                            const QString& keyProblem, QByteArray& signature) {
+    LogFmt(QStringLiteral("FetchVerifiedProgram %s"), {path});
+    const QString url = withScheme(path);
+    tSavedProgram saved;
+    saved.path = FolderWithBackslash(folder) + name;
+    saved.step = tSavedProgram::NotDownloaded;
+    const qint64 size = fWww->GetFileSize(url);
+    if (size <= 0) {
+        saved.why = QStringLiteral("File was not found on site: ") + title;
+        return saved;
+    }
+    if (size > fOptions.MaxInstallerBytes) {
+        saved.why = QStringLiteral("%1 has %2 bytes, more than the %3 a program may have.")
+                        .arg(name)
+                        .arg(size)
+                        .arg(fOptions.MaxInstallerBytes);
+        return saved;
+    }
+    // The signature first: nothing large is fetched that could not be checked.
+    fWww->SetMaxContentBytes(kMaxSignatureBytes);
+    fWww->GetFile(url + QStringLiteral(".sig"), signature);
+    if (signature.isEmpty()) {
+        saved.step = tSavedProgram::NotVerified;
+        saved.why = QStringLiteral("The signature file %1.sig could not be downloaded.").arg(name);
+        return saved;
+    }
+    bool cancelled = false;
+    saved = streamVerified(title, url, size, folder, name, signature, publicKey, keyProblem, cancelled,
+                           {QStringLiteral("WebGetfile.Progress.create"), QStringLiteral("WebGetFile.Progress.init"),
+                            QStringLiteral("Hvvers.webGetFile.Progress.show"),
+                            QStringLiteral("WebGetFile.fww.getfile")});
+    if (saved.step == tSavedProgram::NotDownloaded)
+        saved.why = cancelled ? QStringLiteral("Download Cancelled!")
+                              : QStringLiteral("Download of file failed.") +
+                                    (saved.why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(saved.why));
+    return saved;
 }
 
 // ---- Messages ------------------------------------------------------------------------------------------
@@ -589,9 +703,9 @@ QString ThvVers::AlertEligible(const QString& entry) {
     SplitFirst(rest, QStringLiteral(","), date);
     SplitFirst(rest, QStringLiteral(","), days);
     const QString file = name + QStringLiteral(".dat");
-    const int first = dayNumberOf(date);
+    const qint64 first = dayNumberOf(date);
     const qint64 today = env::TodayDayNumber();
-    if (first <= 0 || today < first || today > first + looseInteger(days)) return {};
+    if (first <= 0 || today < first || today > first + windowDays(days)) return {};
 
     const std::uint32_t inventory = InstalledInventory();
     LogFmt(QStringLiteral("AlertEligible: Inventory=%s"), {BitMaskToText(inventory)});
@@ -636,6 +750,7 @@ void ThvVers::MarkAlertHandled() {
 QString ThvVers::DownloadAlertMessage() {
     if (fAlertIndex < 0) return {};
     QByteArray bytes;
+    fWww->SetMaxContentBytes(kMaxDataFileBytes);
     fWww->GetFile(withScheme(fSiteRoot + QLatin1Char('/') + AlertFileName(fAlertIndex)), bytes);
     if (bytes.size() <= kMessageHeaderSize) return {};
     Unscramble(AlertMessageKey(), bytes.data(), static_cast<int>(bytes.size()));

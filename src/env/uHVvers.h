@@ -3,6 +3,8 @@
 // files of the maker's site.
 #pragma once
 
+#include "uInstallerFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -22,6 +24,10 @@ struct tVersOptions {
     QString KeyProblem;     // why the key cannot be trusted; refuses every installer when set
     QString SupportAddress; // named in the "Update Failed" box
     QString CAFile;         // trusted certificates in place of the system's ('' for the system's)
+    // Download a stale versions file when the service opens; off, only the disk copy is read then and
+    // FetchIfStale downloads it later (the program does so after its window shows).
+    bool FetchOnOpen = true;
+    qint64 MaxInstallerBytes = qint64(512) << 20; // the largest installer or program downloaded
 };
 
 // The maker's products: number (the inventory bit), name, program file name and inventory code.
@@ -78,13 +84,21 @@ public:
     const QString& AlertsText() const { return fAlerts; }
     thttpAccess& Access() { return *fWww; }
 
-    // A forced download of the versions file and its decoding.
+    // The largest versions file, message file or other data file of the site, and signature.
+    static constexpr qint64 kMaxDataFileBytes = qint64(4) << 20;
+    static constexpr qint64 kMaxSignatureBytes = 16 * 1024;
+
+    // A forced download of the versions file (with a progress window and Cancel) and its decoding.
     void RefreshNow();
+    // Downloads and decodes the versions file when the disk copy is missing or stale and no download
+    // was made yet in this run.
+    void FetchIfStale();
     void ClearData();
     // Downloads when due (forced, or the disk copy is missing or older than today), then decodes.
-    void LoadFile(bool forced);
+    void LoadFile(bool forced, bool fetch = true);
     // The versions file's bytes: downloaded when forced or stale, else (and when that fails) the disk copy.
-    QByteArray DownloadVersionsFile(bool forced);
+    // fetch false reads the disk copy only.
+    QByteArray DownloadVersionsFile(bool forced, bool fetch = true);
     void SetError(const QString& message);
 
     // Upgrade entries: positions are indexes into the entries text, -1 for none.
@@ -98,9 +112,15 @@ public:
     // Downloads the product's installer, checks its signature and starts it; true when started. Tells the
     // user of every failure itself.
     bool GetUpgrade(const QString& key, const QString& title, int flag);
-    // Downloads a file of the site (path: host and path) with a progress window; content is empty on any
-    // failure, whose text LastWebError then holds.
+    // Downloads a data file of the site (path: host and path; at most kMaxDataFileBytes) with a progress
+    // window; content is empty on any failure, whose text LastWebError then holds.
     void WebGetFile(const QString& title, const QString& path, QByteArray& content, int flag);
+    // Fetches a program of the site (path: host and path): its signature first, then the program
+    // streamed into folder + name with a progress window, saved only when the signature verifies
+    // against the key. signature receives the signature.
+    tSavedProgram FetchVerifiedProgram(const QString& title, const QString& path, const QString& folder,
+                                       const QString& name, const QString& publicKey,
+                                       const QString& keyProblem, QByteArray& signature);
     qint64 RemoteFileSize(const QString& path);
     QDateTime RemoteFileDate(const QString& path);
 
@@ -140,9 +160,18 @@ private:
     };
     void fetchWithProgress(const QString& title, const QString& url, qint64 size, QByteArray& content,
                            bool& cancelled, const tFetchLog& log);
-    // Saves, verifies and starts the downloaded installer; '' when started, else the error text.
-    QString runUpgrade(const QString& url, const QString& displayName, const QByteArray& content,
-                       bool& shown);
+    // The same window around any fetch.
+    void withProgress(const QString& title, const QString& url, qint64 size, bool& cancelled,
+                      const tFetchLog& log, const std::function<void()>& fetch);
+    // Streams a program of size bytes from url into folder + name with a progress window and verifies
+    // it against the signature; cancelled tells whether the user stopped it.
+    tSavedProgram streamVerified(const QString& title, const QString& url, qint64 size, const QString& folder,
+                                 const QString& name, const QByteArray& signature, const QString& publicKey,
+                                 const QString& keyProblem, bool& cancelled, const tFetchLog& log);
+    // Fetches the installer's signature, then streams the installer into its private file with a
+    // progress window, verifies and starts it; '' when started, else the error text.
+    QString runUpgrade(const QString& url, const QString& displayName, qint64 size, const QString& title,
+                       bool& cancelled, bool& shown);
 
     std::unique_ptr<thttpAccess> fWww;
     tVersOptions fOptions;
@@ -153,6 +182,7 @@ private:
     QString fDiskCopy;
     QByteArray fDiskKey;
     bool fStale = true;
+    bool fFetchTried = false; // a download of the versions file was tried in this run
     QDateTime fDiskDate;
     bool fDownloaded = false;
     QByteArray fHeader;

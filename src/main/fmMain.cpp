@@ -323,10 +323,26 @@ void TEvzeltMainForm::DoIdle() {
         fIdleTimer->start(100);
         return;
     }
+    // The window is on the screen, painted, before anything is asked of the network; the checks' transfers
+    // then run beside the window, which goes on answering.
+    constexpr int kPaintWaitMs = 20, kPaintAttempts = 100;
+    const QWindow* window = windowHandle();
+    if (isVisible() && (!window || !window->isExposed()) && fIdleWaits < kPaintAttempts) {
+        ++fIdleWaits;
+        fIdleTimer->start(kPaintWaitMs);
+        return;
+    }
+    const bool shown = isVisible();
+    if (shown) repaint();
     // An error here is shown and logged; the program goes on, as after any failed command.
     try {
         Log(QStringLiteral("DoIdle started"), 1);
         mainhist::StartupInternetChecks(*cfg);
+        // Closed while the checks ran: nothing more to offer.
+        if (shown && !isVisible()) {
+            LogOutdent();
+            return;
+        }
         IdleChoices();
         LogOutdent();
         SetShowHints(cfg->ShowHints());

@@ -246,6 +246,7 @@ private:
     QString fLastHistory;
     QRect fOpeningBounds;
     QTimer* fIdleTimer = nullptr;
+    int fIdleWaits = 0; // times the first idle moment waited for the window to be painted
 
     QAction* acShowUnfiltered = nullptr;
     QAction* acShowSorted = nullptr;

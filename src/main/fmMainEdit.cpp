@@ -685,7 +685,10 @@ void TEvzeltMainForm::acPasteSpecialExecute() {
     int p = std::clamp(HistGrid->RowToDrawing(HistGrid->Row()), 1, fHvh->DrawingCount());
     const int earliest = DateToDayNumber(fHvh->DrawingDate(p));
     const int latest = DateToDayNumber(platform::clock().today().addDays(10));
-    const std::vector<tPastedDrawing> drawings = ParsePastedDrawings(text, *fHvh, highest, earliest, latest);
+    QString refused;
+    const std::vector<tPastedDrawing> drawings =
+        ParsePastedDrawings(text, *fHvh, highest, earliest, latest, &refused);
+    if (!refused.isEmpty()) ui::dialogs().warning(title(), refused, this);
     // Every drawing fits, or none is pasted.
     const int max = fHvh->MaxDrawings();
     if (max > 0 && fHvh->DrawingCount() + int(drawings.size()) > max) {

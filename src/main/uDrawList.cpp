@@ -134,6 +134,9 @@ int TdrawList::ReadNumbers(std::uint8_t* rec) {
         if (!ReadNumber(v)) break;
         if (i < fN) {
             if (v > fHighest) return ieTooBig;
+            // A 0 in a game numbered from 1 is an empty cell, not a number: the drawing is incomplete,
+            // and the next save would drop it.
+            if (v < fHvh.LowestNumber()) return ieNotEnoughNumbers;
             for (int p = 0; p < i; ++p)
                 if (nums[p] == v) return ieDuplicate;
             auto value = std::uint8_t(v & 0x7F);

@@ -243,17 +243,18 @@ int TSortedDrawList::compare(const std::uint8_t* a, const std::uint8_t* b) const
 }
 
 int TSortedDrawList::Add(const std::uint8_t* record) {
+    // A record goes behind every record of its date (the list stays in date order, equal dates in the
+    // order added): the first position of a later date, found by halving, not by walking the date.
+    const tPackedDate date = hvhrec::date(record);
     int lo = 1, hi = m_count;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        if (compare(record, at(mid)) > 0)
+        if (hvhrec::date(at(mid)) <= date)
             lo = mid + 1;
         else
             hi = mid - 1;
     }
-    int p = lo;
-    while (p <= m_count && hvhrec::date(at(p)) == hvhrec::date(record))
-        ++p;
+    const int p = lo;
     const auto offset = std::ptrdiff_t(p - 1) * m_recordSize;
     m_records.insert(m_records.begin() + offset, record, record + m_recordSize);
     ++m_count;
@@ -270,26 +271,39 @@ std::uint8_t* TSortedDrawList::ItemAt(int i) {
 // ---- Whole texts ----
 
 std::vector<tPastedDrawing> ParsePastedDrawings(const QString& text, const tHvh& h, int highest, int earliest,
-                                                int latest) {
+                                                int latest, QString* refused) {
     std::vector<tPastedDrawing> out;
+    if (refused) refused->clear();
     const int n = h.NumbersPerDrawing(), m = h.NumbersPlusBonus(), size = h.RecordSize();
     if (n <= 0) return out;
     qsizetype pos = SkipToDigitOrLetter(text, 0);
     int day = 0;
+    // The date undated lines take: the last dated line that was accepted, never one that was refused.
     tPackedDate lastDate = 0;
     while (ParseLeadingDate(text, pos, day) && day < latest) {
         std::vector<std::uint8_t> record(std::size_t(size), 0);
         const tPackedDate packed = DateToPacked(DayNumberToDate(day));
         hvhrec::setDate(record.data(), packed);
-        lastDate = packed;
         pos = ReadNumberList(text, pos, m, record.data());
-        if (NumbersInRange(record.data(), m, highest) && day >= earliest) out.push_back({record, false});
+        if (NumbersInRange(record.data(), m, highest) && day >= earliest) {
+            out.push_back({record, false});
+            lastDate = packed;
+        }
     }
     if (h.DrawTagKind() == 1) {
         pos = SkipToDigitOrLetter(text, pos);
         if (pos < text.size()) {
             TSortedDrawList list(n, false, 100, highest, h.BonusPerDrawing());
             list.AddFromText(text, pos, lastDate);
+            // Their ballsets number them from 1; a day's ballset goes up to 99.
+            if (list.Count() > kMaxUndatedDrawings) {
+                if (refused)
+                    *refused = QStringLiteral("The %1 lines without a date after the last date are more drawings "
+                                              "than one day can hold (%2); they were not pasted.")
+                                   .arg(list.Count())
+                                   .arg(kMaxUndatedDrawings);
+                return out;
+            }
             for (int i = 1; i <= list.Count(); ++i) {
                 const std::uint8_t* rec = list.ItemAt(i);
                 out.push_back({std::vector<std::uint8_t>(rec, rec + size), true});

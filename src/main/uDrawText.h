@@ -65,13 +65,16 @@ inline constexpr qsizetype kMaxPastedText = 1 << 20;
 
 // The drawings a pasted text holds for the history: dated lines of N + B numbers from 1 to highest, dated
 // from earliest (a day number) up to before latest, then, for numeric ballsets, undated lines that share the
-// last date. Each entry is a whole record, in the order to insert.
+// last accepted date. Each entry is a whole record, in the order to insert.
 struct tPastedDrawing {
     std::vector<std::uint8_t> record;
     bool undated = false; // read from an undated line after the last dated one
 };
+// Undated lines beyond this many are refused: their ballsets number them, and a ballset goes up to 99.
+inline constexpr int kMaxUndatedDrawings = 99;
+// refused, when given, says why lines that were read were not taken ('' when all were).
 std::vector<tPastedDrawing> ParsePastedDrawings(const QString& text, const tHvh& h, int highest, int earliest,
-                                                int latest);
+                                                int latest, QString* refused = nullptr);
 
 // The numbers of a dropped text: non-digits separate, two digits at most make a number. The first n distinct
 // numbers are the main numbers, up to b more the bonus numbers.

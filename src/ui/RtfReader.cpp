@@ -74,6 +74,14 @@ public:
         : m_cursor(&doc), m_baseSize(baseSize), m_limits(limits) {}
 
     bool Run(const QString& text) {
+        m_cursor.beginEditBlock();
+        const bool whole = run(text);
+        m_cursor.endEditBlock();
+        return whole;
+    }
+
+private:
+    bool run(const QString& text) {
         const qsizetype n = std::min(text.size(), m_limits.MaxChars);
         if (text.size() > n) m_damaged = true;
         m_stack.append(tState());
@@ -122,7 +130,6 @@ public:
         return !m_damaged;
     }
 
-private:
     tState& state() { return m_stack.last(); }
 
     // Past the group whose "{" came just before i.
@@ -380,8 +387,14 @@ bool ReadRtf(const QString& rtf, QTextDocument& document, double baseSize, const
         cursor.insertText(rtf.left(limits.MaxChars), f);
         return rtf.size() <= limits.MaxChars;
     }
+    // Built in one edit block without undo steps: each run then costs its own length, not a relayout
+    // and an undo record of everything written so far.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     tReader reader(document, baseSize, limits);
-    return reader.Run(rtf);
+    const bool whole = reader.Run(rtf);
+    document.setUndoRedoEnabled(undo);
+    return whole;
 }
 
 } // namespace ui

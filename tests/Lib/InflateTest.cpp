@@ -8,6 +8,11 @@ namespace {
 TEST(InflateZlib, SizeTellsWhetherTheStreamWasWhole) {
     const QByteArray text = QByteArray("versions text ").repeated(200);
     const QByteArray stream = qCompress(text).mid(4);
+    QByteArray damagedChecksum = stream;
+    damagedChecksum[damagedChecksum.size() - 1] = char(damagedChecksum.back() ^ 0x5A);
+    // A stored (level 0) stream of twice the text, cut right after the text's bytes: 2 bytes of stream
+    // header and 5 of block header come first.
+    const QByteArray longer = qCompress(text + text, 0).mid(4).left(7 + text.size());
     struct Case {
         const char* what;
         QByteArray stream;
@@ -22,6 +27,11 @@ TEST(InflateZlib, SizeTellsWhetherTheStreamWasWhole) {
         {"not a stream", QByteArray("plain words, no zlib"), 100, 0},
         {"hostile size", stream, kMaxInflatedBytes + 1, 0},
         {"no size", stream, 0, 0},
+        // Damaged ends: all of the text inflates, but the stream is not whole.
+        {"changed checksum", damagedChecksum, text.size(), 0},
+        {"cut-off checksum", stream.left(stream.size() - 2), text.size(), 0},
+        {"no checksum", stream.left(stream.size() - 4), text.size(), 0},
+        {"longer stream cut at the expected size", longer, text.size(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,16 +1,22 @@
 // Web access against a local HTTPS server and a local FTP-over-TLS server.
+#include "EventWatch.h"
 #include "LocalServers.h"
 #include "TestEnv.h"
 #include "uLogging.h"
 #include "uWWW.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 
+using testsupport::EventWatch;
 using testsupport::LocalFtpsServer;
 using testsupport::LocalHttpsServer;
 using testsupport::testPki;
@@ -166,6 +172,90 @@ TEST_F(HttpsAccess, ErrorPagesShortBodiesAndHostileLengthsGiveNoContent) {
         web.GetFile(a, content);
         EXPECT_TRUE(content.isEmpty());
     }
+}
+
+// Hung, trickling, oversized and truncating servers: each transfer ends with a reason within its
+// limits, and the window's thread keeps handling events meanwhile. Limits are checked with wide margins.
+TEST_F(HttpsAccess, HostileServersEndWithAReasonWithinTheLimitsAndNeverHoldTheEvents) {
+    struct Case {
+        const char* what;
+        QString address;
+        tTransferLimits limits;
+        qint64 cap;
+        const char* reason; // a part of TransferError()
+        int withinSeconds;
+    };
+    const Case cases[] = {
+        {"silent", at("_/silent"), {5, 100, 2, 60}, 1 << 20, "too slow", 10},
+        {"trickling under the speed limit", at("_/trickle/1000"), {5, 100, 2, 60}, 1 << 20, "too slow", 10},
+        {"trickling for ever", at("_/trickle/1000"), {5, 1, 30, 3}, 1 << 20, "timed out", 10},
+        {"announces more than its kind allows", at("_/announce/900000000"), {5, 100, 10, 60}, 4 << 20,
+         "larger than", 5},
+        {"sends more than its kind allows", at("_/bytes/300000"), {5, 100, 10, 60}, 100000, "larger than",
+         5},
+        {"cut short", at("_/short/5000/100"), {5, 100, 10, 60}, 1 << 20, "", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        thttpAccess one("", "", "");
+        one.SetCAFile(testPki().caFile);
+        one.SetLimits(c.limits);
+        one.SetMaxContentBytes(c.cap);
+        EventWatch watch;
+        QByteArray content("stale");
+        one.GetFile(c.address, content);
+        EXPECT_TRUE(content.isEmpty());
+        EXPECT_FALSE(one.TransferError().isEmpty());
+        EXPECT_TRUE(one.TransferError().contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << qPrintable(one.TransferError());
+        EXPECT_LE(watch.seconds(), c.withinSeconds);
+        EXPECT_LT(watch.longest, 250);
+    }
+}
+
+TEST_F(HttpsAccess, AServerThatAcceptsAndNeverShakesHandsEndsAtTheConnectLimit) {
+    // The kernel completes the connection; nobody ever reads it.
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    mute.pauseAccepting();
+    thttpAccess one("", "", "");
+    one.SetCAFile(testPki().caFile);
+    one.SetLimits({2, 100, 30, 60});
+    EventWatch watch;
+    QByteArray content;
+    one.GetFile(QStringLiteral("127.0.0.1:%1/x.bin").arg(mute.serverPort()), content);
+    EXPECT_TRUE(content.isEmpty());
+    EXPECT_FALSE(one.TransferError().isEmpty());
+    EXPECT_LE(watch.seconds(), 8);
+    EXPECT_LT(watch.longest, 250);
+}
+
+TEST_F(HttpsAccess, ACancelQueryStopsATransferThatReceivesNothing) {
+    thttpAccess one("", "", "");
+    one.SetCAFile(testPki().caFile);
+    QElapsedTimer clock;
+    clock.start();
+    one.SetCancelQuery([&clock] { return clock.elapsed() > 300; });
+    QByteArray content;
+    one.GetFile(at("_/silent"), content);
+    EXPECT_TRUE(content.isEmpty());
+    EXPECT_TRUE(one.TransferError().isEmpty()); // the user's cancel is no failure of the transfer
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(HttpsAccess, GetFileToStreamsTheBodyToADevice) {
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(web.GetFileTo(at("data.bin"), out));
+    EXPECT_EQ(out.data(), counting(2500));
+    QBuffer cut;
+    cut.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(web.GetFileTo(at("_/short/5000/100"), cut));
+    web.SetMaxContentBytes(1000);
+    QBuffer big;
+    big.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(web.GetFileTo(at("data.bin"), big));
+    EXPECT_TRUE(big.data().isEmpty());
 }
 
 TEST_F(HttpsAccess, CertificatesAreAlwaysChecked) {

@@ -1,6 +1,7 @@
 // The grid print engine: layout figures on a fixed-resolution device, the job's kinds and selections,
 // margins, and grids printed into PDF files read back with poppler's tools.
 #include "PrintTestDevice.h"
+#include "TestFiles.h"
 #include "Printers.h"
 #include "StringGrid.h"
 #include "uPrintSpt.h"
@@ -339,6 +340,31 @@ TEST_F(PrintToPdf, RefusedDocumentIsReported) {
     EXPECT_TRUE(job.LastError.contains(QStringLiteral("out.pdf")));
     job.Options.PdfFile.clear();
     EXPECT_FALSE(job.PrintGrid());
+}
+
+// A PDF that cannot be written whole (a full disk, here a file size limit) is reported with the reason;
+// no partial file is left, and an older file of that name stays as it was.
+TEST_F(PrintToPdf, APdfCutShortIsReportedAndLeavesNothingBehind) {
+    ui::StringGrid grid;
+    fillGrid(grid, 6, 400, QStringLiteral("cell %1 in column %2"));
+    thvp job(QStringLiteral("Full disk"), &grid, rkEntire, QStringLiteral("RPT #2"));
+    job.Options.PrinterId = QString::fromLatin1(ui::kPdfPrinterName);
+    job.Options.PdfFile = pdf(QStringLiteral("full.pdf"));
+    testsupport::writeAll(job.Options.PdfFile, QByteArray("older report"));
+    ASSERT_TRUE(job.CalcPages());
+    {
+        testsupport::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(job.PrintGrid());
+    }
+    EXPECT_TRUE(job.LastError.contains(QStringLiteral("full.pdf"))) << job.LastError.toStdString();
+    EXPECT_TRUE(job.LastError.contains(QStringLiteral("large"), Qt::CaseInsensitive)) << job.LastError.toStdString();
+    EXPECT_EQ(testsupport::readAll(job.Options.PdfFile), QByteArray("older report"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.pdf")});
+    // With room, the same job replaces the old file by a whole PDF.
+    ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
+    EXPECT_GT(pdfPages(job.Options.PdfFile), 0);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.pdf")});
 }
 
 // A job without a grid still prints its page heading, as laid out by its owner.

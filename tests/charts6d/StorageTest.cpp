@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <map>
@@ -304,6 +305,55 @@ TEST(DataStorage, StreamHeaderChecked) {
         EXPECT_ANY_THROW(s.LoadFromStream(buffer)) << what;
         EXPECT_EQ(s.Count(), 0) << what;
     }
+}
+
+// Adding to a store that was loaded from a stream: the loaded block is full, the new records go into
+// a block of their own and the loaded ones stay as they were.
+TEST(DataStorage, AddingAfterALoadNeverWritesIntoTheLoadedBlock) {
+    tDataStorage s(3);
+    for (int i = 0; i < 10; ++i)
+        s.AddOrSetCount(key({std::uint8_t(i + 1), 40, 50}).data(), i + 2, i);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    s.SaveToStream(buffer);
+    buffer.seek(0);
+    tDataStorage t(3);
+    t.LoadFromStream(buffer);
+    ASSERT_EQ(t.BlockCount(), 1);
+    for (int i = 0; i < 40; ++i)
+        t.AddOrSetCount(key({std::uint8_t(i + 1), 41, 60}).data(), 1, 0);
+    EXPECT_EQ(t.BlockCount(), 2);
+    ASSERT_EQ(t.Count(), 50);
+    for (int i = 0; i < 10; ++i) {
+        const int at = t.IndexOfKey(key({std::uint8_t(i + 1), 40, 50}).data());
+        ASSERT_GE(at, 0) << i;
+        EXPECT_EQ(t.ItemAt(at).Hits(), i + 2);
+        EXPECT_EQ(t.ItemAt(at).FirstDrawing(), i);
+    }
+}
+
+// A pipe-like stream whose header claims about 1 GB: refused at the end of its few real bytes, without
+// reserving what the header claims.
+TEST(DataStorage, ASequentialStreamIsReadInBoundedPieces) {
+    class Sequential : public QBuffer {
+    public:
+        bool isSequential() const override { return true; }
+    };
+    QByteArray bytes(16, 0);
+    const std::int32_t header[4] = {50'000'000, 3, 19, 0};
+    std::memcpy(bytes.data(), header, 16);
+    bytes += QByteArray(19 * 3, 7);
+    Sequential stream;
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadOnly);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    tDataStorage s(3);
+    EXPECT_ANY_THROW(s.LoadFromStream(stream));
+    EXPECT_EQ(s.Count(), 0);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024); // kilobytes: far below the 950 MB claimed
 }
 
 } // namespace

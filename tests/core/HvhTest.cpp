@@ -517,3 +517,93 @@ TEST_F(HvhTest, GameDescription) {
 }
 
 } // namespace
+
+namespace {
+
+// Two history objects on one file, as two users or two programs have it.
+TEST_F(HvhTest, ASaveNeverOverwritesAFileChangedSinceItWasLoaded) {
+    const Game game;
+    const auto draws = fixture::series(game, 5, QDate(2024, 1, 1), 3);
+    saved("two.ezh", game, draws);
+    tHvh one, two;
+    ASSERT_TRUE(one.LoadFromFile(path("two.ezh")));
+    ASSERT_TRUE(two.LoadFromFile(path("two.ezh")));
+    const auto extra = fixture::records(game, {{QDate(2024, 3, 1), {1, 2, 3, 4, 5, 6}},
+                                               {QDate(2024, 3, 2), {7, 8, 9, 10, 11, 12}}});
+    const int rs = one.RecordSize();
+    ASSERT_TRUE(one.AppendDrawing(extra.data()));
+    ASSERT_TRUE(two.AppendDrawing(extra.data() + rs));
+    ASSERT_TRUE(one.SaveToFile());
+    EXPECT_FALSE(one.FileChangedOnDisk());
+
+    // User 2's save is refused with the reason; nothing of user 1's drawing is lost.
+    EXPECT_TRUE(two.FileChangedOnDisk());
+    EXPECT_FALSE(two.SaveToFile());
+    EXPECT_TRUE(two.SaveConflict());
+    EXPECT_TRUE(two.LastError().contains(QStringLiteral("changed on disk")));
+    EXPECT_TRUE(two.IsModified());
+    tHvh reread;
+    ASSERT_TRUE(reread.LoadFromFile(path("two.ezh")));
+    EXPECT_EQ(reread.DrawingCount(), 6);
+    EXPECT_EQ(reread.DrawingDate(6), QDate(2024, 3, 1));
+
+    // Asked for, the overwrite goes through; then the file is that object's own again.
+    EXPECT_TRUE(two.SaveToFile(true));
+    EXPECT_FALSE(two.SaveConflict());
+    EXPECT_FALSE(two.FileChangedOnDisk());
+    two.SetModified(true);
+    EXPECT_TRUE(two.SaveToFile());
+    // Same size, same modification time: only the header's checksum tells this change apart.
+    const QDateTime stamp = QFileInfo(path("two.ezh")).lastModified();
+    auto restamp = [&] {
+        QFile touched(path("two.ezh"));
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(stamp, QFileDevice::FileModificationTime));
+    };
+    restamp();
+    ASSERT_TRUE(reread.LoadFromFile(path("two.ezh")));
+    EXPECT_EQ(reread.DrawingDate(6), QDate(2024, 3, 2));
+    tHvh three;
+    ASSERT_TRUE(three.LoadFromFile(path("two.ezh")));
+    reread.DrawingRecord(6)[hvhrec::Numbers] = 13;
+    ASSERT_TRUE(reread.SaveToFile());
+    restamp();
+    three.SetModified(true);
+    EXPECT_FALSE(three.SaveToFile());
+    EXPECT_TRUE(three.SaveConflict());
+    // Another name is another file.
+    three.SetFileName(path("other.ezh"));
+    EXPECT_TRUE(three.SaveToFile());
+}
+
+TEST_F(HvhTest, OpenAndSaveRemoveStaleCopiesOfTheirOwnFileOnly) {
+    const Game game;
+    saved("game.ezh", game, fixture::series(game, 3, QDate(2024, 1, 1), 3));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    auto make = [&](const QString& name, bool aged) {
+        writeAll(path(name), QByteArray("copy"));
+        if (!aged) return;
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    make("game.ezh.Ab12Cd", true);   // stale: removed
+    make("game.ezh.Xy34Zw", false);  // a save in progress may still write it: kept
+    make("game.ezh.bak", true);      // not the pattern
+    make("game.ezh.Ab1-Cd", true);   // not the pattern
+    make("game2.ezh.Ab12Cd", true);  // another history's
+    make("game.hvh.Ab12Cd", true);   // the twin's
+    tHvh h;
+    ASSERT_TRUE(h.LoadFromFile(path("game.ezh")));
+    EXPECT_FALSE(QFileInfo::exists(path("game.ezh.Ab12Cd")));
+    for (const char* kept : {"game.ezh.Xy34Zw", "game.ezh.bak", "game.ezh.Ab1-Cd", "game2.ezh.Ab12Cd",
+                             "game.hvh.Ab12Cd"})
+        EXPECT_TRUE(QFileInfo::exists(path(QString::fromLatin1(kept)))) << kept;
+    make("game.ezh.Qq99Rr", true);
+    h.SetModified(true);
+    ASSERT_TRUE(h.SaveToFile());
+    EXPECT_FALSE(QFileInfo::exists(path("game.ezh.Qq99Rr")));
+    EXPECT_TRUE(QFileInfo::exists(path("game.ezh.Xy34Zw")));
+}
+
+} // namespace

@@ -104,6 +104,13 @@ TEST(ExportRules, FileTextTakesTheSelectedRowsAndColumns) {
     EXPECT_EQ(BuildExportText(s, 5, 4, cell), QStringLiteral("r0c0-r0c2-r0c3\r\nr2c0-r2c2-r2c3\r\n"));
     s.Rows = QStringLiteral("0..0");
     EXPECT_EQ(BuildExportText(s, 5, 4, cell), QString());
+    // No column left is nothing at all, not a line per row.
+    s.Rows = QStringLiteral("0..3");
+    s.Columns = QStringLiteral("1");
+    EXPECT_EQ(BuildExportText(s, 5, 4, cell), QString());
+    s.Columns = QStringLiteral("7..9");
+    s.ExceptColumns.clear();
+    EXPECT_EQ(BuildExportText(s, 5, 4, cell), QString());
     EXPECT_EQ(ExportExtension(0), QStringLiteral(".csv"));
     EXPECT_EQ(ExportExtension(3), QStringLiteral(".txt"));
 }

@@ -6,6 +6,7 @@
 #include "fmProgress.h"
 #include "uMainRun.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,6 +70,9 @@ protected:
             {"exes/unsigned.bin", body, {}},
             {"exes/big.bin", installerBytes(102400), key->sign(installerBytes(102400))},
             {"my dir/setup file.bin", body, sig},
+            {"exes/cut.cut", body, sig},                                  // arrives half
+            {"exes/huge.bin", installerBytes(1200000), {}},               // above a 1 MB cap
+            {"exes/bigsig.bin", body, QByteArray(100000, 's')},           // a "signature" of 100 KB
         };
         for (const auto& [name, data, signature] : files) {
             writeFile(root->filePath(name), data);
@@ -362,6 +366,57 @@ TEST_F(Downloader, AStoppedDownloadSavesAndStartsNothing) {
         EXPECT_TRUE(launcher.started.isEmpty());
         EXPECT_FALSE(QFile::exists(saveFolder() + "/big.bin"));
     }
+}
+
+// The window shows before the site is asked anything: a silent site keeps it waiting with Cancel, not an
+// empty screen. A download cut short, or a file larger than its kind allows, is an error with a message
+// and a non-zero exit; nothing is saved or started.
+TEST_F(Downloader, TheWindowShowsFirstAndShortOrOversizedDownloadsFailLoudly) {
+    {
+        SCOPED_TRACE("silent site");
+        bool windowSeen = false;
+        QTimer::singleShot(300, [&] {
+            windowSeen = g_ProgressForm && g_ProgressForm->isVisible();
+            if (g_ProgressForm) g_ProgressForm->findChild<QPushButton*>("btnCancel")->click();
+        });
+        tMainRun r({"p", "_", "silent"}, iniFile());
+        r.Access().SetCAFile(testsupport::testPki().caFile);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(r.Prepare());
+        EXPECT_TRUE(windowSeen);
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(r.ExitCode(), 1);
+        EXPECT_EQ(g_ProgressForm, nullptr);
+    }
+    const QByteArray ini = readFile(iniFile());
+    QFile::remove(iniFile());
+    writeFile(iniFile(), ini + "MaxInstallerMB=1\n", QFile::ReadOwner | QFile::WriteOwner);
+    struct Case {
+        const char* name;
+        const char* message;
+        bool prepared;
+    };
+    const Case cases[] = {
+        {"cut.cut", "did not arrive whole", true},
+        {"huge.bin", "more than the 1048576 bytes", false},
+        {"bigsig.bin", "larger than", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs().expectMessage(QString::fromLatin1(c.message));
+        tMainRun r({"p", "exes", c.name}, iniFile());
+        r.Access().SetCAFile(testsupport::testPki().caFile);
+        EXPECT_EQ(r.Prepare(), c.prepared);
+        if (c.prepared) {
+            EXPECT_FALSE(r.Execute());
+        }
+        EXPECT_EQ(r.ExitCode(), 1);
+        dialogs().verifyAndClear();
+        EXPECT_TRUE(launcher.started.isEmpty());
+        EXPECT_FALSE(QFile::exists(saveFolder() + "/" + c.name));
+    }
+    EXPECT_TRUE(server->requests().filter("GET /exes/huge.bin ").isEmpty());
 }
 
 } // namespace

@@ -192,6 +192,10 @@ TEST_F(WebLinksTest, ANewerSoundCopyReplacesTheLocalStoreOnceARun) {
     serve(web, 1);
     const qsizetype before = gets().size();
     tConfigData& c = open();
+    // Nothing is asked of the web before the window shows; its first idle moment looks.
+    EXPECT_EQ(gets().size(), before);
+    EXPECT_EQ(c.GetWebLink(QStringLiteral("fl6of53")), QStringLiteral("https://local.example/"));
+    c.UpdateHvhLinks();
     EXPECT_EQ(gets().size(), before + 1);
     EXPECT_EQ(readAll(storePath), web);
     EXPECT_EQ(c.GetWebLink(QStringLiteral("fl6of53")), QStringLiteral("https://web.example/"));
@@ -206,6 +210,7 @@ TEST_F(WebLinksTest, ANewerLocalStoreIsNotDownloaded) {
     serve("<hvhinfo>\n  <file>fl6of53\n    <link>https://web.example/</link></file></hvhinfo>", 3);
     const qsizetype before = gets().size();
     tConfigData& c = open();
+    c.UpdateHvhLinks();
     EXPECT_EQ(gets().size(), before);
     EXPECT_EQ(readAll(storePath), kLocal);
     EXPECT_EQ(c.GetWebLink(QStringLiteral("fl6of53")), QStringLiteral("https://local.example/"));
@@ -228,6 +233,7 @@ TEST_F(WebLinksTest, ABrokenOrHostileCopyLeavesTheLocalStoreAsItWas) {
         serve(c.body, 1);
         const qsizetype before = gets().size();
         tConfigData& cfg = open();
+        cfg.UpdateHvhLinks();
         EXPECT_EQ(gets().size(), before + 1) << c.what;
         EXPECT_EQ(readAll(storePath), kLocal) << c.what;
         EXPECT_EQ(cfg.GetWebLink(QStringLiteral("fl6of53")), QStringLiteral("https://local.example/"))

@@ -215,6 +215,9 @@ TEST_F(AlertTest, EligibilityByDateWindowAndInstalledProducts) {
         {"requireOne, one of them installed", "0,T,,,p3 wz", 0, true},
         {"requireOne, none installed", "0,T,,,p3 p4", 0, false},
         {"requireOne none", "0,T,,,none", 0, true},
+        // A huge window is until further notice, never an overflow into the past.
+        {"the largest 32-bit days", "2147483647,T,,,", 400, true},
+        {"days beyond 32 bits", "99999999999,T,,,", 400, true},
     };
     const QDate start = clock.today();
     for (const Case& c : cases) {
@@ -292,9 +295,12 @@ protected:
     void publishSite() {
         publishVersions(
             "[x=up]\r\nabc=1.0.0.0,2.0.0.0,2.0,abc_setup.exe\r\nbad=1.0.0.0,2.0.0.0,2.0,../x.exe\r\n"
-            "[s=s]\r\n[a=m]\r\n[f=f]\r\n");
+            "cut=1.0.0.0,2.0.0.0,2.0,cut_setup.cut\r\n[s=s]\r\n[a=m]\r\n[f=f]\r\n");
         publish("up/abc_setup.exe", body);
         publish("up/abc_setup.exe.sig", key.sign(body));
+        // The test site cuts a ".cut" file off after half of it.
+        publish("up/cut_setup.cut", body);
+        publish("up/cut_setup.cut.sig", key.sign(body));
     }
     QString target() const { return shared() + "abc_setup.exe"; }
     testsupport::TestKey key;
@@ -329,6 +335,7 @@ TEST_F(UpgradeTest, FailuresAreToldAndStartNothing) {
          "abc_setup.exe.sig could not be downloaded", true},
         {"another key's signature", "abc",
          [this, &other] { publish("up/abc_setup.exe.sig", other.sign(body)); }, "does not match", true},
+        {"cut short on the way", "cut", [] {}, "Download of file failed.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,6 +349,7 @@ TEST_F(UpgradeTest, FailuresAreToldAndStartNothing) {
         dialogs().verifyAndClear();
         EXPECT_TRUE(launcher.started.isEmpty());
         EXPECT_FALSE(QFile::exists(target()));
+        EXPECT_FALSE(QFile::exists(shared() + "cut_setup.cut"));
         publishSite();
     }
 

@@ -1,6 +1,7 @@
 // The settings object's link to the maker's site against a local HTTPS site: the versions checks and the
 // upgrade question, messages, the abbreviation refresh, remote support and the updater search.
 #include "RecordingLauncher.h"
+#include "EventWatch.h"
 #include "EnvFixture.h"
 #include "LocalServers.h"
 #include "ScriptedDialogs.h"
@@ -15,10 +16,13 @@
 #include "uInternetChecks.h"
 #include "uProfileIni.h"
 #include "uStateAbbrev.h"
+#include "uWWW.h"
+#include "fmDlProgress.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using envtest::readAll;
 using envtest::touch;
@@ -137,6 +141,64 @@ TEST_F(InternetChecksTest, VersionsDataDecideTheUpgradeOfferAndTheManualQuestion
         EXPECT_FALSE(cfg.StartupInternetChecks()); // both start-up checks off: nothing is evaluated
         SaveConfig();
     }
+}
+
+// Opening the settings asks nothing of the network (the window shows first); the start-up checks'
+// transfers end within their limits against a silent or trickling site while events keep being handled.
+TEST_F(InternetChecksTest, StartUpAsksNothingBeforeTheWindowAndItsChecksNeverHoldIt) {
+    publishVersions("evzelt=0.0.0.1," + buildPlus(1).toLatin1() + ",1,ez.exe");
+    const qsizetype before = server->requests().size();
+    CreateConfigData(iniPath, nullptr);
+    tConfigData& cfg = *ConfigData();
+    EXPECT_EQ(server->requests().size(), before);
+    const tTransferLimits saved = tAbstractWebAccess::DefaultLimits();
+    tAbstractWebAccess::SetDefaultLimits({5, 100, 2, 10});
+    const struct {
+        const char* what;
+        QString path;
+        bool available;
+        int withinSeconds;
+    } cases[] = {
+        {"silent", "_/silent", false, 10},
+        {"trickling", "_/trickle/1000", false, 10},
+        {"sound", "exes/hvvers.dat", true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dataDir + "halvern/hvvers.dat");
+        tVersOptions options = cfg.VersionsOptions();
+        options.CAFile = testsupport::testPki().caFile;
+        options.FetchOnOpen = false;
+        cfg.Versions = std::make_unique<ThvVers>(server->address(c.path), options);
+        const qsizetype asked = server->requests().size();
+        testsupport::EventWatch watch;
+        EXPECT_EQ(cfg.StartupInternetChecks(), c.available);
+        EXPECT_EQ(server->requests().size(), asked + 1);
+        EXPECT_LE(watch.seconds(), c.withinSeconds);
+        EXPECT_LT(watch.longest, 250);
+    }
+    tAbstractWebAccess::SetDefaultLimits(saved);
+}
+
+// A manual check against a site that never answers shows its progress window, whose Cancel ends it
+// at once; the window's events go on meanwhile.
+TEST_F(InternetChecksTest, AManualCheckShowsItsProgressAndCancelEndsItAgainstASilentSite) {
+    tConfigData& cfg = open();
+    tVersOptions options = cfg.VersionsOptions();
+    options.CAFile = testsupport::testPki().caFile;
+    options.FetchOnOpen = false;
+    cfg.Versions = std::make_unique<ThvVers>(server->address("_/silent"), options);
+    bool shown = false;
+    cfg.Versions->OnProgressShown = [&shown](TdlProgressForm& form) {
+        shown = true;
+        QTimer::singleShot(300, &form, [&form] { form.findChild<QPushButton*>("btnCancel")->click(); });
+    };
+    dialogs().expectMessage("Unable to access the Internet");
+    testsupport::EventWatch watch;
+    EXPECT_FALSE(cfg.UpgradeCheck(true, 1));
+    EXPECT_TRUE(shown);
+    EXPECT_LE(watch.seconds(), 5);
+    EXPECT_LT(watch.longest, 250);
 }
 
 TEST_F(InternetChecksTest, AcceptedUpgradeStartsTheVerifiedInstallerAndRecordsTheDay) {

@@ -34,6 +34,7 @@ TEST_P(DrawListLine, ParsesOrRefusesTheLine) {
     const LineCase& c = GetParam();
     tHvh h;
     fixture::build(h, QStringLiteral("/nowhere/t.hvh"), c.game, {});
+    if (c.game.flags & hvhflag::ZeroBased) h.SetZeroBased(true);
     if (c.game.b > 0) {
         h.SetStructureBonusHighest(0, 26);
     }
@@ -75,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2, 3, 4, 5, 6},
                  ""},
         LineCase{"TooFewNumbers", k649, 0, "1/2/2003,49,5,33", {}, {}, "Not enough numbers"},
+        // A spreadsheet's empty cell comes out as 0: no number of a game numbered from 1.
+        LineCase{"ZeroInAGameFromOne", k649, 0, "1/2/2003,5,12,0,40,41,49", {}, {}, "Not enough numbers"},
+        LineCase{"ZeroInAGameFromZero",
+                 Game{6, 0, 49, hvhflag::ZeroBased},
+                 0,
+                 "1/2/2003,5,12,0,40,41,49",
+                 {2003, 1, 2},
+                 {5, 12, 0, 40, 41, 49},
+                 ""},
         LineCase{"AutosortInsertsInPlace",
                  k649Sorted,
                  0,

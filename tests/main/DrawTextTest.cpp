@@ -172,6 +172,48 @@ TEST(DrawText, PastedDrawingsOfAHistory) {
     EXPECT_EQ(PackedToDate(hvhrec::date(more[2].record.data())), QDate(2024, 1, 5));
 }
 
+// Undated lines take the date of the last dated line that was taken, never of one that was refused;
+// more of them than one day's ballsets can number are refused with a reason.
+TEST(DrawText, UndatedPastedLinesFollowTheLastAcceptedDateOrAreRefused) {
+    LocaleScope scope(kUs);
+    tHvh h;
+    fixture::build(h, QStringLiteral("/nonexistent/p.hvh"), {3, 0, 30, 0}, {{QDate(2024, 1, 1), {1, 2, 3}}});
+    h.SetDrawTagKind(1);
+    const int earliest = day(2024, 1, 3), latest = day(2024, 2, 1);
+    struct Case {
+        const char* what;
+        QString text;
+        QDate undatedDate; // invalid: no undated drawing comes back
+        int undated;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"after a refused line (31 is too high)", "1/5/2024 4 5 6\r\n1/9/2024 4 5 31\r\n7 8 9\r\n",
+         QDate(2024, 1, 5), 1, false},
+        {"after a line before the earliest date", "1/2/2024 4 5 6\r\n7 8 9\r\n", QDate(), 0, false},
+        {"99 of one day", "1/5/2024 4 5 6\r\n" + QStringLiteral("7 8 9\r\n").repeated(99), QDate(2024, 1, 5),
+         99, false},
+        {"100 of one day", "1/5/2024 4 5 6\r\n" + QStringLiteral("7 8 9\r\n").repeated(100), QDate(), 0,
+         true},
+        {"256 of one day", "1/5/2024 4 5 6\r\n" + QStringLiteral("7 8 9\r\n").repeated(256), QDate(), 0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString refused;
+        const auto got = ParsePastedDrawings(c.text, h, 30, earliest, latest, &refused);
+        int undated = 0;
+        for (const tPastedDrawing& d : got) {
+            if (!d.undated) continue;
+            ++undated;
+            EXPECT_EQ(PackedToDate(hvhrec::date(d.record.data())), c.undatedDate);
+            EXPECT_EQ(d.record[hvhrec::Ballset], undated);
+        }
+        EXPECT_EQ(undated, c.undated);
+        EXPECT_EQ(!refused.isEmpty(), c.refused) << qPrintable(refused);
+    }
+}
+
 TEST(DrawText, DroppedAndEditorPastedNumbers) {
     const tDroppedNumbers dropped = ParseDroppedNumbers(QStringLiteral("12 5 12 33 7 40 19"), 6, 0);
     EXPECT_EQ(dropped.main, (std::vector<int>{12, 5, 33, 7, 40, 19}));

@@ -322,3 +322,56 @@ TEST_F(MainFileTest, RangeDialogSetsTheActiveRange) {
 }
 
 } // namespace
+
+namespace {
+
+// Two users on one history: the second Save finds the first one's drawing on disk and asks.
+TEST_F(MainFileTest, SaveOverAFileAnotherUserSavedAsksAndNeverLosesTheirDrawing) {
+    TEvzeltMainForm& f = start();
+    tHvh& h = *f.Hvh();
+    const QString file = h.FileName();
+    const int rs = h.RecordSize();
+    std::vector<std::uint8_t> record(std::size_t(rs), 0);
+    auto append = [&](tHvh& into, const QDate& day, int first) {
+        hvhrec::setDate(record.data(), DateToPacked(day));
+        for (int p = 0; p < 6; ++p) record[std::size_t(hvhrec::Numbers + p)] = std::uint8_t(first + p);
+        ASSERT_TRUE(into.AppendDrawing(record.data()));
+    };
+    {
+        tHvh other;
+        ASSERT_TRUE(other.LoadFromFile(file));
+        append(other, QDate(2024, 4, 6), 1);
+        ASSERT_TRUE(other.SaveToFile());
+    }
+    append(h, QDate(2024, 4, 6), 11);
+
+    // Cancel: nothing written, the edit stays open.
+    testsupport::dialogs().expectChoice(QStringLiteral("changed on disk"), 2);
+    EXPECT_FALSE(f.acSaveHistoryExecute());
+    EXPECT_TRUE(h.IsModified());
+    EXPECT_EQ(drawingsIn(file), 5);
+
+    // Another name: the other user's file stays as they saved it.
+    testsupport::dialogs().expectChoice(QStringLiteral("changed on disk"), 0);
+    testsupport::dialogs().expectSaveFile(hist + QStringLiteral("mine.hvh"));
+    EXPECT_TRUE(f.acSaveHistoryExecute());
+    EXPECT_FALSE(h.IsModified());
+    EXPECT_EQ(h.FileName(), hist + QStringLiteral("mine.hvh"));
+    tHvh theirs;
+    ASSERT_TRUE(theirs.LoadFromFile(file));
+    EXPECT_EQ(theirs.DrawingCount(), 5);
+    EXPECT_EQ(theirs.DrawingRecord(5)[hvhrec::Numbers], 1);
+    EXPECT_EQ(drawingsIn(hist + QStringLiteral("mine.hvh")), 5);
+
+    // Overwrite, when chosen, writes this window's drawings over theirs.
+    h.SetFileName(file);
+    h.LoadFromFile(file);
+    theirs.DrawingRecord(5)[hvhrec::Numbers] = 2;
+    ASSERT_TRUE(theirs.SaveToFile());
+    append(h, QDate(2024, 4, 13), 21);
+    testsupport::dialogs().expectChoice(QStringLiteral("changed on disk"), 1);
+    EXPECT_TRUE(f.acSaveHistoryExecute());
+    EXPECT_EQ(drawingsIn(file), 6);
+}
+
+} // namespace

@@ -50,7 +50,10 @@ private:
 
 // Serves the files of rootDir with Content-Length and Last-Modified, and crafted answers under "/_/":
 // /_/status/<code> (that status with an HTML body), /_/notfoundpage (a "not found" page with 200),
-// /_/nolength, /_/short/<announced>/<sent>, /_/bytes/<n>, /_/redirect?to=<address>.
+// /_/nolength, /_/short/<announced>/<sent> (truncating), /_/bytes/<n>, /_/redirect?to=<address>, and
+// the hostile ones: /_/silent (never answers), /_/trickle/<announced> (a byte every half second),
+// /_/stream/<n> (n bytes without a length), /_/announce/<n> (announces n bytes, sends 10); a file whose
+// name ends in ".cut" is announced whole and cut off after half of it.
 class LocalHttpsServer : public LocalServer {
 public:
     explicit LocalHttpsServer(const QString& rootDir);

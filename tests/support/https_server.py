@@ -60,6 +60,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(path, "rb") as f:
             data = f.read()
         stamp = email.utils.formatdate(os.path.getmtime(path), usegmt=True)
+        if path.endswith(".cut"):  # a file "name.cut" announces its length and sends only half of it
+            return self.send_body(200, data, {"Last-Modified": stamp}, send=len(data) // 2)
         self.send_body(200, data, {"Last-Modified": stamp})
 
     def special(self, parts, query):
@@ -76,6 +78,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "bytes":  # /_/bytes/<n>: n bytes counting 0..255
             n = int(parts[1])
             return self.send_body(200, bytes(i % 256 for i in range(n)))
+        if kind == "silent":  # reads the request and never answers
+            time.sleep(3600)
+            return
+        if kind == "trickle":  # /_/trickle/<announced>: 200 with that length, then one byte every 0.5 s
+            announced = int(parts[1])
+            self.send_response(200)
+            self.send_header("Content-Length", str(announced))
+            self.end_headers()
+            for _ in range(announced):
+                self.wfile.write(b"t")
+                self.wfile.flush()
+                time.sleep(0.5)
+            return
+        if kind == "stream":  # /_/stream/<n>: n bytes without a Content-Length, in 64 KB pieces
+            n = int(parts[1])
+            self.send_response(200)
+            self.end_headers()
+            piece = b"z" * 65536
+            while n > 0:
+                self.wfile.write(piece[:min(n, len(piece))])
+                n -= len(piece)
+            return
+        if kind == "announce":  # /_/announce/<n>: announces n bytes and sends only a few
+            return self.send_body(200, b"a" * 10, announced=int(parts[1]))
         if kind == "redirect":  # /_/redirect?to=<address>
             self.send_response(302)
             self.send_header("Location", query.get("to", [""])[0])

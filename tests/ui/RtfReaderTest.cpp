@@ -115,4 +115,20 @@ TEST(RtfReader, InputBeyondTheLimitIsCut) {
     EXPECT_EQ(plainText(doc), "abcdefghijklm");
 }
 
+// Many formatted runs: the document is built as one edit without an undo step per run (the steps and
+// relayouts made the time grow with the square of the runs), and its own undo setting stays as it was.
+TEST(RtfReader, ManyRunsLeaveNoUndoStepsAndKeepTheirFormats) {
+    for (const QString& piece : {QStringLiteral("\\b x\\b0 y"), QStringLiteral("{\\b x}y")}) {
+        SCOPED_TRACE(qPrintable(piece));
+        QTextDocument doc;
+        ASSERT_TRUE(doc.isUndoRedoEnabled());
+        EXPECT_TRUE(ui::ReadRtf(QStringLiteral("{\\rtf1 ") + piece.repeated(2000) + QLatin1Char('}'), doc));
+        EXPECT_EQ(doc.availableUndoSteps(), 0);
+        EXPECT_TRUE(doc.isUndoRedoEnabled());
+        EXPECT_EQ(plainText(doc), QStringLiteral("xy").repeated(2000));
+        EXPECT_EQ(formatAt(doc, 2000).fontWeight(), QFont::Bold);
+        EXPECT_EQ(formatAt(doc, 2001).fontWeight(), QFont::Normal);
+    }
+}
+
 } // namespace
