@@ -184,6 +184,13 @@ void TChartF::FillGrid() {
 
 // ---- Tab F: the sum graph ---------------------------------------------------------------------------------
 
+QString TChartF::modeText() const {
+    const tPellaryRange& r = fStats.Range();
+    if (!fStats.HasBand()) return QStringLiteral("-");
+    return r.ModeLow == r.ModeHigh ? QString::number(r.ModeLow)
+                                   : QStringLiteral("%1-%2").arg(r.ModeLow).arg(r.ModeHigh);
+}
+
 QString TChartF::drawCaption(int pos) const {
     const int first = fStats.RangeFirst() + pos;
     return Fmt(QStringLiteral("Draw Numbers (%d - %d)"), {first, first + peGraph1->Model().PointsInView() - 1});
@@ -226,14 +233,8 @@ void TChartF::FillSumGraph() {
     m.SetPointLabels(labels);
     m.SetGridLines(ui::GridValueOnly);
 
-    QString centre;
-    if (!band && fStats.NumbersPerDrawing() <= 10)
-        centre = QStringLiteral("-");
-    else if (fStats.NumbersPerDrawing() <= 10)
-        centre = r.ModeLow == r.ModeHigh ? QString::number(r.ModeLow)
-                                         : QStringLiteral("%1-%2").arg(r.ModeLow).arg(r.ModeHigh);
-    else
-        centre = Fmt(QStringLiteral("%.1f"), {fStats.MidpointSum()});
+    const QString centre =
+        fStats.NumbersPerDrawing() <= 10 ? modeText() : Fmt(QStringLiteral("%.1f"), {fStats.MidpointSum()});
     const QString rows[5][2] = {
         {QStringLiteral("Lowest:"), QString::number(fStats.LowestSeen())},
         {QStringLiteral("Average:"), Fmt(QStringLiteral("%.1f"), {fStats.Average()})},
@@ -474,9 +475,7 @@ void TChartF::FillFrequencyGraph() {
     const int count = fStats.RangeCount();
     auto share = [&](int n) { return Fmt(QStringLiteral("%.1f%%"), {n * 100.0 / count}); };
     auto both = [](int n, const QString& value) { return QString::number(n) + QStringLiteral("   ") + value; };
-    const QString centre = !band                       ? QStringLiteral("-")
-                           : r.ModeLow == r.ModeHigh ? QString::number(r.ModeLow)
-                                                     : QStringLiteral("%1-%2").arg(r.ModeLow).arg(r.ModeHigh);
+    const QString centre = modeText();
     const QString dash = QStringLiteral("-");
     const QString rows[7][2] = {
         {QStringLiteral("Lowest:"), QString::number(fStats.LowestSeen())},

@@ -66,6 +66,8 @@ public:
 private:
     int currentTab() const;
     QString classLabel(int c) const;
+    // The most frequent sum, or the lowest and highest of them; "-" without a band.
+    QString modeText() const;
     QString rangeBiasHint(int col, int row) const;
     QString drawCaption(int pos) const;
 
