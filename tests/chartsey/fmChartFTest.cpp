@@ -391,3 +391,20 @@ TEST_F(ChartFForm, DISABLED_ShowsChartFOverTheDemoHistory) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartFForm, AHistoryWithoutDrawingsOpensOnEveryTab) {
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{6, 0, 45, 0}, {});
+    TChartF* chart = openF();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_FALSE(chart->Stats().Ready());
+    for (int tab : {1, 2, 3, 0}) {
+        chart->tabset1->setCurrentIndex(tab);
+        EXPECT_EQ(chart->GridGridHint(0, 0), QString()) << tab;
+        chart->GridClickCell(1, 1);
+    }
+    QTest::keyClick(chart->peGraph1, Qt::Key_End);
+}
+
+} // namespace
