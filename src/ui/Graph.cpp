@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -121,6 +122,8 @@ void GraphModel::Clear() {
     m_upright = false;
     m_scrolling = false;
     m_shownSubset = 0;
+    m_inView = 0;
+    m_scrollPos = 0;
     m_table.clear();
     Changed();
 }
@@ -128,6 +131,15 @@ void GraphModel::Clear() {
 void GraphModel::SetShownSubset(int subset) {
     m_shownSubset = std::clamp(subset, 0, std::max(0, SeriesCount() - 1));
     Changed();
+}
+
+int GraphModel::PointsInView() const {
+    const int points = PointCount();
+    return m_inView > 0 ? std::min(m_inView, points) : points;
+}
+
+int GraphModel::ScrollPosition() const {
+    return std::clamp(m_scrollPos, 0, std::max(0, PointCount() - PointsInView()));
 }
 
 void GraphModel::SetTableRows(int rows) {
@@ -243,7 +255,8 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         t->setData(0, u"pointtitle"_s);
     }
 
-    const int points = PointCount();
+    // The window of points drawn: first .. first + shown - 1.
+    const int first = ScrollPosition(), shown = PointsInView(), past = first + shown;
     double totalWeight = 0;
     for (const GraphAxis& a : m_axes)
         totalWeight += std::max(0.01, a.weight);
@@ -264,7 +277,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         chart->setData(1, ai);
 
         auto* xAxis = new QCategoryAxis;
-        xAxis->setRange(-0.5, std::max(0.5, points - 0.5));
+        xAxis->setRange(first - 0.5, std::max(first + 0.5, past - 0.5));
         xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         QFont small;
         small.setPointSize(7);
@@ -272,11 +285,11 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         // Labels across need room for a few characters each; upright ones only for their height.
         const double labelRoom = m_upright ? smallMetrics.height() + 1 : 36;
         const int room = std::max(1, int((size.width() - left) / labelRoom));
-        const int step = std::max(1, (points + room - 1) / room);
+        const int step = std::max(1, (shown + room - 1) / room);
         QStringList used;
         QVector<std::pair<int, QString>> labels;
         double longest = 0;
-        for (int p = 0; p < points; p += step) {
+        for (int p = first; p < past; p += step) {
             QString label = p < m_pointLabels.size() ? m_pointLabels[p] : QString::number(p + 1);
             labels.push_back({p, label});
             longest = std::max(longest, smallMetrics.horizontalAdvance(label));
@@ -296,14 +309,21 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         auto* yAxis = new QValueAxis;
         const auto [lo, hi] = AxisRange(ai);
         yAxis->setRange(lo, hi);
+        if (axis.step > 0) {
+            yAxis->setTickType(QValueAxis::TicksDynamic);
+            yAxis->setTickAnchor(0);
+            yAxis->setTickInterval(axis.step);
+        }
         yAxis->setGridLineVisible(m_gridLines == GridBoth || m_gridLines == GridValueOnly);
         yAxis->setLabelsFont(small);
         // Ticks on round steps, about five of them.
         const double tick = niceCeiling((hi - lo) / 5);
         const double ticks = (hi - lo) / tick;
-        if (std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10)
+        if (axis.step <= 0 && std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10)
             yAxis->setTickCount(int(std::round(ticks)) + 1);
-        if (std::floor(tick) == tick && std::floor(lo) == lo) yAxis->setLabelFormat(u"%d"_s);
+        if (std::floor(axis.step > 0 ? axis.step : tick) == (axis.step > 0 ? axis.step : tick) &&
+            std::floor(lo) == lo)
+            yAxis->setLabelFormat(u"%d"_s);
         chart->addAxis(yAxis, Qt::AlignLeft);
 
         QBarSeries* bars = nullptr;
@@ -364,8 +384,10 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                 group->append(set);
                 continue;
             }
+            // Lines and points within the window and one point either side, so lines run to its edges.
+            const int from = std::max(0, first - 1), to = std::min(int(s.values.size()), past + 1);
             auto* line = new QLineSeries;
-            for (int p = 0; p < s.values.size(); ++p)
+            for (int p = from; p < to; ++p)
                 line->append(p, s.values[p]);
             line->setName(s.name);
             if (method == PlotMethod::Line) {
@@ -388,7 +410,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                 dots->setMarkerSize(7);
                 dots->setColor(color);
                 dots->setBorderColor(color.darker(130));
-                for (int p = 0; p < s.values.size(); ++p)
+                for (int p = from; p < to; ++p)
                     dots->append(p, s.values[p]);
                 attach(dots);
                 auto* fit = new QLineSeries;
@@ -463,7 +485,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         }
         const QList<QAbstractSeries*> all = chart->series();
         for (const GraphAnnotation& a : m_annotations) {
-            if (a.axis != ai || all.isEmpty()) continue;
+            if (a.axis != ai || all.isEmpty() || a.x < first - 0.5 || a.x > past - 0.5) continue;
             const QPointF at = chart->mapToPosition(QPointF(a.x, a.y), all.first());
             QFont f;
             f.setPointSize(8);
@@ -569,6 +591,13 @@ Graph::Graph(QWidget* parent) : QWidget(parent) {
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_syncing) scrollTo(v);
     });
+    m_hScrollBar = new QScrollBar(Qt::Horizontal, this);
+    m_hScrollBar->setObjectName(QStringLiteral("graphHorzScrollBar"));
+    m_hScrollBar->setFocusPolicy(Qt::NoFocus);
+    m_hScrollBar->hide();
+    connect(m_hScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_syncing) scrollHorzTo(v);
+    });
 }
 
 Graph::~Graph() = default;
@@ -593,19 +622,43 @@ void Graph::scrollTo(int subset) {
     emit vertScrolled(subset);
 }
 
+void Graph::SetScrollPosition(int pos) {
+    m_model.SetScrollPosition(pos);
+    syncScrollBar();
+    update();
+}
+
+void Graph::scrollHorzTo(int pos) {
+    if (!m_model.Windowed()) return;
+    const int before = m_model.ScrollPosition();
+    m_model.SetScrollPosition(pos);
+    const int now = m_model.ScrollPosition();
+    syncScrollBar();
+    update();
+    if (now != before) emit horzScrolled(now);
+}
+
 void Graph::syncScrollBar() {
     const bool on = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
+    const bool horz = m_model.Windowed();
     m_syncing = true;
     m_scrollBar->setRange(0, std::max(0, m_model.SeriesCount() - 1));
     m_scrollBar->setValue(m_model.ShownSubset());
+    m_hScrollBar->setRange(0, std::max(0, m_model.PointCount() - m_model.PointsInView()));
+    m_hScrollBar->setPageStep(std::max(1, m_model.PointsInView()));
+    m_hScrollBar->setValue(m_model.ScrollPosition());
     m_syncing = false;
     const int w = m_scrollBar->sizeHint().width();
-    m_scrollBar->setGeometry(width() - w, 0, w, height());
+    const int hh = horz ? m_hScrollBar->sizeHint().height() : 0;
+    m_scrollBar->setGeometry(width() - w, 0, w, height() - hh);
     m_scrollBar->setVisible(on);
+    m_hScrollBar->setGeometry(0, height() - hh, width() - (on ? w : 0), hh);
+    m_hScrollBar->setVisible(horz);
 }
 
 QSize Graph::graphSize() const {
-    return !m_scrollBar->isHidden() ? QSize(width() - m_scrollBar->width(), height()) : size();
+    return QSize(width() - (!m_scrollBar->isHidden() ? m_scrollBar->width() : 0),
+                 height() - (!m_hScrollBar->isHidden() ? m_hScrollBar->height() : 0));
 }
 
 void Graph::resizeEvent(QResizeEvent* event) {
@@ -618,18 +671,34 @@ void Graph::paintEvent(QPaintEvent*) {
     const bool want = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
     if (want != !m_scrollBar->isHidden() ||
         m_scrollBar->maximum() != std::max(0, m_model.SeriesCount() - 1) ||
-        m_scrollBar->value() != m_model.ShownSubset())
+        m_scrollBar->value() != m_model.ShownSubset() || m_model.Windowed() == m_hScrollBar->isHidden() ||
+        m_hScrollBar->value() != m_model.ScrollPosition())
         syncScrollBar();
     QPainter p(this);
     m_model.Paint(p, QRectF(QPointF(0, 0), QSizeF(graphSize())));
 }
 
 void Graph::keyPressEvent(QKeyEvent* event) {
+    if (OnKeyDown && OnKeyDown(event)) return;
+    if (m_model.Windowed() && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        scrollHorzTo(m_model.ScrollPosition() + (event->key() == Qt::Key_Left ? -1 : 1));
+        return;
+    }
     if (m_model.ScrollingSubsets() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         scrollTo(m_model.ShownSubset() + (event->key() == Qt::Key_Up ? -1 : 1));
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Graph::wheelEvent(QWheelEvent* event) {
+    // A windowed graph scrolls its points (wheel away from the user goes back); otherwise the wheel is
+    // the chart's.
+    const int notches = event->angleDelta().y() / 120;
+    if (!m_model.Windowed() || notches == 0) return QWidget::wheelEvent(event);
+    scrollHorzTo(m_model.ScrollPosition() - notches * std::max(1, m_model.PointsInView() / 20));
+    event->accept();
 }
 
 int Graph::AxisTitleAt(const QPointF& pos) const {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDialog>
 #include <QGraphicsScene>
@@ -526,3 +527,130 @@ TEST(GraphStackedBars, SeriesStandOnEachOtherAndTheScaleCoversTheirSums) {
     if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
         m.SavePng(shots + QStringLiteral("/graph-stacked.png"), QSize(600, 400));
 }
+
+namespace {
+
+// 200 points, 50 in view, one annotation per point.
+GraphModel windowModel() {
+    GraphModel m;
+    QVector<double> values;
+    QStringList labels;
+    for (int p = 0; p < 200; ++p) {
+        values << p % 17;
+        labels << QString::number(1000 + p);
+        m.AddAnnotation(ui::GraphAnnotation{0, double(p), double(p % 17), QString::number(p)});
+    }
+    m.AddSeries(GraphSeries{QStringLiteral("Sums"), values, {}, PlotMethod::Line, 0});
+    m.SetPointLabels(labels);
+    m.SetPointsInView(50);
+    return m;
+}
+
+int annotationCount(QGraphicsScene& scene) {
+    int n = 0;
+    for (QGraphicsItem* item : scene.items())
+        n += item->data(0).toString() == QLatin1String("annotation");
+    return n;
+}
+
+TEST(GraphWindow, OnlyThePointsInViewAreDrawnAndThePositionStaysWithinThePoints) {
+    GraphModel m = windowModel();
+    EXPECT_EQ(m.PointsInView(), 50);
+    EXPECT_TRUE(m.Windowed());
+    EXPECT_EQ(m.ScrollPosition(), 0);
+    struct Case {
+        int set, got;
+    } cases[] = {{30, 30}, {150, 150}, {151, 150}, {1000, 150}, {-5, 0}};
+    for (const Case& c : cases) {
+        m.SetScrollPosition(c.set);
+        EXPECT_EQ(m.ScrollPosition(), c.got) << c.set;
+    }
+    m.SetScrollPosition(120);
+    QGraphicsScene& scene = m.SceneFor(QSizeF(900, 500));
+    QChart* chart = plots(scene)[0];
+    auto* x = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_DOUBLE_EQ(x->min(), 119.5);
+    EXPECT_DOUBLE_EQ(x->max(), 169.5);
+    EXPECT_EQ(x->categoriesLabels().first(), QStringLiteral("1120"));
+    EXPECT_EQ(annotationCount(scene), 50);
+    // The line holds the window and one point either side.
+    auto* line = qobject_cast<QLineSeries*>(chart->series().value(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->count(), 52);
+    EXPECT_DOUBLE_EQ(line->at(0).x(), 119);
+
+    // A window as large as the points, or none, shows them all from the start.
+    m.SetPointsInView(500);
+    EXPECT_FALSE(m.Windowed());
+    EXPECT_EQ(m.PointsInView(), 200);
+    EXPECT_EQ(m.ScrollPosition(), 0);
+    m.Clear();
+    EXPECT_EQ(m.PointsInView(), 0);
+}
+
+TEST(GraphWindow, ValueLinesAtAFixedStep) {
+    GraphModel m;
+    m.AddSeries(GraphSeries{QStringLiteral("Counts"), {3, 27, 12}, {}, PlotMethod::Bar, 0});
+    GraphAxis a;
+    a.step = 5;
+    m.SetAxis(0, a);
+    QValueAxis* y = valueAxis(plots(m.SceneFor(QSizeF(600, 400)))[0]);
+    EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_DOUBLE_EQ(y->tickInterval(), 5);
+    EXPECT_DOUBLE_EQ(y->tickAnchor(), 0);
+}
+
+TEST(GraphWindow, ScrollBarKeysAndWheelMoveTheWindowAndReportTheUsersMovesOnly) {
+    ui::Graph graph;
+    graph.Model() = windowModel();
+    graph.resize(800, 400);
+    graph.show();
+    graph.Redraw();
+    QScrollBar* bar = graph.HorzScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 150);
+    EXPECT_EQ(bar->pageStep(), 50);
+    EXPECT_EQ(bar->geometry().bottom(), graph.height() - 1);
+    QList<int> moves;
+    QObject::connect(&graph, &ui::Graph::horzScrolled, [&](int p) { moves << p; });
+
+    graph.SetScrollPosition(150);
+    EXPECT_EQ(bar->value(), 150);
+    EXPECT_TRUE(moves.isEmpty());
+    QTest::keyClick(&graph, Qt::Key_Right); // already at the end
+    QTest::keyClick(&graph, Qt::Key_Left);
+    EXPECT_EQ(graph.ScrollPosition(), 149);
+    bar->setValue(10);
+    EXPECT_EQ(graph.ScrollPosition(), 10);
+    // Wheel away from the user goes back, by a twentieth of the window per notch.
+    QWheelEvent wheel(QPointF(100, 100), graph.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&graph, &wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_EQ(moves, (QList<int>{149, 10, 8}));
+
+    // The chart's key handler comes first and may take a key.
+    graph.OnKeyDown = [&](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Home) return false;
+        graph.SetScrollPosition(0);
+        return true;
+    };
+    QTest::keyClick(&graph, Qt::Key_Home);
+    EXPECT_EQ(graph.ScrollPosition(), 0);
+    QTest::keyClick(&graph, Qt::Key_Right);
+    EXPECT_EQ(graph.ScrollPosition(), 1);
+
+    // Without a window: no bar, and the keys and wheel are left alone.
+    graph.Model().SetPointsInView(0);
+    graph.Redraw();
+    EXPECT_FALSE(bar->isVisible());
+    QTest::keyClick(&graph, Qt::Key_Left);
+    QWheelEvent wheel2(QPointF(100, 100), graph.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&graph, &wheel2);
+    EXPECT_FALSE(wheel2.isAccepted());
+    EXPECT_EQ(moves.size(), 4);
+}
+
+} // namespace
