@@ -68,8 +68,7 @@ void tChartVStats::Recalc(const tHvh& h) {
     m_minHits = maxHits - minHits > 100 ? maxHits - 100 : minHits;
     // Last 10: oldest drawing first, "x" main, "a" bonus, "d" both, "-" neither.
     const int N = h.NumbersPerDrawing();
-    const int firstPos = h.FirstPositionInUse();
-    const int lastPos = h.LastPositionInUse();
+    const auto [firstPos, lastPos] = h.AnalysedPositions();
     const int from = std::max(h.RangeFirst(), last - 9);
     std::array<std::uint8_t, kMaxNumber + 1> seen{};
     for (int d = from; d <= last; ++d) {
