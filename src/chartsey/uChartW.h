@@ -28,6 +28,7 @@ public:
     void Setup(const tPicksRecord& copy, const tRanking& ranking, int highest, int betSize);
     // A new copy of the picks record and ranking (Recalc); the bounds and the chosen numbers stay.
     void SetPicks(const tPicksRecord& copy, const tRanking& ranking);
+    void SetRanking(const tRanking& ranking) { m_ranking = ranking; }
     bool PicksExist() const { return picks::RecordLast(m_copy) != 0; }
     int ForcedCount() const { return m_forcedCount; }
     int ExcludedCount() const { return m_excludedCount; }
