@@ -574,6 +574,9 @@ QString TChartV::GridGridHint(int col, int row) const {
 // ---- Printing ---------------------------------------------------------------------------------------------
 
 void TChartV::PrintChart(std::uint8_t showDialog) {
+    // The weights row prints with the headings, also while it is being edited.
+    Grid->EndEdit(true);
+    SetWeightsRowFixed(true);
     fPrinting = true;
     const QString section = Section();
     SetSection(kSection);

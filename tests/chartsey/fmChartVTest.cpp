@@ -233,6 +233,9 @@ TEST_F(ChartVPrint, PrintsTheScoreboardWithItsMarksAsLetters) {
     cfg->OpenChart(main.get(), 31);
     auto* chart = dynamic_cast<TChartV*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(31));
     ASSERT_NE(chart, nullptr);
+    // A weight being edited: the weights row still prints among the headings.
+    chart->GridClickCell(2, 1);
+    ASSERT_EQ(chart->Grid->FixedRows(), 1);
     testsupport::dialogs().expectForm(QStringLiteral("Scoreboard"), [&](QDialog& d) {
         testsupport::dialogs().expectSaveFile(pdf);
         static_cast<TPrintReady&>(d).BtnPrint->click();
@@ -241,6 +244,8 @@ TEST_F(ChartVPrint, PrintsTheScoreboardWithItsMarksAsLetters) {
     const QString text = pdfText();
     EXPECT_TRUE(text.contains(QStringLiteral("Scoreboard"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #v")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Picks")));
+    EXPECT_TRUE(text.contains(QStringLiteral("OUT")));
     EXPECT_TRUE(text.contains(QStringLiteral(" y "))) << text.left(1200).toStdString();
     EXPECT_FALSE(chart->Printing());
     EXPECT_EQ(chart->Grid->PlainText(kYes, 2), QString());
