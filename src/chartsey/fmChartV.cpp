@@ -326,41 +326,32 @@ void TChartV::acClearScoreboardExecute() {
     Recalc();
 }
 
-void TChartV::acClearNOsExecute() {
-    if (!History()) return;
-    tPicksRecord record = History()->Picks();
-    tChartVStats::ClearSlot(record, picks::kExcludedSlot);
+void TChartV::EditRecord(const std::function<void(tPicksRecord&, int rangeLast, int highest)>& edit) {
+    tHvh* h = History();
+    if (!h) return;
+    tPicksRecord record = h->Picks();
+    edit(record, h->RangeLast(), h->CurrentHighestNumber());
     AfterEdit(record);
+}
+
+void TChartV::acClearNOsExecute() {
+    EditRecord([](tPicksRecord& r, int, int) { tChartVStats::ClearSlot(r, picks::kExcludedSlot); });
 }
 
 void TChartV::acClearYESsExecute() {
-    if (!History()) return;
-    tPicksRecord record = History()->Picks();
-    tChartVStats::ClearSlot(record, picks::kForcedSlot);
-    AfterEdit(record);
+    EditRecord([](tPicksRecord& r, int, int) { tChartVStats::ClearSlot(r, picks::kForcedSlot); });
 }
 
 void TChartV::acClearPicksExecute() {
-    if (!History()) return;
-    tPicksRecord record = History()->Picks();
-    tChartVStats::ClearYourPicks(record);
-    AfterEdit(record);
+    EditRecord([](tPicksRecord& r, int, int) { tChartVStats::ClearYourPicks(r); });
 }
 
 void TChartV::acSetAllNoExecute() {
-    tHvh* h = History();
-    if (!h) return;
-    tPicksRecord record = h->Picks();
-    tChartVStats::SetAllExcluded(record, h->CurrentHighestNumber(), h->RangeLast());
-    AfterEdit(record);
+    EditRecord([](tPicksRecord& r, int last, int highest) { tChartVStats::SetAllExcluded(r, highest, last); });
 }
 
 void TChartV::acSetYESsExecute() {
-    tHvh* h = History();
-    if (!h) return;
-    tPicksRecord record = h->Picks();
-    tChartVStats::SetAllForced(record, h->CurrentHighestNumber(), h->RangeLast());
-    AfterEdit(record);
+    EditRecord([](tPicksRecord& r, int last, int highest) { tChartVStats::SetAllForced(r, highest, last); });
 }
 
 // ---- Cells ------------------------------------------------------------------------------------------------

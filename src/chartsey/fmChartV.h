@@ -5,6 +5,8 @@
 #include "fmChart.h"
 #include "uChartV.h"
 
+#include <functional>
+
 class QAction;
 
 namespace ui {
@@ -59,6 +61,9 @@ private:
     void SaveWeights();
     // The record becomes the history's picks and ranking; scores, this chart's ranking and the grid follow.
     void AfterEdit(const tPicksRecord& record);
+    // A copy of the history's picks record changed by edit (given the range's end and the highest
+    // number), then the steps after an edit.
+    void EditRecord(const std::function<void(tPicksRecord&, int rangeLast, int highest)>& edit);
     void SetWeight(int j, int weight);
     void SyncCheckBoxes();
     void SetWeightsRowFixed(bool fixed);

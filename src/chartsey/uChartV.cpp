@@ -178,32 +178,41 @@ void tChartVStats::stamp(tPicksRecord& record, int rangeLast) {
     if (picks::RecordLast(record) == 0) picks::SetRecordLast(record, rangeLast);
 }
 
+namespace {
+
+// n into one of the YES and NO sets and out of the other, or out of the first.
+void markIn(tPicksRecord& record, int slot, int other, int n, bool on) {
+    tNumberSet13 set = picks::SlotSet(record, slot);
+    tNumberSet13 rest = picks::SlotSet(record, other);
+    if (on) {
+        set.Include(n);
+        rest.Exclude(n);
+    } else {
+        set.Exclude(n);
+    }
+    picks::SetSlotSet(record, slot, set);
+    picks::SetSlotSet(record, other, rest);
+}
+
+// Every number 1..highest into one of the YES and NO sets, the other emptied.
+void allIn(tPicksRecord& record, int slot, int other, int highest) {
+    tNumberSet13 set;
+    for (int n = 1; n <= std::min(highest, tChartVStats::kMaxNumber); ++n)
+        set.Include(n);
+    picks::SetSlotSet(record, slot, set);
+    picks::SetSlotSet(record, other, tNumberSet13{});
+}
+
+} // namespace
+
 void tChartVStats::SetExcluded(tPicksRecord& record, int n, bool on, int rangeLast) {
     stamp(record, rangeLast);
-    tNumberSet13 no = picks::SlotSet(record, picks::kExcludedSlot);
-    tNumberSet13 yes = picks::SlotSet(record, picks::kForcedSlot);
-    if (on) {
-        no.Include(n);
-        yes.Exclude(n);
-    } else {
-        no.Exclude(n);
-    }
-    picks::SetSlotSet(record, picks::kExcludedSlot, no);
-    picks::SetSlotSet(record, picks::kForcedSlot, yes);
+    markIn(record, picks::kExcludedSlot, picks::kForcedSlot, n, on);
 }
 
 void tChartVStats::SetForced(tPicksRecord& record, int n, bool on, int rangeLast) {
     stamp(record, rangeLast);
-    tNumberSet13 no = picks::SlotSet(record, picks::kExcludedSlot);
-    tNumberSet13 yes = picks::SlotSet(record, picks::kForcedSlot);
-    if (on) {
-        yes.Include(n);
-        no.Exclude(n);
-    } else {
-        yes.Exclude(n);
-    }
-    picks::SetSlotSet(record, picks::kExcludedSlot, no);
-    picks::SetSlotSet(record, picks::kForcedSlot, yes);
+    markIn(record, picks::kForcedSlot, picks::kExcludedSlot, n, on);
 }
 
 void tChartVStats::SetYourPick(tPicksRecord& record, int n, int value, int rangeLast) {
@@ -223,18 +232,10 @@ void tChartVStats::ClearYourPicks(tPicksRecord& record) {
 
 void tChartVStats::SetAllExcluded(tPicksRecord& record, int highest, int rangeLast) {
     stamp(record, rangeLast);
-    tNumberSet13 no;
-    for (int n = 1; n <= std::min(highest, kMaxNumber); ++n)
-        no.Include(n);
-    picks::SetSlotSet(record, picks::kExcludedSlot, no);
-    ClearSlot(record, picks::kForcedSlot);
+    allIn(record, picks::kExcludedSlot, picks::kForcedSlot, highest);
 }
 
 void tChartVStats::SetAllForced(tPicksRecord& record, int highest, int rangeLast) {
     stamp(record, rangeLast);
-    tNumberSet13 yes;
-    for (int n = 1; n <= std::min(highest, kMaxNumber); ++n)
-        yes.Include(n);
-    picks::SetSlotSet(record, picks::kForcedSlot, yes);
-    ClearSlot(record, picks::kExcludedSlot);
+    allIn(record, picks::kForcedSlot, picks::kExcludedSlot, highest);
 }

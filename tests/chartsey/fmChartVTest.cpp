@@ -2,22 +2,15 @@
 // picks record and ranking, the actions, the weights row and where the weights are kept, sorting, the
 // peek-ahead mark and printing.
 #include "fmChartV.h"
-#include "../charts/ChartFixture.h"
+#include "ScoreboardFixture.h"
 #include "TarqFiles.h"
 #include "TarqNumbers.h"
-#include "fmPrintReady.h"
-#include "hvhPicks.h"
 #include "uBaseData.h"
 #include "uHvcommon.h"
 
-#include "TestEnv.h"
-
-#include <QDialog>
-#include <QEventLoop>
-#include <QPushButton>
-#include <QTimer>
 
 using namespace charttest;
+using namespace scoreboardtest;
 
 namespace {
 
@@ -128,14 +121,8 @@ TEST_F(ChartVForm, YesNoAndYourPicksReachTheHistorysRankingAndSurviveClosing) {
 
 TEST_F(ChartVForm, ActionsClearAndSetTheMarks) {
     tHvh& h = history();
-    tPicksRecord record{};
-    picks::SetRecordLast(record, 55);
-    tPickBytes bytes{};
-    bytes[7] = bytes[8] = 1;
-    StoreChartPicks(record, '3', bytes);
-    bytes = {};
-    bytes[9] = 5;
-    StoreChartPicks(record, 'U', bytes);
+    tPicksRecord record = picksRecord(55, {{'3', {7, 8}}});
+    record[std::size_t(picks::kValuesOffset + 9)] = 5;
     h.RankNumbers(record);
     TChartV* chart = openV();
     ASSERT_NE(chart, nullptr);
@@ -161,13 +148,7 @@ TEST_F(ChartVForm, ActionsClearAndSetTheMarks) {
 
 TEST_F(ChartVForm, TheWeightsRowTurnsEditableAndItsWeightsAreKeptForTheHistory) {
     tHvh& h = history();
-    tPicksRecord record{};
-    picks::SetRecordLast(record, 55);
-    tPickBytes bytes{};
-    bytes[7] = 1;
-    StoreChartPicks(record, '4', bytes);
-    StoreChartPicks(record, '5', bytes);
-    h.RankNumbers(record);
+    h.RankNumbers(picksRecord(55, {{'4', {7}}, {'5', {7}}}));
     cfg->SharedIni->WriteWeights(section(), QStringLiteral("2,1"));
     TChartV* chart = openV();
     ASSERT_NE(chart, nullptr);
@@ -224,23 +205,14 @@ TEST_F(ChartVForm, HeadingClicksSortAndPeekAheadMarksTheNextDrawingsNumbers) {
 class ChartVPrint : public ChartPrintingTest {};
 
 TEST_F(ChartVPrint, PrintsTheScoreboardWithItsMarksAsLetters) {
-    tPicksRecord record{};
-    picks::SetRecordLast(record, 55);
-    tPickBytes bytes{};
-    bytes[11] = 1;
-    StoreChartPicks(record, 'F', bytes);
-    history().RankNumbers(record);
+    history().RankNumbers(picksRecord(55, {{'F', {11}}}));
     cfg->OpenChart(main.get(), 31);
     auto* chart = dynamic_cast<TChartV*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(31));
     ASSERT_NE(chart, nullptr);
     // A weight being edited: the weights row still prints among the headings.
     chart->GridClickCell(2, 1);
     ASSERT_EQ(chart->Grid->FixedRows(), 1);
-    testsupport::dialogs().expectForm(QStringLiteral("Scoreboard"), [&](QDialog& d) {
-        testsupport::dialogs().expectSaveFile(pdf);
-        static_cast<TPrintReady&>(d).BtnPrint->click();
-    });
-    chart->acPrint->trigger();
+    printToPdf(*chart, QStringLiteral("Scoreboard"), pdf);
     const QString text = pdfText();
     EXPECT_TRUE(text.contains(QStringLiteral("Scoreboard"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #v")));
@@ -249,12 +221,6 @@ TEST_F(ChartVPrint, PrintsTheScoreboardWithItsMarksAsLetters) {
     EXPECT_TRUE(text.contains(QStringLiteral(" y "))) << text.left(1200).toStdString();
     EXPECT_FALSE(chart->Printing());
     EXPECT_EQ(chart->Grid->PlainText(kYes, 2), QString());
-}
-
-void pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Chart V over the demo 6/49 history with picks of three charts and some marks, on a real display, for a
@@ -266,26 +232,11 @@ TEST_F(ChartVForm, DISABLED_ShowsChartVOverTheDemoHistory) {
         pause(700);
         if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
     };
-    tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
-    tPicksRecord record{};
-    picks::SetRecordLast(record, h.RangeLast());
-    const std::pair<char, std::vector<int>> chartPicks[] = {
-        {'3', {4, 9, 17, 23, 31, 40}}, {'4', {9, 12, 23, 44}}, {'C', {1, 9, 17, 28, 35}}};
-    for (const auto& [code, numbers] : chartPicks) {
-        tPickBytes bytes{};
-        for (int n : numbers)
-            bytes[std::size_t(n)] = 1;
-        StoreChartPicks(record, code, bytes);
-    }
-    h.RankNumbers(record);
+    ASSERT_TRUE(loadDemoWithPicks(history()));
     cfg->SetShowPeekAhead(true);
     TChartV* chart = openV();
     ASSERT_NE(chart, nullptr);
     chart->setGeometry(30, 30, 900, 960);
-    chart->Grid->ToggleCheckBox(kYes, rowOf(*chart, 33));
     chart->Grid->ToggleCheckBox(kNo, rowOf(*chart, 9));
     chart->GridSetEditText(tChartVStats::colYourPicks, rowOf(*chart, 2), QStringLiteral("3"));
     shot(chart, "chartv.png");
@@ -295,11 +246,7 @@ TEST_F(ChartVForm, DISABLED_ShowsChartVOverTheDemoHistory) {
     shot(chart, "chartv-out.png");
     if (!dir.isEmpty()) {
         ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
-        testsupport::dialogs().expectForm(QStringLiteral("Scoreboard"), [&](QDialog& d) {
-            testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartv.pdf"));
-            static_cast<TPrintReady&>(d).BtnPrint->click();
-        });
-        chart->acPrint->trigger();
+        printToPdf(*chart, QStringLiteral("Scoreboard"), dir + QStringLiteral("/chartv.pdf"));
         ui::SetSystemPrinterSource(nullptr);
     }
 }

@@ -1,24 +1,17 @@
 // Chart W's window: the bounds and count, the chosen numbers and the k-of-n grid, the methods and their
 // settings, Clear, the wheel hand-over, and printing with the note.
 #include "fmChartW.h"
-#include "../charts/ChartFixture.h"
+#include "ScoreboardFixture.h"
 #include "RecordingLauncher.h"
-#include "fmPrintReady.h"
-#include "hvhPicks.h"
 #include "uInstallerFile.h"
 
-#include "TestEnv.h"
-
 #include <QComboBox>
-#include <QDialog>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 
 using namespace charttest;
+using namespace scoreboardtest;
 
 namespace {
 
@@ -29,22 +22,9 @@ protected:
         history().SetBetSize(6);
     }
     // Picks of chart 3 (ten numbers) and the given forced numbers, ranked into the history.
-    void storePicks(std::initializer_list<int> forced = {}, std::initializer_list<int> excluded = {}) {
-        tPicksRecord record{};
-        picks::SetRecordLast(record, 55);
-        tPickBytes bytes{};
-        for (int n : {2, 5, 11, 14, 20, 23, 31, 38, 41, 44})
-            bytes[std::size_t(n)] = 1;
-        StoreChartPicks(record, '3', bytes);
-        bytes = {};
-        for (int n : forced)
-            bytes[std::size_t(n)] = 1;
-        StoreChartPicks(record, 'F', bytes);
-        bytes = {};
-        for (int n : excluded)
-            bytes[std::size_t(n)] = 1;
-        StoreChartPicks(record, 'X', bytes);
-        history().RankNumbers(record);
+    void storePicks(const std::vector<int>& forced = {}, const std::vector<int>& excluded = {}) {
+        history().RankNumbers(
+            picksRecord(55, {{'3', {2, 5, 11, 14, 20, 23, 31, 38, 41, 44}}, {'F', forced}, {'X', excluded}}));
     }
     TChartW* openW() {
         cfg->OpenChart(main.get(), 32);
@@ -185,33 +165,18 @@ TEST_F(ChartWForm, MethodsComeFromTheComboBoxAndTheDefaultFromTheMenu) {
 class ChartWPrint : public ChartPrintingTest {};
 
 TEST_F(ChartWPrint, PrintsTheGroupTestWithTheChosenNumbersAsItsNote) {
-    tPicksRecord record{};
-    picks::SetRecordLast(record, 55);
-    tPickBytes bytes{};
-    bytes[8] = 1;
-    StoreChartPicks(record, 'C', bytes);
-    history().RankNumbers(record);
+    history().RankNumbers(picksRecord(55, {{'C', {8}}}));
     cfg->SetInteger(QStringLiteral("chartw"), QStringLiteral("qpselected"), 16, 18);
     cfg->OpenChart(main.get(), 32);
     auto* chart = dynamic_cast<TChartW*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(32));
     ASSERT_NE(chart, nullptr);
-    testsupport::dialogs().expectForm(QStringLiteral("Chart W"), [&](QDialog& d) {
-        testsupport::dialogs().expectSaveFile(pdf);
-        static_cast<TPrintReady&>(d).BtnPrint->click();
-    });
-    chart->acPrint->trigger();
+    printToPdf(*chart, QStringLiteral("Chart W"), pdf);
     const QString text = pdfText();
     EXPECT_TRUE(text.contains(QStringLiteral("Chart W - 16 Qindlepicks"))) << text.left(600).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Draw 56")));
     EXPECT_TRUE(text.contains(QStringLiteral("Your Best 16 numbers:")));
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #W")));
     EXPECT_TRUE(text.contains(QStringLiteral("16-Number Group Test")));
-}
-
-void pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Chart W over the demo 6/49 history with a picks record, on a real display, for a look by eye. Run under a
@@ -223,21 +188,7 @@ TEST_F(ChartWForm, DISABLED_ShowsChartWOverTheDemoHistory) {
         pause(700);
         if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
     };
-    tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
-    tPicksRecord record{};
-    picks::SetRecordLast(record, h.RangeLast());
-    const std::pair<char, std::vector<int>> chartPicks[] = {
-        {'3', {4, 9, 17, 23, 31, 40}}, {'4', {9, 12, 23, 44}}, {'C', {1, 9, 17, 28, 35}}, {'F', {33}}, {'X', {2}}};
-    for (const auto& [code, numbers] : chartPicks) {
-        tPickBytes bytes{};
-        for (int n : numbers)
-            bytes[std::size_t(n)] = 1;
-        StoreChartPicks(record, code, bytes);
-    }
-    h.RankNumbers(record);
+    ASSERT_TRUE(loadDemoWithPicks(history()));
     TChartW* chart = openW();
     ASSERT_NE(chart, nullptr);
     chart->setGeometry(30, 30, 1000, 600);
@@ -247,11 +198,7 @@ TEST_F(ChartWForm, DISABLED_ShowsChartWOverTheDemoHistory) {
     shot(chart, "chartw-10.png");
     if (!dir.isEmpty()) {
         ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
-        testsupport::dialogs().expectForm(QStringLiteral("Chart W"), [&](QDialog& d) {
-            testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartw.pdf"));
-            static_cast<TPrintReady&>(d).BtnPrint->click();
-        });
-        chart->acPrint->trigger();
+        printToPdf(*chart, QStringLiteral("Chart W"), dir + QStringLiteral("/chartw.pdf"));
         ui::SetSystemPrinterSource(nullptr);
     }
 }
