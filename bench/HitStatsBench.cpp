@@ -45,6 +45,10 @@ void BM_BuildThenHitsAndSkips(benchmark::State& state) {
     THitStats stats(nullptr);
     const int last = h.DrawingCount();
     for (auto _ : state) {
+        // Drawings the index holds already would keep it: start each round from an empty index.
+        state.PauseTiming();
+        stats.Rebuild(nullptr);
+        state.ResumeTiming();
         stats.Rebuild(&h);
         long sum = 0;
         for (int v = 1; v <= 49; ++v)
@@ -53,6 +57,18 @@ void BM_BuildThenHitsAndSkips(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildThenHitsAndSkips)->Unit(benchmark::kMillisecond);
+
+// The main window's refresh after a range step or a save: the drawings are those indexed, so the index
+// stays; what is left is comparing them.
+void BM_RebuildWithTheDrawingsUnchanged(benchmark::State& state) {
+    const tHvh& h = history();
+    THitStats stats(&h);
+    for (auto _ : state) {
+        stats.Rebuild(&h);
+        benchmark::DoNotOptimize(stats.KeyCount());
+    }
+}
+BENCHMARK(BM_RebuildWithTheDrawingsUnchanged)->Unit(benchmark::kMillisecond);
 
 // 49 numbers × the last 1000 drawings, as a skip chart asks.
 void BM_HitsAndSkipsSweep(benchmark::State& state) {

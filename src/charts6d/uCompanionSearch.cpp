@@ -4,6 +4,7 @@
 #include "uCompanionSearch.h"
 
 #include "Clock.h"
+#include "CoreMessage.h"
 #include "Fmt.h"
 #include "hvhu.h"
 #include "uLogging.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -47,6 +49,8 @@ private:
 };
 
 constexpr int kMaxNumber = 127;
+// The largest value of the store's 16-bit fields (hits, first drawing, games out, longest skip).
+constexpr int kStoreLimit = 65535;
 
 using tSetPair = std::array<std::uint64_t, 2>;
 
@@ -134,6 +138,7 @@ void tCompanionSearch::SearchCompanions(int tabIndex) {
 void tCompanionSearch::runSearch(int tabIndex) {
     m_lastFromCache = false;
     m_lastCancelled = false;
+    m_lastRefused = false;
     if (tabIndex < 0) return;
     m_store.Clear();
 
@@ -152,6 +157,15 @@ void tCompanionSearch::runSearch(int tabIndex) {
     }
 
     prepareRange();
+    const int n = m_last - m_first + 1;
+    const int H = std::min(m_hvh.RangeHighestNumber(), kMaxNumber);
+    const tCompanionMethod method =
+        m_forcedMethod != tCompanionMethod::Auto
+            ? m_forcedMethod
+            : ChooseMethod(k, n, m_hvh.NumbersPerDrawing(), m_hvh.NumbersAnalysed(), H);
+    m_store.SetWidth(k);
+    if (!rangeFitsStore(method)) return;
+    m_lastMethod = method;
     if (BeforeSearch) BeforeSearch();
 
     std::unique_ptr<tSearchProgress> progress = m_progressFactory ? m_progressFactory() : nullptr;
@@ -166,18 +180,22 @@ void tCompanionSearch::runSearch(int tabIndex) {
         QStringLiteral("To change, Check/Uncheck the box or see File -> Preferences -> Misc."));
     m_progress->SetCaption(Fmt(QStringLiteral("Finding Companion %d's"), {k}));
 
-    m_store.SetWidth(k);
     m_store.SetCapacity(m_bestCount);
 
-    const int n = m_last - m_first + 1;
-    const int H = std::min(m_hvh.RangeHighestNumber(), kMaxNumber);
-    m_lastMethod = m_forcedMethod != tCompanionMethod::Auto
-                       ? m_forcedMethod
-                       : ChooseMethod(k, n, m_hvh.NumbersPerDrawing(), m_hvh.NumbersAnalysed(), H);
-    if (m_lastMethod == tCompanionMethod::Enumeration)
-        searchEnumeration(k, H);
-    else
-        searchPairwise(k);
+    try {
+        if (m_lastMethod == tCompanionMethod::Enumeration)
+            searchEnumeration(k, H);
+        else
+            searchPairwise(k);
+    } catch (const EStorageRange& e) {
+        // Only a range of more than 65535 drawings can give a count this large; the result is incomplete,
+        // so none is shown.
+        m_store.Clear();
+        refuse(Fmt(QStringLiteral("The search was stopped: %s. Companions are counted in whole numbers of at "
+                                  "most %d; choose a range of at most %d drawings."),
+                   {QString::fromStdString(e.what()), kStoreLimit, kStoreLimit}));
+        return;
+    }
 
     m_lastCancelled = m_progress->Cancelled();
     storeAllSkipStats();
@@ -198,6 +216,22 @@ void tCompanionSearch::runSearch(int tabIndex) {
     }
     if (m_progress->PauseWhenDone()) m_progress->WaitForOk();
     m_pauseWhenDone = m_progress->PauseWhenDone();
+}
+
+bool tCompanionSearch::rangeFitsStore(tCompanionMethod method) {
+    // The pairwise method stores the drawing of each combination's first meeting.
+    if (method != tCompanionMethod::Pairwise || m_last <= kStoreLimit) return true;
+    refuse(Fmt(QStringLiteral("The selected range ends at drawing %d. Companions of this size are stored with "
+                              "drawing numbers of at most %d, so the search needs a range that ends at drawing "
+                              "%d or earlier."),
+               {m_last, kStoreLimit, kStoreLimit}));
+    return false;
+}
+
+void tCompanionSearch::refuse(const QString& why) {
+    m_lastRefused = true;
+    Log(QStringLiteral("Chart 9: ") + why);
+    CoreMessage(QStringLiteral("Companion Search"), why, tCoreMessageKind::Warning);
 }
 
 bool tCompanionSearch::LoadCached(int k) {
@@ -311,6 +345,90 @@ void tCompanionSearch::storeAllSkipStats() {
     }
 }
 
+namespace {
+
+constexpr int kCountedWidth = 6;            // 7 bits a number and 16 bits a drawing fit one 64-bit word
+constexpr std::int64_t kMaxSubsets = 8 << 20; // subsets of all drawings, 8 bytes each
+constexpr std::int64_t kMaxOffers = 8 << 20;  // pairs of drawings of a combination, 8 bytes each
+
+// The k-number combinations of the range's drawings met at least twice.
+struct tSubsetCount {
+    struct Run {
+        std::uint64_t key; // the numbers, 7 bits each, the first in the highest bits
+        int from, count;   // its drawings: entries[from, from + count)
+    };
+    // Each drawing's subsets as key << 16 | drawing index, sorted: a combination's drawings stand together,
+    // ascending, and combinations follow in lexicographic order of their numbers.
+    std::vector<std::uint64_t> entries;
+    std::vector<Run> runs;
+    // Pairs of drawings over all runs.
+    std::int64_t offers = 0;
+
+    static void Numbers(std::uint64_t key, int k, std::uint8_t* out) {
+        for (int t = 0; t < k; ++t)
+            out[t] = std::uint8_t(key >> (7 * (k - 1 - t)) & 127);
+    }
+};
+
+// Counts the subsets of the n drawings' sets; false (out unusable) when k or the counts pass the budgets.
+bool countSubsets(const std::vector<tSetPair>& sets, int n, int k, tSubsetCount& out) {
+    if (k < 1 || k > kCountedWidth || n < 2 || n > 65536) return false;
+    std::vector<std::uint8_t> numbers;
+    std::vector<int> startOf(std::size_t(n) + 1, 0);
+    std::int64_t subsets = 0;
+    for (int i = 0; i < n; ++i) {
+        const tSetPair si = sets[std::size_t(i)];
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t bits = si[std::size_t(w)]; bits != 0; bits &= bits - 1)
+                numbers.push_back(std::uint8_t(w * 64 + std::countr_zero(bits)));
+        startOf[std::size_t(i) + 1] = int(numbers.size());
+        const int c = startOf[std::size_t(i) + 1] - startOf[std::size_t(i)];
+        if (c >= k) subsets += Binomial(c, k);
+        if (c > 100 || subsets > kMaxSubsets) return false;
+    }
+    std::vector<std::uint64_t>& entries = out.entries;
+    entries.clear();
+    entries.reserve(std::size_t(subsets));
+    int at[kCountedWidth];
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t* v = numbers.data() + startOf[std::size_t(i)];
+        const int c = startOf[std::size_t(i) + 1] - startOf[std::size_t(i)];
+        if (c < k) continue;
+        for (int t = 0; t < k; ++t)
+            at[t] = t;
+        for (;;) {
+            std::uint64_t key = 0;
+            for (int t = 0; t < k; ++t)
+                key = key << 7 | v[at[t]];
+            entries.push_back(key << 16 | std::uint64_t(i));
+            int t = k - 1;
+            while (t >= 0 && at[t] == c - k + t)
+                --t;
+            if (t < 0) break;
+            ++at[t];
+            for (int u = t + 1; u < k; ++u)
+                at[u] = at[u - 1] + 1;
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    out.runs.clear();
+    out.offers = 0;
+    for (std::size_t a = 0; a < entries.size();) {
+        std::size_t b = a + 1;
+        while (b < entries.size() && entries[b] >> 16 == entries[a] >> 16)
+            ++b;
+        const std::int64_t m = std::int64_t(b - a);
+        if (m >= 2) {
+            out.runs.push_back({entries[a] >> 16, int(a), int(m)});
+            out.offers += m * (m - 1) / 2;
+        }
+        a = b;
+    }
+    return true;
+}
+
+} // namespace
+
 void tCompanionSearch::searchPairwise(int k) {
     tSearchProgress& p = *m_progress;
     const int n = m_last - m_first + 1;
@@ -323,6 +441,7 @@ void tCompanionSearch::searchPairwise(int k) {
     p.SetPosition(0);
     p.Start();
     p.ProcessMessages();
+    if (searchPairwiseByCounting(k)) return;
 
     std::int64_t done = 0, countdown = 100;
     std::uint8_t key[tDataStorage::MaxWidth + 1] = {};
@@ -476,4 +595,78 @@ void tCompanionSearch::searchEnumeration(int k, int H) {
         ++d;
         a[d] = a[d - 1];
     }
+}
+
+bool tCompanionSearch::searchPairwiseByCounting(int k) {
+    const int n = m_last - m_first + 1;
+    // The combinations met at least twice, and every pair of their drawings: the pair loop's offers, as
+    // first drawing, second drawing and the combination's rank in key order.
+    tSubsetCount counted;
+    if (!countSubsets(m_sets, n, k, counted) || counted.offers > kMaxOffers) return false;
+    const std::vector<std::uint64_t>& entries = counted.entries;
+    const std::vector<tSubsetCount::Run>& runs = counted.runs;
+    const std::int64_t offers = counted.offers;
+    std::vector<std::uint64_t> events;
+    events.reserve(std::size_t(offers));
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::uint64_t* d = entries.data() + runs[r].from;
+        for (int a = 0; a < runs[r].count; ++a)
+            for (int b = a + 1; b < runs[r].count; ++b)
+                events.push_back((d[a] & 0xFFFF) << 48 | (d[b] & 0xFFFF) << 32 | std::uint64_t(r));
+    }
+    std::sort(events.begin(), events.end());
+
+    // The replay: each offer as the pair loop makes it, and the progress after the same pairs as there
+    // (every 100 pairs, and at the last), with the loop's pauses and its cancel at the end of a row.
+    tSearchProgress& p = *m_progress;
+    const std::int64_t pairs = std::int64_t(n) * (n - 1) / 2;
+    constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+    std::int64_t nextReport = 100;
+    auto report = [&](int i, std::int64_t done) {
+        while (p.Paused() && !p.Cancelled()) {
+            platform::sleepMs(200);
+            p.ProcessMessages();
+        }
+        if (p.UpdateDue()) {
+            p.SetPosition(std::int64_t(double(done) / double(pairs) * 100));
+            p.SetDetails(Fmt(QStringLiteral("Draw Nr: %d   Found: %.0n"), {m_first + i, double(m_store.Count())}));
+            p.ProcessMessages();
+        }
+        const std::int64_t step = std::min<std::int64_t>(pairs - done, 100);
+        nextReport = step > 0 ? done + step : kNever;
+    };
+    std::uint8_t key[tDataStorage::MaxWidth + 1] = {};
+    std::size_t e = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const std::int64_t rowStart = std::int64_t(i) * (n - 1) - std::int64_t(i) * (i - 1) / 2;
+        const std::int64_t rowEnd = rowStart + (n - 1 - i);
+        for (;;) {
+            const bool more = e < events.size() && int(events[e] >> 48) == i;
+            const int j = more ? int(events[e] >> 32 & 0xFFFF) : n;
+            const std::int64_t pair = more ? rowStart + (j - i - 1) : rowEnd;
+            while (nextReport <= pair)
+                report(i, nextReport);
+            if (!more) break;
+            const tSubsetCount::Run& run = runs[std::size_t(events[e] & 0xFFFFFFFF)];
+            ++e;
+            tSubsetCount::Numbers(run.key, k, key);
+            const std::uint64_t* d = entries.data() + run.from;
+            const int hits = run.count;
+            const bool full = m_store.Count() >= m_store.Capacity();
+            if (int(d[0] & 0xFFFF) == i && int(d[1] & 0xFFFF) == j) {
+                if (full && hits < m_store.LowestHits()) continue;
+                m_store.AddBestOnly(key, hits, m_first + i);
+                continue;
+            }
+            if (!full) continue;
+            int before = 0;
+            while (int(d[before] & 0xFFFF) < i)
+                ++before;
+            const int fromI = hits - before;
+            if (fromI < m_store.LowestHits() || m_store.IndexOfKey(key) >= 0) continue;
+            m_store.AddBestOnly(key, fromI, m_first + i);
+        }
+        if (p.Cancelled()) break;
+    }
+    return true;
 }

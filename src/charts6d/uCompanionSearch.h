@@ -58,6 +58,9 @@ public:
     void CancelSearch();
     bool LastSearchCancelled() const { return m_lastCancelled; }
     bool LastFromCache() const { return m_lastFromCache; }
+    // The last search was not run, or stopped, because its range needs numbers the store's 16-bit fields
+    // cannot hold (the user was told the limit).
+    bool LastSearchRefused() const { return m_lastRefused; }
     // A request that came in while a search ran and was not served because that search was cancelled.
     bool RecomputePending() const { return m_recomputePending; }
     // Called before a search starts, so the chart can show its empty grid.
@@ -75,6 +78,10 @@ public:
 
 private:
     void runSearch(int tabIndex);
+    // False, with a message naming the limit, when the method's results over the range up to m_last
+    // would not fit the store's fields.
+    bool rangeFitsStore(tCompanionMethod method);
+    void refuse(const QString& why);
     void prepareRange();
     // AND of the rows of the numbers into m_scratch over words [fromWord, toWord); its popcount.
     int intersect(const std::uint8_t* key, int k, int fromWord, int toWord);
@@ -82,6 +89,9 @@ private:
     int fillHitList(const std::uint64_t* bits, int from);
     void storeAllSkipStats();
     void searchPairwise(int k);
+    // The pairwise method's result by counting each drawing's k-subsets instead of comparing every pair
+    // of drawings; false (nothing done) when k or the range's subsets are too many for it.
+    bool searchPairwiseByCounting(int k);
     void searchEnumeration(int k, int H);
     void pausePoint();
 
@@ -96,6 +106,7 @@ private:
     tCompanionMethod m_lastMethod = tCompanionMethod::Auto;
     bool m_lastCancelled = false;
     bool m_lastFromCache = false;
+    bool m_lastRefused = false;
     bool m_recomputePending = false;
     int m_pendingTab = -1;
 

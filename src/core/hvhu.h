@@ -230,6 +230,9 @@ public:
     int RepeatsAt(int i, int n) const;
     double StdDevAt(int i) const;
     int AcValueAt(int i) const;
+    // The same two values for n numbers at hand (a drawing's main numbers).
+    static double StdDevOf(const std::uint8_t* numbers, int n);
+    static int AcValueOf(const std::uint8_t* numbers, int n);
     // Equal pairs between the non-zero numbers of a and the numbers of b over N + B positions.
     int CommonNumberCount(const std::uint8_t* a, const std::uint8_t* b) const;
     // Both records hold the same N + B numbers, each as often, and a has no empty position: the test

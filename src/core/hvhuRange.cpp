@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <set>
+#include <bit>
 
 namespace {
 
@@ -290,28 +290,37 @@ int tHvh::RepeatsAt(int i, int n) const {
 
 double tHvh::StdDevAt(int i) const {
     const std::uint8_t* rec = DrawingRecord(i);
-    const int N = NumbersPerDrawing();
-    if (!rec || N <= 1) return 0;
+    return rec ? StdDevOf(rec + hvhrec::Numbers, NumbersPerDrawing()) : 0;
+}
+
+double tHvh::StdDevOf(const std::uint8_t* numbers, int n) {
+    if (n <= 1) return 0;
     double sum = 0;
-    for (int p = 0; p < N; ++p)
-        sum += rec[hvhrec::Numbers + p];
-    const double mean = sum / N;
+    for (int p = 0; p < n; ++p)
+        sum += numbers[p];
+    const double mean = sum / n;
     if (mean == 0) return 0;
     double squares = 0;
-    for (int p = 0; p < N; ++p)
-        squares += (rec[hvhrec::Numbers + p] - mean) * (rec[hvhrec::Numbers + p] - mean);
-    return std::sqrt(squares / (N - 1));
+    for (int p = 0; p < n; ++p)
+        squares += (numbers[p] - mean) * (numbers[p] - mean);
+    return std::sqrt(squares / (n - 1));
 }
 
 int tHvh::AcValueAt(int i) const {
     const std::uint8_t* rec = DrawingRecord(i);
-    const int N = NumbersPerDrawing();
-    if (!rec) return 0;
-    std::set<int> differences;
-    for (int p = 0; p < N; ++p)
-        for (int q = p + 1; q < N; ++q)
-            differences.insert(std::abs(rec[hvhrec::Numbers + p] - rec[hvhrec::Numbers + q]));
-    return int(differences.size()) - (N - 1);
+    return rec ? AcValueOf(rec + hvhrec::Numbers, NumbersPerDrawing()) : 0;
+}
+
+int tHvh::AcValueOf(const std::uint8_t* numbers, int n) {
+    // Differences of bytes lie in 0..255: a 256-bit set holds the distinct ones.
+    std::uint64_t seen[4] = {};
+    for (int p = 0; p < n; ++p)
+        for (int q = p + 1; q < n; ++q) {
+            const int d = std::abs(numbers[p] - numbers[q]);
+            seen[d >> 6] |= std::uint64_t(1) << (d & 63);
+        }
+    return std::popcount(seen[0]) + std::popcount(seen[1]) + std::popcount(seen[2]) + std::popcount(seen[3]) -
+           (n - 1);
 }
 
 int tHvh::CommonNumberCount(const std::uint8_t* a, const std::uint8_t* b) const {
@@ -347,14 +356,19 @@ void tHvh::HitCounts(tHitCounts& counts, int a, int b) const {
     a = std::max(a, 1);
     b = std::min(b, m_count);
     const int first = std::max(m_firstPos, 1), last = std::min(m_lastPos, NumbersPlusBonus());
-    for (int j = a; j <= b; ++j) {
-        const std::uint8_t* rec = DrawingRecord(j) + hvhrec::Numbers;
-        for (int p = first; p <= last; ++p) {
-            const int v = rec[p - 1];
-            if (v == 0 || v >= int(counts.size())) continue;
-            ++counts[std::size_t(v)];
-            ++counts[0];
-        }
+    if (a > b || first > last) return;
+    // Every byte value has a slot, so the pass needs no test; 0 and numbers past the table are taken out
+    // afterwards.
+    std::array<int, 256> all{};
+    const std::size_t rs = std::size_t(RecordSize());
+    const std::uint8_t* rec = DrawingRecord(a) + hvhrec::Numbers + (first - 1);
+    const int width = last - first + 1;
+    for (int j = a; j <= b; ++j, rec += rs)
+        for (int p = 0; p < width; ++p)
+            ++all[rec[p]];
+    for (std::size_t v = 1; v < counts.size(); ++v) {
+        counts[v] = all[v];
+        counts[0] += all[v];
     }
 }
 

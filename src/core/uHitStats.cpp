@@ -4,6 +4,7 @@
 #include "hvhu.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,18 @@ void THitStats::Occurrences::reserve(int wanted) {
 }
 
 void THitStats::Rebuild(const tHvh* history) {
+    // Comparing the records costs a fraction of indexing them, and most calls come after steps that
+    // changed none.
+    const int drawings = history ? history->DrawingCount() : 0;
+    const std::uint8_t* records = drawings > 0 ? history->DrawingRecord(1) : nullptr;
+    const std::size_t bytes = records ? std::size_t(drawings) * std::size_t(history->RecordSize()) : 0;
+    if (history && history == m_history && history->NumbersPerDrawing() == m_indexedNumbers &&
+        history->NumbersPlusBonus() == m_indexedPositions && bytes == m_indexed.size() &&
+        (bytes == 0 || std::memcmp(records, m_indexed.data(), bytes) == 0))
+        return;
+    m_indexed.assign(records, records + bytes);
+    m_indexedNumbers = history ? history->NumbersPerDrawing() : -1;
+    m_indexedPositions = history ? history->NumbersPlusBonus() : -1;
     m_history = history;
     m_keyCount = 0;
     for (Occurrences& o : m_keys)

@@ -18,6 +18,7 @@ public:
 
     explicit THitStats(const tHvh* history);
     // Indexes the history's drawings as they are now; without a history or drawings the index is empty.
+    // Drawings the same as at the last call (a range step, a save) keep the index as it is.
     void Rebuild(const tHvh* history);
     const tHvh* History() const { return m_history; }
 
@@ -61,6 +62,9 @@ private:
     };
 
     const tHvh* m_history = nullptr;
+    // The records and shape the index was built from.
+    std::vector<std::uint8_t> m_indexed;
+    int m_indexedNumbers = -1, m_indexedPositions = -1;
     std::array<Occurrences, kKeyLimit> m_keys;
     int m_keyCount = 0;
 };

@@ -319,10 +319,10 @@ void TExportForm::BtnExportClick() {
     const tExportSettings s = Gather();
     tConfigData* cfg = ConfigData();
     if (cfg) cfg->SetExportRules(fSection, FormatExportSettings(s));
-    const QString text =
-        fGrid ? BuildExportText(s, fColCount, fRowCount,
+    const QByteArray text =
+        fGrid ? BuildExportUtf8(s, fColCount, fRowCount,
                                 [this](int col, int row) { return fGrid->DisplayText(col, row); })
-              : QString();
+              : QByteArray();
     if (!text.isEmpty()) {
         const QString ext = ExportExtension(s.Separator);
         QString folder = cfg ? cfg->GetExportDir() : tConfigData::DefaultExportDir();

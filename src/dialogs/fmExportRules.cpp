@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <vector>
 
 namespace {
 
@@ -133,46 +134,93 @@ QString ExportSection(const QString& exportName) {
     return QString(exportName).remove(QLatin1Char('_')).toLower();
 }
 
+namespace {
+
+// A list of two-digit numbers joined by dashes ("01-05-23"): somewhere a dash, two digits and a dash.
+bool holdsDashList(QStringView text) {
+    for (qsizetype i = 0; i + 3 < text.size(); ++i)
+        if (text[i] == u'-' && text[i + 3] == u'-' && text[i + 1].isDigit() && text[i + 2].isDigit())
+            return true;
+    return false;
+}
+
+// Appends the text as UTF-8; the usual cell is ASCII and goes byte by byte.
+void appendUtf8(QByteArray& out, QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            out.append(text.toUtf8());
+            return;
+        }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    for (const QChar c : text)
+        *to++ = char(c.unicode());
+}
+
+// Appends the cell as ExportCellText writes it. Most cells need nothing but trimming (no tags, breaks,
+// quotes, commas, blanks inside, dash lists or characters to replace): those go straight from the view.
+void appendCell(QByteArray& out, const QString& cell, const tReplacePairs& pairs, int separator) {
+    const QStringView text = QStringView(cell).trimmed();
+    const bool comma = separator == 0;
+    bool plain = pairs.isEmpty();
+    for (qsizetype i = 0; i < text.size() && plain; ++i) {
+        const char16_t c = text[i].unicode();
+        plain = !(c == u'<' || c == u'>' || c == u'\r' || c == u'\n' || c == u' ' || c == u'"' ||
+                  (comma && (c == u',' || c == u'-')));
+    }
+    appendUtf8(out, plain ? text : QStringView(ExportCellText(cell, pairs, separator)));
+}
+
+} // namespace
+
 QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int separator) {
-    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dashList(QStringLiteral("-\\d\\d-"));
-    QString text = QString(cell).replace(br, QStringLiteral("\n"));
-    text = ApplyReplacePairs(pairs, StripTags(text).trimmed());
-    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (lineEnd >= 0) text.truncate(lineEnd);
+    QString text = cell;
+    // Tags and the '>' that StripTags also drops are rare in grid cells; only they need the slow path.
+    if (text.contains(u'<') || text.contains(u'>')) {
+        static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+        text = StripTags(text.replace(br, QStringLiteral("\n")));
+    }
+    text = ApplyReplacePairs(pairs, text.trimmed());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            text.truncate(i);
+            break;
+        }
     const bool comma = separator == 0;
     if (comma && (text.contains(u'"') || text.contains(u',')))
         text = u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
     else if (text.contains(u' '))
         text = u'"' + text + u'"';
-    if (comma && text.contains(dashList)) text.replace(u'-', u',');
+    if (comma && holdsDashList(text)) text.replace(u'-', u',');
     return text;
 }
 
-QString BuildExportText(const tExportSettings& settings, int colCount, int rowCount,
-                        const std::function<QString(int col, int row)>& cell) {
+QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
+                           const std::function<QString(int col, int row)>& cell) {
     const tExportSelection rows = ParseSelection(settings.Rows);
     const tExportSelection cols = ParseSelection(settings.Columns);
     const tExportSelection except = ParseSelection(settings.ExceptColumns);
     const tReplacePairs pairs = ParseReplacePairs(settings.Replace);
-    const QChar sep = ExportSeparatorChar(settings.Separator);
+    const char sep = char(ExportSeparatorChar(settings.Separator).unicode());
+    std::vector<int> shown;
+    for (int col = 0; col < colCount; ++col)
+        if (cols.Contains(col) && !except.Contains(col)) shown.push_back(col);
     // No column selected is nothing to export, as no row is: not a text of blank lines.
-    bool anyColumn = false;
-    for (int col = 0; col < colCount && !anyColumn; ++col)
-        anyColumn = cols.Contains(col) && !except.Contains(col);
-    if (!anyColumn) return {};
-    QString out;
+    if (shown.empty()) return {};
+    QByteArray out;
     for (int row = settings.Headings ? 0 : 1; row < rowCount; ++row) {
         if (!rows.Contains(row)) continue;
-        QString line;
-        for (int col = 0; col < colCount; ++col) {
-            if (!cols.Contains(col) || except.Contains(col)) continue;
-            line += ExportCellText(cell(col, row), pairs, settings.Separator);
-            line += sep;
+        for (std::size_t c = 0; c < shown.size(); ++c) {
+            if (c > 0) out.append(sep);
+            appendCell(out, cell(shown[c], row), pairs, settings.Separator);
         }
-        if (!line.isEmpty()) line.chop(1);
-        out += line + QStringLiteral("\r\n");
+        out.append("\r\n", 2);
     }
     return out;
+}
+
+QString BuildExportText(const tExportSettings& settings, int colCount, int rowCount,
+                        const std::function<QString(int col, int row)>& cell) {
+    return QString::fromUtf8(BuildExportUtf8(settings, colCount, rowCount, cell));
 }

@@ -2,6 +2,7 @@
 // the cell pipeline and the text written to the .csv or .txt file.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -61,3 +62,6 @@ QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int sepa
 // CR LF. Empty when nothing is selected.
 QString BuildExportText(const tExportSettings& settings, int colCount, int rowCount,
                         const std::function<QString(int col, int row)>& cell);
+// The same text as the UTF-8 bytes written to the file, built in one buffer.
+QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
+                           const std::function<QString(int col, int row)>& cell);

@@ -51,6 +51,7 @@ HistoryGrid::HistoryGrid(QWidget* parent) : ui::StringGrid(parent), m_empty(std:
     };
     OnGetHint = [this](int col, int row) -> QString {
         if (!m_ready || !m_h->IsLoaded() || m_batchMode || m_h->DrawingCount() == 0) return {};
+        Stats();
         if (row == 0) {
             // The sum heading's hint is written in the grid's own cell size.
             m_hints->SetCellFontSize(CellFont().pointSize());
@@ -96,6 +97,7 @@ HistoryGrid::~HistoryGrid() = default;
 void HistoryGrid::SetHistory(tHvh* h) {
     m_h = h ? h : m_empty.get();
     m_ready = false;
+    m_statsStale = true;
     m_sort.ClearSortIndex();
     const int inL5 = m_stats.ShortWindow, inL10 = m_stats.LongWindow;
     m_hints.reset();
@@ -206,12 +208,21 @@ void HistoryGrid::InitGrid() {
 }
 
 void HistoryGrid::ComputeStats() {
+    m_statsStale = true;
+}
+
+// Only the hints show the statistics: a million drawings are not gone through for every range step or
+// edit, but once when a hint wants them after a change.
+const tSummaryStats& HistoryGrid::Stats() const {
+    if (!m_statsStale) return m_stats;
+    m_statsStale = false;
     try {
         ::ComputeStats(m_stats, m_h->IsLoaded() ? m_h : nullptr);
     } catch (const SummaryStatsError& e) {
-        ui::dialogs().information(QStringLiteral("Compute Stats"),
-                                  QStringLiteral("Compute Stats - ") + e.what(), this);
+        ui::dialogs().information(QStringLiteral("Compute Stats"), QStringLiteral("Compute Stats - ") + e.what(),
+                                  const_cast<HistoryGrid*>(this));
     }
+    return m_stats;
 }
 
 // --- Sorting and the cursor ---
@@ -257,12 +268,14 @@ void HistoryGrid::GoToDrawing(int d) {
 // --- In-Last counts ---
 
 void HistoryGrid::SetInLast5(int n) {
+    m_statsStale = m_statsStale || m_stats.ShortWindow != n;
     m_stats.ShortWindow = n;
     m_cells->SetInLast(m_stats.ShortWindow, m_stats.LongWindow);
     if (tConfigData* cfg = ConfigData(); cfg && cfg->L5Draws != n) cfg->SetL5Draws(n);
 }
 
 void HistoryGrid::SetInLast10(int n) {
+    m_statsStale = m_statsStale || m_stats.LongWindow != n;
     m_stats.LongWindow = n;
     m_cells->SetInLast(m_stats.ShortWindow, m_stats.LongWindow);
     if (tConfigData* cfg = ConfigData(); cfg && cfg->L10Draws != n) cfg->SetL10Draws(n);

@@ -34,14 +34,15 @@ public:
 
     // Rebuilds columns, headings, widths and rows for the current history, and the summary statistics.
     void InitGrid();
-    // Recomputes the summary statistics the hints show (after a range change).
+    // Marks the summary statistics the hints show as out of date (after the drawings, the range or the
+    // look-backs changed); they are worked out again when a hint or Stats() next needs them.
     void ComputeStats();
 
     const std::vector<tColType>& Kinds() const { return m_kinds; }
     tColType KindOf(int col) const;
     int ColumnOf(tColType kind) const;
     const tHistoryCells& Cells() const { return *m_cells; }
-    const tSummaryStats& Stats() const { return m_stats; }
+    const tSummaryStats& Stats() const;
     // Grid width the columns need: the running total of the widths plus 2 per column.
     int NeededWidth() const { return m_neededWidth; }
     int NumbersEdge() const { return m_numbersEdge; }
@@ -95,7 +96,8 @@ private:
     std::unique_ptr<tHvh> m_empty; // shown while no history is set
     std::unique_ptr<tHistoryCells> m_cells;
     std::unique_ptr<tHistoryHints> m_hints;
-    tSummaryStats m_stats;
+    mutable tSummaryStats m_stats;
+    mutable bool m_statsStale = true;
     tHistorySort m_sort;
     std::vector<tColType> m_kinds;
     tColumnSwitches m_switches;

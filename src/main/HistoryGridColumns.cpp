@@ -137,7 +137,7 @@ QString tHistoryCells::BonusText(int d, int k) const {
     if (fromZero && stored == 0) return {};
     const int shown = fromZero ? stored - 1 : stored;
     if (shown == 0 && m_h.LowestNumber() != 0 && !fromZero) return {};
-    return Fmt(QStringLiteral("%.2d"), {shown});
+    return shown >= 0 && shown < 10 ? u'0' + QString::number(shown) : QString::number(shown);
 }
 
 QString tHistoryCells::Text(tColType kind, int d) const {
@@ -147,7 +147,7 @@ QString tHistoryCells::Text(tColType kind, int d) const {
     const int sum = Sum(d);
     switch (kind) {
     case ctDraw:
-        return Fmt(QStringLiteral("%d "), {d});
+        return QString::number(d) + u' ';
     case ctDate:
         return m_h.DrawingDateText(d);
     case ctDay:
@@ -155,12 +155,16 @@ QString tHistoryCells::Text(tColType kind, int d) const {
     case ctNumbers: {
         const bool match = Matches(d);
         QString text;
+        text.reserve(n * 3);
         for (int p = 0; p < n; ++p) {
             const int v = rec[hvhrec::Numbers + p];
             if (p > 0) text += u'-';
-            text +=
-                Fmt(match && m_found.numbers.test(v) ? QStringLiteral("<B>%.2d</B>") : QStringLiteral("%.2d"),
-                    {v});
+            const bool bold = match && m_found.numbers.test(v);
+            if (bold) text += QStringLiteral("<B>");
+            // At least two digits, as "%.2d" writes them.
+            if (v < 10) text += u'0';
+            text += QString::number(v);
+            if (bold) text += QStringLiteral("</B>");
         }
         return text;
     }
@@ -186,11 +190,11 @@ QString tHistoryCells::Text(tColType kind, int d) const {
         return QString::number(sum);
     case ctOddEven: {
         const int odd = m_h.OddCountAt(d);
-        return Fmt(QStringLiteral("%d/%d"), {odd, n - odd});
+        return QString::number(odd) + u'/' + QString::number(n - odd);
     }
     case ctLowHigh: {
         const int low = m_h.LowCountAt(d);
-        return Fmt(QStringLiteral("%d/%d"), {low, n - low});
+        return QString::number(low) + u'/' + QString::number(n - low);
     }
     case ctInL5:
         return QString::number(d == 1 ? 0 : m_h.RepeatsAt(d, m_inL5));

@@ -44,7 +44,10 @@ qreal pointsOf(const QFont& font) {
 QColor colorValue(const QString& value) {
     if (value.startsWith(u'$')) return ColorFromTColor(ColorFromName(value));
     QColor c(value);
-    return c.isValid() ? c : QColor(ColorFromTColor(ColorFromName(value)));
+    if (c.isValid()) return c;
+    // Colour constants may carry their "cl" prefix ("clBlue").
+    const bool prefixed = value.startsWith(QStringLiteral("cl"), Qt::CaseInsensitive);
+    return QColor(ColorFromTColor(ColorFromName(prefixed ? value.mid(2) : value)));
 }
 
 // Metrics on the device the text is drawn on; the screen's without one.

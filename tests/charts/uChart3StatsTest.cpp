@@ -10,21 +10,6 @@
 
 namespace {
 
-// `count` drawings, one a day, of a game with `positions` numbers: drawing d holds the numbers whose hit
-// list names d; the other positions stay empty (0).
-std::vector<fixture::Draw> drawsOf(int count, int positions, const std::map<int, std::vector<int>>& hits) {
-    std::vector<fixture::Draw> draws;
-    for (int d = 1; d <= count; ++d) {
-        fixture::Draw draw{QDate(2024, 1, 1).addDays(d - 1), {}, 0};
-        for (const auto& [n, at] : hits)
-            if (std::find(at.begin(), at.end(), d) != at.end()) draw.numbers.push_back(n);
-        EXPECT_LE(int(draw.numbers.size()), positions) << "drawing " << d;
-        draw.numbers.resize(std::size_t(positions), 0);
-        draws.push_back(draw);
-    }
-    return draws;
-}
-
 class Chart3Stats : public ::testing::Test {
 protected:
     void build(const fixture::Game& game, const std::vector<fixture::Draw>& draws, int first, int last) {
@@ -50,7 +35,7 @@ struct NumberCase {
 };
 
 TEST_F(Chart3Stats, EveryNumbersFiguresFollowItsSkips) {
-    build({3, 0, 9}, drawsOf(30, 3, kHits), 1, 30);
+    build({3, 0, 9}, fixture::drawsWithHits(30, 3, kHits), 1, 30);
     stats.Recalc(h);
     ASSERT_EQ(stats.Highest(), 9);
     const NumberCase cases[] = {
@@ -94,7 +79,7 @@ TEST_F(Chart3Stats, EveryNumbersFiguresFollowItsSkips) {
 }
 
 TEST_F(Chart3Stats, AShortRangeCountsEveryHitInItsLastTen) {
-    build({3, 0, 9}, drawsOf(30, 3, kHits), 22, 30);
+    build({3, 0, 9}, fixture::drawsWithHits(30, 3, kHits), 22, 30);
     stats.Recalc(h);
     for (int n = 1; n <= 9; ++n)
         EXPECT_EQ(stats.Last10(n), stats.Hits(n)) << n;
@@ -104,7 +89,7 @@ TEST_F(Chart3Stats, AShortRangeCountsEveryHitInItsLastTen) {
 
 TEST_F(Chart3Stats, OnlyDrawingsWhereANumberIsValidCountAndAnInvalidNumberStaysInTheHistory) {
     // Numbers 6 to 9 join the game with drawing 11; drawing 5 holds a 7 the game did not have then.
-    std::vector<fixture::Draw> draws = drawsOf(20, 2, {{1, {14}}, {7, {5, 14}}});
+    std::vector<fixture::Draw> draws = fixture::drawsWithHits(20, 2, {{1, {14}}, {7, {5, 14}}});
     build({2, 0, 5}, draws, 1, 20);
     AddStructure(h.Header(), draws[10].date, 9);
     h.SetRangeEnd(20);
@@ -123,7 +108,7 @@ TEST_F(Chart3Stats, OnlyDrawingsWhereANumberIsValidCountAndAnInvalidNumberStaysI
 }
 
 TEST_F(Chart3Stats, RowsSortByTheShownValueWithTiesInNumberOrder) {
-    build({3, 0, 9}, drawsOf(30, 3, kHits), 1, 30);
+    build({3, 0, 9}, fixture::drawsWithHits(30, 3, kHits), 1, 30);
     stats.Recalc(h);
     EXPECT_EQ(stats.SortedNumbers(11, -1), (std::vector<int>{1, 2, 3, 6, 5, 4, 7, 8, 9}));
     EXPECT_EQ(stats.SortedNumbers(11, 1), (std::vector<int>{4, 7, 8, 9, 5, 3, 6, 1, 2}));
@@ -143,7 +128,7 @@ TEST_F(Chart3Stats, PicksNeedALongOutAHitRatioAboveTheMiddleNumbersAndFewRecentH
                                                   {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
                                                   {4, {10, 11, 12}},
                                                   {5, {13}}};
-    build({2, 0, 6}, drawsOf(13, 2, hits), 1, 12);
+    build({2, 0, 6}, fixture::drawsWithHits(13, 2, hits), 1, 12);
     stats.Recalc(h);
     tChartPicks picks;
     stats.ComputePicks(h, picks);

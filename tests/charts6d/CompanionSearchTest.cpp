@@ -1,5 +1,6 @@
 // The companion search against a plain walk of its loops, its method choice, texts, cache and cancel.
 #include "CompanionFixture.h"
+#include "CoreMessage.h"
 #include "TestEnv.h"
 
 #include <QTemporaryDir>
@@ -282,25 +283,57 @@ TEST(CompanionSearch, PauseWhenDoneWaitsForOkAndIsKept) {
     EXPECT_FALSE(s.search.PauseWhenDone());
 }
 
-// A drawing number the record cannot hold stops the search with the range error instead of wrapping; the
-// progress window is gone afterwards and the next search can run.
-TEST(CompanionSearch, DrawingNumbersAbove65535Raise) {
+// A range whose drawing numbers the store's 16-bit fields cannot hold is refused before the search starts,
+// with a message naming the limit: no progress window, no exception, an empty store. A count beyond them
+// (a pair drawn more than 65535 times) stops the search with the same limit named, and no result. Ranges
+// that fit run.
+TEST(CompanionSearch, RangesBeyondTheStoresFieldsAreRefusedBeforeTheSearch) {
     tHvh h;
     std::vector<fixture::Draw> draws;
     for (int i = 0; i < 66100; ++i)
         draws.push_back({QDate(1990, 1, 1).addDays(i / 1000), {1, 2, 3 + i % 40, 44, 45, 46}});
     fixture::build(h, "/nonexistent/big.ezh", fixture::Game{6, 0, 49, 0}, draws);
     h.SetBonusMode(bmNoBonus);
-    h.SetRangeEnd(66100);
-    h.SetRangeStart(66001);
-    ASSERT_EQ(h.RangeFirst(), 66001);
-    Searcher s(h);
-    s.search.SetMethod(tCompanionMethod::Pairwise);
-    EXPECT_THROW(s.search.SearchCompanions(0), EStorageRange);
-    EXPECT_FALSE(s.search.Searching());
-    s.search.SetMethod(tCompanionMethod::Enumeration); // stores no first drawing
-    s.search.SearchCompanions(0);
-    EXPECT_EQ(s.search.Store().HitsAt(0), 100);
+    QStringList messages;
+    SetCoreMessageHandler([&](const QString&, const QString& text, tCoreMessageKind) { messages << text; });
+    struct Case {
+        const char* name;
+        tCompanionMethod method;
+        int first, last;
+        const char* says; // empty: the search runs
+        bool started;
+    };
+    const Case cases[] = {
+        {"pairwise, range ending past drawing 65535", tCompanionMethod::Pairwise, 66001, 66100,
+         "ends at drawing 66100", false},
+        {"a pair drawn 66100 times", tCompanionMethod::Enumeration, 1, 66100, "stopped", true},
+        {"enumeration stores no drawing numbers", tCompanionMethod::Enumeration, 66001, 66100, "", true},
+        {"pairwise up to drawing 65535", tCompanionMethod::Pairwise, 65436, 65535, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        h.SetRangeEnd(c.last);
+        h.SetRangeStart(c.first);
+        ASSERT_EQ(h.RangeFirst(), c.first);
+        Searcher s(h);
+        s.search.SetMethod(c.method);
+        EXPECT_NO_THROW(s.search.SearchCompanions(0));
+        EXPECT_FALSE(s.search.Searching());
+        if (*c.says) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].contains(QLatin1String(c.says))) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QLatin1String("65535"))) << messages[0].toStdString();
+            EXPECT_TRUE(s.search.LastSearchRefused());
+            EXPECT_EQ(s.created, c.started ? 1 : 0);
+            EXPECT_EQ(s.search.Store().Count(), 0);
+        } else {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_FALSE(s.search.LastSearchRefused());
+            EXPECT_EQ(s.search.Store().HitsAt(0), 100);
+        }
+    }
+    SetCoreMessageHandler(nullptr);
 }
 
 TEST(CompanionSearch, CountHitsFillsTheHitList) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QString>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 namespace fixture {
@@ -54,6 +55,21 @@ inline void build(tHvh& h, const QString& path, const Game& game, const std::vec
     h.ReplaceRecords(bytes.data(), std::int64_t(bytes.size()));
     h.SetReadOnly(false);
     h.SetLoaded(true);
+}
+
+// `count` drawings, one a day from 1 January 2024, of `positions` numbers: drawing d holds the numbers
+// whose hit list names d (the first `positions` of them); the other positions stay empty (0).
+inline std::vector<Draw> drawsWithHits(int count, int positions,
+                                       const std::map<int, std::vector<int>>& hits) {
+    std::vector<Draw> draws;
+    for (int d = 1; d <= count; ++d) {
+        Draw draw{QDate(2024, 1, 1).addDays(d - 1), {}, 0};
+        for (const auto& [n, at] : hits)
+            if (std::find(at.begin(), at.end(), d) != at.end()) draw.numbers.push_back(n);
+        draw.numbers.resize(std::size_t(positions), 0);
+        draws.push_back(draw);
+    }
+    return draws;
 }
 
 // count drawings every `every` days from start, numbers from a fixed pseudo-random sequence.

@@ -5,7 +5,10 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -135,3 +138,129 @@ TEST(SummaryStats, LargeStandardDeviationsAndAcValuesAreCounted) {
 }
 
 } // namespace
+
+namespace {
+
+// The statistics as each drawing's own queries define them, one drawing at a time: the record the single
+// pass must reproduce. The AC value is counted with a set of the differences.
+tSummaryStats statsByDefinition(const tHvh& h, int shortWindow, int longWindow) {
+    tSummaryStats s;
+    s.ShortWindow = shortWindow;
+    s.LongWindow = longWindow;
+    s.MinSum = s.MinStdDev = s.MinAc = kLargest;
+    const int N = h.NumbersPerDrawing();
+    std::vector<std::int32_t> sums;
+    std::int64_t total = 0;
+    for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d) {
+        const std::uint8_t* numbers = h.DrawingRecord(d) + hvhrec::Numbers;
+        std::int32_t sum = 0;
+        std::set<int> differences;
+        for (int p = 0; p < N; ++p) {
+            sum += numbers[p];
+            for (int q = p + 1; q < N; ++q)
+                differences.insert(std::abs(numbers[p] - numbers[q]));
+        }
+        sums.push_back(sum);
+        total += sum;
+        s.MinSum = std::min(s.MinSum, sum);
+        s.MaxSum = std::max(s.MaxSum, sum);
+        ++s.OddCounts[std::size_t(h.OddCountAt(d))];
+        s.HalfHighest = (h.MainHighestAt(d) + 1) / 2;
+        ++s.LowCounts[std::size_t(h.LowCountAt(d))];
+        ++s.RepeatsShort[std::size_t(h.RepeatsAt(d, shortWindow))];
+        ++s.RepeatsLong[std::size_t(h.RepeatsAt(d, longWindow))];
+        const auto sd = std::int32_t(std::nearbyint(h.StdDevAt(d)));
+        ++s.StdDevCounts[std::size_t(sd)];
+        s.MinStdDev = std::min(s.MinStdDev, sd);
+        s.MaxStdDev = std::max(s.MaxStdDev, sd);
+        const std::int32_t ac = std::int32_t(differences.size()) - (N - 1);
+        EXPECT_EQ(h.AcValueAt(d), ac) << "drawing " << d;
+        if (ac >= 0) ++s.AcCounts[std::size_t(ac)]; // repeated numbers can make it negative
+        s.MinAc = std::min(s.MinAc, ac);
+        s.MaxAc = std::max(s.MaxAc, ac);
+    }
+    if (h.DrawingCount() > 1 && !sums.empty()) {
+        const auto count = std::int64_t(sums.size());
+        s.AvgSum = double(total / count);
+        std::sort(sums.begin(), sums.end());
+        const std::size_t mid = std::size_t(count / 2);
+        s.MedianSum = count % 2 == 1 ? sums[mid] : (sums[mid - 1] + sums[mid]) / 2;
+    }
+    return s;
+}
+
+void expectSameStats(const tSummaryStats& a, const tSummaryStats& b) {
+    EXPECT_EQ(a.MinSum, b.MinSum);
+    EXPECT_EQ(a.MaxSum, b.MaxSum);
+    EXPECT_DOUBLE_EQ(a.AvgSum, b.AvgSum);
+    EXPECT_EQ(a.MedianSum, b.MedianSum);
+    EXPECT_EQ(a.OddCounts, b.OddCounts);
+    EXPECT_EQ(a.HalfHighest, b.HalfHighest);
+    EXPECT_EQ(a.LowCounts, b.LowCounts);
+    EXPECT_EQ(a.RepeatsShort, b.RepeatsShort);
+    EXPECT_EQ(a.RepeatsLong, b.RepeatsLong);
+    EXPECT_EQ(a.StdDevCounts, b.StdDevCounts);
+    EXPECT_EQ(a.MinStdDev, b.MinStdDev);
+    EXPECT_EQ(a.MaxStdDev, b.MaxStdDev);
+    EXPECT_EQ(a.AcCounts, b.AcCounts);
+    EXPECT_EQ(a.MinAc, b.MinAc);
+    EXPECT_EQ(a.MaxAc, b.MaxAc);
+}
+
+} // namespace
+
+// Random histories of several shapes (numbers repeated within a drawing, empty positions, numbers from 128
+// on, a second structure with a larger game), random ranges and look-backs: the single pass gives what the
+// per-drawing definitions give.
+TEST(SummaryStats, TheSinglePassMatchesThePerDrawingDefinitionsOnRandomHistories) {
+    struct Shape {
+        const char* name;
+        int n, highest, lowest;
+        bool sorted;
+    };
+    const Shape shapes[] = {
+        {"6 of 49, sorted", 6, 49, 1, true},
+        {"5 of 39 in drawn order", 5, 39, 1, false},
+        {"pick 3 digits with repeats and zeros", 3, 9, 0, false},
+        {"keno 20 of 80", 20, 80, 1, true},
+        {"2 of 200, numbers past 127", 2, 200, 1, false},
+    };
+    std::uint32_t x = 88172645u;
+    const auto next = [&x](int bound) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        return int(x % std::uint32_t(bound));
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QDate start(2001, 1, 1);
+        std::vector<fixture::Draw> draws;
+        const int count = 300 + next(200);
+        for (int i = 0; i < count; ++i) {
+            fixture::Draw d{start.addDays(i), {}, 0};
+            for (int p = 0; p < shape.n; ++p)
+                d.numbers.push_back(shape.lowest + next(shape.highest - shape.lowest + 1));
+            if (shape.sorted) std::sort(d.numbers.begin(), d.numbers.end());
+            draws.push_back(d);
+        }
+        tHvh h;
+        fixture::build(h, QStringLiteral("/tmp/random.ezh"), {shape.n, 0, shape.highest, 0}, draws);
+        AddStructure(h.Header(), start.addDays(count / 2), shape.highest + 6);
+        for (int round = 0; round < 8; ++round) {
+            const int last = count - next(count / 3);
+            h.SetRangeEnd(last);
+            h.SetRangeStart(round == 0 ? 1 : 1 + next(last));
+            const int shortWindow = next(7), longWindow = round == 1 ? count + 5 : next(26);
+            SCOPED_TRACE(QStringLiteral("range %1..%2, look-backs %3 and %4")
+                             .arg(h.RangeFirst())
+                             .arg(h.RangeLast())
+                             .arg(shortWindow)
+                             .arg(longWindow)
+                             .toStdString());
+            tSummaryStats s;
+            s.ShortWindow = shortWindow;
+            s.LongWindow = longWindow;
+            ComputeStats(s, &h);
+            expectSameStats(s, statsByDefinition(h, shortWindow, longWindow));
+        }
+    }
+}

@@ -167,6 +167,9 @@ TEST(StringGrid, MarkupLayout) {
         ui::LayoutMarkup("<FONT COLOR=red>r</FONT>k", base, Qt::black, Qt::AlignLeft);
     EXPECT_EQ(colored.lines[0].runs[0].color, QColor(Qt::red));
     EXPECT_EQ(colored.lines[0].runs[1].color, QColor(Qt::black));
+    const ui::MarkupLayout prefixed =
+        ui::LayoutMarkup("<font color=\"clBlue\">b</font>", base, Qt::black, Qt::AlignLeft);
+    EXPECT_EQ(prefixed.lines[0].runs[0].color, QColor(Qt::blue));
 
     // P WIDTH is in inches; ALIGN sets the line's alignment, /P restores it.
     const ui::MarkupLayout p =

@@ -1,0 +1,60 @@
+// Chart 6's recalculation (skip counts, records, picks) over a million drawings of 6/49 and of keno 20/80;
+// beside each the floor: one plain pass reading every analysed number of the range.
+#include "hvhu.h"
+#include "uChart6.h"
+
+#include "support/BenchHistory.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const tHvh& lotto() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = true});
+    return *h;
+}
+
+const tHvh& keno() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = true, .perDrawing = 20, .highest = 80});
+    return *h;
+}
+
+const tHvh& shape(const benchmark::State& state) {
+    return state.range(0) == 0 ? lotto() : keno();
+}
+
+// The floor: every analysed position of the range read once and counted for its number.
+void BM_FloorOnePassOverTheRange(benchmark::State& state) {
+    const tHvh& h = shape(state);
+    const auto [p1, p2] = h.AnalysedPositions();
+    const int first = h.RangeFirst(), last = h.RangeLast(), rs = h.RecordSize();
+    for (auto _ : state) {
+        std::array<std::uint32_t, 256> counts{};
+        const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
+        for (int d = first; d <= last; ++d, rec += rs)
+            for (int p = 0; p <= p2 - p1; ++p)
+                ++counts[rec[p]];
+        benchmark::DoNotOptimize(counts.data());
+    }
+}
+
+void BM_Chart6Recalc(benchmark::State& state) {
+    const tHvh& h = shape(state);
+    tChart6Stats stats;
+    tChartPicks picks;
+    for (auto _ : state) {
+        stats.Recalc(h);
+        stats.ComputePicks(h, picks);
+        benchmark::DoNotOptimize(picks.PickCount);
+    }
+}
+
+// 0: 6/49, 1: keno 20/80; floor and chart alternate for each.
+BENCHMARK(BM_FloorOnePassOverTheRange)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart6Recalc)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorOnePassOverTheRange)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart6Recalc)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
