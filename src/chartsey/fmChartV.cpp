@@ -137,7 +137,6 @@ void TChartV::FormCreate() {
     LoadWeights();
     HookTabChange(true);
     SetReady(true);
-    fStats.RankNumbers(tChartVStats::colScore, -1);
     Recalc();
 }
 
@@ -178,8 +177,8 @@ void TChartV::Recalc() {
     if (!Ready() || !h) return;
     fStats.Recalc(*h);
     fStats.ComputeScores(h->Picks(), fWeights);
-    // The rows keep their order; only the numbers of the range are ranked.
-    if (fStats.SortColumn() >= 0)
+    // The rows keep their order, unless the range's highest number changed under them.
+    if (fStats.SortColumn() >= 0 && int(fStats.Order().size()) != fStats.Highest())
         fStats.RankNumbers(fStats.SortColumn(), fStats.SortDirection());
     FillGrid();
 }

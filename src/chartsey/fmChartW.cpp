@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -452,9 +453,17 @@ bool TChartW::eventFilter(QObject* watched, QEvent* event) {
             event->ignore();
             return true;
         }
-    } else if (edCount && event->type() == QEvent::MouseButtonRelease &&
-               watched == edCount->findChild<QLineEdit*>()) {
-        edCountClick();
+    } else if (edCount && watched == edCount->findChild<QLineEdit*>()) {
+        if (event->type() == QEvent::MouseButtonRelease) edCountClick();
+        // Enter in the count takes what was typed and chooses again (a random method draws anew).
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                edCount->interpretText();
+                edCountChange(edCount->value());
+                return true;
+            }
+        }
     }
     return TChartForm::eventFilter(watched, event);
 }

@@ -3,9 +3,13 @@
 #include "fmChartW.h"
 #include "ScoreboardFixture.h"
 #include "RecordingLauncher.h"
+#include "TarqNumbers.h"
+#include "fmHitWith.h"
 #include "uInstallerFile.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -160,6 +164,39 @@ TEST_F(ChartWForm, MethodsComeFromTheComboBoxAndTheDefaultFromTheMenu) {
     EXPECT_TRUE(chart->cbMethod->toolTip().isEmpty());
     EXPECT_FALSE(cfg->GetBool(QStringLiteral("chartw"), QStringLiteral("nongridhints"), true));
     EXPECT_TRUE(chart->acGridHints->isChecked() == cfg->ShowHints());
+
+    // Enter in the count, or on the form, draws the random method's numbers anew.
+    chart->cbMethod->setCurrentIndex(3);
+    int draws = 0;
+    chart->Stats().SetRandom([&](int bound) { return ++draws % bound; });
+    QTest::keyClick(chart->edCount->findChild<QLineEdit*>(), Qt::Key_Return);
+    EXPECT_GT(draws, 0);
+    draws = 0;
+    EXPECT_TRUE(chart->FormKeyPress(QLatin1Char('\r')));
+    EXPECT_GT(draws, 0);
+    EXPECT_EQ(chart->Stats().TakenCount(), chart->edCount->value());
+}
+
+TEST_F(ChartWForm, AnInDrawingsCellShowsThoseDrawingsHoldingExactlyKOfTheNumbers) {
+    storePicks();
+    cfg->SetInteger(QStringLiteral("chartw"), QStringLiteral("qpselected"), 8, 18);
+    TChartW* chart = openW();
+    ASSERT_NE(chart, nullptr);
+    const int k = 2;
+    bool shown = false;
+    testsupport::dialogs().expectForm(QStringLiteral("HITS-WITH"), [&](QDialog& d) {
+        auto* hw = d.findChild<THitWith*>();
+        ASSERT_NE(hw, nullptr);
+        shown = true;
+        EXPECT_EQ(int(hw->List().Draws().size()), chart->Stats().Matches(k));
+        EXPECT_TRUE(hw->windowTitle().contains(TwoDigitText(chart->Stats().Chosen().front())));
+        d.reject();
+    });
+    chart->GridClickCell(1, k + 2);
+    EXPECT_TRUE(shown);
+    // Other cells open nothing.
+    chart->GridClickCell(2, k + 2);
+    chart->GridClickCell(1, 1);
 }
 
 class ChartWPrint : public ChartPrintingTest {};
