@@ -3,6 +3,7 @@
 
 #include "Colors.h"
 #include "Fmt.h"
+#include "Graph.h"
 #include "StringGrid.h"
 #include "fmNumber.h"
 #include "hvhu.h"
@@ -20,6 +21,7 @@
 #include <QPalette>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace {
 
@@ -187,6 +189,7 @@ void TChartY::FillGrid() {
     TChartForm::FillGrid();
     Grid->BeginUpdate();
     Grid->setVisible(true);
+    peGraph1->hide();
     Grid->SetColCount(2);
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);

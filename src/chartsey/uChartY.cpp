@@ -45,8 +45,9 @@ QString bonusText(int b) {
 } // namespace
 
 std::int64_t tChartYStats::Ways(int n, int k) {
-    if (k < 0 || n < k) return 0;
+    if (k < 0) return 0;
     if (k == 0) return 1;
+    if (n < k) return 0;
     return CombinationsGuarded(n, k);
 }
 

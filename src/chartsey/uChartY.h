@@ -32,7 +32,7 @@ public:
     const std::vector<tOddsRow>& Rows() const { return m_rows; }
     const QString& Message() const { return m_message; }
 
-    // C(n, k) as the table uses it: 0 when k < 0 or n < k, 1 when k = 0, else exact; throws EIntOverflow
+    // C(n, k) as the table uses it: 0 when k < 0, 1 when k = 0, 0 when n < k, else exact; throws EIntOverflow
     // beyond the signed 64-bit range.
     static std::int64_t Ways(int n, int k);
 
