@@ -160,7 +160,16 @@ void TChartY::FormCreate() {
 void TChartY::resizeEvent(QResizeEvent* event) {
     TChartForm::resizeEvent(event);
     lbBonusMsg->hide();
-    Grid->setFixedWidth(std::max(100, pnMain->width() / 2));
+    sizeColumns();
+}
+
+void TChartY::sizeColumns() {
+    // Half the form; a third of it for the match texts.
+    const int width = std::max(100, this->width() / 2);
+    Grid->setFixedWidth(width);
+    const int client = width - 2 * Grid->frameWidth();
+    Grid->SetColWidth(0, client / 3);
+    Grid->SetColWidth(1, client - client / 3);
 }
 
 bool TChartY::eventFilter(QObject* watched, QEvent* event) {
@@ -208,10 +217,7 @@ void TChartY::FillGrid() {
     Grid->SetColors(colors);
     Grid->SetCell(0, 0, QStringLiteral("MATCH"));
     Grid->SetCell(1, 0, QStringLiteral("ODDS (1 in ..)"));
-    Grid->setFixedWidth(std::max(100, pnMain->width() / 2));
-    const int client = Grid->viewport()->width();
-    Grid->SetColWidth(0, client / 3);
-    Grid->SetColWidth(1, client - client / 3);
+    sizeColumns();
     Grid->SetDefaultRowHeight(QFontMetrics(Grid->CellFont()).boundingRect(QStringLiteral("()")).height() * 7 / 6);
     Grid->SetRowHeight(0, QFontMetrics(fixed).boundingRect(QStringLiteral("()")).height() * 8 / 6);
     Grid->SetRowSelect(false);

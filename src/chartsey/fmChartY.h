@@ -46,6 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The grid as wide as half the form, its columns sharing it one third to two.
+    void sizeColumns();
     QSpinBox* addEdit(const char* name, const QString& label, int low, int high, const QString& hint);
 
     tChartYStats fStats;
