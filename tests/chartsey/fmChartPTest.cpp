@@ -9,11 +9,9 @@
 #include "Graph.h"
 #include "TestEnv.h"
 
-#include <QEventLoop>
-#include <QProcess>
 #include <QSpinBox>
+#include <QTest>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -21,10 +19,10 @@ using namespace charttest;
 
 namespace {
 
-class ChartPTest : public ChartTest {
+class ChartPTest : public ChartPrintingTest {
 protected:
     void SetUp() override {
-        ChartTest::SetUp();
+        ChartPrintingTest::SetUp();
         cfg->SetShowPeekAhead(false);
     }
     void game(const fixture::Game& g, tBonusMode mode, int count = 60) {
@@ -224,44 +222,22 @@ TEST_F(ChartPTest, AnEmptyHistoryShowsTheMessageAndLeavesTheGrid) {
     EXPECT_EQ(chart->Grid->RowCount(), 50);
 }
 
-class ChartPPrintTest : public ChartPTest {
-protected:
-    void SetUp() override {
-        ChartPTest::SetUp();
-        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
-    }
-    void TearDown() override {
-        ui::SetSystemPrinterSource(nullptr);
-        ChartPTest::TearDown();
-    }
-};
-
-TEST_F(ChartPPrintTest, TheGridPrintsAsRptP) {
+TEST_F(ChartPTest, TheGridPrintsAsRptP) {
     game({6, 0, 49, 0}, bmNoBonus);
     TChartP* chart = openP();
-    const QString pdf = root + QStringLiteral("p.pdf");
     testsupport::dialogs().expectSaveFile(pdf);
     chart->acPrintNow->trigger();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText();
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #P"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("P. Position Hit")));
     EXPECT_TRUE(text.contains(QStringLiteral("Test game (p)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("P# 6")));
 }
 
-void wait(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Chart P over the demo 6/49 history on a real display, for a look by eye. Run under a display with
 // RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb RV_SHOT_DIR=<folder> and the options
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartP*'.
-TEST_F(ChartTest, DISABLED_ShowsChartPOverTheDemoHistory) {
+TEST_F(ChartPTest, DISABLED_ShowsChartPOverTheDemoHistory) {
     tHvh& h = history();
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
     h.SetRangeEnd(h.DrawingCount() - 1);
@@ -271,22 +247,20 @@ TEST_F(ChartTest, DISABLED_ShowsChartPOverTheDemoHistory) {
     ASSERT_NE(chart, nullptr);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     chart->setGeometry(40, 40, 900, 860);
-    wait(600);
+    QTest::qWait(600);
     if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chartP-0.png"));
     chart->GridClickCell(3, 0);
-    wait(300);
+    QTest::qWait(300);
     if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chartP-0b.png"));
     if (!dir.isEmpty()) {
-        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
         testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartP.pdf"));
         chart->acPrintNow->trigger();
-        ui::SetSystemPrinterSource(nullptr);
     }
     chart->tabset1->setCurrentIndex(1);
     chart->udNumber->setValue(2);
-    wait(600);
+    QTest::qWait(600);
     if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chartP-1.png"));
-    wait(qEnvironmentVariableIntValue("RV_SHOT_SECONDS") * 1000);
+    QTest::qWait(qEnvironmentVariableIntValue("RV_SHOT_SECONDS") * 1000);
 }
 
 } // namespace

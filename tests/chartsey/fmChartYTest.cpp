@@ -8,18 +8,16 @@
 #include "fmNumber.h"
 #include "../charts/Input.h"
 
-#include <QEventLoop>
 #include <QLabel>
-#include <QProcess>
 #include <QSpinBox>
+#include <QTest>
 #include <QTabBar>
-#include <QTimer>
 
 using namespace charttest;
 
 namespace {
 
-class ChartYTest : public ChartTest {
+class ChartYTest : public ChartPrintingTest {
 protected:
     TChartY* openY() {
         cfg->OpenChart(main.get(), 34);
@@ -104,29 +102,13 @@ TEST_F(ChartYTest, TheNumberPadSetsTheClickedEdit) {
     EXPECT_EQ(chart->Grid->Cell(0, 1), QStringLiteral("      1"));
 }
 
-class ChartYPrintTest : public ChartYTest {
-protected:
-    void SetUp() override {
-        ChartYTest::SetUp();
-        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
-    }
-    void TearDown() override {
-        ui::SetSystemPrinterSource(nullptr);
-        ChartYTest::TearDown();
-    }
-};
-
-TEST_F(ChartYPrintTest, TheTablePrintsCentredWithItsNote) {
+TEST_F(ChartYTest, TheTablePrintsCentredWithItsNote) {
     TChartY* chart = openY();
     chart->edBetsize->setValue(6);
     chart->edBonusNrs->setValue(1);
-    const QString pdf = root + QStringLiteral("y.pdf");
     testsupport::dialogs().expectSaveFile(pdf);
     chart->acPrintNow->trigger();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText();
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #Y"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Odds for: Pick 6 of 6 numbers and 1 bonus drawn from 49 numbers.")))
         << text.toStdString();
@@ -137,16 +119,10 @@ TEST_F(ChartYPrintTest, TheTablePrintsCentredWithItsNote) {
         if (line.contains(QStringLiteral("MATCH"))) EXPECT_GT(line.indexOf(QStringLiteral("MATCH")), 15) << line.toStdString();
 }
 
-void wait(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Chart Y over the demo 6/49 history on a real display, for a look by eye. Run under a display with
 // RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb RV_SHOT_DIR=<folder> and the options
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartY*'.
-TEST_F(ChartTest, DISABLED_ShowsChartYOverTheDemoHistory) {
+TEST_F(ChartYTest, DISABLED_ShowsChartYOverTheDemoHistory) {
     tHvh& h = history();
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
     cfg->OpenChart(main.get(), 34);
@@ -154,18 +130,16 @@ TEST_F(ChartTest, DISABLED_ShowsChartYOverTheDemoHistory) {
     ASSERT_NE(chart, nullptr);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     chart->setGeometry(40, 40, 1000, 700);
-    wait(600);
+    QTest::qWait(600);
     if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chartY-0.png"));
     chart->edBonusNrs->setValue(1);
-    wait(300);
+    QTest::qWait(300);
     if (!dir.isEmpty()) chart->grab().save(dir + QStringLiteral("/chartY-1.png"));
     if (!dir.isEmpty()) {
-        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
         testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartY.pdf"));
         chart->acPrintNow->trigger();
-        ui::SetSystemPrinterSource(nullptr);
     }
-    wait(qEnvironmentVariableIntValue("RV_SHOT_SECONDS") * 1000);
+    QTest::qWait(qEnvironmentVariableIntValue("RV_SHOT_SECONDS") * 1000);
 }
 
 } // namespace
