@@ -3,6 +3,7 @@
 #include "fmChartP.h"
 
 #include "Colors.h"
+#include "DialogService.h"
 #include "Fmt.h"
 #include "Graph.h"
 #include "StringGrid.h"
@@ -11,7 +12,6 @@
 #include "hvhu.h"
 #include "uChartSet.h"
 #include "uData.h"
-#include "DialogService.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -39,7 +39,9 @@ TChartP::TChartP() {
         if (axis == 0) peGraph1YAxisLabel();
     });
     Grid->OnGetAlignment = [](int, int) -> Qt::Alignment { return Qt::AlignRight | Qt::AlignVCenter; };
-    Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) { GridGetCellGradient(col, row, look); };
+    Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) {
+        GridGetCellGradient(col, row, look);
+    };
     Grid->OnGetHint = [this](int col, int row) { return GridGridHint(col, row); };
     Grid->OnClickCell = [this](int col, int row) { GridClickCell(col, row); };
 }
@@ -168,8 +170,9 @@ void TChartP::fillPositionGrid() {
 
 QString TChartP::GridGetDisplText(int col, int row) const {
     if (col < 0 || col > fStats.Positions() || row < 0 || row > fStats.Highest()) return {};
-    if (row == 0) return (col == 0 ? QStringLiteral("##") : QStringLiteral("P# ") + QString::number(col)) +
-                         QLatin1Char(' ');
+    if (row == 0)
+        return (col == 0 ? QStringLiteral("##") : QStringLiteral("P# ") + QString::number(col)) +
+               QLatin1Char(' ');
     const int n = RowNumber(row);
     if (col == 0)
         return (PeekAheadHolds(n) ? QStringLiteral("+") : QStringLiteral("  ")) + TwoDigitText(n) +
@@ -195,8 +198,9 @@ void TChartP::GridClickCell(int col, int row) {
     const int n = RowNumber(row);
     if (col == 0 || n == 0 || fStats.Count(n, col) <= 0) return;
     const std::vector<int> draws = tChartPStats::DrawingsWith(*History(), n, col);
-    ShowDrawings(draws, TwoDigitText(n),
-                 Fmt(QStringLiteral("Chart P - %d hits of #%-.2d in position %d."), {int(draws.size()), n, col}));
+    ShowDrawings(
+        draws, TwoDigitText(n),
+        Fmt(QStringLiteral("Chart P - %d hits of #%-.2d in position %d."), {int(draws.size()), n, col}));
     raise();
     activateWindow();
 }
@@ -205,8 +209,8 @@ void TChartP::GridClickCell(int col, int row) {
 
 QString TChartP::GridGridHint(int col, int row) const {
     const tHvh* h = History();
-    if (!fFilled || !h || !h->IsLoaded() || !isVisible() || col < 0 || col > fStats.Positions() ||
-        row < 0 || row > fStats.Highest())
+    if (!fFilled || !h || !h->IsLoaded() || !isVisible() || col < 0 || col > fStats.Positions() || row < 0 ||
+        row > fStats.Highest())
         return {};
     const tVar2Dim& t = fStats.Table();
     if (row == 0) {
@@ -256,8 +260,11 @@ void TChartP::setUpGraph() {
     m.SetScrollingSubsets(true);
     m.SetUprightPointLabels(true);
     for (int p = 1; p <= fStats.Positions(); ++p) {
-        ui::GraphSeries subset{QStringLiteral("Hits in position ") + QString::number(p), {},
-                               ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
+        ui::GraphSeries subset{QStringLiteral("Hits in position ") + QString::number(p),
+                               {},
+                               ui::ColorFromTColor(0xFF0000),
+                               std::nullopt,
+                               0};
         subset.values.fill(0, fStats.Highest());
         m.AddSeries(subset);
     }

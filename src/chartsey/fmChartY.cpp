@@ -29,8 +29,9 @@ const tChartRegistration registration(34, [] { return new TChartY; });
 
 const QString kTitle = QStringLiteral("Y: Brisonel\u2122");
 const QString kSection = QStringLiteral("charty");
-const QString kPadHint = QStringLiteral("\n\nClick the up/down arrows to change the settings or click the number "
-                                        "itself to choose from a numeric onscreen keypad.");
+const QString kPadHint =
+    QStringLiteral("\n\nClick the up/down arrows to change the settings or click the number "
+                   "itself to choose from a numeric onscreen keypad.");
 
 } // namespace
 
@@ -60,31 +61,40 @@ TChartY::TChartY() {
     lbMessage->hide();
     grid->addWidget(lbMessage, 6, 0, 1, 3);
 
-    edBetsize = addEdit("edBetsize", QStringLiteral("Bet Size:"), 1, 100,
-                        QStringLiteral("This is the number of numbers you mark for a single chance to win. It "
-                                       "does NOT include powerballs or bonus numbers.") + kPadHint);
+    edBetsize =
+        addEdit("edBetsize", QStringLiteral("Bet Size:"), 1, 100,
+                QStringLiteral("This is the number of numbers you mark for a single chance to win. It "
+                               "does NOT include powerballs or bonus numbers.") +
+                    kPadHint);
     edPoolSize = addEdit("edPoolSize", QStringLiteral("Pool Size:"), 0, 100,
                          QStringLiteral("This is the pool of numbers from which the winning numbers are "
-                                        "selected.") + kPadHint);
-    edDrawSize = addEdit("edDrawSize", QStringLiteral("Draw Size:"), 1, 100,
-                         QStringLiteral("This is the number of winning numbers selected by the lottery.") +
+                                        "selected.") +
                              kPadHint);
-    edBonusNrs = addEdit(
-        "edBonusNrs", QStringLiteral("Bonus Numbers:"), 0, 10,
-        QStringLiteral("This is the number of bonus numbers chosen from the same number pool. Matching some of "
-                       "these numbers along with some of the main numbers offer additional ways to win "
-                       "secondary prizes. Our programs only allow up to 4 bonus numbers though you can enter "
-                       "more here.") + kPadHint);
-    edPowerBalls = addEdit(
-        "edPowerBalls", QStringLiteral("Powerball Numbers:"), 0, 10,
-        QStringLiteral("This is the number of powerballs (also known as bonus balls, mega balls, star numbers "
-                       "or extra numbers) chosen in a drawing. They come from a different set of numbers, so a "
-                       "powerball number can duplicate one of the main numbers. Our programs only allow up to "
-                       "4 powerball numbers though you can enter more here.") + kPadHint);
-    edPBPoolSize = addEdit("edPBPoolSize", QStringLiteral("Powerball Pool Size:"), 0, 100,
-                           QStringLiteral("This is pool of numbers from which the winning powerball is selected. "
-                                          "This is usually smaller than the main poolsize but could be the same "
-                                          "or larger.") + kPadHint);
+    edDrawSize =
+        addEdit("edDrawSize", QStringLiteral("Draw Size:"), 1, 100,
+                QStringLiteral("This is the number of winning numbers selected by the lottery.") + kPadHint);
+    edBonusNrs =
+        addEdit("edBonusNrs", QStringLiteral("Bonus Numbers:"), 0, 10,
+                QStringLiteral(
+                    "This is the number of bonus numbers chosen from the same number pool. Matching some of "
+                    "these numbers along with some of the main numbers offer additional ways to win "
+                    "secondary prizes. Our programs only allow up to 4 bonus numbers though you can enter "
+                    "more here.") +
+                    kPadHint);
+    edPowerBalls =
+        addEdit("edPowerBalls", QStringLiteral("Powerball Numbers:"), 0, 10,
+                QStringLiteral(
+                    "This is the number of powerballs (also known as bonus balls, mega balls, star numbers "
+                    "or extra numbers) chosen in a drawing. They come from a different set of numbers, so a "
+                    "powerball number can duplicate one of the main numbers. Our programs only allow up to "
+                    "4 powerball numbers though you can enter more here.") +
+                    kPadHint);
+    edPBPoolSize =
+        addEdit("edPBPoolSize", QStringLiteral("Powerball Pool Size:"), 0, 100,
+                QStringLiteral("This is pool of numbers from which the winning powerball is selected. "
+                               "This is usually smaller than the main poolsize but could be the same "
+                               "or larger.") +
+                    kPadHint);
     Grid->OnGetAlignment = [](int col, int row) -> Qt::Alignment {
         if (row == 0) return Qt::AlignCenter;
         return col == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
@@ -218,7 +228,8 @@ void TChartY::FillGrid() {
     Grid->SetCell(0, 0, QStringLiteral("MATCH"));
     Grid->SetCell(1, 0, QStringLiteral("ODDS (1 in ..)"));
     sizeColumns();
-    Grid->SetDefaultRowHeight(QFontMetrics(Grid->CellFont()).boundingRect(QStringLiteral("()")).height() * 7 / 6);
+    Grid->SetDefaultRowHeight(QFontMetrics(Grid->CellFont()).boundingRect(QStringLiteral("()")).height() * 7 /
+                              6);
     Grid->SetRowHeight(0, QFontMetrics(fixed).boundingRect(QStringLiteral("()")).height() * 8 / 6);
     Grid->SetRowSelect(false);
     Grid->SetRangeSelect(false);

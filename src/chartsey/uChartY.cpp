@@ -35,11 +35,15 @@ QString oddsText(long double total, std::int64_t ways) {
 }
 
 QString pbText(int p) {
-    return p == 1 ? QStringLiteral("+ pb") : p == 0 ? QStringLiteral(" - pb") : Fmt(QStringLiteral("+ %dpb"), {p});
+    return p == 1   ? QStringLiteral("+ pb")
+           : p == 0 ? QStringLiteral(" - pb")
+                    : Fmt(QStringLiteral("+ %dpb"), {p});
 }
 
 QString bonusText(int b) {
-    return b == 1 ? QStringLiteral("+ B") : b == 0 ? QStringLiteral(" - B") : Fmt(QStringLiteral("+ %dB"), {b});
+    return b == 1   ? QStringLiteral("+ B")
+           : b == 0 ? QStringLiteral(" - B")
+                    : Fmt(QStringLiteral("+ %dB"), {b});
 }
 
 } // namespace
@@ -80,9 +84,9 @@ void tChartYStats::CalcOdds(const tOddsGame& g) {
                 }
                 const auto ways = product({D, m, P - D, K - m, PB, p, PP - PB, PB - p});
                 add(m, pbText(p),
-                    !ways           ? QStringLiteral("Out of bounds")
-                    : *ways == 0    ? QStringLiteral("0")
-                                    : oddsText(*total, *ways));
+                    !ways        ? QStringLiteral("Out of bounds")
+                    : *ways == 0 ? QStringLiteral("0")
+                                 : oddsText(*total, *ways));
             }
         } else if (B > 0) {
             for (int b = B; b >= 0; --b) {
@@ -102,14 +106,14 @@ void tChartYStats::CalcOdds(const tOddsGame& g) {
 
 QString tChartYStats::OddsHint(const QString& match, const QString& odds) {
     const double read = ParseLooseFloat(odds);
-    const std::int64_t v =
-        read >= 9.2e18 || read != read ? 0 : static_cast<std::int64_t>(read);
+    const std::int64_t v = read >= 9.2e18 || read != read ? 0 : static_cast<std::int64_t>(read);
     if (v == 0) return QStringLiteral("Invalid range beyond 18 quintillion.");
     const QString count = v > 999999 ? LargeCountText(v) : FormatInteger(std::int32_t(v));
     QString label = match.trimmed();
     // Each "+" in turn: the first becomes "with ", the later ones "and ".
     for (qsizetype i = label.indexOf(u'+'); i >= 0; i = label.indexOf(u'+', i))
-        label.replace(i, 1, label.contains(QStringLiteral("with")) ? QStringLiteral("and ") : QStringLiteral("with "));
+        label.replace(
+            i, 1, label.contains(QStringLiteral("with")) ? QStringLiteral("and ") : QStringLiteral("with "));
     label.replace(QLatin1Char('-'), QStringLiteral("without "));
     if (const qsizetype b = label.indexOf(u'B'); b >= 0) label.replace(b, 1, QStringLiteral("Bonus "));
     if (const qsizetype pb = label.indexOf(QStringLiteral("pb")); pb >= 0)
@@ -118,9 +122,10 @@ QString tChartYStats::OddsHint(const QString& match, const QString& odds) {
 }
 
 QString tChartYStats::PrintNote(const tOddsGame& g) {
-    QString note = Fmt(QStringLiteral("Odds for: Pick %d of %d numbers%s drawn from %d numbers"),
-                       {g.BetSize, g.DrawSize,
-                        g.Bonus > 0 ? Fmt(QStringLiteral(" and %d bonus"), {g.Bonus}) : QString(), g.PoolSize});
+    QString note =
+        Fmt(QStringLiteral("Odds for: Pick %d of %d numbers%s drawn from %d numbers"),
+            {g.BetSize, g.DrawSize, g.Bonus > 0 ? Fmt(QStringLiteral(" and %d bonus"), {g.Bonus}) : QString(),
+             g.PoolSize});
     if (g.Powerballs > 0 && g.PbPoolSize > 0)
         note += QStringLiteral("\n") + Fmt(QStringLiteral("and %d number%s drawn from %d powerballs."),
                                            {g.Powerballs, PluralS(g.Powerballs), g.PbPoolSize});

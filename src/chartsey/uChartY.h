@@ -8,12 +8,12 @@
 #include <vector>
 
 struct tOddsGame {
-    int BetSize = 6;     // K
-    int PoolSize = 49;   // P
-    int DrawSize = 6;    // D
-    int Bonus = 0;       // B, from the main pool
-    int Powerballs = 0;  // PB
-    int PbPoolSize = 0;  // PP
+    int BetSize = 6;    // K
+    int PoolSize = 49;  // P
+    int DrawSize = 6;   // D
+    int Bonus = 0;      // B, from the main pool
+    int Powerballs = 0; // PB
+    int PbPoolSize = 0; // PP
 };
 
 struct tOddsRow {

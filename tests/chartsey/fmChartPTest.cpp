@@ -5,13 +5,13 @@
 #include "../charts/ChartFixture.h"
 #include "Colors.h"
 #include "Fmt.h"
-#include "TarqNumbers.h"
 #include "Graph.h"
+#include "TarqNumbers.h"
 #include "TestEnv.h"
 
 #include <QSpinBox>
-#include <QTest>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -83,11 +83,13 @@ TEST_F(ChartPTest, GridTextsRowSumsAndHints) {
     EXPECT_EQ(chart->GridGridHint(0, 0), QStringLiteral("Lottery number for each row of the chart."));
     EXPECT_EQ(chart->GridGridHint(0, 5),
               QStringLiteral("This row shows how many times the number 05 hit in each draw position."));
-    EXPECT_EQ(chart->GridGridHint(2, 0),
-              QStringLiteral("This column shows how many times each number hit in position 2.\n\nClick to sort "
-                             "by this column."));
+    EXPECT_EQ(
+        chart->GridGridHint(2, 0),
+        QStringLiteral("This column shows how many times each number hit in position 2.\n\nClick to sort "
+                       "by this column."));
     int zero = 1;
-    while (s.Count(zero, 6) != 0) ++zero;
+    while (s.Count(zero, 6) != 0)
+        ++zero;
     EXPECT_EQ(chart->GridGridHint(6, zero), Fmt(QStringLiteral("#%.2d has never hit in position 6"), {zero}));
 }
 
@@ -126,13 +128,15 @@ TEST_F(ChartPTest, ACountClickListsExactlyItsDrawings) {
     };
     const int n = 3;
     int k = 1;
-    while (chart->Statistics().Count(n, k) == 0) ++k;
+    while (chart->Statistics().Count(n, k) == 0)
+        ++k;
     chart->GridClickCell(k, n);
     ASSERT_EQ(int(shown.size()), chart->Statistics().Count(n, k));
     for (int d : shown)
         EXPECT_EQ(history().DrawingRecord(d)[hvhrec::Numbers + k - 1], n);
     EXPECT_EQ(numbers, QStringLiteral("03"));
-    EXPECT_EQ(caption, Fmt(QStringLiteral("Chart P - %d hits of #03 in position %d."), {int(shown.size()), k}));
+    EXPECT_EQ(caption,
+              Fmt(QStringLiteral("Chart P - %d hits of #03 in position %d."), {int(shown.size()), k}));
     // The number column and empty counts list nothing.
     shown.clear();
     chart->GridClickCell(0, n);

@@ -3,15 +3,15 @@
 // demo history on a real display.
 #include "fmChartY.h"
 #include "../charts/ChartFixture.h"
+#include "../charts/Input.h"
 #include "Fmt.h"
 #include "TestEnv.h"
 #include "fmNumber.h"
-#include "../charts/Input.h"
 
 #include <QLabel>
 #include <QSpinBox>
-#include <QTest>
 #include <QTabBar>
+#include <QTest>
 
 using namespace charttest;
 
@@ -72,7 +72,8 @@ TEST_F(ChartYTest, EditsStartFromTheGameAndTheTableFollowsThem) {
 }
 
 TEST_F(ChartYTest, ASeparatePoolGameStartsWithItsPowerballs) {
-    fixture::build(history(), root + QStringLiteral("hist/pb.hvh"), fixture::Game{5, 1, 69, hvhflag::PowerballType},
+    fixture::build(history(), root + QStringLiteral("hist/pb.hvh"),
+                   fixture::Game{5, 1, 69, hvhflag::PowerballType},
                    fixture::series(fixture::Game{5, 1, 69, 0}, 20, QDate(2024, 1, 1), 3));
     history().SetStructureBonusHighest(0, 26);
     history().SetBetSize(5);
@@ -110,13 +111,15 @@ TEST_F(ChartYTest, TheTablePrintsCentredWithItsNote) {
     chart->acPrintNow->trigger();
     const QString text = pdfText();
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #Y"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Odds for: Pick 6 of 6 numbers and 1 bonus drawn from 49 numbers.")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Odds for: Pick 6 of 6 numbers and 1 bonus drawn from 49 numbers.")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("5 + B")));
     // The table stands in the middle of the page: its heading starts well right of the left margin.
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& line : lines)
-        if (line.contains(QStringLiteral("MATCH"))) EXPECT_GT(line.indexOf(QStringLiteral("MATCH")), 15) << line.toStdString();
+        if (line.contains(QStringLiteral("MATCH")))
+            EXPECT_GT(line.indexOf(QStringLiteral("MATCH")), 15) << line.toStdString();
 }
 
 // Chart Y over the demo 6/49 history on a real display, for a look by eye. Run under a display with

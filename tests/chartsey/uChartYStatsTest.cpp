@@ -64,7 +64,8 @@ TEST(ChartYOdds, OneBonusNumberRows) {
     EXPECT_EQ(m[2], QStringLiteral("      5  - B"));
     EXPECT_EQ(oddsOf(s, QStringLiteral("5 + B")), odds(2330636));
     EXPECT_EQ(oddsOf(s, QStringLiteral("5  - B")), odds(13983816.0 / 252));
-    EXPECT_EQ(oddsOf(s, QStringLiteral("5  - B")), Fmt(QStringLiteral("%.2n"), {55491.33}) + tChartYStats::kBlank);
+    EXPECT_EQ(oddsOf(s, QStringLiteral("5  - B")),
+              Fmt(QStringLiteral("%.2n"), {55491.33}) + tChartYStats::kBlank);
 }
 
 TEST(ChartYOdds, BonusRowsCountTheBonusNumbersMatched) {
@@ -81,7 +82,8 @@ TEST(ChartYOdds, PowerballGameWithBonusRowsBeforeEach) {
     s.CalcOdds({5, 69, 5, 0, 1, 26});
     EXPECT_EQ(oddsOf(s, QStringLiteral("5 + pb")), odds(292201338));
     EXPECT_EQ(oddsOf(s, QStringLiteral("5  - pb")), odds(292201338.0 / 25));
-    EXPECT_EQ(oddsOf(s, QStringLiteral("5  - pb")), Fmt(QStringLiteral("%.2n"), {11688053.52}) + tChartYStats::kBlank);
+    EXPECT_EQ(oddsOf(s, QStringLiteral("5  - pb")),
+              Fmt(QStringLiteral("%.2n"), {11688053.52}) + tChartYStats::kBlank);
     EXPECT_EQ(s.Rows().size(), 12u);
 
     s.CalcOdds({5, 69, 5, 1, 1, 26});
