@@ -117,9 +117,13 @@ TEST_F(ChartYTest, TheTablePrintsCentredWithItsNote) {
     EXPECT_TRUE(text.contains(QStringLiteral("5 + B")));
     // The table stands in the middle of the page: its heading starts well right of the left margin.
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& line : lines)
-        if (line.contains(QStringLiteral("MATCH")))
-            EXPECT_GT(line.indexOf(QStringLiteral("MATCH")), 15) << line.toStdString();
+    int headings = 0;
+    for (const QString& line : lines) {
+        if (!line.contains(QStringLiteral("MATCH"))) continue;
+        ++headings;
+        EXPECT_GT(line.indexOf(QStringLiteral("MATCH")), 15) << line.toStdString();
+    }
+    EXPECT_EQ(headings, 1);
 }
 
 // Chart Y over the demo 6/49 history on a real display, for a look by eye. Run under a display with
