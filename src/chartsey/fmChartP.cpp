@@ -148,8 +148,15 @@ void TChartP::fillPositionGrid() {
         for (int row = 0; row <= H; ++row)
             Grid->SetCell(col, row, GridGetDisplText(col, row));
     const QString widest = QString::number(History()->RangeCount()) + QLatin1Char('#');
-    Grid->SetColWidth(0, std::max(cell.horizontalAdvance(QStringLiteral("###")),
-                                  fixed.horizontalAdvance(QStringLiteral("###"))));
+    // "###" would clip the peek-ahead "+" in front of a number: the column takes that text too, in the
+    // bold the fixed column may be drawn in, with the cell's margins.
+    QFont boldFixed = Grid->FixedFont();
+    boldFixed.setBold(true);
+    constexpr int kPad = 6;
+    Grid->SetColWidth(0,
+                      std::max({cell.horizontalAdvance(QStringLiteral("###")),
+                                fixed.horizontalAdvance(QStringLiteral("###")),
+                                QFontMetrics(boldFixed).horizontalAdvance(QStringLiteral("+00  ")) + kPad}));
     for (int col = 1; col <= N; ++col)
         Grid->SetColWidth(col, std::max({cell.horizontalAdvance(widest), fixed.horizontalAdvance(widest),
                                          fixed.horizontalAdvance(Grid->Cell(col, 0))}));

@@ -242,6 +242,7 @@ TEST_F(ChartPTest, TheGridPrintsAsRptP) {
 // RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb RV_SHOT_DIR=<folder> and the options
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartP*'.
 TEST_F(ChartPTest, DISABLED_ShowsChartPOverTheDemoHistory) {
+    cfg->SetShowPeekAhead(true);
     tHvh& h = history();
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
     h.SetRangeEnd(h.DrawingCount() - 1);
