@@ -191,6 +191,9 @@ public:
     bool FormMouseWheel(QWheelEvent* event);
     // A new number chosen through the pad, the up-down or the wheel; the chart redraws its graph.
     virtual void NumberChosen(int n) { (void)n; }
+    // What the controls step through when it is not the lottery numbers (a chart of positions): low..high,
+    // with the button reading caption with %1 replaced by the value ("Position %1"). high 0: the numbers again.
+    void SetNumberRange(int low, int high, const QString& caption = QString());
 
     // ---- Handlers (public so charts can reuse and tests can drive them) ----
     // The form's key preview; true when the key was used.
@@ -353,6 +356,9 @@ private:
     bool fTabChangeAsked = false;
     bool fNumberControls = false;
     int fShownNumber = 1;
+    int fNumberLow = 0;
+    int fNumberHigh = 0;
+    QString fNumberCaption;
     QString fViewSection;
     tViewStates fViewDefaults;
 };
