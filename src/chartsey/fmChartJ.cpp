@@ -339,40 +339,51 @@ void TChartJ::peGraph1VertScroll(int subset) {
 
 void TChartJ::FillRankGraph() {
     fDataReady = true;
-    const int H = fStats.Highest(), count = fStats.Count();
-    tConfigData* cfg = ConfigData();
-    ui::GraphModel& m = peGraph1->Model();
-    m.Clear();
-    m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers||") +
-                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
-    m.SetAxis(0, ui::GraphAxis{QStringLiteral("Rank"), true, 1.0, double(H + 2), 1});
-    m.SetPlotMethod(ui::PlotMethod(PlotStyle()));
-    m.SetScrollingSubsets(true);
-    m.SetUprightPointLabels(true);
-    QStringList labels;
-    for (int k = 0; k < count; ++k)
-        labels << QString::number(fStats.First() + k);
-    m.SetPointLabels(labels);
-    for (int n = 1; n <= H; ++n) {
-        ui::GraphSeries s{Fmt(QStringLiteral("Rank History for Lotto Number %.2d"), {n}), {},
-                          ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
-        s.values.reserve(count);
-        for (int k = 0; k < count; ++k)
-            s.values << double(H - fStats.RankOfNumber(fStats.First() + k, n) + 1);
-        m.AddSeries(s);
-    }
+    const int H = fStats.Highest();
+    // Rank 1 plots highest.
+    FillNumberGraph(peGraph1, fStats, ui::GraphAxis{QStringLiteral("Rank"), true, 1.0, double(H + 2), 1},
+                    PlotStyle(), QStringLiteral("Rank History for Lotto Number %.2d"), [this, H](int n, int k) {
+                        return double(H - fStats.RankOfNumber(fStats.First() + k, n) + 1);
+                    });
     showGraphNumber(std::clamp(fSelected, 1, std::max(1, H)));
     peGraph1->setFocus();
 }
 
 void TChartJ::showGraphNumber(int n) {
-    const tHvh* h = History();
-    ui::GraphModel& m = peGraph1->Model();
-    m.SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
-                            {h ? h->GameName() : QString(), n}));
-    peGraph1->SetShownSubset(n - 1);
-    peGraph1->Redraw();
+    ShowGraphNumber(peGraph1, History(), n);
+}
+
+void FillNumberGraph(ui::Graph* graph, const tRankStats& stats, const ui::GraphAxis& axis, std::uint8_t plotStyle,
+                     const QString& seriesFormat, const std::function<double(int n, int k)>& value) {
+    const int H = stats.Highest(), count = stats.Count();
+    tConfigData* cfg = ConfigData();
+    ui::GraphModel& m = graph->Model();
+    m.Clear();
+    m.SetTitle(QString());
+    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers||") +
+                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
+    m.SetAxis(0, axis);
+    m.SetPlotMethod(ui::PlotMethod(plotStyle));
+    m.SetScrollingSubsets(true);
+    m.SetUprightPointLabels(true);
+    QStringList labels;
+    for (int k = 0; k < count; ++k)
+        labels << QString::number(stats.First() + k);
+    m.SetPointLabels(labels);
+    for (int n = 1; n <= H; ++n) {
+        ui::GraphSeries s{Fmt(seriesFormat, {n}), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
+        s.values.reserve(count);
+        for (int k = 0; k < count; ++k)
+            s.values << value(n, k);
+        m.AddSeries(s);
+    }
+}
+
+void ShowGraphNumber(ui::Graph* graph, const tHvh* history, int n) {
+    graph->Model().SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
+                                         {history ? history->GameName() : QString(), n}));
+    graph->SetShownSubset(n - 1);
+    graph->Redraw();
 }
 
 // ---- Printing -----------------------------------------------------------------------------------------

@@ -5,9 +5,15 @@
 #include "fmChart.h"
 #include "uRankStats.h"
 
+#include <functional>
+
+class tHvh;
+
 namespace ui {
+class Graph;
+struct GraphAxis;
 class StringGrid;
-}
+} // namespace ui
 
 // The height of a heading row of stacked drawing digits: the heading of the file's drawing count measured
 // in the grid's fixed font one point smaller, through the print engine's markup measurer over the screen.
@@ -16,6 +22,14 @@ int StackedHeadingHeight(ui::StringGrid* grid, int drawingCount);
 // and of "()" x 7 / 6 for the rows.
 int ProbeWidth(ui::StringGrid* grid, const QString& probe, bool bold);
 int ProbeRowHeight(ui::StringGrid* grid, bool bold);
+
+// The one-number graph of charts J and K: no title, the scrolling hint with the notice, the value axis,
+// one blue series per number 1..H named by seriesFormat with value(n, k) at the range's drawing First() + k,
+// the drawing numbers upright below.
+void FillNumberGraph(ui::Graph* graph, const tRankStats& stats, const ui::GraphAxis& axis, std::uint8_t plotStyle,
+                     const QString& seriesFormat, const std::function<double(int n, int k)>& value);
+// Shows number n's series and names it in the point-axis title.
+void ShowGraphNumber(ui::Graph* graph, const tHvh* history, int n);
 
 class TChartJ : public TChartForm {
     Q_OBJECT

@@ -224,28 +224,11 @@ void TChartK::FillSkipGraph() {
     int largest = 0;
     const std::vector<std::int32_t> out = History() ? fStats.GamesOut(*History(), largest)
                                                     : std::vector<std::int32_t>{};
-    tConfigData* cfg = ConfigData();
+    FillNumberGraph(peGraph1, fStats, ui::GraphAxis{QStringLiteral("Games Out"), false, 0, 0, 1}, PlotStyle(),
+                    QStringLiteral("Games-Out History for Lotto Number %.2d"), [&](int n, int k) {
+                        return double(out[std::size_t(n - 1) * std::size_t(count) + std::size_t(k)]);
+                    });
     ui::GraphModel& m = peGraph1->Model();
-    m.Clear();
-    m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers||") +
-                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
-    m.SetAxis(0, ui::GraphAxis{QStringLiteral("Games Out"), false, 0, 0, 1});
-    m.SetPlotMethod(ui::PlotMethod(PlotStyle()));
-    m.SetScrollingSubsets(true);
-    m.SetUprightPointLabels(true);
-    QStringList labels;
-    for (int k = 0; k < count; ++k)
-        labels << QString::number(fStats.First() + k);
-    m.SetPointLabels(labels);
-    for (int n = 1; n <= H; ++n) {
-        ui::GraphSeries s{Fmt(QStringLiteral("Games-Out History for Lotto Number %.2d"), {n}), {},
-                          ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
-        s.values.reserve(count);
-        for (int k = 0; k < count; ++k)
-            s.values << double(out[std::size_t(n - 1) * std::size_t(count) + std::size_t(k)]);
-        m.AddSeries(s);
-    }
     const int n = std::clamp(fSelected, 1, std::max(1, H));
     SelectNumber(n);
     m.SetPointAxisTitle(QStringLiteral("Drawing Numbers for Lotto Number ") + TwoDigitText(n));
@@ -255,11 +238,7 @@ void TChartK::FillSkipGraph() {
 }
 
 void TChartK::showGraphNumber(int n) {
-    const tHvh* h = History();
-    peGraph1->Model().SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
-                                            {h ? h->GameName() : QString(), n}));
-    peGraph1->SetShownSubset(n - 1);
-    peGraph1->Redraw();
+    ShowGraphNumber(peGraph1, History(), n);
 }
 
 void TChartK::PrintChart(std::uint8_t showDialog) {
