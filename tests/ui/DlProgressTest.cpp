@@ -92,12 +92,13 @@ protected:
         web.SetProgressCallback([&](const QString& name, qint64 done, qint64 total, bool& cancel) {
             if (first) {
                 first = false;
-                pause->click(); // the download is held in SetPosition from here
+                // Set first: the click below enters the pause and returns only when it ends.
                 QTimer::singleShot(10, &form, [&] {
                     EXPECT_TRUE(form.Paused());
                     EXPECT_EQ(pause->text(), "Resume");
                     whilePaused(form, *pause);
                 });
+                pause->click(); // the download is held here, in the first report, until the pause ends
             }
             formProgress(name, done, total, cancel);
         });
