@@ -308,6 +308,9 @@ void TChartE::FillGrid() {
         break;
     }
     Grid->EndUpdate();
+    // The newest drawings in view: tab E's last column, tab E4's last row.
+    if (tab() == 0) Grid->SetCursor(Grid->ColCount() - 1, std::min(1, Grid->RowCount() - 1));
+    if (tab() == 4) Grid->ShowRowAtBottom(Grid->RowCount() - 1);
     if (tab() != 0) LoadColWidths();
     if (tab() == 1 || tab() == 4) FitGridWidth();
     LayoutToolbar();
@@ -335,7 +338,6 @@ void TChartE::FillCountGrid() {
     Grid->SetColWidth(0, widthOf(cell, fixed, QStringLiteral("NUMBER#")));
     Grid->SetGridLines(Grid->HorzLines(), false);
     Grid->SetRangeSelect(false);
-    Grid->SetCursor(Grid->ColCount() - 1, std::min(1, Grid->RowCount() - 1));
     lbStatus->setText(StatusText());
     lbStatus->show();
     fFilled = true;
@@ -435,7 +437,6 @@ void TChartE::FillTrackerGrid() {
     Grid->SetGridLines(Grid->HorzLines(), true);
     Grid->SetBands(false);
     Grid->SetRangeSelect(false);
-    Grid->ShowRowAtBottom(Grid->RowCount() - 1);
     lbStatus->setText(StatusText());
     lbStatus->show();
     fFilled = true;

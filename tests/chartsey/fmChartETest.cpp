@@ -93,3 +93,4 @@ TEST_F(ChartEForm, BiasAnalysisAndGroupTabs) {
 }
 
 } // namespace
+
