@@ -43,8 +43,16 @@ void tBiasStats::Recalc(const tHvh& h, int w) {
     for (int v = 1; v < 256; ++v)
         side[std::size_t(v)] = OnSide(m_kind, v, Split()) ? 1 : 0;
     const auto [p1, p2] = h.AnalysedPositions();
-    for (int i = 0; i < n; ++i) {
-        const std::uint8_t* rec = h.DrawingRecord(m_first + i) + hvhrec::Numbers;
+    m_lastSide = 0;
+    if (n > 0) {
+        const std::uint8_t* rec = h.DrawingRecord(m_last) + hvhrec::Numbers;
+        for (int p = p1; p <= p2; ++p)
+            m_lastSide += side[rec[p - 1]];
+    }
+    const int rs = h.RecordSize();
+    const std::uint8_t* rec = n > 0 ? h.DrawingRecord(m_first) + hvhrec::Numbers : nullptr;
+    int prev = -1, run = 0, sum = 0;
+    for (int i = 0; i < n; ++i, rec += rs) {
         int s = 0, o = 0;
         for (int p = p1; p <= p2; ++p) {
             const std::uint8_t v = rec[p - 1];
@@ -53,15 +61,9 @@ void tBiasStats::Recalc(const tHvh& h, int w) {
         }
         m_sideSum[std::size_t(i) + 1] = m_sideSum[std::size_t(i)] + s;
         m_otherSum[std::size_t(i) + 1] = m_otherSum[std::size_t(i)] + o;
-    }
-    auto sideOf = [&](int i) { return m_sideSum[std::size_t(i) + 1] - m_sideSum[std::size_t(i)]; };
-    m_lastSide = n > 0 ? sideOf(n - 1) : 0;
-
-    int prev = -1, run = 0, sum = 0;
-    for (int i = 0; i < n; ++i) {
         // More side numbers than positions (not possible from a sound record) are kept at A.
-        const int c = std::min(sideOf(i), A);
-        m_totalSide += sideOf(i);
+        const int c = std::min(s, A);
+        m_totalSide += s;
         ++m_countTally[std::size_t(c)];
         if (prev == m_lastSide) {
             ++m_followedBy[std::size_t(c)];
@@ -77,7 +79,7 @@ void tBiasStats::Recalc(const tHvh& h, int w) {
         }
         sum += c;
         if (i >= W) {
-            sum -= std::min(sideOf(i - W), A);
+            sum -= std::min(m_sideSum[std::size_t(i - W) + 1] - m_sideSum[std::size_t(i - W)], A);
             ++m_windowTally[std::size_t(sum)];
         }
     }
