@@ -9,11 +9,11 @@
 
 namespace {
 
-// The last digit of every byte value, so the pass needs no division.
+// The last digit of every byte value, so the pass needs no division; 10 for an empty entry (0).
 struct tDigitOf {
     std::array<std::uint8_t, 256> digit{};
     constexpr tDigitOf() {
-        for (int n = 0; n < 256; ++n) digit[std::size_t(n)] = std::uint8_t(n % 10);
+        for (int n = 0; n < 256; ++n) digit[std::size_t(n)] = std::uint8_t(n == 0 ? 10 : n % 10);
     }
 };
 constexpr tDigitOf kDigitOf;
@@ -50,29 +50,37 @@ void tChartGStats::Recalc(const tHvh& h, int highest, int inLast) {
     const int size = h.RecordSize();
     const int stride = positions + 1;
     std::int32_t* const tally = m_tally.data();
-    std::array<std::int32_t, kDigits> c{};
     if (first > last || positions == 0) return;
+    // Each number moves its digit's drawing from the row of count c to that of c + 1; row 0 starts one
+    // short per drawing holding the digit and takes every drawing of the range at the end. Empty entries
+    // (0) go to slot 10, which is dropped.
+    std::array<std::int32_t, kDigits + 1> c{};
+    std::vector<std::int32_t> rows(std::size_t((kDigits + 1) * stride), 0);
+    std::int32_t* const t = rows.data();
+    std::array<std::int32_t, kDigits + 1> lastDrawing{};
+    const int recentFrom = std::max(first, last - inLast + 1);
     const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
     for (int j = first; j <= last; ++j, rec += size) {
-        // Empty entries (0) fall on digit 0 and are taken back out after the loop.
-        c.fill(0);
-        int empty = 0;
         for (int p = 0; p < positions; ++p) {
-            const int n = rec[p];
-            empty += n == 0;
-            ++c[kDigitOf.digit[std::size_t(n)]];
+            const int g = kDigitOf.digit[rec[p]];
+            std::int32_t* const row = t + g * stride;
+            --row[c[std::size_t(g)]];
+            ++row[++c[std::size_t(g)]];
+            lastDrawing[std::size_t(g)] = j;
         }
-        c[0] -= empty;
-        const bool recent = last - j < inLast;
-        for (int d = 0; d < kDigits; ++d) {
-            ++tally[d * stride + c[std::size_t(d)]];
-            if (c[std::size_t(d)] > 0) m_lastDrawing[std::size_t(d)] = j;
-            if (recent) m_inLastCount[std::size_t(d)] += c[std::size_t(d)];
-        }
+        if (j >= recentFrom)
+            for (int d = 0; d < kDigits; ++d) m_inLastCount[std::size_t(d)] += c[std::size_t(d)];
+        if (j == last)
+            for (int d = 0; d < kDigits; ++d) m_lastCounts[std::size_t(d)] = c[std::size_t(d)];
+        for (int p = 0; p < positions; ++p) c[kDigitOf.digit[rec[p]]] = 0;
     }
-    m_lastCounts = c;
-    for (int d = 0; d < kDigits; ++d)
+    const int drawings = last - first + 1;
+    for (int d = 0; d < kDigits; ++d) {
+        m_lastDrawing[std::size_t(d)] = lastDrawing[std::size_t(d)];
+        t[d * stride] += drawings;
+        for (int k = 0; k <= positions; ++k) tally[d * stride + k] = t[d * stride + k];
         for (int k = 1; k <= positions; ++k) m_total[std::size_t(d)] += k * tally[d * stride + k];
+    }
 }
 
 double tChartGStats::ExpectedPerDrawing(int d) const {
