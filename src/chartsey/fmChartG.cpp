@@ -284,6 +284,9 @@ void TChartG::FillGrid() {
     peGraph1->hide();
     Grid->BeginUpdate();
     Grid->ClearCells();
+    // Another tab's merges and row heights do not carry over.
+    Grid->SplitAllCells();
+    Grid->SetRowCount(1);
     switch (t) {
     case 1: FillAnalysis(); break;
     case 2: FillTracker(); break;

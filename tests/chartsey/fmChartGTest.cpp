@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 using namespace charttest;
 
@@ -160,6 +161,26 @@ TEST_F(ChartGForm, TrackerBoldDigitAndLastDigitsGrid) {
     g->OnGetCellColor(11, 1, look); // none: low on the empty colour
     EXPECT_EQ(look.textColor, ui::ColorFromTColor(chart->LowColor3));
     EXPECT_EQ(look.background, ui::ColorFromTColor(chart->EmptyColor3));
+}
+
+} // namespace
+
+namespace {
+
+// Run by hand with RV_SHOT_DIR and RV_DEMO (a demo history) set: pictures of every tab.
+TEST_F(ChartGForm, DISABLED_ShowsEveryTabOverADemoHistory) {
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    ASSERT_TRUE(history().LoadFromFile(qEnvironmentVariable("RV_DEMO")));
+    history().SetBonusMode(bmNoBonus);
+    TChartG* chart = openG();
+    ASSERT_NE(chart, nullptr);
+    chart->resize(1200, 700);
+    chart->show();
+    for (int t = 0; t < 4; ++t) {
+        chart->tabset1->setCurrentIndex(t);
+        QTest::qWait(300);
+        chart->grab().save(dir + QStringLiteral("/chartG%1.png").arg(t));
+    }
 }
 
 } // namespace
