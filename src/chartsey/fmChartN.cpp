@@ -130,8 +130,9 @@ void TChartN::FillGrid() {
     Grid->setVisible(t == 0);
     peGraph1->setVisible(t > 0);
     ShowGraphControls(false);
+    // The sign selector on tab 1 (bit 16); the number controls on tab 2.
+    SetToolbarButtons(t == 1 ? 127u | 0x10000u : 127u);
     ShowNumberControls(t == 2);
-    if (cbAstroSign) cbAstroSign->setVisible(t == 1);
     if (t == 0)
         FillSignGrid();
     else if (t == 1)

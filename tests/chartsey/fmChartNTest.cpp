@@ -5,6 +5,7 @@
 #include "Graph.h"
 
 #include <QTabBar>
+#include <QTest>
 
 using namespace charttest;
 
@@ -76,6 +77,26 @@ TEST_F(ChartNForm, EmptySignFooterHintsHighlightAndTheNumberGraph) {
     EXPECT_EQ(chart->tabset1->currentIndex(), 2);
     EXPECT_EQ(chart->CurrentNumber(), 17);
     EXPECT_EQ(chart->peGraph1->Model().PointLabels().value(4), QStringLiteral("Leo"));
+}
+
+} // namespace
+
+namespace {
+
+// Run by hand with RV_SHOT_DIR and RV_DEMO (a demo history) set: pictures of every tab.
+TEST_F(ChartNForm, DISABLED_ShowsEveryTabOverADemoHistory) {
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    ASSERT_TRUE(history().LoadFromFile(qEnvironmentVariable("RV_DEMO")));
+    history().SetBonusMode(bmNoBonus);
+    TChartN* chart = openN();
+    ASSERT_NE(chart, nullptr);
+    chart->resize(1200, 700);
+    chart->show();
+    for (int t = 0; t < 3; ++t) {
+        chart->tabset1->setCurrentIndex(t);
+        QTest::qWait(300);
+        chart->grab().save(dir + QStringLiteral("/chartN%1.png").arg(t));
+    }
 }
 
 } // namespace
