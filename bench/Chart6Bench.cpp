@@ -28,14 +28,9 @@ const tHvh& shape(const benchmark::State& state) {
 // The floor: every analysed position of the range read once and counted for its number.
 void BM_FloorOnePassOverTheRange(benchmark::State& state) {
     const tHvh& h = shape(state);
-    const auto [p1, p2] = h.AnalysedPositions();
-    const int first = h.RangeFirst(), last = h.RangeLast(), rs = h.RecordSize();
+    std::array<std::uint32_t, 256> counts{};
     for (auto _ : state) {
-        std::array<std::uint32_t, 256> counts{};
-        const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
-        for (int d = first; d <= last; ++d, rec += rs)
-            for (int p = 0; p <= p2 - p1; ++p)
-                ++counts[rec[p]];
+        CountAnalysedNumbers(h, counts);
         benchmark::DoNotOptimize(counts.data());
     }
 }

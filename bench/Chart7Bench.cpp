@@ -4,9 +4,9 @@
 #include "hvhu.h"
 #include "uChart7.h"
 
+#include "support/BenchFloor.h"
 #include "support/BenchHistory.h"
 
-#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -29,16 +29,8 @@ tHvh& historyOf(const benchmark::State& state) {
 // The floor: every analysed number byte of the range read once and counted for its number.
 void BM_FloorOnePassOverTheRange(benchmark::State& state) {
     const tHvh& h = historyOf(state);
-    const int rs = h.RecordSize();
-    const auto [p1, p2] = h.AnalysedPositions();
-    for (auto _ : state) {
-        std::array<std::uint32_t, 256> counts{};
-        const std::uint8_t* rec = h.DrawingRecord(h.RangeFirst()) + hvhrec::Numbers;
-        for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d, rec += rs)
-            for (int p = p1; p <= p2; ++p)
-                ++counts[rec[p - 1]];
-        benchmark::DoNotOptimize(counts.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OnePassOverTheRange(h).data());
 }
 
 // What the user waits for after a range change, short of painting the grid.

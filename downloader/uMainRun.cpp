@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,8 +116,13 @@ QString tMainRun::UsageText(const QString& message) {
                           "  Dunmere \"Pellfetch\" exes pfsetup.exe");
 }
 
-void tMainRun::ShowUsage(const QString& message) {
-    ShowInfoBox(QString::fromLatin1(kDownloaderCaption), UsageText(message));
+void tMainRun::ShowUsage(const QString& message, bool usageError) {
+    m_usageError = m_usageError || usageError;
+    // Started from a terminal, the text shows there too.
+    const QString text = UsageText(message);
+    std::fprintf(stderr, "%s\n", qPrintable(QString(text).remove(QLatin1Char('\r'))));
+    std::fflush(stderr);
+    ShowInfoBox(QString::fromLatin1(kDownloaderCaption), text);
 }
 
 void tMainRun::tell(const QString& text) {
@@ -128,7 +134,7 @@ void tMainRun::tell(const QString& text) {
 
 bool tMainRun::Prepare() {
     if (m_arguments.size() < 3) {
-        ShowUsage(QStringLiteral("Program requires three parameters."));
+        ShowUsage(QStringLiteral("Program requires three parameters."), true);
         return false;
     }
     SetProgramName(Unquote(m_arguments[0]));
@@ -138,13 +144,15 @@ bool tMainRun::Prepare() {
     if (!IsPlainSegment(m_webDir)) {
         ShowUsage(QStringLiteral("The web directory \"%1\" must be one plain name, without \"/\", \"\\\" or "
                                  "\"..\", not starting with \".\" or \"-\".")
-                      .arg(m_webDir));
+                      .arg(m_webDir),
+                  true);
         return false;
     }
     if (!IsPlainSegment(m_installerName)) {
         ShowUsage(QStringLiteral("The installer file name \"%1\" must be one plain file name, without \"/\", "
                                  "\"\\\" or \"..\", not starting with \".\" or \"-\".")
-                      .arg(m_installerName));
+                      .arg(m_installerName),
+                  true);
         return false;
     }
     SetUrl(QStringLiteral("%1/%2/%3").arg(m_site, m_webDir, m_installerName));

@@ -38,13 +38,17 @@ public:
     // Downloads, saves, verifies and starts the installer; false (after telling the user, unless they
     // cancelled) when it was not started.
     bool Execute();
-    // 0 when the run did what it was asked or only showed the usage text; 1 when it failed or was
-    // cancelled.
-    int ExitCode() const { return m_failed ? 1 : 0; }
+    // 0 when the run did what it was asked; kUsageExitCode for a wrong command line; 1 when it failed or
+    // was cancelled.
+    int ExitCode() const { return m_usageError ? kUsageExitCode : m_failed ? 1 : 0; }
     // The largest installer accepted ([Dunmere] MaxInstallerMB, 512 by default) and signature.
     qint64 MaxInstallerBytes() const { return m_maxInstaller; }
     static constexpr qint64 kMaxSignatureBytes = 16 * 1024;
-    void ShowUsage(const QString& message);
+    // The usage box and the same text on stderr; a wrong command line marks a usage error.
+    void ShowUsage(const QString& message, bool usageError = false);
+    // Prepare stopped at the command line.
+    bool UsageError() const { return m_usageError; }
+    static constexpr int kUsageExitCode = 2;
 
     void SetProgramName(const QString& s) { m_programName = s; }
     void SetWebDir(const QString& s) { m_webDir = s; }
@@ -82,6 +86,7 @@ private:
     bool m_failed = false;
     qint64 m_maxInstaller = qint64(512) << 20;
     std::unique_ptr<thttpAccess> m_access;
+    bool m_usageError = false;
     QStringList m_arguments;
     QString m_programName;
     QString m_webDir;

@@ -7,6 +7,7 @@
 #include "hvhu.h"
 
 #include <QDate>
+#include <array>
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
@@ -58,4 +59,16 @@ inline std::unique_ptr<tHvh> MakeBenchHistory(const tBenchHistoryShape& shape = 
     made->SetRangeEnd(count);
     made->SetRangeStart(1);
     return made;
+}
+
+// The floor of a chart that counts numbers over the range: every analysed position read once and counted
+// for its number.
+inline void CountAnalysedNumbers(const tHvh& h, std::array<std::uint32_t, 256>& counts) {
+    const auto [p1, p2] = h.AnalysedPositions();
+    const int first = h.RangeFirst(), last = h.RangeLast(), rs = h.RecordSize();
+    counts.fill(0);
+    const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
+    for (int d = first; d <= last; ++d, rec += rs)
+        for (int p = 0; p <= p2 - p1; ++p)
+            ++counts[rec[p]];
 }

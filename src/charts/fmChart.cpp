@@ -611,6 +611,20 @@ void TChartForm::SetBonusMode(int mode) {
     lbBonusMsg->update();
 }
 
+void TChartForm::GuardOneBonusGame(bool always) {
+    if (!fHistory || fHistory->BonusPerDrawing() != 1) return;
+    SetToolbarButtons(fToolbarMask & ~(1u << 4));
+    tChartSet* set = ChartSet();
+    const int userMode = set ? set->UserBonusMode(*fHistory) : int(fHistory->BonusMode());
+    if (always || userMode == bmBonusOnly) {
+        if (set)
+            set->ForceBonusMode(this, bmLeftOut);
+        else
+            fHistory->SetBonusMode(bmLeftOut);
+    }
+    SetBonusMode(fHistory->BonusMode());
+}
+
 void TChartForm::bonusAction(int mode) {
     SetBonusMode(mode);
     Recalc();
@@ -987,8 +1001,9 @@ void TChartForm::ShowNumberControls(bool on) {
     acPickNumber->setVisible(on);
     if (on) {
         const QSignalBlocker block(udNumber);
-        udNumber->setRange(1, std::max(1, HighestNumber()));
-        SetShownNumber(std::clamp(fShownNumber, 1, std::max(1, HighestNumber())));
+        const int high = fNumberHigh > 0 ? fNumberHigh : std::max(1, HighestNumber());
+        udNumber->setRange(fNumberHigh > 0 ? fNumberLow : 1, high);
+        SetShownNumber(std::clamp(fShownNumber, fNumberHigh > 0 ? fNumberLow : 1, high));
     }
     // Only these two: the plot-style buttons keep what ShowGraphControls gave them.
     fToolbarMask = on ? fToolbarMask | kNumberBits : fToolbarMask & ~kNumberBits;
@@ -999,7 +1014,9 @@ void TChartForm::ShowNumberControls(bool on) {
 
 void TChartForm::SetShownNumber(int n) {
     fShownNumber = n;
-    const QString caption = QStringLiteral("#") + TwoDigitText(n);
+    const QString caption = fNumberHigh > 0 && !fNumberCaption.isEmpty()
+                                ? fNumberCaption.arg(n)
+                                : QStringLiteral("#") + TwoDigitText(n);
     acPickNumber->setText(caption);
     acPickNumber->setIconText(caption);
     btnNumber->adjustSize();
@@ -1008,10 +1025,19 @@ void TChartForm::SetShownNumber(int n) {
     LayoutToolbar();
 }
 
+void TChartForm::SetNumberRange(int low, int high, const QString& caption) {
+    fNumberLow = low;
+    fNumberHigh = high;
+    fNumberCaption = caption;
+    if (fNumberControls) ShowNumberControls(true);
+}
+
 void TChartForm::acPickNumberExecute() {
     if (!fNumberControls || !fHistory) return;
-    const int n = PickNumber(this, fHistory->LowestNumber(), HighestNumber(), fShownNumber);
-    if (n == fShownNumber || n < fHistory->LowestNumber() || n > HighestNumber()) return;
+    const int low = fNumberHigh > 0 ? fNumberLow : fHistory->LowestNumber();
+    const int high = fNumberHigh > 0 ? fNumberHigh : HighestNumber();
+    const int n = PickNumber(this, low, high, fShownNumber);
+    if (n == fShownNumber || n < low || n > high) return;
     SetShownNumber(n);
     NumberChosen(n);
 }
@@ -1027,7 +1053,8 @@ bool TChartForm::FormMouseWheel(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (!fNumberControls || delta == 0) return false;
     const int n = fShownNumber - (delta > 0 ? 1 : -1);
-    if (n < 1 || n > HighestNumber()) return false;
+    if (n < (fNumberHigh > 0 ? fNumberLow : 1) || n > (fNumberHigh > 0 ? fNumberHigh : HighestNumber()))
+        return false;
     event->accept();
     SetShownNumber(n);
     NumberChosen(n);

@@ -114,6 +114,8 @@ public:
     bool ColWidthsChanged() const { return fColWidthsChanged; }
     void SetColWidthsChanged(bool on) { fColWidthsChanged = on; }
     bool HeadingClicked() const { return fHeadingClicked; }
+    // A right click elsewhere than the grid (chart 4's views) tells whether it was on a heading.
+    void SetHeadingClicked(bool on) { fHeadingClicked = on; }
     int ClickedCol() const { return fClickedCol; }
     std::uint8_t PlotStyle() const { return fPlotStyle; }
 
@@ -127,6 +129,9 @@ public:
     void SetPlotStyle(std::uint8_t method);
     int GraphGridLines() const;
     void SetBonusMode(int mode);
+    // A game with one bonus number per drawing: the bonus-only button goes, and bonus numbers are off while
+    // the chart is open, always or only when the user's mode is bonus-only (the registry gives it back).
+    void GuardOneBonusGame(bool always);
     void InitBonusButtons();
     void LockRange();
     void UpdateRangeCaption();
@@ -186,6 +191,9 @@ public:
     bool FormMouseWheel(QWheelEvent* event);
     // A new number chosen through the pad, the up-down or the wheel; the chart redraws its graph.
     virtual void NumberChosen(int n) { (void)n; }
+    // What the controls step through when it is not the lottery numbers (a chart of positions): low..high,
+    // with the button reading caption with %1 replaced by the value ("Position %1"). high 0: the numbers again.
+    void SetNumberRange(int low, int high, const QString& caption = QString());
 
     // ---- Handlers (public so charts can reuse and tests can drive them) ----
     // The form's key preview; true when the key was used.
@@ -348,6 +356,9 @@ private:
     bool fTabChangeAsked = false;
     bool fNumberControls = false;
     int fShownNumber = 1;
+    int fNumberLow = 0;
+    int fNumberHigh = 0;
+    QString fNumberCaption;
     QString fViewSection;
     tViewStates fViewDefaults;
 };

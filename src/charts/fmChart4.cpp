@@ -68,6 +68,7 @@ TChart4::TChart4(QWidget* parent) : TChartForm(parent), fStats(nullptr) {
     View->hide();
     pnMain->layout()->addWidget(View);
     View->setContextMenuPolicy(Qt::CustomContextMenu);
+    View->OnRightClick = [this](bool heading) { SetHeadingClicked(heading); };
     connect(View, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(View->mapToGlobal(pos)); });
 

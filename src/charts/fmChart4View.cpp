@@ -461,10 +461,12 @@ bool TChart4View::eventFilter(QObject* watched, QEvent* event) {
 void TChart4View::mousePressed(QMouseEvent* e) {
     const tCell cell = CellAt(e->position().toPoint());
     m_hint->HideHint();
-    if (cell.Col < 0) return;
     const int fixedCols = m_mode == View4a ? 3 : 2;
-    if (e->button() == Qt::RightButton && e->modifiers() == Qt::NoModifier)
-        m_headingClicked = cell.Row == 0 || cell.Col < fixedCols;
+    if (e->button() == Qt::RightButton && e->modifiers() == Qt::NoModifier) {
+        m_headingClicked = cell.Col >= 0 && (cell.Row == 0 || cell.Col < fixedCols);
+        if (OnRightClick) OnRightClick(m_headingClicked);
+    }
+    if (cell.Col < 0) return;
     if (m_mode == View4a && cell.Col >= 3) SetGuide(cell.Col - 3);
 }
 

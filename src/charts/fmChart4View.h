@@ -5,6 +5,7 @@
 
 #include "uChart4Calc.h"
 
+#include <functional>
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -77,6 +78,9 @@ public:
     // The hint shown for a point of the paint box (also what the pause after a mouse move shows).
     QString HintAt(const QPoint& pos) const;
     bool HeadingClicked() const { return m_headingClicked; }
+    // Told at every right click whether it was on the heading row or a fixed column: the chart's font
+    // commands then change the heading font.
+    std::function<void(bool heading)> OnRightClick;
 
     QWidget* pbox1 = nullptr;
     QScrollBar* sbVert = nullptr;

@@ -459,7 +459,7 @@ void TPrintReady::ShowSettings() {
     edStop->setText(QString::number(m_job.PageCount));
     if (m_job.PageCount >= 1)
         rbFullDoc->setText(Fmt(QStringLiteral("Entire Chart (%d page%s)"),
-                               {m_job.PageCount, m_job.PageCount == 1 ? QString() : QStringLiteral("s")}));
+                               {m_job.SheetCount(), m_job.SheetCount() == 1 ? QString() : QStringLiteral("s")}));
     if (m_job.History) {
         edDrawFrom->setText(QString::number(m_job.History->RangeFirst()));
         edDrawTo->setText(QString::number(m_job.History->RangeLast()));

@@ -3,6 +3,7 @@
 
 #include "Fmt.h"
 #include "TarqNumbers.h"
+#include "uChartPicks.h"
 #include "hvhu.h"
 
 #include <QLocale>
@@ -65,6 +66,10 @@ int PatternOf(const tSkipRun& s, const tThresholds& S) {
     return 0;
 }
 
+namespace {
+constexpr int kMarkedPicks = int(std::tuple_size_v<decltype(tChartPicks::flags)>);
+} // namespace
+
 tPatternResult ComputePatterns(const tSkipStats& stats, const tHvh& history, bool scaled) {
     tPatternResult r;
     const int H = std::min(stats.Highest(), 100);
@@ -80,6 +85,8 @@ tPatternResult ComputePatterns(const tSkipStats& stats, const tHvh& history, boo
         const int code = PatternOf(s, S);
         if (code == 0) continue;
         r.Code[std::size_t(n)] = std::uint8_t(code);
+        // The picks record marks numbers 0..99 only; a pick it cannot mark is not counted either.
+        if (n >= kMarkedPicks) continue;
         r.Picked[std::size_t(n)] = 1;
         ++r.PickCount;
         if (peek && history.DrawingHasNumber(n, next)) ++r.CorrectCount;

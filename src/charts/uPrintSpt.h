@@ -206,6 +206,9 @@ public:
     int DataRows = 0;
     int PageCount = 0;
     int FromItem = 0, ToItem = 0;
+    // The sheets the entire chart takes: each page is printed once per column segment of a grid wider
+    // than the paper.
+    int SheetCount() const { return PageCount * (SegmentCount > 1 ? SegmentCount : 1); }
 
     // --- Printing ---
     int PageNumber = 0;

@@ -300,7 +300,8 @@ void tRuntimeFilters::Tally() {
 
 tSumWindow tRuntimeFilters::DefaultSumRange() const {
     const tHvh& h = m_hvh;
-    const int target = int(std::max(0, h.RangeCount()) * 0.7);
+    // 70% truncated, in integers: 170 drawings give 119 (a product in floating point gives 118.999...).
+    const int target = std::max(0, h.RangeCount()) * 7 / 10;
     const int highest = std::clamp(h.RangeHighestNumber(), 0, 100);
     const int n = std::clamp(h.NumbersPerDrawing(), 0, highest);
     const int mid = std::clamp(int(MidpointSum(n, highest)), 0, kMaxSum);

@@ -169,33 +169,34 @@ void tHvh::RankNumbers(const tPicksRecord& record) {
     const tNumberSet13 excluded = picks::SlotSet(record, picks::kExcludedSlot);
 
     struct Entry {
+        int kind; // 2 forced, 1 scored, 0 excluded
         int score;
         int skips;
         int hitsAbove;
         int number;
     };
     // Every number that is ranked gets its score, also one above the last structure's highest number
-    // when the range ends under an earlier, larger structure.
+    // when the range ends under an earlier, larger structure. Forced numbers rank above every score and
+    // excluded ones below, exclusion winning.
     const int ranked = std::clamp(HighestNumberAt(m_rangeLast), 0, 100);
     std::vector<Entry> entries;
     entries.reserve(std::size_t(ranked));
     for (int n = 1; n <= ranked; ++n) {
+        const int kind = excluded.Has(n) ? 0 : forced.Has(n) ? 2 : 1;
+        // Within the forced and the excluded numbers the score plays no part.
         int score = 0;
-        if (excluded.Has(n)) {
-            score = -1;
-        } else if (forced.Has(n)) {
-            score = 100;
-        } else {
+        if (kind == 1) {
             score = record[std::size_t(picks::kValuesOffset + n)];
             for (int j = 1; j <= picks::kChartSlots; ++j)
                 if (chartSets[std::size_t(j - 1)].Has(n)) score += PickWeight(j);
         }
-        entries.push_back(
-            {score, std::min(skips[std::size_t(n)], 100), std::max(0, hits[std::size_t(n)] - minHits), n});
+        entries.push_back({kind, score, std::min(skips[std::size_t(n)], 100),
+                           std::max(0, hits[std::size_t(n)] - minHits), n});
     }
     // Compared field by field: packing the fields into one decimal key would let a skip or hit figure
     // of 100 spill into the field above it.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.kind != b.kind) return a.kind > b.kind;
         if (a.score != b.score) return a.score > b.score;
         if (a.skips != b.skips) return a.skips < b.skips;
         if (a.hitsAbove != b.hitsAbove) return a.hitsAbove > b.hitsAbove;

@@ -188,11 +188,13 @@ QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int sepa
             break;
         }
     const bool comma = separator == 0;
+    // A list such as 01-05-23 is written with commas, quoted like any text holding one, so that each row
+    // keeps as many fields as the heading row.
+    if (comma && holdsDashList(text)) text.replace(u'-', u',');
     if (comma && (text.contains(u'"') || text.contains(u',')))
         text = u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
     else if (text.contains(u' '))
         text = u'"' + text + u'"';
-    if (comma && holdsDashList(text)) text.replace(u'-', u',');
     return text;
 }
 

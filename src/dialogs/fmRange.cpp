@@ -8,6 +8,7 @@
 #include "uData.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -179,8 +180,24 @@ TRangeForm::TRangeForm(tHvh& hvh, bool deleteMode) : QDialog(nullptr), fHvh(hvh)
     connect(edFixedRange, &QSpinBox::valueChanged, this, &TRangeForm::edFixedRangeChange);
     connect(edStart, &QLineEdit::editingFinished, this, &TRangeForm::edStartExit);
     connect(edStop, &QLineEdit::editingFinished, this, &TRangeForm::edStopExit);
-    connect(dtStart, &QDateEdit::dateChanged, this, [this] { dtpCloseUp(dtStart); });
-    connect(dtStop, &QDateEdit::dateChanged, this, [this] { dtpCloseUp(dtStop); });
+    // A date is taken when it is complete: picked in the calendar, or typed and left (or OK pressed). Taking
+    // each typed digit would jump to a drawing on the first digit of the day and lose the second.
+    for (QDateEdit* picker : {dtStart, dtStop}) {
+        connect(picker, &QDateEdit::dateChanged, this, [this, picker] {
+            if (!fSettingDate) picker->setProperty("datePending", true);
+        });
+        connect(picker, &QDateEdit::editingFinished, this, [this, picker] { dtpCloseUp(picker); });
+        QCalendarWidget* calendar = picker->calendarWidget();
+        for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+            connect(calendar, signal, this, [this, picker](QDate date) {
+                if (!date.isValid()) return;
+                fSettingDate = true;
+                picker->setDate(date);
+                fSettingDate = false;
+                picker->setProperty("datePending", true);
+                dtpCloseUp(picker);
+            });
+    }
     // A row chosen by the mouse or by the keyboard (the C key selects the last one) takes its structure.
     connect(lvLayout, &QTreeWidget::itemSelectionChanged, this, [this] {
         const QList<QTreeWidgetItem*> rows = lvLayout->selectedItems();
@@ -387,7 +404,9 @@ void TRangeForm::edStopExit() {
 }
 
 void TRangeForm::dtpCloseUp(QDateEdit* picker) {
-    if (fSettingDate || !picker->hasFocus() || fHvh.DrawingCount() <= 0) return;
+    if (fSettingDate || !picker->property("datePending").toBool()) return;
+    picker->setProperty("datePending", false);
+    if (fHvh.DrawingCount() <= 0) return;
     const QDate picked = picker->date();
     int d = std::min(fHvh.FindDrawingByDate(DateToPacked(picked)), fHvh.DrawingCount());
     // A start takes every drawing of its date.
@@ -494,6 +513,9 @@ bool TRangeForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TRangeForm::acOKExecute() {
+    // A date typed and not yet left counts as entered.
+    dtpCloseUp(dtStart);
+    dtpCloseUp(dtStop);
     const int oldStart = fHvh.RangeFirst();
     fResult = true;
     const int count = fHvh.DrawingCount();

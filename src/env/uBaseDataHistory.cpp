@@ -396,30 +396,9 @@ QString TBaseData::LoadSelectedHistory(const QString& file) {
 }
 
 void TBaseData::PlaceSelectedHistory(const QString& file) {
-    if (InKindFolder(file)) {
-        SetLastHistory(file);
-        return;
-    }
-    const QString name = QFileInfo(file).fileName();
-    SetLastHistory(name);
-    const QString target = GetHistoryDir() + name;
-    const QFileInfo existing(target);
-    if (existing.exists() && existing.canonicalFilePath() != QFileInfo(file).canonicalFilePath()) {
-        // Saving would replace another history of the same name in the kind's folder.
-        const QString text =
-            QStringLiteral("The history folder %1 already holds a file named %2.\n"
-                           "Saving the history opened from %3 there would replace that file.\n\n"
-                           "Replace it when this history is saved?")
-                .arg(GetHistoryDir(), name, folderOf(file));
-        if (ui::dialogs().message(QStringLiteral("History already in the folder"), text, ui::Icon::Warning,
-                                  ui::Buttons::YesNo, MainForm) != ui::Answer::Yes) {
-            LogFmt(QStringLiteral("selectHistory - %s stays where it is: %s holds another file of its name."),
-                   {file, GetHistoryDir()});
-            return;
-        }
-    }
-    CurrentHvh->SetFileName(target);
-    CurrentHvh->SetModified(true);
+    // The history keeps the path it was opened from: every save writes there, and a history that was only
+    // opened has nothing to save. Outside its kind's folder only the name is recorded as the last history.
+    SetLastHistory(InKindFolder(file) ? file : QFileInfo(file).fileName());
 }
 
 bool TBaseData::SelectHistory(const QString& file) {

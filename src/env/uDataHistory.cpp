@@ -114,6 +114,8 @@ int tConfigData::AppendFromTwin(tHvh& twin) {
 void tConfigData::UpdateFromTwin() {
     tHvh& h = *CurrentHvh;
     TwinCount = h.DrawingCount();
+    // Twins are the files of one name in the two kinds' folders; a history kept elsewhere has none.
+    if (!InKindFolder(h.FileName())) return;
     const bool ezh = IsEzhFile(h.FileName());
     QString twinPath;
     if (ezh) {
@@ -142,7 +144,10 @@ void tConfigData::UpdateFromTwin() {
 bool tConfigData::SaveCurrent() {
     tHvh& h = *CurrentHvh;
     h.SetLoaded(true);
-    if (h.SaveToFile()) return true;
+    if (h.SaveToFile()) {
+        LogFmt(QStringLiteral("SaveHvh - saved %s."), {h.FileName()});
+        return true;
+    }
     if (h.SaveConflict()) return ResolveSaveConflict();
     return ReportSaveFailure();
 }
@@ -224,6 +229,7 @@ bool tConfigData::SaveHvh() {
         }
     }
     if (!SaveCurrent()) return false;
+    if (!InKindFolder(h.FileName())) return true;
 
     bool update = false;
     QString twinPath;

@@ -6,6 +6,7 @@
 #include "uLogging.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -98,9 +99,14 @@ tEZmruList::~tEZmruList() {
 
 void tEZmruList::Add(const QString& file) {
     if (!fRecording) return;
-    const QString key = BareFileName(file);
     SetEzhKind(file.toLower().contains(QLatin1String(".ezh")));
-    Current().Add(key);
+    // Full paths, so that a history opened from any folder is found again; an entry of an older list that
+    // holds the bare name gives way to the path.
+    const QString bare = BareFileName(file);
+    const QString entry = file.contains(QLatin1Char('/')) ? QFileInfo(file).absoluteFilePath() : bare;
+    tmrulist& list = Current();
+    if (entry != bare) list.Delete(list.IndexOf(bare));
+    list.Add(entry);
     RebuildMenu();
 }
 
@@ -126,7 +132,9 @@ void tEZmruList::RebuildMenu() {
     fMenu->clear();
     const tmrulist& list = Current();
     for (int i = 1; i < list.Count() && i <= kAccelerators.size(); ++i) {
-        auto* item = fMenu->addAction(QStringLiteral("&%1 %2").arg(kAccelerators[i - 1]).arg(list.Item(i)));
+        auto* item = fMenu->addAction(
+            QStringLiteral("&%1 %2").arg(kAccelerators[i - 1]).arg(BareFileName(list.Item(i))));
+        item->setToolTip(list.Item(i));
         item->setData(i);
         QObject* context = fForm ? fForm.data() : item;
         QObject::connect(item, &QAction::triggered, context, [this, i] {

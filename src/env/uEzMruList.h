@@ -1,4 +1,4 @@
-// The recent-file lists: one list of bare history names per history kind, kept in the program ini, and
+// The recent-file lists: one list of history paths per history kind, kept in the program ini, and
 // the numbered menu items of the list of the current kind.
 #pragma once
 
@@ -56,7 +56,8 @@ public:
     tEZmruList(const tEZmruList&) = delete;
     tEZmruList& operator=(const tEZmruList&) = delete;
 
-    // Adds the file's bare name to the list of its kind, which becomes the current list.
+    // Adds the file's full path to the list of its kind, which becomes the current list. Entries of older
+    // lists may be bare names, to be found in the kind's folder.
     void Add(const QString& file);
     void SetEzhKind(bool on);
     bool EzhKind() const { return fEzhKind; }

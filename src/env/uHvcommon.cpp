@@ -7,12 +7,42 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 const QString kMain = QStringLiteral("hvcommon");
 const QString kFileName = QStringLiteral("hvcommon.ini");
+
+QString& shippedDemoFolder() {
+    static QString folder;
+    return folder;
+}
+
+// A history folder made just now gets the shipped demo histories of its kind, so that a new user has
+// histories to open; a file already there is never replaced.
+void copyShippedDemos(const QString& folder, const QString& ext) {
+    const QString from = shippedDemoFolder();
+    if (from.isEmpty()) return;
+    const QDir shipped(from);
+    for (const QString& name : shipped.entryList({QStringLiteral("demo*") + ext}, QDir::Files, QDir::Name)) {
+        const QString target = FolderWithBackslash(folder) + name;
+        if (QFileInfo::exists(target)) continue;
+        if (QFile::copy(shipped.filePath(name), target)) {
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+            LogFmt(QStringLiteral("hvcommon: demo history %s copied to %s."), {name, PathForDisplay(folder)});
+        }
+    }
+}
+
+// Makes the folder when it is missing; a folder made here gets the demo histories of the kind.
+void ensureHistoryFolder(const QString& path, const QString& ext) {
+    const bool made = !QFileInfo(path).isDir();
+    QString folder = path;
+    EnsureFolder(folder);
+    if (made && QFileInfo(path).isDir()) copyShippedDemos(path, ext);
+}
 
 bool isMainSection(const QString& section) {
     return section.compare(kMain, Qt::CaseInsensitive) == 0;
@@ -39,6 +69,10 @@ double parseDateTime(const QString& text) {
 }
 
 } // namespace
+
+void SetShippedDemoFolder(const QString& folder) {
+    shippedDemoFolder() = folder;
+}
 
 tHvcommon::tHvcommon(bool firstRun) {
     Log(QStringLiteral("hvcommon opening"), 1);
@@ -190,15 +224,14 @@ void tHvcommon::SetEzhDir(const QString& folder) {
 QString tHvcommon::DefaultHvhDir() const {
     if (Portable) return TreeFolder;
     // Made when missing, as the ".ezh" one is, so the default can always become the current folder.
-    QString folder = DefaultHvhFolder;
-    EnsureFolder(folder);
+    ensureHistoryFolder(DefaultHvhFolder, QStringLiteral(".hvh"));
     return DefaultHvhFolder;
 }
 
 QString tHvcommon::DefaultEzhDir() const {
     if (Portable) return TreeEzhFolder;
-    QString folder = CommonIniFolder() + QStringLiteral("ezh/");
-    EnsureFolder(folder);
+    const QString folder = CommonIniFolder() + QStringLiteral("ezh/");
+    ensureHistoryFolder(folder, QStringLiteral(".ezh"));
     return FolderWithBackslash(folder);
 }
 

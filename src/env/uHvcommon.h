@@ -6,6 +6,10 @@
 
 #include <QString>
 
+// Where the shipped demo histories lie; a default history folder made while it is set gets a copy of those
+// of its kind. Empty (the default): nothing is copied.
+void SetShippedDemoFolder(const QString& folder);
+
 class tHvcommon {
 public:
     // firstRun: this program runs for the first time (its own ini had no main section).

@@ -9,6 +9,7 @@
 #include "TarqFiles.h"
 #include "fmDimmer.h"
 #include "fmHelp.h"
+#include "uHvcommon.h"
 #include "fmMain.h"
 #include "uChartSet.h"
 #include "uLogging.h"
@@ -59,6 +60,7 @@ void InstallStartupHooks(const QString& dataFolder) {
     SetPauseFunction([](int ms) { platform::sleepMs(ms); });
     SetAbbrevChangedAnnouncer([] { return platform::announce(QString::fromLatin1(AbbrevChangedMessage)); });
     SetAbbrevProgramFolder(dataFolder);
+    SetShippedDemoFolder(dataFolder);
     if (!dataFolder.isEmpty()) SetHelpFolder(FolderWithBackslash(dataFolder) + QStringLiteral("help/"));
     InstallChartSet([](QWidget* main) { if (auto* m = qobject_cast<TEvzeltMainForm*>(main)) m->Recalc(); });
 }
@@ -69,9 +71,13 @@ int RunRookvale(int argc, char** argv, const QString& dataFolder) {
 
     tSingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.Claim()) {
-        // Another copy of this program file runs: it shows itself, and this start ends without a window.
-        instance.AskRunningCopyToRestore();
-        return 0;
+        // Another copy of this program file runs: it shows itself and opens the file named here, and this
+        // start ends without a window.
+        const QString file = TEvzeltMainForm::CommandLineFile(QCoreApplication::arguments());
+        if (instance.AskRunningCopyToRestore(3000, file)) return 0;
+        std::fprintf(stderr, "rookvale: the running copy did not take the request%s\n",
+                     file.isEmpty() ? "" : qPrintable(QStringLiteral(" to open ") + file));
+        return 1;
     }
     const QString shipped = dataFolder.isEmpty() ? ShippedDataFolder() : dataFolder;
     InstallStartupHooks(shipped);
@@ -90,6 +96,8 @@ int RunRookvale(int argc, char** argv, const QString& dataFolder) {
     Tdimmerform dimmer(form.get());
     QObject::connect(&instance, &tSingleInstance::restoreRequested, form.get(),
                      &TEvzeltMainForm::RestoreAndRaise);
+    QObject::connect(&instance, &tSingleInstance::openRequested, form.get(),
+                     &TEvzeltMainForm::OpenHandedFile, Qt::QueuedConnection);
     const QByteArray report = qgetenv("ROOKVALE_REPORT_SHOWN");
     std::unique_ptr<QObject> shownProbe;
     if (!report.isEmpty()) {

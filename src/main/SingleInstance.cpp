@@ -15,7 +15,10 @@
 namespace {
 
 constexpr char kRestoreRequest[] = "restore\n";
+// "open " and a file's absolute path, UTF-8, on one line.
+constexpr char kOpenRequest[] = "open ";
 constexpr char kRestoreAnswer[] = "ok\n";
+constexpr qint64 kMaxRequest = 8192;
 // A socket path must fit the system's limit of 107 bytes; long program paths keep their tail and a hash.
 constexpr qsizetype kMaxKeyLength = 48;
 
@@ -101,27 +104,40 @@ void tSingleInstance::onNewConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            // A request is one short line; anything else is dropped with the connection.
+            // A request is one line; anything else is dropped with the connection.
             if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > 64) socket->abort();
+                if (socket->bytesAvailable() > kMaxRequest) socket->abort();
                 return;
             }
-            const QByteArray line = socket->readLine(64);
-            if (line == kRestoreRequest) {
+            const QByteArray line = socket->readLine(kMaxRequest);
+            QString file;
+            if (line.startsWith(kOpenRequest) && line.endsWith('\n'))
+                file = QString::fromUtf8(line.mid(qsizetype(sizeof kOpenRequest) - 1).chopped(1));
+            const bool open = file.startsWith(QLatin1Char('/'));
+            if (line == kRestoreRequest || open) {
                 socket->write(kRestoreAnswer);
                 socket->flush();
                 emit restoreRequested();
+                if (open) emit openRequested(file);
             }
             socket->disconnectFromServer();
         });
     }
 }
 
-bool tSingleInstance::AskRunningCopyToRestore(int timeoutMs) {
+bool tSingleInstance::AskRunningCopyToRestore(int timeoutMs, const QString& file) {
+    QByteArray request = kRestoreRequest;
+    if (!file.isEmpty()) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        // A name with a line break cannot be handed over on one line.
+        if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) return false;
+        request = kOpenRequest + path.toUtf8() + '\n';
+        if (request.size() > kMaxRequest) return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(kRestoreRequest);
+    socket.write(request);
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(timeoutMs)) return false;

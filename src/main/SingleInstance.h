@@ -21,8 +21,9 @@ public:
     // True when this copy may run: it now holds the lock (taking over one left by a copy that was killed)
     // and listens for requests, or the lock could not be made at all. False when another copy runs.
     bool Claim();
-    // Asks the running copy to restore and raise its window; true when it took the request.
-    bool AskRunningCopyToRestore(int timeoutMs = 3000);
+    // Asks the running copy to restore and raise its window, and to open the file when one is named (an
+    // absolute path); true when it took the request.
+    bool AskRunningCopyToRestore(int timeoutMs = 3000, const QString& file = QString());
 
     // The instance name of the program path, short enough for a socket path.
     static QString InstanceKey(const QString& programPath);
@@ -32,6 +33,8 @@ public:
 signals:
     // A later start asked this copy to show itself.
     void restoreRequested();
+    // A later start handed over a file to open (after restoreRequested).
+    void openRequested(const QString& file);
 
 private:
     void onNewConnection();

@@ -306,16 +306,28 @@ void TEditNumbers::edNumbersChange() {
             fChosenSet.set(std::size_t(v));
         }
     }
-    // With autosort the numbers show ascending once the group typed is complete.
+    // With autosort the numbers show ascending once the group typed is complete. A lone digit still being
+    // typed (the 4 of 41) is not complete: sorting it now or closing on it would store a number nobody
+    // typed and send the second digit to another window.
+    const bool open = lastGroupOpen();
     const std::vector<int> typed = fChosen;
-    sortIfAuto();
+    if (!open) sortIfAuto();
     if (fChosen != typed &&
         (edNumbers->text().endsWith(QLatin1Char('-')) || int(fChosen.size()) == fToFill)) {
         ShowText();
         edNumbers->setCursorPosition(int(edNumbers->text().size()));
     }
-    SetCount(int(fChosen.size()), true);
+    SetCount(int(fChosen.size()), !open);
     BoxPad->update();
+}
+
+bool TEditNumbers::lastGroupOpen() const {
+    const QString text = edNumbers->text();
+    const int size = int(text.size());
+    if (size == 0 || edNumbers->cursorPosition() != size || !isDigit(text.back())) return false;
+    if (size >= 2 && isDigit(text.at(size - 2))) return false;
+    // A second digit could still make a number of the game of it.
+    return 10 * text.back().digitValue() <= fHighest;
 }
 
 void TEditNumbers::SetCount(int count, bool typed) {
@@ -324,11 +336,17 @@ void TEditNumbers::SetCount(int count, bool typed) {
     lbTotal->move((Panel1->width() - lbTotal->width()) / 2, lbTotal->y());
     const bool ok = count == fToFill || count == 0 || fToFill == 1;
     BtnOK->setEnabled(ok);
-    // The last digit of a complete entry closes the editor, as the user typed it.
-    if (ok && typed && !fPadDown && count > 0 && edNumbers->cursorPosition() == 3 * fToFill - 1) BtnOKClick();
+    // The last digit of a complete entry closes the editor, as the user typed it: the caret stands behind
+    // the last group (two digits, or one that cannot be extended).
+    const QString text = edNumbers->text();
+    if (ok && typed && !fPadDown && count == fToFill && edNumbers->cursorPosition() == text.size() &&
+        !text.endsWith(QLatin1Char('-')))
+        BtnOKClick();
 }
 
 void TEditNumbers::BtnOKClick() {
+    // Enter on a lone last digit: the entry is complete now, in the order autosort gives it.
+    sortIfAuto();
     const int count = int(fChosen.size());
     if (count == fToFill && count > 0)
         close(nerOK);

@@ -74,6 +74,8 @@ private:
     bool chosen(int n) const { return n >= 0 && n < 104 && fChosenSet[std::size_t(n)]; }
     bool allowed(int n) const { return n >= 0 && n < 104 && fAllowed[std::size_t(n)]; }
     void sortIfAuto();
+    // The caret stands behind a lone digit that a second digit could still make a number of the game.
+    bool lastGroupOpen() const;
 
     QFrame* Panel1 = nullptr;
     QLineEdit* edNumbers = nullptr;

@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "DialogService.h"
+#include "TarqFiles.h"
 #include "TarqText.h"
 #include "fmInput.h"
 #include "hvhu.h"
@@ -12,6 +13,7 @@
 #include "uStateAbbrev.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -460,7 +462,7 @@ void THvhPropForm::InitProperties() {
     fAbbrev = fCfg.StateAbbreviations();
     fAbbrev->SetUpdating(true);
     cbDead->setChecked(fHvh.IsDead());
-    QString folder = fCfg.GetHistoryDir();
+    QString folder = HistoryFolder();
     if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
     if (fHvh.IsLoaded()) {
         setWindowTitle(QStringLiteral("%1 (in %2)").arg(fHvh.GameName(), folder));
@@ -1007,8 +1009,22 @@ bool THvhPropForm::PropertiesChanged() {
            StructuresChanged();
 }
 
+QString THvhPropForm::HistoryFolder() const {
+    // A history keeps the folder it was opened from or saved to; a new one goes to the history folder.
+    if (!fHvh.FileName().isEmpty()) return FolderWithBackslash(QFileInfo(fHvh.FileName()).absolutePath());
+    return fCfg.GetHistoryDir();
+}
+
+QString THvhPropForm::FilePath(const QString& name) const {
+    const QString kindPath = fCfg.HistoryPathFor(name);
+    if (fHvh.FileName().isEmpty()) return kindPath;
+    if (name.compare(fHvh.BareFileName(), Qt::CaseInsensitive) == 0) return fHvh.FileName();
+    const QFileInfo kind(kindPath);
+    return HistoryFolder() + kind.completeBaseName() + QLatin1Char('.') + kind.suffix();
+}
+
 bool THvhPropForm::ApplyProperties() {
-    QString folder = fCfg.GetHistoryDir();
+    QString folder = HistoryFolder();
     if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
     if (cbAutosort->isChecked() != fHvh.AutosortDrawings()) {
         fHvh.SetAutosortDrawings(cbAutosort->isChecked());
@@ -1027,7 +1043,7 @@ bool THvhPropForm::ApplyProperties() {
         }
     }
     fHvh.SetReadOnly(false);
-    const QString path = fCfg.HistoryPathFor(edFileName->text().trimmed().toLower());
+    const QString path = FilePath(edFileName->text().trimmed().toLower());
     fHvh.SetFileName(path);
     fHvh.SetFileKind(HistoryKindOf(path));
     fHvh.SetGameName(edLottoName->text());

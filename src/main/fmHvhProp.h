@@ -83,6 +83,9 @@ private:
     void AfterStructureChange();
     // false when the autosort question was cancelled.
     bool ApplyProperties();
+    // The folder the history is saved in, and the path a file name typed in the dialog gets there.
+    QString HistoryFolder() const;
+    QString FilePath(const QString& name) const;
     void SetHints(bool existing);
 
     // Grid cells.

@@ -207,6 +207,9 @@ void TEvzeltMainForm::FormCreate(const QStringList& args) {
         QString file = CommandLineFile(args);
         fCommandLineFile = !file.isEmpty();
         if (!fCommandLineFile) file = fLastHistory;
+        // A first start: the demo 6/49 history, when the history folder holds it.
+        if (file.isEmpty() && QFileInfo(mainhist::HistoryPathFor(*cfg, QStringLiteral("demo649"))).isFile())
+            file = mainhist::HistoryPathFor(*cfg, QStringLiteral("demo649"));
 
         SetEditMode(false);
         ShowHistory(file, true);
@@ -362,6 +365,26 @@ void TEvzeltMainForm::RestoreAndRaise() {
         show();
     raise();
     activateWindow();
+}
+
+void TEvzeltMainForm::OpenHandedFile(const QString& file) {
+    // A dialog of this program is open (it may be working on the history): the file waits until it closes.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, this, [this, file] { OpenHandedFile(file); });
+        return;
+    }
+    LogFmt(QStringLiteral("File handed over by a later start: %s"), {file});
+    if (fBatchMode) {
+        information(this, QStringLiteral("Cannot change lotteries when in Batch Mode"));
+        return;
+    }
+    if (!QFileInfo(file).isFile()) {
+        reportLoadFailure(file, QStringLiteral("The file does not exist."));
+        return;
+    }
+    if (AskSaveChanges(false)) return;
+    if (tConfigData* cfg = ConfigData()) cfg->CloseAllCharts();
+    ShowHistory(file, true);
 }
 
 // ---- Shut-down --------------------------------------------------------------------------------------------

@@ -58,6 +58,10 @@ public:
     bool EditMode() const { return fEditMode; }
     // A later start of the program asked this copy to show itself.
     void RestoreAndRaise();
+    // A file handed over by a later start: opened as Open History opens a file, after the save question.
+    void OpenHandedFile(const QString& file);
+    // The file the command line names: its first argument unless that is a switch.
+    static QString CommandLineFile(const QStringList& args);
 
     tHvh* Hvh() const { return fHvh; }
     const tSummaryStats& Stats() const { return HistGrid->Stats(); }
@@ -159,8 +163,6 @@ private:
     void FormDestroy();
     // Lays the history grid out for the current history and fits the window to it.
     void InitGrid();
-    // The file the command line names: its first argument unless that is a switch.
-    static QString CommandLineFile(const QStringList& args);
 
     // Calls into parts of the window that later work fills in (fmMainPending.cpp).
     void ApplyAutoFilter();

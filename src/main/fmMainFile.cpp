@@ -416,7 +416,13 @@ void TEvzeltMainForm::BatchStep(int direction) {
 void TEvzeltMainForm::acBatchFinishExecute() {
     if (!fBatchMode) return;
     Log(QStringLiteral("Batch finished"));
-    if (!fBatchStartFile.isEmpty() && QFileInfo::exists(fBatchStartFile)) ShowHistory(fBatchStartFile, true);
+    // Out of batch mode first: the history open before comes back with its picks, its whole grid and the
+    // window's width, also when the batch found nothing to update.
+    SetBatchMode(false);
+    if (!fBatchStartFile.isEmpty() && QFileInfo::exists(fBatchStartFile))
+        ShowHistory(fBatchStartFile, true);
+    else
+        InitGrid();
     const QString summary =
         Fmt(QStringLiteral("%d files Checked\r%d Files Opened\r%d Files Updated\r%d Drawings posted"),
             {fBatchList ? fBatchList->FilesScanned() : 0, fBatchList ? fBatchList->Count() : 0,
@@ -424,7 +430,6 @@ void TEvzeltMainForm::acBatchFinishExecute() {
     ui::dialogs().information(QStringLiteral("Batch processing summary"), summary, this);
     BatchLog(QStringLiteral("Batch Processing Summary\r\n") + summary);
     fBatchList.reset();
-    SetBatchMode(false);
     acBatchStart->setEnabled(true);
     for (QAction* a : {acBatchNext, acBatchPrev, acBatchFinish})
         a->setVisible(false);

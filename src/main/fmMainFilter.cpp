@@ -26,8 +26,15 @@ void TEvzeltMainForm::ApplyAutoFilter() {
     tConfigData* cfg = ConfigData();
     if (!cfg || !fHvh || !fHvh->IsLoaded()) return;
     const QString stored = cfg->GetAutoFilter();
-    if (rtf::ApplyBallsetFilter(*fHvh, stored))
+    if (rtf::ApplyBallsetFilter(*fHvh, stored)) {
         LogFmt(QStringLiteral("Automatic filter %s kept %d drawings"), {stored, fHvh->DrawingCount()});
+    } else if (!stored.trimmed().isEmpty() && fHvh->DrawingCount() > 0) {
+        // The history stays whole; the user is told why the filter seems not to work.
+        const QString text = LogFmt(
+            QStringLiteral("Automatic filter %s matches no drawing of %s: the history is shown unfiltered."),
+            {stored, fHvh->BareFileName()});
+        ui::dialogs().information(QStringLiteral("Automatic Filter"), text, this);
+    }
 }
 
 void TEvzeltMainForm::acChartORunExecute() {

@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "DialogService.h"
 #include "HintWindow.h"
+#include "MainHistoryCalls.h"
 #include "fmGridColors.h"
 #include "fmMain.h"
 #include "hvhu.h"
@@ -10,6 +11,7 @@
 #include "uLogging.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMetaObject>
 
@@ -105,9 +107,15 @@ void TEvzeltMainForm::AttachRecentFiles() {
 void TEvzeltMainForm::acRecentExecute(int tag) {
     tConfigData* cfg = ConfigData();
     if (!cfg) return;
-    const QString name = cfg->MruList()->GetItem(tag);
-    if (name.isEmpty()) return;
+    const QString item = cfg->MruList()->GetItem(tag);
+    if (item.isEmpty()) return;
+    const QString name = item.contains(QLatin1Char('/')) ? item : mainhist::HistoryPathFor(*cfg, item);
     LogFmt(QStringLiteral("Recent file %s"), {name});
+    // A recent file that is gone leaves the open history open.
+    if (!QFileInfo(name).isFile()) {
+        reportLoadFailure(name, QStringLiteral("The file does not exist."));
+        return;
+    }
     // Unsaved edits are asked about first, as for every command that replaces the history.
     if (AskSaveChanges(false)) return;
     cfg->CloseAllCharts();

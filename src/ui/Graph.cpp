@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -23,6 +24,7 @@
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -120,6 +122,8 @@ void GraphModel::Clear() {
     m_upright = false;
     m_scrolling = false;
     m_shownSubset = 0;
+    m_inView = 0;
+    m_scrollPos = 0;
     m_table.clear();
     Changed();
 }
@@ -127,6 +131,15 @@ void GraphModel::Clear() {
 void GraphModel::SetShownSubset(int subset) {
     m_shownSubset = std::clamp(subset, 0, std::max(0, SeriesCount() - 1));
     Changed();
+}
+
+int GraphModel::PointsInView() const {
+    const int points = PointCount();
+    return m_inView > 0 ? std::min(m_inView, points) : points;
+}
+
+int GraphModel::ScrollPosition() const {
+    return std::clamp(m_scrollPos, 0, std::max(0, PointCount() - PointsInView()));
 }
 
 void GraphModel::SetTableRows(int rows) {
@@ -176,14 +189,28 @@ std::pair<double, double> GraphModel::AxisRange(int i) const {
     if (a.fixed) return {a.min, a.max};
     double lo = 0, hi = 0;
     bool any = false;
+    auto cover = [&](double v) {
+        lo = any ? std::min(lo, v) : std::min(0.0, v);
+        hi = any ? std::max(hi, v) : std::max(0.0, v);
+        any = true;
+    };
+    // Stacked bars reach the sum of their positive values above 0 and of their negative ones below.
+    QVector<double> stackUp, stackDown;
     for (int k = 0; k < SeriesCount(); ++k) {
         const GraphSeries& s = m_series[k];
         if (s.axis != i || !SeriesShown(k)) continue;
-        for (double v : s.values) {
-            lo = any ? std::min(lo, v) : std::min(0.0, v);
-            hi = any ? std::max(hi, v) : std::max(0.0, v);
-            any = true;
+        if (MethodOf(k) != PlotMethod::StackedBar) {
+            for (double v : s.values)
+                cover(v);
+            continue;
         }
+        if (stackUp.size() < s.values.size()) stackUp.resize(s.values.size()), stackDown.resize(s.values.size());
+        for (int p = 0; p < s.values.size(); ++p)
+            (s.values[p] < 0 ? stackDown[p] : stackUp[p]) += s.values[p];
+    }
+    for (int p = 0; p < stackUp.size(); ++p) {
+        cover(stackUp[p]);
+        cover(stackDown[p]);
     }
     if (!any) return {0, 1};
     return {lo < 0 ? -niceCeiling(-lo) : 0, niceCeiling(hi)};
@@ -228,7 +255,8 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         t->setData(0, u"pointtitle"_s);
     }
 
-    const int points = PointCount();
+    // The window of points drawn: first .. first + shown - 1.
+    const int first = ScrollPosition(), shown = PointsInView(), past = first + shown;
     double totalWeight = 0;
     for (const GraphAxis& a : m_axes)
         totalWeight += std::max(0.01, a.weight);
@@ -249,7 +277,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         chart->setData(1, ai);
 
         auto* xAxis = new QCategoryAxis;
-        xAxis->setRange(-0.5, std::max(0.5, points - 0.5));
+        xAxis->setRange(first - 0.5, std::max(first + 0.5, past - 0.5));
         xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         QFont small;
         small.setPointSize(7);
@@ -257,11 +285,11 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         // Labels across need room for a few characters each; upright ones only for their height.
         const double labelRoom = m_upright ? smallMetrics.height() + 1 : 36;
         const int room = std::max(1, int((size.width() - left) / labelRoom));
-        const int step = std::max(1, (points + room - 1) / room);
+        const int step = std::max(1, (shown + room - 1) / room);
         QStringList used;
         QVector<std::pair<int, QString>> labels;
         double longest = 0;
-        for (int p = 0; p < points; p += step) {
+        for (int p = first; p < past; p += step) {
             QString label = p < m_pointLabels.size() ? m_pointLabels[p] : QString::number(p + 1);
             labels.push_back({p, label});
             longest = std::max(longest, smallMetrics.horizontalAdvance(label));
@@ -281,17 +309,25 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         auto* yAxis = new QValueAxis;
         const auto [lo, hi] = AxisRange(ai);
         yAxis->setRange(lo, hi);
+        if (axis.step > 0) {
+            yAxis->setTickType(QValueAxis::TicksDynamic);
+            yAxis->setTickAnchor(0);
+            yAxis->setTickInterval(axis.step);
+        }
         yAxis->setGridLineVisible(m_gridLines == GridBoth || m_gridLines == GridValueOnly);
         yAxis->setLabelsFont(small);
         // Ticks on round steps, about five of them.
         const double tick = niceCeiling((hi - lo) / 5);
         const double ticks = (hi - lo) / tick;
-        if (std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10)
+        if (axis.step <= 0 && std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10)
             yAxis->setTickCount(int(std::round(ticks)) + 1);
-        if (std::floor(tick) == tick && std::floor(lo) == lo) yAxis->setLabelFormat(u"%d"_s);
+        if (std::floor(axis.step > 0 ? axis.step : tick) == (axis.step > 0 ? axis.step : tick) &&
+            std::floor(lo) == lo)
+            yAxis->setLabelFormat(u"%d"_s);
         chart->addAxis(yAxis, Qt::AlignLeft);
 
         QBarSeries* bars = nullptr;
+        QStackedBarSeries* stacked = nullptr;
         int legendEntries = 0;
         auto attach = [&](QAbstractSeries* s) {
             chart->addSeries(s);
@@ -304,21 +340,54 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
             const QColor color = s.color.isValid() ? s.color : kPalette[si % std::size(kPalette)];
             const PlotMethod method = MethodOf(si);
             if (!s.name.isEmpty()) ++legendEntries;
-            if (method == PlotMethod::Bar) {
-                if (!bars) {
-                    bars = new QBarSeries;
-                    bars->setBarWidth(0.8);
+            // The point colours in use, in order of first use; empty when every point has the series colour.
+            QVector<QColor> pointColors;
+            auto colorAt = [&](int p) {
+                const QColor c = s.pointColors.value(p);
+                return c.isValid() ? c : color;
+            };
+            if (!s.pointColors.isEmpty())
+                for (int p = 0; p < s.values.size(); ++p)
+                    if (!pointColors.contains(colorAt(p))) pointColors << colorAt(p);
+            if (method == PlotMethod::Bar && !pointColors.isEmpty()) {
+                // One stacked set per colour, each bar in exactly one of them, so every bar keeps its place.
+                auto* colored = new QStackedBarSeries;
+                colored->setBarWidth(0.8);
+                for (const QColor& c : pointColors) {
+                    auto* set = new QBarSet(c == pointColors.front() ? s.name : QString());
+                    for (int p = 0; p < s.values.size(); ++p)
+                        set->append(colorAt(p) == c ? s.values[p] : 0.0);
+                    set->setColor(c);
+                    set->setBorderColor(c.darker(130));
+                    colored->append(set);
                 }
+                attach(colored);
+                for (QLegendMarker* marker : chart->legend()->markers(colored))
+                    marker->setVisible(marker->label() == s.name && !s.name.isEmpty());
+                continue;
+            }
+            if (method == PlotMethod::Bar || method == PlotMethod::StackedBar) {
+                QAbstractBarSeries* group = nullptr;
+                if (method == PlotMethod::Bar) {
+                    if (!bars) bars = new QBarSeries;
+                    group = bars;
+                } else {
+                    if (!stacked) stacked = new QStackedBarSeries;
+                    group = stacked;
+                }
+                group->setBarWidth(0.8);
                 auto* set = new QBarSet(s.name);
                 for (double v : s.values)
                     set->append(v);
                 set->setColor(color);
                 set->setBorderColor(color.darker(130));
-                bars->append(set);
+                group->append(set);
                 continue;
             }
+            // Lines and points within the window and one point either side, so lines run to its edges.
+            const int from = std::max(0, first - 1), to = std::min(int(s.values.size()), past + 1);
             auto* line = new QLineSeries;
-            for (int p = 0; p < s.values.size(); ++p)
+            for (int p = from; p < to; ++p)
                 line->append(p, s.values[p]);
             line->setName(s.name);
             if (method == PlotMethod::Line) {
@@ -341,7 +410,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                 dots->setMarkerSize(7);
                 dots->setColor(color);
                 dots->setBorderColor(color.darker(130));
-                for (int p = 0; p < s.values.size(); ++p)
+                for (int p = from; p < to; ++p)
                     dots->append(p, s.values[p]);
                 attach(dots);
                 auto* fit = new QLineSeries;
@@ -366,8 +435,22 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                 attach(fit);
                 chart->legend()->markers(fit).value(0)->setVisible(false);
             }
+            if (!pointColors.isEmpty()) {
+                // Markers in the points' colours over the series.
+                for (const QColor& c : pointColors) {
+                    auto* marks = new QScatterSeries;
+                    marks->setMarkerSize(7);
+                    marks->setColor(c);
+                    marks->setBorderColor(c.darker(130));
+                    for (int p = 0; p < s.values.size(); ++p)
+                        if (colorAt(p) == c) marks->append(p, s.values[p]);
+                    attach(marks);
+                    chart->legend()->markers(marks).value(0)->setVisible(false);
+                }
+            }
         }
         if (bars) attach(bars);
+        if (stacked) attach(stacked);
         chart->legend()->setVisible(legendEntries > 1);
         chart->legend()->setAlignment(Qt::AlignTop);
         chart->legend()->setFont(small);
@@ -402,7 +485,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         }
         const QList<QAbstractSeries*> all = chart->series();
         for (const GraphAnnotation& a : m_annotations) {
-            if (a.axis != ai || all.isEmpty()) continue;
+            if (a.axis != ai || all.isEmpty() || a.x < first - 0.5 || a.x > past - 0.5) continue;
             const QPointF at = chart->mapToPosition(QPointF(a.x, a.y), all.first());
             QFont f;
             f.setPointSize(8);
@@ -508,6 +591,13 @@ Graph::Graph(QWidget* parent) : QWidget(parent) {
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_syncing) scrollTo(v);
     });
+    m_hScrollBar = new QScrollBar(Qt::Horizontal, this);
+    m_hScrollBar->setObjectName(QStringLiteral("graphHorzScrollBar"));
+    m_hScrollBar->setFocusPolicy(Qt::NoFocus);
+    m_hScrollBar->hide();
+    connect(m_hScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_syncing) scrollHorzTo(v);
+    });
 }
 
 Graph::~Graph() = default;
@@ -532,19 +622,43 @@ void Graph::scrollTo(int subset) {
     emit vertScrolled(subset);
 }
 
+void Graph::SetScrollPosition(int pos) {
+    m_model.SetScrollPosition(pos);
+    syncScrollBar();
+    update();
+}
+
+void Graph::scrollHorzTo(int pos) {
+    if (!m_model.Windowed()) return;
+    const int before = m_model.ScrollPosition();
+    m_model.SetScrollPosition(pos);
+    const int now = m_model.ScrollPosition();
+    syncScrollBar();
+    update();
+    if (now != before) emit horzScrolled(now);
+}
+
 void Graph::syncScrollBar() {
     const bool on = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
+    const bool horz = m_model.Windowed();
     m_syncing = true;
     m_scrollBar->setRange(0, std::max(0, m_model.SeriesCount() - 1));
     m_scrollBar->setValue(m_model.ShownSubset());
+    m_hScrollBar->setRange(0, std::max(0, m_model.PointCount() - m_model.PointsInView()));
+    m_hScrollBar->setPageStep(std::max(1, m_model.PointsInView()));
+    m_hScrollBar->setValue(m_model.ScrollPosition());
     m_syncing = false;
     const int w = m_scrollBar->sizeHint().width();
-    m_scrollBar->setGeometry(width() - w, 0, w, height());
+    const int hh = horz ? m_hScrollBar->sizeHint().height() : 0;
+    m_scrollBar->setGeometry(width() - w, 0, w, height() - hh);
     m_scrollBar->setVisible(on);
+    m_hScrollBar->setGeometry(0, height() - hh, width() - (on ? w : 0), hh);
+    m_hScrollBar->setVisible(horz);
 }
 
 QSize Graph::graphSize() const {
-    return !m_scrollBar->isHidden() ? QSize(width() - m_scrollBar->width(), height()) : size();
+    return QSize(width() - (!m_scrollBar->isHidden() ? m_scrollBar->width() : 0),
+                 height() - (!m_hScrollBar->isHidden() ? m_hScrollBar->height() : 0));
 }
 
 void Graph::resizeEvent(QResizeEvent* event) {
@@ -557,18 +671,34 @@ void Graph::paintEvent(QPaintEvent*) {
     const bool want = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
     if (want != !m_scrollBar->isHidden() ||
         m_scrollBar->maximum() != std::max(0, m_model.SeriesCount() - 1) ||
-        m_scrollBar->value() != m_model.ShownSubset())
+        m_scrollBar->value() != m_model.ShownSubset() || m_model.Windowed() == m_hScrollBar->isHidden() ||
+        m_hScrollBar->value() != m_model.ScrollPosition())
         syncScrollBar();
     QPainter p(this);
     m_model.Paint(p, QRectF(QPointF(0, 0), QSizeF(graphSize())));
 }
 
 void Graph::keyPressEvent(QKeyEvent* event) {
+    if (OnKeyDown && OnKeyDown(event)) return;
+    if (m_model.Windowed() && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        scrollHorzTo(m_model.ScrollPosition() + (event->key() == Qt::Key_Left ? -1 : 1));
+        return;
+    }
     if (m_model.ScrollingSubsets() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         scrollTo(m_model.ShownSubset() + (event->key() == Qt::Key_Up ? -1 : 1));
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Graph::wheelEvent(QWheelEvent* event) {
+    // A windowed graph scrolls its points (wheel away from the user goes back); otherwise the wheel is
+    // the chart's.
+    const int notches = event->angleDelta().y() / 120;
+    if (!m_model.Windowed() || notches == 0) return QWidget::wheelEvent(event);
+    scrollHorzTo(m_model.ScrollPosition() - notches * std::max(1, m_model.PointsInView() / 20));
+    event->accept();
 }
 
 int Graph::AxisTitleAt(const QPointF& pos) const {

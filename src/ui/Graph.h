@@ -10,12 +10,15 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QGraphicsScene;
 class QPagedPaintDevice;
+class QKeyEvent;
 class QScrollBar;
 class QPainter;
 
@@ -26,6 +29,8 @@ enum class PlotMethod : int {
     Line = 0,
     Bar = 1,
     Area = 3,
+    // The axis's stacked-bar series stand one on top of another at each point, in the order added.
+    StackedBar = 6,
     PointsBestLine = 8,
     PointsBestCurve = 10,
 };
@@ -40,6 +45,9 @@ struct GraphSeries {
     // Unset: the graph's plotting method.
     std::optional<PlotMethod> method;
     int axis = 0; // the stacked value axis it belongs to
+    // Colours of single points (bars, or markers over the other methods); a point without one, or with
+    // an invalid one, takes the series colour.
+    QVector<QColor> pointColors{};
 };
 
 struct GraphAxis {
@@ -50,6 +58,8 @@ struct GraphAxis {
     double max = 0;
     // Share of the plot height among the stacked axes.
     double weight = 1;
+    // A fixed interval between the value lines from 0; 0: about five round steps.
+    double step = 0;
 };
 
 struct GraphAnnotation {
@@ -106,6 +116,17 @@ public:
     // Whether series i is drawn: every series, or only the shown subset when subsets scroll.
     bool SeriesShown(int i) const { return !m_scrolling || i == m_shownSubset; }
 
+    // A window of points in view: only points ScrollPosition() .. ScrollPosition() + PointsInView() - 1
+    // are drawn, the rest reached by scrolling. 0 (the default) shows every point.
+    void SetPointsInView(int count) { m_inView = std::max(0, count), Changed(); }
+    // The points in view: the window's size, at most the points there are.
+    int PointsInView() const;
+    // The first point in view, kept within 0..PointCount() - PointsInView() as points come and go.
+    void SetScrollPosition(int pos) { m_scrollPos = std::max(0, pos), Changed(); }
+    int ScrollPosition() const;
+    // More points than are in view.
+    bool Windowed() const { return PointsInView() < PointCount(); }
+
     // A table annotation: rows of two cells (a caption and its value) boxed in the top right corner of the
     // upper plot. Setting the row count clears the cells; 0 rows removes the table.
     void SetTableRows(int rows);
@@ -156,6 +177,8 @@ private:
     bool m_upright = false;
     bool m_scrolling = false;
     int m_shownSubset = 0;
+    int m_inView = 0;
+    int m_scrollPos = 0;
     QVector<std::array<QString, 2>> m_table;
     QString m_title;
     QStringList m_subtitles;
@@ -184,6 +207,13 @@ public:
     void SetShownSubset(int subset);
     int ShownSubset() const { return m_model.ShownSubset(); }
     QScrollBar* VertScrollBar() const { return m_scrollBar; }
+    // Shows the points from pos on without reporting it (horzScrolled is for the user's moves).
+    void SetScrollPosition(int pos);
+    int ScrollPosition() const { return m_model.ScrollPosition(); }
+    QScrollBar* HorzScrollBar() const { return m_hScrollBar; }
+    // Keys reach this first; true when it used the key. Left/Right, and the wheel, otherwise move a
+    // windowed graph by one point.
+    std::function<bool(QKeyEvent*)> OnKeyDown;
     // The graph's own print dialog (through the dialog service), then the graph on the printer; true when
     // printed.
     bool PrintWithDialog(bool landscape);
@@ -203,21 +233,26 @@ signals:
     // The user moved to another subset (scroll bar or Up/Down), counted from 0; the graph already shows
     // it. The mouse wheel is left to the parent (the chart's own wheel handling).
     void vertScrolled(int subset);
+    // The user moved the window of points in view (scroll bar, Left/Right, wheel); the graph shows it.
+    void horzScrolled(int pos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The part of the widget the graph is painted in: all of it but the scroll bar.
     QSize graphSize() const;
     void syncScrollBar();
     void scrollTo(int subset);
+    void scrollHorzTo(int pos);
 
     GraphModel m_model;
     QScrollBar* m_scrollBar = nullptr;
+    QScrollBar* m_hScrollBar = nullptr;
     bool m_syncing = false;
 };
 

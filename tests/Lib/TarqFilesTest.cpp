@@ -337,18 +337,20 @@ TEST(TarqFiles, ProcessListFindsRunningPrograms) {
     EXPECT_TRUE(AnyProcessRunning({"no-such-program-here", selfName}));
     EXPECT_FALSE(AnyProcessRunning({"no-such-program-here", "neither-this"}));
 
-    // A script shows under its own name, not only under its interpreter's.
+    // A script shows under its own name, not only under its interpreter's. The name is this run's own, so
+    // that another user running the same test at once does not answer for it.
     QTemporaryDir tmp;
-    const QString script = tmp.filePath("Waiter-Script");
+    const QString name = QStringLiteral("Wt-%1").arg(QCoreApplication::applicationPid());
+    const QString script = tmp.filePath(name);
     writeFile(script, "#!/bin/sh\nread line\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess child;
     child.start(script, {});
     ASSERT_TRUE(child.waitForStarted());
-    EXPECT_TRUE(ProcessRunning("waiter-script"));
+    EXPECT_TRUE(ProcessRunning(name.toLower()));
     child.closeWriteChannel();
     ASSERT_TRUE(child.waitForFinished());
-    EXPECT_FALSE(ProcessRunning("waiter-script"));
+    EXPECT_FALSE(ProcessRunning(name.toLower()));
 }
 
 TEST(TarqFiles, InstanceNamesAndMenuTree) {

@@ -18,7 +18,7 @@ tSkipRun run(std::initializer_list<int> skips) {
 // drawings of a 6 + 1 game up to 49 where number `n` is drawn (as main number) exactly in `hits`, and
 // 45 as the bonus number only in `bonusHits`; the other positions hold 1..6 and bonus 7.
 void makeHistory(tHvh& h, int drawings, int n, const std::vector<int>& hits,
-                 const std::vector<int>& bonusHits = {}) {
+                 const std::vector<int>& bonusHits = {}, int highest = 49) {
     std::vector<fixture::Draw> draws;
     for (int d = 1; d <= drawings; ++d) {
         std::vector<int> numbers{1, 2, 3, 4, 5, 6, 7};
@@ -26,7 +26,7 @@ void makeHistory(tHvh& h, int drawings, int n, const std::vector<int>& hits,
         if (std::find(bonusHits.begin(), bonusHits.end(), d) != bonusHits.end()) numbers[6] = 45;
         draws.push_back({QDate(2020, 1, 1).addDays(d), numbers, 0});
     }
-    fixture::build(h, QStringLiteral("/nonexistent/c4.hvh"), fixture::Game{6, 1, 49, 0}, draws);
+    fixture::build(h, QStringLiteral("/nonexistent/c4.hvh"), fixture::Game{6, 1, highest, 0}, draws);
     h.SetBonusMode(bmIncluded);
     h.SetRangeEnd(drawings);
     h.SetRangeStart(1);
@@ -106,6 +106,15 @@ TEST(Chart4Patterns, PicksAndTheNextDrawing) {
     makeHistory(h, 50, 30, {48});
     stats.Build();
     EXPECT_EQ(ComputePatterns(stats, h, false).Code[30], 0);
+    // The picks record marks numbers up to 99: a pattern on 100 shows its code but is no pick, so the
+    // count agrees with the marks.
+    makeHistory(h, 51, 100, {10, 16, 27, 48, 51}, {}, 100);
+    h.SetRangeEnd(50);
+    stats.Build();
+    const tPatternResult hundred = ComputePatterns(stats, h, false);
+    EXPECT_EQ(hundred.Code[100], 1);
+    EXPECT_EQ(hundred.Picked[100], 0);
+    EXPECT_EQ(hundred.PickCount, 0);
 }
 
 TEST(Chart4Views, MarksTextsAndSkipsOfOneNumber) {

@@ -9,6 +9,7 @@
 #include "fmPrintReady.h"
 #include "hvhPicks.h"
 
+#include <QMenu>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -165,6 +166,33 @@ TEST_F(Chart4Test, ViewsScrollByKeysAndKeepTheirSettings) {
     ASSERT_TRUE(chart->FormKeyDown(Qt::Key_End));
     EXPECT_EQ(v.sbHorz->value(), v.sbHorz->maximum());
     EXPECT_FALSE(chart->FormKeyDown(Qt::Key_A));
+}
+
+// A right click on a view's heading row or fixed column makes the font commands the heading font's; one on
+// a drawing cell makes them the cell font's again.
+TEST_F(Chart4Test, ARightClickOnAViewsHeadingPicksTheHeadingFont) {
+    TChart4* chart = open4();
+    TChart4View& v = *chart->View;
+    chart->resize(420, 500);
+    for (const int tab : {1, 2}) {
+        SCOPED_TRACE(tab == 1 ? "4a" : "4b");
+        chart->tabset1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const int x = tab == 1 ? CellLeft4a(v.Metrics(), v.pbox1->width(), 7) + 2 : 5;
+        const QPoint heading(x, 2), cell(x, v.Metrics().HeaderHeight + 2);
+        const QPoint fixed(v.pbox1->width() - 3, v.Metrics().HeaderHeight + 2);
+        struct Click {
+            QPoint at;
+            bool heading;
+        };
+        for (const Click& c : {Click{heading, true}, Click{cell, false}, Click{fixed, true}}) {
+            QTest::mouseClick(v.pbox1, Qt::RightButton, Qt::NoModifier, c.at);
+            EXPECT_EQ(chart->HeadingClicked(), c.heading) << c.at.x() << "," << c.at.y();
+        }
+        QTest::mouseClick(v.pbox1, Qt::RightButton, Qt::NoModifier, heading);
+        emit chart->PopupMenu1->aboutToShow();
+        EXPECT_EQ(chart->acFontLarger->text(), QStringLiteral("Increase Heading Font size"));
+    }
 }
 
 TEST_F(Chart4Test, ShowHitsAndScalingRecompute) {

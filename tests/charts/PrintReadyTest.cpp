@@ -284,3 +284,26 @@ TEST_F(PrintReadyTest, SetupTakesThePrinterDialogsChoice) {
     }));
     EXPECT_FALSE(job->Options.Portrait);
 }
+
+// A grid wider than the paper prints each page once per column segment: the entire chart's count in the
+// dialog is the number of sheets printed.
+TEST_F(PrintReadyTest, TheEntireChartCountsEverySheetPrinted) {
+    ui::StringGrid wide;
+    wide.SetColCount(30);
+    wide.SetRowCount(301);
+    for (int r = 0; r <= 300; ++r)
+        for (int c = 0; c < 30; ++c)
+            wide.SetCell(c, r, QStringLiteral("cell %1 of row %2").arg(c).arg(r));
+    RecordingDevice paper(300, {2550, 3300});
+    thvp job(QStringLiteral("Report Title"), &wide, rkLastPage, QStringLiteral("RPT #4"));
+    job.SetDevice(tPrintDevice{&paper, {2550, 3300}, {}, {}});
+    QString caption;
+    ASSERT_TRUE(run(job, [&](TPrintReady& f) {
+        f.rbFullDoc->click();
+        caption = f.rbFullDoc->text();
+        f.BtnPrint->click();
+    }));
+    ASSERT_GT(job.SegmentCount, 1);
+    ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
+    EXPECT_EQ(caption, QStringLiteral("Entire Chart (%1 pages)").arg(job.SheetsPrinted));
+}

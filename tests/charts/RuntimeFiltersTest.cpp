@@ -83,6 +83,23 @@ TEST(RuntimeFilters, TalliesCountTheActiveRangeOnly) {
     EXPECT_EQ(w.Total, f.SumRangeCount(w.Low, w.High));
 }
 
+// 70% of 170 drawings is 119: 118 drawings on the middle sum are not enough, so the window widens to the
+// next sum that holds drawings.
+TEST(RuntimeFilters, DefaultSumRangeTargetIsSeventyPercentTruncated) {
+    std::vector<fixture::Draw> draws;
+    for (int i = 0; i < 170; ++i)
+        draws.push_back({QDate(2024, 1, 1).addDays(i), i < 118 ? std::vector<int>{20, 21, 22, 23, 30, 34}
+                                                               : std::vector<int>{20, 21, 22, 23, 30, 44}});
+    tHvh h;
+    fixture::build(h, testsupport::homeDir() + QStringLiteral("/seventy.hvh"), kGame, draws);
+    tRuntimeFilters f(h);
+    f.Tally();
+    const tSumWindow w = f.DefaultSumRange();
+    EXPECT_EQ(w.Low, 140);
+    EXPECT_EQ(w.High, 160);
+    EXPECT_EQ(w.Total, 170);
+}
+
 TEST(RuntimeFilters, DefaultSumRangeStopsAtTheEdgesOfTheSums) {
     // Empty drawings have the sum 0, which no tally counts: the window widens to every sum and stops.
     tHvh h;

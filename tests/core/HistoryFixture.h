@@ -72,6 +72,14 @@ inline std::vector<Draw> drawsWithHits(int count, int positions,
     return draws;
 }
 
+// One drawing every three days from 1 January 2024 for each list of numbers (main then bonus).
+inline std::vector<Draw> drawsOf(const std::vector<std::vector<int>>& numbers) {
+    std::vector<Draw> draws;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        draws.push_back({QDate(2024, 1, 1).addDays(qint64(i) * 3), numbers[i], 0});
+    return draws;
+}
+
 // count drawings every `every` days from start, numbers from a fixed pseudo-random sequence.
 inline std::vector<Draw> series(const Game& game, int count, QDate start, int every, bool sorted = true) {
     std::vector<Draw> draws;

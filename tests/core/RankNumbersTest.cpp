@@ -63,6 +63,20 @@ TEST(RankNumbers, OrdersByScoreThenSkipsThenHitsThenNumber) {
          },
          // scores 4:7 8:5 5:3 2:1 7:1 3:0 1:-1 6:-1
          {8, 4, 8, 5, 2, 7, 3, 1, 6}},
+        {"forced numbers rank above any score, excluded ones below, by skips among themselves",
+         [](tHvh& h, tPicksRecord& r) {
+             h.SetPickWeight(1, 200);
+             StoreChartPicks(r, '3', pickBytes({5, 2}));
+             tPickBytes values{};
+             values[4] = 100;
+             values[7] = 255;
+             StoreChartPicks(r, 'U', values);
+             StoreChartPicks(r, 'F', pickBytes({8, 6}));
+             StoreChartPicks(r, 'X', pickBytes({3, 7, 8}));
+         },
+         // forced 6 (8 is excluded too); scores 2:200 5:200 4:100 1:0; excluded 3 (skips 0), then 7 and
+         // 8 (skips 5), 7's value 255 notwithstanding
+         {8, 6, 2, 5, 4, 1, 3, 7, 8}},
         {"equal weights add up with the value",
          [](tHvh&, tPicksRecord& r) {
              StoreChartPicks(r, '3', pickBytes({7}));

@@ -75,10 +75,11 @@ TEST(ExportRules, CellPipeline) {
         {"<b>12</b><br>more", 0, "12"},
         {"<B>12</B> <BR>more", 0, "\"12 \""}, // trimmed before the cut, so the blank stays
         {"  7  ", 1, "7"},
-        {"03-15-27", 0, "03,15,27"},
+        {"03-15-27", 0, "\"03,15,27\""}, // one field, as its heading is one
         {"03-15-27", 1, "03-15-27"},
         {"1-2-3", 0, "1-2-3"},
         {"Mon 03-15-27", 0, "\"Mon 03,15,27\""},
+        {"Mon 03-15-27", 1, "\"Mon 03-15-27\""},
         {"a b", 3, "\"a b\""},
         {"say \"hi\"", 1, "\"say \"hi\"\""},   // text files keep quotes as they are
         {"say\"hi\"", 0, "\"say\"\"hi\"\"\""}, // comma files double them

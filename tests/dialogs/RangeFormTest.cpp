@@ -5,10 +5,12 @@
 #include "fmRange.h"
 #include "hvhu.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 
 using dlgtest::child;
@@ -129,24 +131,55 @@ TEST_F(RangeFormTest, SetsTheRangeByDateMovingToTheDrawingsOfThatDate) {
     tHvh& h = plain(300, [](std::vector<fixture::Draw>& draws) { draws[10].date = draws[9].date; });
     const QDate shared = h.DrawingDate(10);
     int first = 0, last = 0;
+    // A date typed into the picker counts when it is left.
+    auto enter = [](QDateEdit* picker, const QDate& date) {
+        picker->setFocus();
+        picker->setDate(date);
+        emit picker->editingFinished();
+    };
     ASSERT_TRUE(runOnRange(false, first, last, [&](TRangeForm& d) {
         dlgtest::showActive(d);
         auto* dtStart = child<QDateEdit>(d, "dtStart");
         auto* dtStop = child<QDateEdit>(d, "dtStop");
-        dtStart->setFocus();
-        dtStart->setDate(shared);
+        enter(dtStart, shared);
         EXPECT_EQ(text(d, "edStart"), QStringLiteral("10")) << "a start takes the first drawing of its date";
         // A day without a drawing: the drawing the search stopped at, and the picker follows it.
-        dtStart->setDate(h.DrawingDate(20).addDays(1));
+        enter(dtStart, h.DrawingDate(20).addDays(1));
         EXPECT_EQ(text(d, "edStart"), QStringLiteral("21"));
         EXPECT_EQ(dtStart->date(), h.DrawingDate(21));
-        dtStop->setFocus();
-        dtStop->setDate(shared);
+        enter(dtStop, shared);
         EXPECT_EQ(text(d, "edStop"), QStringLiteral("11"));
-        dtStop->setDate(h.DrawingDate(250));
+        enter(dtStop, h.DrawingDate(250));
         click(d, "BtnOK");
     }));
     EXPECT_EQ(first, 21);
+    EXPECT_EQ(last, 250);
+}
+
+// A date picked in the calendar, and a day typed digit by digit (the first digit alone names a day without
+// a drawing), set the range when OK is pressed.
+TEST_F(RangeFormTest, APickedOrTypedDateSetsTheRangeOnOK) {
+    // Drawings every third day from 2 January 2010: 4 February is drawing 12, 22 February drawing 18.
+    tHvh& h = plain(300);
+    ASSERT_EQ(h.DrawingDate(12), QDate(2010, 2, 4));
+    ASSERT_EQ(h.DrawingDate(18), QDate(2010, 2, 22));
+    int first = 0, last = 0;
+    ASSERT_TRUE(runOnRange(false, first, last, [&](TRangeForm& d) {
+        dlgtest::showActive(d);
+        setText(d, "edStart", QStringLiteral("12"));
+        auto* dtStart = child<QDateEdit>(d, "dtStart");
+        ASSERT_EQ(dtStart->date(), QDate(2010, 2, 4));
+        dtStart->setFocus();
+        dtStart->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(dtStart, QStringLiteral("22"));
+        EXPECT_EQ(dtStart->date(), QDate(2010, 2, 22));
+        // The stop date from the calendar, as a click on a day gives it.
+        QCalendarWidget* calendar = child<QDateEdit>(d, "dtStop")->calendarWidget();
+        calendar->setSelectedDate(h.DrawingDate(250));
+        emit calendar->clicked(h.DrawingDate(250));
+        click(d, "BtnOK");
+    }));
+    EXPECT_EQ(first, 18);
     EXPECT_EQ(last, 250);
 }
 

@@ -134,11 +134,15 @@ TEST_F(Downloader, UsageTextAndTooFewArguments) {
         EXPECT_EQ(dialogs().calls()[0].icon, ui::Icon::Information);
         dialogs().verifyAndClear();
     }
-    // The program's own entry: no arguments, the usage box, exit code 0.
+    // The program's own entry: no arguments, the usage box and the usage on stderr, a failing exit code.
     dialogs().expectMessage("Program requires three parameters.");
     char name[] = "dunmere";
     char* argv[] = {name, nullptr};
-    EXPECT_EQ(RunDownloader(1, argv), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunDownloader(1, argv), tMainRun::kUsageExitCode);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Program requires three parameters."), std::string::npos) << err;
+    EXPECT_NE(err.find("syntax:  Dunmere #1  #2  #3"), std::string::npos) << err;
 }
 
 TEST_F(Downloader, ArgumentsNamesAndAddresses) {

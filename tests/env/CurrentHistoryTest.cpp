@@ -99,7 +99,8 @@ TEST_F(CurrentHistoryTest, OpensWithSavedRangeBonusDefaultPicksAndRecordsIt) {
     EXPECT_EQ(c.HitStats()->KeyCount(), 30 * 6);
     EXPECT_EQ(shared(QStringLiteral("hvcommon"), QStringLiteral("lasthistory")), QStringLiteral("fl0653"));
     EXPECT_EQ(c.GetLastHistory(), hvhDir + QStringLiteral("fl0653.hvh"));
-    EXPECT_EQ(c.MruList()->HvhList().CommaText(), QStringLiteral("fl0653,tx0554"));
+    EXPECT_EQ(c.MruList()->HvhList().CommaText(),
+              hvhDir + QStringLiteral("fl0653.hvh,") + hvhDir + QStringLiteral("tx0554.hvh"));
 
     c.SetBonusDefault(true);
     ASSERT_TRUE(c.SelectHistory(hvhDir + QStringLiteral("tx0554.hvh")));
@@ -107,14 +108,18 @@ TEST_F(CurrentHistoryTest, OpensWithSavedRangeBonusDefaultPicksAndRecordsIt) {
     EXPECT_EQ(c.HitStats()->KeyCount(), 12 * 6) << "the statistics follow the history opened";
     EXPECT_EQ(picks::RecordLast(h.Picks()), 0);
     EXPECT_EQ(shared(QStringLiteral("tx0554"), QStringLiteral("scoreboard")), QString());
-    EXPECT_EQ(c.MruList()->HvhList().CommaText(), QStringLiteral("tx0554,fl0653"));
+    EXPECT_EQ(c.MruList()->HvhList().CommaText(),
+              hvhDir + QStringLiteral("tx0554.hvh,") + hvhDir + QStringLiteral("fl0653.hvh"));
 
     // Nothing that cannot be opened counts as opened, whatever was open before.
     EXPECT_FALSE(c.SelectHistory(hvhDir + QStringLiteral("missing.hvh")));
     EXPECT_FALSE(c.SelectHistory(QStringLiteral("  ")));
 }
 
-TEST_F(CurrentHistoryTest, FileOutsideItsKindsFolderIsAdoptedOrPointedIntoIt) {
+// A file from a folder of several histories makes that folder the kind's folder; a lone file elsewhere
+// stays where it is: it keeps its path, is not modified by being opened, and a history of the same name in
+// the kind's folder is left alone.
+TEST_F(CurrentHistoryTest, FileOutsideItsKindsFolderIsAdoptedOrKeepsItsPath) {
     const QString crowded = root + QStringLiteral("crowded/");
     const QString lone = root + QStringLiteral("lone/");
     const QString lone2 = root + QStringLiteral("lone2/");
@@ -127,45 +132,31 @@ TEST_F(CurrentHistoryTest, FileOutsideItsKindsFolderIsAdoptedOrPointedIntoIt) {
     struct Case {
         const char* name;
         QString file;
-        std::optional<ui::Answer> question; // the overwrite question and its answer
         QString folderAfter;
-        QString fileNameAfter;
-        bool modified;
     };
     const Case cases[] = {
-        {"a folder of several histories becomes the folder",
-         crowded + QStringLiteral("ga0001.hvh"),
-         {},
-         crowded,
-         crowded + QStringLiteral("ga0001.hvh"),
-         false},
-        {"a lone file is pointed into the folder",
-         lone2 + QStringLiteral("ga0004.hvh"),
-         {},
-         hvhDir,
-         hvhDir + QStringLiteral("ga0004.hvh"),
-         true},
-        {"another file of its name there is kept when the user says no", lone + QStringLiteral("ga0003.hvh"),
-         ui::Answer::No, hvhDir, lone + QStringLiteral("ga0003.hvh"), false},
-        {"and replaced on saving when the user says yes", lone + QStringLiteral("ga0003.hvh"),
-         ui::Answer::Yes, hvhDir, hvhDir + QStringLiteral("ga0003.hvh"), true},
+        {"a folder of several histories becomes the folder", crowded + QStringLiteral("ga0001.hvh"), crowded},
+        {"a lone file keeps its path", lone2 + QStringLiteral("ga0004.hvh"), hvhDir},
+        {"also beside another file of its name in the folder", lone + QStringLiteral("ga0003.hvh"), hvhDir},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         tConfigData& c = open();
         c.SetHvhDir(hvhDir);
-        if (k.question)
-            testsupport::dialogs().expectMessage(QStringLiteral("already holds a file named"), *k.question);
         ASSERT_TRUE(c.SelectHistory(k.file));
-        testsupport::dialogs().verifyAndClear();
         EXPECT_EQ(c.GetHvhDir(), k.folderAfter);
         EXPECT_EQ(shared(QStringLiteral("hvcommon"), QStringLiteral("hvhdir")), k.folderAfter);
-        EXPECT_EQ(c.CurrentHvh->FileName(), k.fileNameAfter);
-        EXPECT_EQ(c.CurrentHvh->IsModified(), k.modified);
+        EXPECT_EQ(c.CurrentHvh->FileName(), k.file);
+        EXPECT_FALSE(c.CurrentHvh->IsModified());
         EXPECT_EQ(shared(QStringLiteral("hvcommon"), QStringLiteral("lasthistory")), BareFileName(k.file));
+        // Saving writes the file opened, and nothing in the kind's folder.
+        c.CurrentHvh->DeleteDrawing(1);
+        ASSERT_TRUE(c.SaveHvh());
+        EXPECT_EQ(countOf(k.file), 9);
         SaveConfig();
     }
     EXPECT_EQ(countOf(hvhDir + QStringLiteral("ga0003.hvh")), 4);
+    EXPECT_FALSE(QFileInfo::exists(hvhDir + QStringLiteral("ga0004.hvh")));
 }
 
 TEST_F(CurrentHistoryTest, SavedRangeRoundTripsThroughTheSharedIni) {
@@ -326,23 +317,28 @@ TEST_F(CurrentHistoryTest, HistoryArgumentIsTheFileWithoutSwitchesOrQuotes) {
 
 // ---- Recent-file lists ------------------------------------------------------------------------------------
 
+// The lists keep full paths (an older list's bare name gives way to the path of its file) and the menu
+// shows the bare names.
 TEST_F(CurrentHistoryTest, RecentListsKeepElevenPerKindAndShowTheCurrentKindsInTheMenu) {
-    touch(root + QStringLiteral("p.ini"), "[mru_list]\r\nhvhmru=a,b,\r\n");
+    touch(root + QStringLiteral("p.ini"), "[mru_list]\r\nhvhmru=/h/A.hvh,b,\r\n");
     tConfig ini(root + QStringLiteral("p.ini"));
     QMenu menu;
     int clicked = -1;
     {
         tEZmruList mru(&ini, 11, false, QStringLiteral("mru_list"));
-        EXPECT_EQ(mru.HvhList().CommaText(), QStringLiteral("a,b"));
+        EXPECT_EQ(mru.HvhList().CommaText(), QStringLiteral("/h/A.hvh,b"));
         mru.AttachMenu(
             &menu, [&](int tag) { clicked = tag; }, nullptr);
         mru.Add(QStringLiteral("/h/A.hvh"));
         EXPECT_FALSE(mru.HvhList().Modified()) << "the history at the top changes nothing";
+        mru.Add(QStringLiteral("/other/B.hvh"));
+        EXPECT_EQ(mru.HvhList().CommaText(), QStringLiteral("/other/B.hvh,/h/A.hvh"))
+            << "the bare name b gave way to the path";
         for (int i = 1; i <= 12; ++i)
             mru.Add(QStringLiteral("/h/g%1.hvh").arg(i, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(mru.HvhList().Count(), 11);
-        EXPECT_EQ(mru.GetItem(0), QStringLiteral("g12"));
-        EXPECT_EQ(mru.GetItem(10), QStringLiteral("g02"));
+        EXPECT_EQ(mru.GetItem(0), QStringLiteral("/h/g12.hvh"));
+        EXPECT_EQ(mru.GetItem(10), QStringLiteral("/h/g02.hvh"));
         ASSERT_EQ(menu.actions().size(), 10);
         EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("&1 g11"));
         EXPECT_EQ(menu.actions()[9]->text(), QStringLiteral("&a g02"));
@@ -356,9 +352,9 @@ TEST_F(CurrentHistoryTest, RecentListsKeepElevenPerKindAndShowTheCurrentKindsInT
     // Each list wrote itself, and the whole file, when freed.
     env::tProfileIni file(root + QStringLiteral("p.ini"));
     EXPECT_EQ(file.ReadString(QStringLiteral("mru_list"), QStringLiteral("ezhmru"), QString()),
-              QStringLiteral("big"));
+              QStringLiteral("/e/Big.EZH"));
     EXPECT_TRUE(file.ReadString(QStringLiteral("mru_list"), QStringLiteral("hvhmru"), QString())
-                    .startsWith(QStringLiteral("g12,g11,")));
+                    .startsWith(QStringLiteral("/h/g12.hvh,/h/g11.hvh,")));
 
     touch(root + QStringLiteral("q.ini"), "[mru_list]\r\nmrusave=0\r\nhvhmru=a\r\n");
     tConfig noSave(root + QStringLiteral("q.ini"));

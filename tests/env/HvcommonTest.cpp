@@ -266,3 +266,38 @@ TEST_F(HvcommonTest, UnusableFileGivesDefaultsAndIsLogged) {
 }
 
 } // namespace
+
+namespace {
+
+// A history folder made on first use gets the shipped demo histories of its kind; a folder that exists
+// already gets nothing, and nothing is copied when no shipped folder is known.
+TEST_F(HvcommonTest, ANewHistoryFolderGetsTheShippedDemos) {
+    const QString shipped = root + QStringLiteral("shipped/");
+    for (const char* name : {"demo649.hvh", "demo649.ezh", "demo569.hvh", "abbrev.dat"})
+        touch(shipped + QString::fromLatin1(name), QByteArray("HVH ") + name);
+    struct Reset {
+        ~Reset() { SetShippedDemoFolder(QString()); }
+    } reset;
+    SetShippedDemoFolder(shipped);
+    const QString hvhDir = dataDir + QStringLiteral("halvern/mw/"), ezhDir = dataDir + QStringLiteral("halvern/ezh/");
+    {
+        tHvcommon shared(true);
+        EXPECT_EQ(shared.DefaultHvhDir(), hvhDir);
+        EXPECT_EQ(shared.DefaultEzhDir(), ezhDir);
+    }
+    EXPECT_EQ(QDir(hvhDir).entryList(QDir::Files), (QStringList{"demo569.hvh", "demo649.hvh"}));
+    EXPECT_EQ(QDir(ezhDir).entryList(QDir::Files), (QStringList{"demo649.ezh"}));
+    EXPECT_EQ(readAll(hvhDir + QStringLiteral("demo649.hvh")), QByteArray("HVH demo649.hvh"));
+
+    // The user's own demo and a removed one stay as the user left them.
+    touch(hvhDir + QStringLiteral("demo649.hvh"), "mine");
+    QFile::remove(hvhDir + QStringLiteral("demo569.hvh"));
+    {
+        tHvcommon shared(false);
+        shared.DefaultHvhDir();
+    }
+    EXPECT_EQ(readAll(hvhDir + QStringLiteral("demo649.hvh")), QByteArray("mine"));
+    EXPECT_FALSE(QFileInfo::exists(hvhDir + QStringLiteral("demo569.hvh")));
+}
+
+} // namespace

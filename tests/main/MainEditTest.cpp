@@ -222,6 +222,52 @@ TEST_F(MainEditTest, InsertAndEditNumbers) {
                   {d.addDays(21), {19, 20, 21, 22, 23, 24}}});
 }
 
+// Typing 38 12 13 14 16 41 into the editor, for a drawing added and for one edited, with autosort on and
+// off, stores exactly those numbers: the 4 of 41 neither completes the drawing nor lets the 1 reach the
+// window that comes next (the next drawing's editor, or the main window).
+TEST_F(MainEditTest, TheLastNumberTypedIsStoredAsTyped) {
+    const QDate d(2024, 3, 2);
+    for (const bool autosort : {false, true}) {
+        SCOPED_TRACE(autosort ? "autosort" : "as typed");
+        {
+            tHvh h;
+            fixture::build(h, path(QStringLiteral("sorted.hvh")), {6, 0, 49, 0}, {{d, {1, 2, 3, 4, 5, 6}}});
+            h.SetAutosortDrawings(autosort);
+            ASSERT_TRUE(h.SaveToFile());
+        }
+        ASSERT_TRUE(form->ShowHistory(path(QStringLiteral("sorted.hvh")), true));
+        int leftOver = 0;
+        auto type = [&leftOver](const QString& keys) {
+            testsupport::dialogs().expectForm(QStringLiteral("Edit Numbers"), [keys, &leftOver](QDialog& dialog) {
+                dialog.show();
+                auto* ed = dialog.findChild<QLineEdit*>(QStringLiteral("edNumbers"));
+                ed->setFocus();
+                for (QChar k : keys) {
+                    if (!dialog.isVisible())
+                        ++leftOver;
+                    else if (k == QLatin1Char('!'))
+                        QTest::keyClick(ed, Qt::Key_Escape);
+                    else if (k == QLatin1Char('c'))
+                        dialog.findChild<QPushButton*>(QStringLiteral("BtnClear"))->click();
+                    else
+                        QTest::keyClick(ed, k.toLatin1());
+                }
+            });
+        };
+        type(QStringLiteral("381213141641")); // the added drawing
+        type(QStringLiteral("!"));            // the next one the add wizard offers
+        select(1, 1);
+        QTest::keyClick(grid(), Qt::Key_Return);
+        select(form->NumbersColumn(), 1);
+        type(QStringLiteral("c381213141641")); // the first drawing edited
+        trigger("acEditNumbers");
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_EQ(leftOver, 0);
+        const Numbers typed = autosort ? Numbers{12, 13, 14, 16, 38, 41} : Numbers{38, 12, 13, 14, 16, 41};
+        saveAndCheck({{d, typed}, {hvh().DrawingDate(2), typed}});
+    }
+}
+
 // Ctrl+1 in the number editor goes to the history's first web link (here: asks for it, as none is set).
 TEST_F(MainEditTest, CtrlOneInTheEditorOpensTheWebLink) {
     select(form->NumbersColumn(), 2);

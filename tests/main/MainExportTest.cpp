@@ -65,7 +65,7 @@ protected:
         form->findChild<QAction*>(QStringLiteral("acExport"))->trigger();
     }
     // The grid's texts as a user reads them, row by row; with csv, a list of numbers such as 01-02-03 is
-    // meant to land in a column per number.
+    // written with commas, in the one field under its heading.
     QList<QStringList> gridTexts(bool csv) const {
         QList<QStringList> rows;
         for (const QStringList& row : form->findChild<ui::StringGrid*>()->ExportTexts(true)) {
@@ -73,7 +73,7 @@ protected:
             for (const QString& c : row) {
                 const QString text = c.section(QLatin1Char('\n'), 0, 0).trimmed();
                 if (csv && text.contains(QRegularExpression(QStringLiteral("-\\d\\d-"))))
-                    cells << text.split(QLatin1Char('-'));
+                    cells << QString(text).replace(QLatin1Char('-'), QLatin1Char(','));
                 else
                     cells << text;
             }
@@ -105,6 +105,9 @@ TEST_F(MainExportTest, CsvReadsBackToTheGridTextsAndTheRulesAreOfferedAgain) {
     const QList<QStringList> expected = gridTexts(true);
     ASSERT_EQ(expected.size(), 4);
     EXPECT_EQ(read, expected);
+    ASSERT_EQ(read.size(), 4);
+    for (const QStringList& row : read)
+        EXPECT_EQ(row.size(), read[0].size()) << "every row has a field per heading: " << row.join(u'|').toStdString();
     EXPECT_EQ(ConfigData()->GetExportRules(QStringLiteral("chart2")), QStringLiteral("1;comma;all;all;;"));
 
     const QString txt = root + QStringLiteral("out/plain");

@@ -4,6 +4,7 @@
 #include "Fmt.h"
 #include "RichEditURL.h"
 #include "ScriptedDialogs.h"
+#include "StringGrid.h"
 #include "TestFiles.h"
 #include "fmMain.h"
 #include "uBaseData.h"
@@ -11,10 +12,14 @@
 #include "uHvcommon.h"
 #include "uLogging.h"
 #include "uProgramPlace.h"
+#include "uStateAbbrev.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -152,6 +157,9 @@ TEST_F(MainFileTest, BatchPostsDrawingsFileAfterFileAndWritesTheSummary) {
 TEST_F(MainFileTest, BatchWithoutDueFilesEndsAtOnceAndKeepsThreeLogs) {
     clock.set(QDateTime(QDate(2024, 3, 30), QTime(8, 0))); // nothing is due yet
     TEvzeltMainForm& f = start();
+    auto* grid = f.findChild<ui::StringGrid*>(QStringLiteral("HistGrid"));
+    ASSERT_NE(grid, nullptr);
+    const int width = f.width(), columns = grid->ColCount();
     for (int run = 1; run <= 4; ++run) {
         testsupport::dialogs()
             .expectMessage(QStringLiteral("No files were found that need updating."))
@@ -159,6 +167,9 @@ TEST_F(MainFileTest, BatchWithoutDueFilesEndsAtOnceAndKeepsThreeLogs) {
         action("acBatchStart")->trigger();
         EXPECT_FALSE(f.BatchMode());
         testsupport::dialogs().verifyAndClear();
+        // The window and its grid as they were.
+        EXPECT_EQ(f.width(), width);
+        EXPECT_EQ(grid->ColCount(), columns);
     }
     EXPECT_TRUE(batchLog().startsWith(QStringLiteral("240330 08:00:00.0   Batch Started\r\n")));
     EXPECT_TRUE(batchLog().contains(QStringLiteral("Batch Processing Summary")));
@@ -210,6 +221,99 @@ TEST_F(MainFileTest, SaveAsToTheSamePathSavesNothingAndAFilteredCopyGoesToSaveAs
     EXPECT_EQ(h.FileName(), hist + QStringLiteral("game3-1.hvh"));
     EXPECT_FALSE(h.IsTemporary());
     EXPECT_EQ(drawingsIn(hist + QStringLiteral("game3-1.hvh")), 3);
+}
+
+// A history keeps the path it was opened from or saved to. Opened from another folder it is not modified;
+// after Save As into a folder of the user's choice, Save and the properties dialog's Save write the chosen
+// file and nothing lands in the history folder. Recent Files reopens a history of a third folder, and a
+// recent file that is gone leaves the open history open.
+TEST_F(MainFileTest, AHistorySavesWhereItWasOpenedOrSavedAs) {
+    const QString away = root + QStringLiteral("away/"), chosen = root + QStringLiteral("chosen/"),
+                  third = root + QStringLiteral("third/");
+    makeHistory(away + QStringLiteral("ga100.hvh"), QDate(2024, 3, 30));
+    makeHistory(third + QStringLiteral("ga300.hvh"), QDate(2024, 3, 30), 5);
+    QDir().mkpath(chosen);
+    writeFile(iniPath.chopped(4) + QStringLiteral(".log"), {}); // not a first run: no menu-style question
+    TEvzeltMainForm& f = start();
+    f.show();
+    tHvh& h = *f.Hvh();
+    ASSERT_TRUE(f.ShowHistory(third + QStringLiteral("ga300.hvh"), true));
+    ASSERT_TRUE(f.ShowHistory(away + QStringLiteral("ga100.hvh"), true));
+    EXPECT_FALSE(h.IsModified());
+    EXPECT_EQ(h.FileName(), away + QStringLiteral("ga100.hvh"));
+
+    h.DeleteDrawing(1);
+    testsupport::dialogs().expectSaveFile(chosen + QStringLiteral("ga200.hvh"));
+    f.acSaveAsExecute();
+    EXPECT_EQ(drawingsIn(chosen + QStringLiteral("ga200.hvh")), 3);
+    h.DeleteDrawing(1);
+    EXPECT_TRUE(f.acSaveHistoryExecute());
+    EXPECT_EQ(drawingsIn(chosen + QStringLiteral("ga200.hvh")), 2);
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(LogFileName()))
+                    .contains(QStringLiteral("SaveHvh - saved ") + chosen + QStringLiteral("ga200.hvh.")));
+
+    // The name's abbreviation is a known place, so the dialog asks nothing about it.
+    ConfigData()->StateAbbreviations()->SetEntry(QStringLiteral("ga"), QStringLiteral("Georgia"));
+    testsupport::dialogs().expectForm(QStringLiteral("(in ") + root + QStringLiteral("chosen)"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("edLottoName"))->setText(QStringLiteral("Renamed"));
+        d.findChild<QPushButton*>(QStringLiteral("BtnSave"))->click();
+    });
+    action("acFileProperties")->trigger();
+    testsupport::dialogs().verifyAndClear();
+    tHvh onDisk;
+    ASSERT_TRUE(onDisk.LoadFromFile(chosen + QStringLiteral("ga200.hvh")));
+    EXPECT_EQ(onDisk.GameName(), QStringLiteral("Renamed"));
+    EXPECT_EQ(onDisk.DrawingCount(), 2);
+    EXPECT_EQ(h.FileName(), chosen + QStringLiteral("ga200.hvh"));
+    EXPECT_FALSE(QFileInfo::exists(hist + QStringLiteral("ga200.hvh")));
+    EXPECT_FALSE(QFileInfo::exists(hist + QStringLiteral("ga100.hvh")));
+    EXPECT_EQ(drawingsIn(away + QStringLiteral("ga100.hvh")), 4);
+
+    // Recent Files: the save question names the file's own folder; then a history of a third folder.
+    auto* menu = f.findChild<QMenu*>(QStringLiteral("RecentFiles1"));
+    ASSERT_NE(menu, nullptr);
+    auto recent = [menu](const QString& name) {
+        for (QAction* a : menu->actions())
+            if (a->text().endsWith(QLatin1Char(' ') + name)) {
+                a->trigger();
+                QCoreApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+    h.DeleteDrawing(1);
+    testsupport::dialogs().expectMessage(
+        QStringLiteral("Save changes to ga200.hvh?\r\rto folder ") + root + QStringLiteral("chosen"), ui::Answer::No);
+    ASSERT_TRUE(recent(QStringLiteral("ga300")));
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(h.FileName(), third + QStringLiteral("ga300.hvh"));
+    EXPECT_EQ(h.DrawingCount(), 5);
+    EXPECT_FALSE(h.IsModified());
+
+    ASSERT_TRUE(QFile::remove(away + QStringLiteral("ga100.hvh")));
+    testsupport::dialogs().expectMessage(QStringLiteral("The file does not exist."));
+    ASSERT_TRUE(recent(QStringLiteral("ga100")));
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(h.FileName(), third + QStringLiteral("ga300.hvh"));
+    EXPECT_TRUE(h.IsLoaded());
+}
+
+// A file handed over by a later start opens as Open History opens one: unsaved edits are asked about first,
+// and a cancel keeps the history open.
+TEST_F(MainFileTest, AFileHandedOverByALaterStartOpensAfterTheSaveQuestion) {
+    TEvzeltMainForm& f = start();
+    const QString other = root + QStringLiteral("elsewhere/handed.hvh");
+    makeHistory(other, QDate(2024, 3, 30), 6);
+    f.Hvh()->DeleteDrawing(1);
+    testsupport::dialogs().expectMessage(QStringLiteral("Save changes to game3.hvh?"), ui::Answer::Cancel);
+    f.OpenHandedFile(other);
+    EXPECT_EQ(f.Hvh()->BareFileName(), QStringLiteral("game3"));
+    testsupport::dialogs().expectMessage(QStringLiteral("Save changes to game3.hvh?"), ui::Answer::No);
+    f.OpenHandedFile(other);
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(f.Hvh()->FileName(), other);
+    EXPECT_EQ(f.Hvh()->DrawingCount(), 6);
+    EXPECT_EQ(drawingsIn(hist + QStringLiteral("game3.hvh")), 4);
 }
 
 TEST_F(MainFileTest, KillDuplicatesTellsWhatItRemoved) {

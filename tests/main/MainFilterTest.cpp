@@ -126,6 +126,18 @@ TEST_F(MainFilterTest, OffersToSaveEditsThenShowsTheFilteredCopyThatIsNeverSaved
     EXPECT_FALSE(h.IsTemporary());
 }
 
+// A stored ballset filter that matches no drawing leaves the history whole, and says so, also in the log.
+TEST_F(MainFilterTest, AnAutomaticFilterMatchingNothingIsReported) {
+    ConfigData()->SetAutoFilter(QStringLiteral("9"));
+    testsupport::dialogs().expectMessage(QStringLiteral("Automatic filter 9 matches no drawing of fivelot"));
+    ASSERT_TRUE(form->ShowHistory(history, true));
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(form->Hvh()->DrawingCount(), 12);
+    EXPECT_FALSE(form->Hvh()->IsTemporary());
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(LogFileName()))
+                    .contains(QStringLiteral("Automatic filter 9 matches no drawing")));
+}
+
 TEST_F(MainFilterTest, ClearFiltersInTheDialogRemovesTheStoredFilter) {
     ConfigData()->SetAutoFilter(QStringLiteral("1"));
     ASSERT_TRUE(form->ShowHistory(history, true));

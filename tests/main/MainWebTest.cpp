@@ -64,6 +64,7 @@ protected:
         iniPath = ProgramIniPath("evzelt");
         writeFile(iniPath.chopped(4) + ".log", {});
         shown.clear();
+        savedHelpFolder = HelpFolder();
         SetHelpFolder(testsupport::buildDataPath("help/"));
         SetHelpViewer([this](int context, const QString& page) { shown << qMakePair(context, page); });
     }
@@ -71,11 +72,14 @@ protected:
         form.reset();
         if (ConfigData()) SaveConfig();
         SetHelpViewer({});
+        // The help folder goes back as the test found it, for the tests that follow in any order.
+        SetHelpFolder(savedHelpFolder);
         ResetLogging();
         env::SetProgramPlace(nullptr);
         dialogs().verifyAndClear();
     }
     // The versions data as downloaded today: an upgrade entry for this program and a message, or neither.
+    QString savedHelpFolder;
     void plantVersions(bool upgrade, bool message) {
         const QDate d = QDate::currentDate();
         const QByteArray entry = upgrade ? "evzelt=0.0.0.1," + buildPlus(1).toLatin1() + ",1,ez.exe\r\n" : "";

@@ -233,3 +233,45 @@ TEST_F(NumberEditorTest, BonusNumberClosesAfterTwoDigits) {
               nerOK);
     EXPECT_EQ(numbersOf(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
 }
+
+// A last number typed as one digit that a second digit could still extend (the 4 of 41 in a game up to 49)
+// is not complete: autosort and the automatic OK wait for its second digit or Enter, and no
+// key is left over for another window. A digit that cannot be extended (4 in a game up to 9) completes.
+TEST_F(NumberEditorTest, ALoneLastDigitWaitsUntilItsNumberIsComplete) {
+    struct Case {
+        const char* name;
+        int highest;
+        QString keys; // "=" Enter
+        std::vector<int> typed;
+    };
+    const Case cases[] = {
+        {"41 in a 6/49 game", 49, QStringLiteral("121314163841"), {12, 13, 14, 16, 38, 41}},
+        {"Enter takes the 4", 49, QStringLiteral("12131416384="), {12, 13, 14, 16, 38, 4}},
+        {"4 in a game up to 9", 9, QStringLiteral("09080706054"), {9, 8, 7, 6, 5, 4}},
+    };
+    for (const Case& c : cases) {
+        for (const bool autosort : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (autosort ? ", autosort" : ""));
+            fixture::build(h, QStringLiteral("/nonexistent/e.hvh"), {6, 0, c.highest, 0},
+                           {{QDate(2024, 1, 6), {0, 0, 0, 0, 0, 0}}});
+            h.SetAutosortDrawings(autosort);
+            int leftOver = 0;
+            const std::uint8_t result = edit(0, [&](TEditNumbers& form, QLineEdit& ed) {
+                for (QChar k : c.keys) {
+                    if (!form.isVisible())
+                        ++leftOver; // would reach whatever window comes next
+                    else if (k == QLatin1Char('='))
+                        QTest::keyClick(&ed, Qt::Key_Return);
+                    else
+                        QTest::keyClick(&ed, k.toLatin1());
+                }
+                if (form.isVisible()) form.reject();
+            });
+            EXPECT_EQ(leftOver, 0);
+            EXPECT_EQ(result, nerOK);
+            std::vector<int> expected = c.typed;
+            if (autosort) std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(numbersOf(1), expected);
+        }
+    }
+}

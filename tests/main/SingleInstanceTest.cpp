@@ -17,6 +17,7 @@
 namespace {
 
 constexpr char kChildRuntimeVar[] = "RV_INSTANCE_CHILD_RUNTIME";
+constexpr char kChildFileVar[] = "RV_INSTANCE_CHILD_FILE";
 
 void say(const char* marker) {
     std::printf("@%s@\n", marker);
@@ -135,6 +136,15 @@ TEST(SingleInstance, SecondStartHandsOverAndAKilledCopyIsTakenOver) {
     ASSERT_TRUE(fourth.waitForFinished(20000));
     EXPECT_TRUE(fourth.readAllStandardOutput().contains("@second-handed-over windows=0@"));
     EXPECT_TRUE(waitForMarker(third, thirdOut, "restore-requested")) << thirdOut.toStdString();
+    // A start that names a file hands the file over to the running copy.
+    const QString file = runtime.path() + QStringLiteral("/some game.hvh");
+    env.insert(QString::fromLatin1(kChildFileVar), file);
+    QProcess fifth;
+    start(fifth);
+    ASSERT_TRUE(fifth.waitForFinished(20000));
+    EXPECT_EQ(fifth.exitCode(), 0);
+    EXPECT_TRUE(fifth.readAllStandardOutput().contains("@second-handed-over windows=0@"));
+    EXPECT_TRUE(waitForMarker(third, thirdOut, ("open " + file.toUtf8()).constData())) << thirdOut.toStdString();
     third.kill();
     third.waitForFinished(10000);
 }
@@ -145,7 +155,7 @@ TEST(SingleInstanceChild, Run) {
     if (runtime.isEmpty()) GTEST_SKIP() << "started only by SingleInstance.SecondStartHandsOver...";
     tSingleInstance instance(QCoreApplication::applicationFilePath(), runtime);
     if (!instance.Claim()) {
-        const bool taken = instance.AskRunningCopyToRestore();
+        const bool taken = instance.AskRunningCopyToRestore(3000, qEnvironmentVariable(kChildFileVar));
         const QByteArray line = QByteArray(taken ? "second-handed-over" : "second-not-taken") +
                                 " windows=" + QByteArray::number(QApplication::topLevelWidgets().size());
         say(line.constData());
@@ -155,6 +165,8 @@ TEST(SingleInstanceChild, Run) {
     window.show();
     QEventLoop loop;
     QObject::connect(&instance, &tSingleInstance::restoreRequested, &loop, [] { say("restore-requested"); });
+    QObject::connect(&instance, &tSingleInstance::openRequested, &loop,
+                     [](const QString& file) { say(("open " + file.toUtf8()).constData()); });
     say("first-running");
     // The parent kills this copy; the timer only keeps a lost child from running on.
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);

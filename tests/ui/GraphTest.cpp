@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDialog>
 #include <QGraphicsScene>
@@ -16,11 +17,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStackedBarSeries>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <cmath>
+#include <QScatterSeries>
+#include <QStackedBarSeries>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,6 +169,45 @@ TEST(GraphScene, TheGraphsPlotMethodAppliesToSeriesWithoutTheirOwn) {
     EXPECT_NEAR(curve->at(curve->count() - 1).y(), 3, 1e-9);
     m.SetPlotMethod(PlotMethod::Area);
     EXPECT_EQ(plots(m.SceneFor(QSizeF(400, 300)))[0]->series()[0]->type(), QAbstractSeries::SeriesTypeArea);
+}
+
+TEST(GraphScene, PointColoursColourSingleBarsAndMarkersInPlace) {
+    GraphModel m;
+    const QColor green(0, 128, 0), yellow(255, 255, 0), blue(0, 0, 255);
+    m.AddSeries(GraphSeries{QStringLiteral("Hits"), {5, 9, 4, 2}, blue, PlotMethod::Bar, 0,
+                            {green, green, yellow}}); // the last point has none: the series colour
+    QList<QChart*> charts = plots(m.SceneFor(QSizeF(400, 300)));
+    ASSERT_EQ(charts.size(), 1);
+    ASSERT_EQ(charts[0]->series().size(), 1);
+    auto* stacked = qobject_cast<QStackedBarSeries*>(charts[0]->series()[0]);
+    ASSERT_NE(stacked, nullptr);
+    ASSERT_EQ(stacked->count(), 3);
+    // Each bar stands once, at its own place, in its own colour's set.
+    const QList<QBarSet*> sets = stacked->barSets();
+    const std::vector<std::pair<QColor, QVector<double>>> want = {
+        {green, {5, 9, 0, 0}}, {yellow, {0, 0, 4, 0}}, {blue, {0, 0, 0, 2}}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(sets[k]->color(), want[std::size_t(k)].first) << k;
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(sets[k]->at(p), want[std::size_t(k)].second[p]) << k << "," << p;
+    }
+
+    // A line keeps its series and gets one set of markers per colour.
+    m.Series(0).method = PlotMethod::Line;
+    m.Changed();
+    charts = plots(m.SceneFor(QSizeF(400, 300)));
+    ASSERT_EQ(charts[0]->series().size(), 4);
+    auto* yellowMarks = qobject_cast<QScatterSeries*>(charts[0]->series()[2]);
+    ASSERT_NE(yellowMarks, nullptr);
+    EXPECT_EQ(yellowMarks->color(), yellow);
+    ASSERT_EQ(yellowMarks->count(), 1);
+    EXPECT_EQ(yellowMarks->at(0), QPointF(2, 4));
+
+    // Without point colours nothing changes.
+    m.Series(0).pointColors.clear();
+    m.Series(0).method = PlotMethod::Bar;
+    m.Changed();
+    EXPECT_NE(qobject_cast<QBarSeries*>(plots(m.SceneFor(QSizeF(400, 300)))[0]->series()[0]), nullptr);
 }
 
 TEST(GraphFiles, PdfAndPngGoThroughTheSamePainting) {
@@ -437,6 +480,177 @@ TEST(GraphTable, RowsOfTwoCellsBoxedInTheUpperPlot) {
     m.SetTableRows(0);
     for (QGraphicsItem* item : m.SceneFor(QSizeF(size)).items())
         EXPECT_NE(item->data(0).toString(), QLatin1String("table"));
+}
+
+} // namespace
+
+TEST(GraphStackedBars, SeriesStandOnEachOtherAndTheScaleCoversTheirSums) {
+    GraphModel m;
+    m.SetPlotMethod(PlotMethod::StackedBar);
+    m.AddSeries(GraphSeries{QStringLiteral("Below"), {3, 0, 9, 2}, Qt::blue, {}, 0});
+    m.AddSeries(GraphSeries{QStringLiteral("Above"), {4, 5, 8, 0}, Qt::yellow, {}, 0});
+    m.AddSeries(GraphSeries{QStringLiteral("Mean"), {3, 3, 3, 3}, Qt::red, PlotMethod::Line, 0});
+    m.AddAnnotation(ui::GraphAnnotation{0, 2, 17, QStringLiteral("8:9")});
+    // 9 + 8 at the third point: the scale reaches past 17, not only past 9.
+    EXPECT_EQ(m.AxisRange(0), (std::pair<double, double>(0, 20)));
+
+    const QList<QChart*> charts = plots(m.SceneFor(QSizeF(600, 400)));
+    ASSERT_EQ(charts.size(), 1);
+    QStackedBarSeries* stack = nullptr;
+    for (QAbstractSeries* s : charts[0]->series())
+        if (auto* b = qobject_cast<QStackedBarSeries*>(s)) stack = b;
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->count(), 2);
+    EXPECT_EQ(stack->barSets()[0]->label(), QStringLiteral("Below"));
+    EXPECT_EQ(stack->barSets()[1]->at(2), 8);
+    EXPECT_EQ(charts[0]->series().size(), 2); // the stack and the line
+
+    // In the picture the third bar is blue up to 9 and yellow from there to 17, where its label stands.
+    QImage image(600, 400, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    m.Paint(painter, QRectF(0, 0, 600, 400));
+    painter.end();
+    QChart* chart = charts[0];
+    const auto pixel = [&](double x, double y) {
+        return image.pixelColor(chart->mapToScene(chart->mapToPosition(QPointF(x, y), stack)).toPoint());
+    };
+    EXPECT_EQ(pixel(2, 4), QColor(Qt::blue));
+    EXPECT_EQ(pixel(2, 13), QColor(Qt::yellow));
+    EXPECT_NE(pixel(2, 18.5), QColor(Qt::yellow)); // above the stack
+    EXPECT_EQ(pixel(1, 2), QColor(Qt::yellow)); // nothing below: the upper series starts at 0
+    for (QGraphicsItem* item : m.SceneFor(QSizeF(600, 400)).items())
+        if (item->data(0).toString() == QLatin1String("annotation")) {
+            const QPointF top = chart->mapToScene(chart->mapToPosition(QPointF(2, 17), stack));
+            EXPECT_NEAR(item->sceneBoundingRect().bottom(), top.y(), 1.5);
+        }
+    if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
+        m.SavePng(shots + QStringLiteral("/graph-stacked.png"), QSize(600, 400));
+}
+
+namespace {
+
+// 200 points, 50 in view, one annotation per point.
+GraphModel windowModel() {
+    GraphModel m;
+    QVector<double> values;
+    QStringList labels;
+    for (int p = 0; p < 200; ++p) {
+        values << p % 17;
+        labels << QString::number(1000 + p);
+        m.AddAnnotation(ui::GraphAnnotation{0, double(p), double(p % 17), QString::number(p)});
+    }
+    m.AddSeries(GraphSeries{QStringLiteral("Sums"), values, {}, PlotMethod::Line, 0});
+    m.SetPointLabels(labels);
+    m.SetPointsInView(50);
+    return m;
+}
+
+int annotationCount(QGraphicsScene& scene) {
+    int n = 0;
+    for (QGraphicsItem* item : scene.items())
+        n += item->data(0).toString() == QLatin1String("annotation");
+    return n;
+}
+
+TEST(GraphWindow, OnlyThePointsInViewAreDrawnAndThePositionStaysWithinThePoints) {
+    GraphModel m = windowModel();
+    EXPECT_EQ(m.PointsInView(), 50);
+    EXPECT_TRUE(m.Windowed());
+    EXPECT_EQ(m.ScrollPosition(), 0);
+    struct Case {
+        int set, got;
+    } cases[] = {{30, 30}, {150, 150}, {151, 150}, {1000, 150}, {-5, 0}};
+    for (const Case& c : cases) {
+        m.SetScrollPosition(c.set);
+        EXPECT_EQ(m.ScrollPosition(), c.got) << c.set;
+    }
+    m.SetScrollPosition(120);
+    QGraphicsScene& scene = m.SceneFor(QSizeF(900, 500));
+    QChart* chart = plots(scene)[0];
+    auto* x = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_DOUBLE_EQ(x->min(), 119.5);
+    EXPECT_DOUBLE_EQ(x->max(), 169.5);
+    EXPECT_EQ(x->categoriesLabels().first(), QStringLiteral("1120"));
+    EXPECT_EQ(annotationCount(scene), 50);
+    // The line holds the window and one point either side.
+    auto* line = qobject_cast<QLineSeries*>(chart->series().value(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->count(), 52);
+    EXPECT_DOUBLE_EQ(line->at(0).x(), 119);
+
+    // A window as large as the points, or none, shows them all from the start.
+    m.SetPointsInView(500);
+    EXPECT_FALSE(m.Windowed());
+    EXPECT_EQ(m.PointsInView(), 200);
+    EXPECT_EQ(m.ScrollPosition(), 0);
+    m.Clear();
+    EXPECT_EQ(m.PointsInView(), 0);
+}
+
+TEST(GraphWindow, ValueLinesAtAFixedStep) {
+    GraphModel m;
+    m.AddSeries(GraphSeries{QStringLiteral("Counts"), {3, 27, 12}, {}, PlotMethod::Bar, 0});
+    GraphAxis a;
+    a.step = 5;
+    m.SetAxis(0, a);
+    QValueAxis* y = valueAxis(plots(m.SceneFor(QSizeF(600, 400)))[0]);
+    EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_DOUBLE_EQ(y->tickInterval(), 5);
+    EXPECT_DOUBLE_EQ(y->tickAnchor(), 0);
+}
+
+TEST(GraphWindow, ScrollBarKeysAndWheelMoveTheWindowAndReportTheUsersMovesOnly) {
+    ui::Graph graph;
+    graph.Model() = windowModel();
+    graph.resize(800, 400);
+    graph.show();
+    graph.Redraw();
+    QScrollBar* bar = graph.HorzScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 150);
+    EXPECT_EQ(bar->pageStep(), 50);
+    EXPECT_EQ(bar->geometry().bottom(), graph.height() - 1);
+    QList<int> moves;
+    QObject::connect(&graph, &ui::Graph::horzScrolled, [&](int p) { moves << p; });
+
+    graph.SetScrollPosition(150);
+    EXPECT_EQ(bar->value(), 150);
+    EXPECT_TRUE(moves.isEmpty());
+    QTest::keyClick(&graph, Qt::Key_Right); // already at the end
+    QTest::keyClick(&graph, Qt::Key_Left);
+    EXPECT_EQ(graph.ScrollPosition(), 149);
+    bar->setValue(10);
+    EXPECT_EQ(graph.ScrollPosition(), 10);
+    // Wheel away from the user goes back, by a twentieth of the window per notch.
+    QWheelEvent wheel(QPointF(100, 100), graph.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&graph, &wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_EQ(moves, (QList<int>{149, 10, 8}));
+
+    // The chart's key handler comes first and may take a key.
+    graph.OnKeyDown = [&](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Home) return false;
+        graph.SetScrollPosition(0);
+        return true;
+    };
+    QTest::keyClick(&graph, Qt::Key_Home);
+    EXPECT_EQ(graph.ScrollPosition(), 0);
+    QTest::keyClick(&graph, Qt::Key_Right);
+    EXPECT_EQ(graph.ScrollPosition(), 1);
+
+    // Without a window: no bar, and the keys and wheel are left alone.
+    graph.Model().SetPointsInView(0);
+    graph.Redraw();
+    EXPECT_FALSE(bar->isVisible());
+    QTest::keyClick(&graph, Qt::Key_Left);
+    QWheelEvent wheel2(QPointF(100, 100), graph.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&graph, &wheel2);
+    EXPECT_FALSE(wheel2.isAccepted());
+    EXPECT_EQ(moves.size(), 4);
 }
 
 } // namespace

@@ -1,0 +1,499 @@
+// Chart B's figures over the active range: the games-out distribution in one pass, then the In-Last
+// counts, windows, runs and skips due in a second pass that keeps each number's last hit, so that no
+// games-out value is looked up twice.
+#include "uChartB.h"
+
+#include "TarqNumbers.h"
+#include "hvhu.h"
+#include "uHitStats.h"
+#include "uQsort.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRunRows = tChartBStats::kMaxCount + 1;
+constexpr int kRunCols = tChartBStats::kMaxGamesOut + 1;
+
+// The drawings since a key last hit at or before a, given its last hit (0: none) and where it is valid.
+int skipsFrom(int lastHit, int validFrom, int a) {
+    return lastHit >= validFrom && lastHit <= a ? a - lastHit : a - validFrom + 1;
+}
+
+} // namespace
+
+std::int32_t tChartBStats::ClampRows(std::int32_t stored) {
+    return std::clamp(stored, 0, kMaxRows);
+}
+
+std::int32_t tChartBStats::ClampInLast(std::int32_t stored) {
+    return std::clamp(stored, 0, kMaxInLast);
+}
+
+int tChartBStats::PoolNumber(const tHvh& history, int number, int position) {
+    return position <= history.NumbersPerDrawing() ? number : number + 100;
+}
+
+int tChartBStats::SkipsOf(const tHvh& history, const THitStats& hits, int v, int a) {
+    if (!history.HasSeparateBonusPool()) return hits.SkipsSinceHit(v, a);
+    const int n = v > 100 ? v - 100 : v;
+    const int s = std::max(history.RangeFirst(), history.NumberValidFrom(a, n));
+    return skipsFrom(hits.FindHit(v, a), s, a);
+}
+
+std::int32_t tChartBStats::Median10(std::vector<std::int32_t> values) {
+    if (values.empty()) return 0;
+    const std::size_t k = values.size() / 2;
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    const std::int64_t low = *lo, span = std::int64_t(*hi) - low;
+    std::int64_t lower = 0, upper = 0;
+    if (low >= 0 && span <= std::int64_t(values.size()) + 4096) {
+        // Small non-negative values (counts, sums of games out): counted, not sorted.
+        std::vector<std::int32_t> counts(std::size_t(span) + 1, 0);
+        for (std::int32_t v : values)
+            ++counts[std::size_t(v - low)];
+        std::size_t seen = 0;
+        bool lowerFound = false;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            seen += std::size_t(counts[i]);
+            if (!lowerFound && k > 0 && seen >= k) lower = low + std::int64_t(i), lowerFound = true;
+            if (seen > k) {
+                upper = low + std::int64_t(i);
+                break;
+            }
+        }
+    } else {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(k), values.end());
+        upper = values[k];
+        if (k > 0) lower = *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(k));
+    }
+    if (values.size() % 2) return std::int32_t(upper * 10);
+    return std::int32_t((lower + upper) * 10 / 2);
+}
+
+void tChartBStats::clear() {
+    OutHits.clear();
+    OutCumulative.clear();
+    DrawingOutSums.clear();
+    ShortCounts.clear();
+    LongCounts.clear();
+    TotalDrawn = 0;
+    SumTotal = 0;
+    HighestSum = 0;
+    LowestSum = -1;
+    SumMedian10 = SumMedianPerNumber100 = 0;
+    SumAverage10 = 0;
+    OutCounter.fill(0);
+    ShortTotal = LongTotal = 0;
+    ShortMedian10 = LongMedian10 = CurrentInLast = 0;
+    WindowCount.clear();
+    WindowLow.clear();
+    LowTimes.clear();
+    WindowSum.clear();
+    WindowHigh.clear();
+    HighTimes.clear();
+    WindowTotal = 0;
+    m_countTimes.clear();
+    m_skipsDue.assign(kMaxGamesOut + 1, {});
+    m_runs.assign(kRunRows, {});
+    m_follow.fill(0);
+    m_ready = false;
+}
+
+void tChartBStats::Recalc(const tHvh& history, const THitStats& hits) {
+    (void)hits;
+    clear();
+    m_rangeFirst = history.RangeFirst();
+    m_rangeLast = history.RangeLast();
+    if (history.DrawingCount() == 0 || m_rangeFirst < 1 || m_rangeLast < m_rangeFirst) return;
+    gamesOutReport(history);
+    inLastAndWindows(history);
+    m_ready = true;
+}
+
+void tChartBStats::gamesOutReport(const tHvh& history) {
+    const int first = m_rangeFirst, count = m_rangeLast - m_rangeFirst + 1;
+    const int n = history.NumbersPerDrawing();
+    const int p1 = history.FirstPositionInUse(), p2 = history.LastPositionInUse();
+    OutHits.assign(1000, 0);
+    DrawingOutSums.assign(std::size_t(count), 0);
+    int largest = 0;
+    // Games out of each number since its last hit. Every drawing adds one for the numbers up to its
+    // highest: that is counted as the drawings (step) since a number's base, and written into the
+    // number's count only when the highest changes or the number hits.
+    std::array<std::int32_t, 101> out{}, base{};
+    int step = 0;
+    // The highest numbers follow the structure a drawing falls in; they are looked up when it changes.
+    int structure = -1, mainHighest = 0, bonusHighest = 0;
+    auto counter = [&](int k) {
+        return out[std::size_t(k)] + (k <= mainHighest ? step - base[std::size_t(k)] : 0);
+    };
+    for (int r = 0; r < count; ++r) {
+        const int d = first + r;
+        const std::uint8_t* numbers = history.DrawingRecord(d) + hvhrec::Numbers;
+        if (const int k = history.StructureIndexOf(d); k != structure) {
+            structure = k;
+            for (int v = 1; v <= 100; ++v) {
+                out[std::size_t(v)] = counter(v);
+                base[std::size_t(v)] = step;
+            }
+            mainHighest = std::min(history.HighestNumberAt(d), 100);
+            bonusHighest = history.BonusHighestAt(d);
+        }
+        int limit = mainHighest;
+        std::int32_t sum = 0;
+        for (int p = p1; p <= p2; ++p) {
+            if (p > n) limit = bonusHighest;
+            const int v = numbers[p - 1];
+            if (v == 0 || v > limit || v > 100) continue;
+            ++TotalDrawn;
+            const int g = counter(v);
+            if (g >= int(OutHits.size())) OutHits.resize(std::size_t(g) + 1, 0);
+            ++OutHits[std::size_t(g)];
+            sum += g;
+            largest = std::max(largest, g);
+        }
+        DrawingOutSums[std::size_t(r)] = sum;
+        SumTotal += sum;
+        HighestSum = std::max(HighestSum, sum);
+        if (r > 9) LowestSum = LowestSum < 0 ? sum : std::min(LowestSum, sum);
+        ++step;
+        for (int p = p1; p <= p2; ++p) {
+            const int v = numbers[p - 1];
+            if (v != 0 && v <= 100) {
+                out[std::size_t(v)] = 0;
+                base[std::size_t(v)] = step;
+            }
+        }
+    }
+    for (int v = 1; v <= 100; ++v)
+        OutCounter[std::size_t(v)] = counter(v);
+    const int analysed = history.NumbersAnalysed();
+    SumAverage10 = analysed > 0 ? SumTotal * 10 / analysed : 0;
+    OutHits.resize(std::size_t(largest) + 1);
+    OutCumulative.assign(OutHits.size(), 0);
+    const std::int64_t half = TotalDrawn / 2, threeQuarters = std::int64_t(TotalDrawn) * 75 / 100;
+    std::int64_t running = 0;
+    for (int g = 0; g <= largest; ++g) {
+        running += OutHits[std::size_t(g)];
+        OutCumulative[std::size_t(g)] = std::int32_t(running);
+        if (running >= half) {
+            if (DefaultShortInLast == 0) DefaultShortInLast = std::min(g + 1, kMaxInLast);
+            if (ShortInLast == 0) ShortInLast = DefaultShortInLast;
+        }
+        if (running >= threeQuarters) {
+            if (DefaultLongInLast == 0) DefaultLongInLast = std::min(g + 1, kMaxInLast);
+            if (LongInLast == 0) LongInLast = DefaultLongInLast;
+        }
+    }
+    if (GamesOutRows == 0) GamesOutRows = ShortInLast;
+    GamesOutRows = std::clamp(GamesOutRows, 0, kMaxGamesOut);
+    SumMedian10 = Median10(DrawingOutSums);
+    SumMedianPerNumber100 = analysed > 0 ? std::int32_t(std::int64_t(SumMedian10) * 10 / analysed) : 0;
+}
+
+void tChartBStats::inLastAndWindows(const tHvh& history) {
+    const int first = m_rangeFirst, last = m_rangeLast, count = last - first + 1;
+    const int N = ShortInLast, N75 = LongInLast, rows = GamesOutRows;
+    const int start = first + N, full = first + 2 * N;
+    const int n = history.NumbersPerDrawing(), all = history.NumbersPlusBonus();
+    const int p1 = history.FirstPositionInUse(), p2 = history.LastPositionInUse();
+    const int used = std::max(0, p2 - p1 + 1);
+    const bool separate = history.HasSeparateBonusPool();
+    const tBonusMode mode = history.BonusMode();
+
+    const std::size_t R = std::size_t(rows) + 1;
+    WindowCount.assign(R, 0);
+    WindowLow.assign(R, count);
+    LowTimes.assign(R, 0);
+    WindowSum.assign(R, 0);
+    WindowHigh.assign(R, 0);
+    HighTimes.assign(R, 0);
+    m_countTimes.assign(R, {});
+    ShortCounts.assign(std::size_t(count), 0);
+    LongCounts.assign(std::size_t(count), 0);
+
+    // A row's count stays as it is over a stretch of windows: the stretch is recorded when the count
+    // changes (or the range ends), as often as it lasted.
+    std::vector<int> since(R, first);
+    auto flush = [&](int t, int end) {
+        const int lo = std::max(since[std::size_t(t)], full), hi = std::min(end - 1, last);
+        since[std::size_t(t)] = end;
+        if (hi < lo) return;
+        const std::int32_t k = hi - lo + 1;
+        const std::size_t i = std::size_t(t);
+        const std::int32_t u = WindowCount[i];
+        if (u < WindowLow[i]) LowTimes[i] = 0;
+        if (u <= WindowLow[i]) {
+            WindowLow[i] = u;
+            LowTimes[i] += k;
+        }
+        if (u > WindowHigh[i]) HighTimes[i] = 0;
+        if (u >= WindowHigh[i]) {
+            WindowHigh[i] = u;
+            HighTimes[i] += k;
+        }
+        WindowSum[i] += std::int64_t(u) * k;
+        std::vector<std::int32_t>& times = m_countTimes[i];
+        if (std::size_t(u) >= times.size()) times.resize(std::size_t(u) + 1, 0);
+        times[std::size_t(u)] += k;
+    };
+    // A drawing's changes are gathered per row first: a row that loses and gains a hit in the same
+    // drawing keeps its count and its stretch.
+    std::vector<std::int32_t> delta(R, 0);
+    std::vector<int> touched;
+    touched.reserve(64);
+    // Few rows are scanned whole; many are visited through the list of those touched.
+    const bool scanRows = rows < 64;
+    if (scanRows)
+        for (int t = 0; t <= rows; ++t)
+            touched.push_back(t);
+    auto change = [&](int t, int by) {
+        if (!scanRows && delta[std::size_t(t)] == 0) touched.push_back(t);
+        delta[std::size_t(t)] += by;
+    };
+    auto applyChanges = [&](int j) {
+        for (int t : touched) {
+            std::int32_t& d = delta[std::size_t(t)];
+            if (d != 0) {
+                flush(t, j);
+                WindowCount[std::size_t(t)] += d;
+                d = 0;
+            }
+        }
+        if (!scanRows) touched.clear();
+    };
+
+    // Each drawing's games-out values are kept for the N + 6 latest drawings: the window removes them N
+    // drawings later and the skips-due table reads the last N + 6.
+    const int ring = N + 6;
+    std::vector<std::int32_t> kept(std::size_t(ring) * std::size_t(std::max(used, 1)), -1);
+    auto keptAt = [&](int j) { return kept.data() + std::size_t((j - first) % ring) * std::size_t(used); };
+
+    // Which last hits a position's number is measured from: a main position from the main hits, a bonus
+    // one from the bonus hits in a separate pool; otherwise by the bonus mode (both when included).
+    std::array<int, 26> fromMain{}, fromBonus{};
+    for (int p = p1; p <= p2 && p <= kMaxCount; ++p) {
+        const bool bonusPosition = p > n;
+        if (separate) {
+            fromMain[std::size_t(p)] = !bonusPosition;
+            fromBonus[std::size_t(p)] = bonusPosition;
+        } else {
+            fromMain[std::size_t(p)] = mode != bmBonusOnly;
+            fromBonus[std::size_t(p)] = mode == bmIncluded || mode == bmBonusOnly;
+        }
+    }
+    std::array<int, 256> lastMain{}, lastBonus{}, valid{};
+    int structure = -1;
+    for (int j = first; j <= last; ++j) {
+        const int a = j - 1;
+        const int k = history.StructureIndexOf(a);
+        if (k != structure) {
+            structure = k;
+            for (int v = 1; v < 256; ++v)
+                valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v));
+        }
+        if (j > full) {
+            const std::int32_t* leaving = keptAt(j - N);
+            for (int i = 0; i < used; ++i)
+                if (leaving[i] >= 0 && leaving[i] <= rows) change(leaving[i], -1);
+        }
+        const std::uint8_t* numbers = history.DrawingRecord(j) + hvhrec::Numbers;
+        std::int32_t* entering = keptAt(j);
+        int m = 0, l = 0;
+        for (int p = p1; p <= p2; ++p) {
+            const int v = numbers[p - 1];
+            std::int32_t& slot = entering[p - p1];
+            slot = -1;
+            if (v == 0) continue;
+            // The later of the last hits the position counts, not before the number is valid.
+            const int hit = std::max(lastMain[std::size_t(v)] * fromMain[std::size_t(p)],
+                                     lastBonus[std::size_t(v)] * fromBonus[std::size_t(p)]);
+            int g = a - std::max(hit, valid[std::size_t(v)] - 1);
+            if (g < 0) continue;
+            l += g < N75;
+            m += g < N;
+            g = std::min(g, kMaxGamesOut);
+            slot = g;
+            if (j > start && g <= rows) change(g, +1);
+        }
+        applyChanges(j);
+        for (int p = 1; p <= all; ++p) {
+            const int v = numbers[p - 1];
+            if (v != 0) (p <= n ? lastMain : lastBonus)[std::size_t(v)] = j;
+        }
+        ShortCounts[std::size_t(j - first)] = m;
+        LongCounts[std::size_t(j - first)] = l;
+        ShortTotal += m;
+        LongTotal += l;
+    }
+    for (int t = 0; t <= rows; ++t)
+        flush(t, last + 1);
+    WindowTotal = std::max(0, last - full + 1);
+
+    // Runs of equal short counts, and what followed a drawing with the last drawing's count.
+    CurrentInLast = ShortCounts.back();
+    int previous = -1, run = 0;
+    for (int r = 0; r < count; ++r) {
+        const int m = std::min(ShortCounts[std::size_t(r)], kMaxCount);
+        ++m_runs[std::size_t(m)][0];
+        if (previous == CurrentInLast) ++m_follow[std::size_t(m)];
+        if (m == previous) {
+            ++run;
+        } else {
+            if (run > 0 && previous >= 0) ++m_runs[std::size_t(previous)][std::size_t(std::min(run, kMaxGamesOut))];
+            previous = m;
+            run = 1;
+        }
+    }
+    ++m_runs[std::size_t(previous)][std::size_t(std::min(run, kMaxGamesOut))];
+    ShortMedian10 = Median10(ShortCounts);
+    LongMedian10 = Median10(LongCounts);
+
+    // Skips due: the hits of the last N + k drawings by their games out.
+    for (int i = 0, a = last; i < N + kDueColumns; ++i, --a) {
+        const std::int32_t* g = keptAt(a);
+        for (int x = 0; x < used; ++x) {
+            if (g[x] < 0) continue;
+            for (int c = std::max(0, i - N + 1); c < kDueColumns; ++c)
+                ++m_skipsDue[std::size_t(g[x])][std::size_t(c)];
+        }
+        if (a - 1 < first) break;
+    }
+}
+
+std::int32_t tChartBStats::WindowCountTimes(int t, int u) const {
+    if (t < 0 || std::size_t(t) >= m_countTimes.size() || u < 0) return 0;
+    const std::vector<std::int32_t>& times = m_countTimes[std::size_t(t)];
+    return std::size_t(u) < times.size() ? times[std::size_t(u)] : 0;
+}
+
+double tChartBStats::WindowAverage(int t) const {
+    if (t < 0 || std::size_t(t) >= WindowSum.size() || WindowTotal == 0) return 0;
+    return double(WindowSum[std::size_t(t)]) / WindowTotal;
+}
+
+std::int32_t tChartBStats::SkipsDue(int g, int k) const {
+    if (g < 0 || std::size_t(g) >= m_skipsDue.size() || k < 0 || k >= kDueColumns) return 0;
+    return m_skipsDue[std::size_t(g)][std::size_t(k)];
+}
+
+std::int32_t tChartBStats::InLastRuns(int m, int len) const {
+    if (m < 0 || std::size_t(m) >= m_runs.size() || len < 0 || len >= kRunCols) return 0;
+    return m_runs[std::size_t(m)][std::size_t(len)];
+}
+
+std::int32_t tChartBStats::FollowCounts(int m) const {
+    return m >= 0 && m <= 100 ? m_follow[std::size_t(m)] : 0;
+}
+
+QString tChartBStats::NumbersAtGamesOut(const tHvh& history, int g, bool peekAhead) const {
+    if (!m_ready) return {};
+    const bool next = peekAhead && m_rangeLast < history.DrawingCount();
+    QStringList texts;
+    const int highest = std::min(history.HighestNumberAt(m_rangeLast), 100);
+    for (int i = 1; i <= highest; ++i) {
+        if (OutCounter[std::size_t(i)] != g) continue;
+        if (next && history.DrawingHasNumber(i, m_rangeLast + 1))
+            texts << QStringLiteral("+<b>") + TwoDigitText(i) + QStringLiteral("</b>");
+        else
+            texts << TwoDigitText(i);
+    }
+    return texts.join(QLatin1Char(','));
+}
+
+QString tChartBStats::NextDrawingMarker(const tHvh& history, const THitStats& hits, int m) const {
+    if (!m_ready || m_rangeLast >= history.DrawingCount()) return {};
+    const int d = m_rangeLast + 1;
+    const std::uint8_t* numbers = history.DrawingRecord(d) + hvhrec::Numbers;
+    int within = 0;
+    for (int p = history.FirstPositionInUse(); p <= history.LastPositionInUse(); ++p) {
+        const int v = numbers[p - 1];
+        if (v != 0 && hits.PreviousSkip(PoolNumber(history, v, p), d) < ShortInLast) ++within;
+    }
+    return within == m ? QStringLiteral("+") : QString();
+}
+
+int tChartBStats::RepeatCount(const tHvh& history, int d) {
+    if (d <= history.RangeFirst() || d > history.DrawingCount()) return 0;
+    const int p1 = history.FirstPositionInUse(), p2 = history.LastPositionInUse();
+    const std::uint8_t* now = history.DrawingRecord(d) + hvhrec::Numbers;
+    const std::uint8_t* before = history.DrawingRecord(d - 1) + hvhrec::Numbers;
+    int repeats = 0;
+    for (int p = p1; p <= p2; ++p) {
+        const int v = now[p - 1];
+        if (v == 0) continue;
+        for (int q = p1; q <= p2; ++q)
+            if (before[q - 1] == v) {
+                ++repeats;
+                break;
+            }
+    }
+    return repeats;
+}
+
+std::vector<int> tChartBStats::SortDrawings(const tHvh& history, int column, int direction) const {
+    const int count = int(DrawingOutSums.size());
+    if (column == 3) {
+        std::vector<int> order(std::size_t(std::max(count, 0)));
+        for (int r = 0; r < count; ++r)
+            order[std::size_t(r)] = r;
+        const int p1 = history.FirstPositionInUse(), p2 = history.LastPositionInUse();
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            const std::uint8_t* a = history.DrawingRecord(m_rangeFirst + x) + hvhrec::Numbers;
+            const std::uint8_t* b = history.DrawingRecord(m_rangeFirst + y) + hvhrec::Numbers;
+            for (int p = p1; p <= p2; ++p)
+                if (a[p - 1] != b[p - 1]) return a[p - 1] < b[p - 1];
+            return false;
+        });
+        if (direction < 0) std::reverse(order.begin(), order.end());
+        return order;
+    }
+    if (column <= 2 || column > 8) {
+        // Draw #, DATE and DAY all keep range order.
+        std::vector<int> order(std::size_t(std::max(count, 0)));
+        for (int r = 0; r < count; ++r)
+            order[std::size_t(r)] = direction >= 0 ? r : count - 1 - r;
+        return order;
+    }
+    std::vector<tKeyedItem> items(std::size_t(std::max(count, 0)));
+    for (int r = 0; r < count; ++r) {
+        std::int64_t key = r;
+        switch (column) {
+        case 4: key = RepeatCount(history, m_rangeFirst + r); break;
+        case 5: key = ShortCounts[std::size_t(r)]; break;
+        case 6: key = LongCounts[std::size_t(r)]; break;
+        case 7:
+        case 8: key = DrawingOutSums[std::size_t(r)]; break;
+        default: break;
+        }
+        items[std::size_t(r)] = {key, r, r};
+    }
+    return SortedItems(std::move(items), direction >= 0);
+}
+
+std::vector<int> tChartBStats::SortInLastStats(int column, int direction) const {
+    std::vector<tKeyedItem> items;
+    for (int g = 0; g < int(WindowCount.size()); ++g) {
+        const std::size_t i = std::size_t(g);
+        std::int64_t key = g;
+        switch (column) {
+        case 1: key = WindowCount[i]; break;
+        case 2: key = WindowCountTimes(g, WindowCount[i]); break;
+        case 3: key = LowTimes[i]; break;
+        case 4: key = WindowSum[i]; break;
+        case 5: key = WindowHigh[i]; break;
+        case 6: key = HighTimes[i]; break;
+        default: break;
+        }
+        items.push_back({key, g, g});
+    }
+    return SortedItems(std::move(items), direction >= 0);
+}
+
+std::vector<int> tChartBStats::SortSkipsDue(int column, int direction) const {
+    std::vector<tKeyedItem> items;
+    for (int g = 0; g <= std::min(GamesOutRows, kMaxGamesOut); ++g)
+        items.push_back({column >= 1 && column <= kDueColumns ? SkipsDue(g, column - 1) : g, g, g});
+    return SortedItems(std::move(items), direction >= 0);
+}

@@ -1,0 +1,118 @@
+// Chart B's figures: every drawn number's games out when it hit, their distribution and per-drawing
+// sums, the In-Last counts of each drawing (numbers that hit within the last N and N75 drawings), the
+// sliding windows of N drawings per games-out value, the skips-due table, the runs of equal In-Last
+// counts and what followed the current count, and the row orders of the sortable tabs. Widget-free: the
+// chart form shows what this computes.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class THitStats;
+class tHvh;
+
+class tChartBStats {
+public:
+    static constexpr int kMaxGamesOut = 2000;   // games-out values index the tables up to this
+    static constexpr int kMaxRows = 1995;       // the rows dialog's upper bound
+    static constexpr int kMaxInLast = 2000;     // N and N75 at most
+    static constexpr int kMaxCount = 25;        // numbers per drawing at most
+    static constexpr int kDueColumns = 6;       // skips due over the last N .. N + 5 drawings
+
+    // ---- Parameters ----
+    std::int32_t ShortInLast = 0;     // N; 0 takes DefaultShortInLast at the next recalculation
+    std::int32_t LongInLast = 0;      // N75; 0 takes DefaultLongInLast
+    std::int32_t GamesOutRows = 5;    // rows 0..GamesOutRows of tabs B1 and B2; 0 becomes N
+    std::int32_t DefaultShortInLast = 0;
+    std::int32_t DefaultLongInLast = 0;
+    // The stored rows value as the chart takes it: 0..kMaxRows.
+    static std::int32_t ClampRows(std::int32_t stored);
+    // A stored In-Last value as taken: 0..kMaxInLast.
+    static std::int32_t ClampInLast(std::int32_t stored);
+
+    // Everything over the history's active range in its bonus mode. The hit statistics serve the
+    // marker of the drawing after the range; an empty range clears the figures.
+    void Recalc(const tHvh& history, const THitStats& hits);
+    bool Ready() const { return m_ready; }
+
+    // ---- Games-out distribution ----
+    std::vector<std::int32_t> OutHits;
+    std::vector<std::int32_t> OutCumulative;
+    std::int32_t TotalDrawn = 0;
+    std::vector<std::int32_t> DrawingOutSums; // per drawing of the range
+    std::int64_t SumTotal = 0;
+    std::int32_t HighestSum = 0;
+    std::int32_t LowestSum = -1;              // lowest sum from the eleventh drawing on; -1 without one
+    std::int32_t SumMedian10 = 0;
+    std::int64_t SumAverage10 = 0;
+    std::int32_t SumMedianPerNumber100 = 0;
+    std::array<std::int32_t, 101> OutCounter{}; // games out of each number at the range's end
+
+    // ---- In-Last counts per drawing of the range ----
+    std::vector<std::int32_t> ShortCounts;
+    std::vector<std::int32_t> LongCounts;
+    std::int64_t ShortTotal = 0;
+    std::int64_t LongTotal = 0;
+    std::int32_t ShortMedian10 = 0;
+    std::int32_t LongMedian10 = 0;
+    std::int32_t CurrentInLast = 0;
+
+    // ---- Windows of N drawings per games-out value t (0..GamesOutRows) ----
+    std::vector<std::int32_t> WindowCount; // hits with games out t in the last window
+    std::vector<std::int32_t> WindowLow;
+    std::vector<std::int32_t> LowTimes;
+    std::vector<std::int64_t> WindowSum;
+    std::vector<std::int32_t> WindowHigh;
+    std::vector<std::int32_t> HighTimes;
+    std::int32_t WindowTotal = 0; // windows recorded (the same for every row)
+    // Windows in which row t had exactly u hits; 0 for a count never met.
+    std::int32_t WindowCountTimes(int t, int u) const;
+    // Row t's average over the windows; 0 without a window.
+    double WindowAverage(int t) const;
+
+    // ---- Skips due: hits with games out g among the last N + k drawings, k = 0..5 ----
+    std::int32_t SkipsDue(int g, int k) const;
+
+    // ---- Runs of equal In-Last counts: column 0 drawings with count m, len >= 1 runs of len ----
+    std::int32_t InLastRuns(int m, int len) const;
+    // Drawings with count m that followed a drawing with count CurrentInLast.
+    std::int32_t FollowCounts(int m) const;
+
+    // ---- Queries of the tabs ----
+    // Number as the hit statistics know it: + 100 in a bonus position.
+    static int PoolNumber(const tHvh& history, int number, int position);
+    // Drawings since number key v last hit at or before drawing a within the range, by the bonus mode;
+    // a bonus key of a separate pool counts its own pool only, a main number likewise its own.
+    // Negative when the number is valid only from a later structure.
+    static int SkipsOf(const tHvh& history, const THitStats& hits, int v, int a);
+    // The numbers now g games out, joined with ","; "+<b>nn</b>" for one the next drawing holds when
+    // peekAhead is on.
+    QString NumbersAtGamesOut(const tHvh& history, int g, bool peekAhead) const;
+    // "+" when the drawing after the range has exactly m numbers whose previous skip is below N.
+    QString NextDrawingMarker(const tHvh& history, const THitStats& hits, int m) const;
+    // Numbers of drawing d also in drawing d - 1 (positions in use); 0 for the range's first drawing.
+    static int RepeatCount(const tHvh& history, int d);
+
+    // ---- Row orders (direction +1 ascending, -1 the exact reverse) ----
+    std::vector<int> SortDrawings(const tHvh& history, int column, int direction) const;
+    std::vector<int> SortInLastStats(int column, int direction) const;
+    std::vector<int> SortSkipsDue(int column, int direction) const;
+
+    // The median of the values, times ten; 0 for none.
+    static std::int32_t Median10(std::vector<std::int32_t> values);
+
+private:
+    void clear();
+    void gamesOutReport(const tHvh& history);
+    void inLastAndWindows(const tHvh& history);
+
+    std::vector<std::vector<std::int32_t>> m_countTimes; // per row t, by count u
+    std::vector<std::array<std::int32_t, kDueColumns>> m_skipsDue;
+    std::vector<std::array<std::int32_t, kMaxGamesOut + 1>> m_runs; // 26 rows
+    std::array<std::int32_t, 101> m_follow{};
+    int m_rangeFirst = 0;
+    int m_rangeLast = 0;
+    bool m_ready = false;
+};
