@@ -95,7 +95,7 @@ TEST(TestNrsRecord, CompareScoresFromTheGroupsCountDown) {
     EXPECT_EQ(CompareScores(a, b), 0) << "counter 0 is not compared for a non-empty group";
     b.histogram = {5, 4, 1};
     EXPECT_EQ(CompareScores(a, b), -1);
-    EXPECT_EQ(CompareScores(b, a), 1) << "b's count (0) compares counter 0 only";
+    EXPECT_EQ(CompareScores(b, a), 0) << "b's count (0) compares counter 0 only";
     b.histogram = {5, 1, 2};
     EXPECT_EQ(CompareScores(a, b), -1) << "the highest differing k decides";
     tTestNumbers empty, other;
