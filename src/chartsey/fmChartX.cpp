@@ -136,6 +136,7 @@ TChartX::TChartX() {
         return row < 2 ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
     };
     Grid->OnClickCell = [this](int col, int row) { GridClickCell(col, row); };
+    Grid->OnGetHint = [this](int col, int row) { return GridHint(col, row); };
     Grid->OnSelectCell = [](int, int) { return false; };
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -431,6 +432,45 @@ QString TChartX::GridGetDisplText(int col, int row) const {
     default:
         return Fmt(QStringLiteral("%.1f%%     "),
                    {h->RangeCount() > 0 ? fGroup.Matches(k) * 100.0 / h->RangeCount() : 0.0});
+    }
+}
+
+QString TChartX::GridHint(int col, int row) const {
+    const int n = fGroup.Count();
+    if (row == 1) {
+        switch (col) {
+        case 0:
+            return QStringLiteral("This column shows how many of your numbers are correct for that row.");
+        case 1:
+            return QStringLiteral(
+                "This column shows how many drawings contained some or all of your numbers. Note these are exact "
+                "matches. I.e. if it says 6 of 10 of your numbers, then 7, 8, 9, or 10 number matches would NOT "
+                "be counted -- only if the drawing contains exactly 6 of your numbers.\n\nClick on a number in "
+                "this column to see the drawings that were found.");
+        default:
+            return QStringLiteral(
+                "This column shows the percentage of the total drawings represented by the drawings indicated.");
+        }
+    }
+    const int k = row - 2;
+    if (row < 2 || k > n) return {};
+    const QString kText = k == 0 ? QStringLiteral("None") : QString::number(k);
+    const QString cell = GridGetDisplText(col, row).trimmed();
+    switch (col) {
+    case 0:
+        return QStringLiteral("This row shows how many drawings contained exactly %1 of your group of %2 numbers.")
+            .arg(k)
+            .arg(n);
+    case 1:
+        return QStringLiteral("Exactly %1 of your numbers were in %2 drawings.\n\nClick here to see the drawings.")
+            .arg(kText, cell);
+    default: {
+        const tHvh* h = History();
+        return QStringLiteral("%1 of the %2 drawings in the current range contained %3 of your numbers.")
+            .arg(cell)
+            .arg(h ? h->RangeCount() : 0)
+            .arg(kText);
+    }
     }
 }
 

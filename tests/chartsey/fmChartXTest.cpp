@@ -1,6 +1,7 @@
 // Chart X's window: the stored group loaded and kept per bonus mode, the pad's hit test, the k-of-n grid,
 // typing into the numbers box, best and worst numbers, and the wheel hand-over.
 #include "../charts/ChartFixture.h"
+#include "ScoreboardFixture.h"
 #include "RecordingLauncher.h"
 #include "fmChartX.h"
 #include "uInstallerFile.h"
@@ -126,6 +127,40 @@ TEST_F(ChartXForm, WheelHandsTheGroupToTheWheelProgram) {
     EXPECT_EQ(record.at(19), 4);
     EXPECT_EQ(record.at(20), 17);
     setInstallerLauncher(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartXForm, HintsOfTheCountRowsNameTheGroup) {
+    cfg->SetTestNumbers(QStringLiteral("01,02,03,04,05,06"));
+    TChartX* chart = openX();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GridHint(0, 8), QStringLiteral("This row shows how many drawings contained exactly 6 of your group of 6 numbers."));
+    EXPECT_TRUE(chart->GridHint(1, 8).startsWith(QStringLiteral("Exactly 6 of your numbers were in ")));
+    EXPECT_TRUE(chart->GridHint(2, 2).endsWith(QStringLiteral(" drawings in the current range contained None of your numbers.")));
+    EXPECT_EQ(chart->GridHint(0, 9), QString());
+}
+
+} // namespace
+
+namespace {
+
+class ChartXPrint : public ChartPrintingTest {};
+
+TEST_F(ChartXPrint, PrintsTheGridWithTheGroupAsItsNote) {
+    cfg->SetTestNumbers(QStringLiteral("44,01,02,03,04,05,06,07,08,09,10,11,12,13,14,15"));
+    cfg->OpenChart(main.get(), 33);
+    auto* chart = dynamic_cast<TChartX*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(33));
+    ASSERT_NE(chart, nullptr);
+    scoreboardtest::printToPdf(*chart, QStringLiteral("Chart X"), pdf);
+    const QString text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Chart X - Nemtrial"))) << text.left(600).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("with 16 numbers in Test game")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Your 16 numbers: 01,02")));
+    EXPECT_TRUE(text.contains(QStringLiteral("RPT #X")));
+    EXPECT_TRUE(text.contains(QStringLiteral("16-Number Test Results")));
 }
 
 } // namespace
