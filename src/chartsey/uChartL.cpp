@@ -12,23 +12,41 @@ int tChartLStats::PositionsUsed(const tHvh& h) {
     return std::max(0, std::min(h.LastPositionInUse(), base));
 }
 
-std::vector<int> tChartLStats::SortedNumbers(const tHvh& h, int d, int p) {
-    std::vector<int> out(std::size_t(std::max(p, 0)), 0);
-    if (d < 1 || d > h.DrawingCount()) return out;
+namespace {
+
+void sortedInto(const tHvh& h, int d, int p, std::vector<int>& out) {
+    out.assign(std::size_t(std::max(p, 0)), 0);
+    if (d < 1 || d > h.DrawingCount()) return;
     const std::uint8_t* rec = h.DrawingRecord(d) + hvhrec::Numbers;
-    std::vector<int> nonZero;
-    for (int i = 0; i < p; ++i)
-        if (rec[i] != 0) nonZero.push_back(rec[i]);
-    std::sort(nonZero.begin(), nonZero.end());
-    std::size_t k = 0;
-    for (int i = 0; i < p; ++i)
-        out[std::size_t(i)] = rec[i] == 0 ? 0 : nonZero[k++];
+    std::array<int, 256> nonZero;
+    int n = 0;
+    for (int i = 0; i < p && i < 256; ++i)
+        if (rec[i] != 0) nonZero[std::size_t(n++)] = rec[i];
+    std::sort(nonZero.begin(), nonZero.begin() + n);
+    int k = 0;
+    for (int i = 0; i < p && i < 256; ++i)
+        out[std::size_t(i)] = rec[i] == 0 ? 0 : nonZero[std::size_t(k++)];
+}
+
+} // namespace
+
+std::vector<int> tChartLStats::SortedNumbers(const tHvh& h, int d, int p) {
+    std::vector<int> out;
+    sortedInto(h, d, p, out);
     return out;
 }
 
 tChartLStats::tDrawingGaps tChartLStats::GapsOf(const tHvh& h, int d, int p) {
     tDrawingGaps g;
-    g.numbers = SortedNumbers(h, d, p);
+    GapsInto(h, d, p, g);
+    return g;
+}
+
+void tChartLStats::GapsInto(const tHvh& h, int d, int p, tDrawingGaps& g) {
+    sortedInto(h, d, p, g.numbers);
+    g.gaps.clear();
+    g.total = 0;
+    g.largest = 0;
     for (int i = 1; i < p; ++i) {
         const int a = g.numbers[std::size_t(i - 1)], b = g.numbers[std::size_t(i)];
         if (b == 0) continue;
@@ -38,15 +56,15 @@ tChartLStats::tDrawingGaps tChartLStats::GapsOf(const tHvh& h, int d, int p) {
         g.total += gap;
         g.largest = std::max(g.largest, gap);
     }
-    return g;
 }
 
 void tChartLStats::Recalc(const tHvh& h) {
     *this = tChartLStats{};
     m_p = PositionsUsed(h);
     m_smallestTotal = h.RangeHighestNumber();
+    tDrawingGaps g;
     for (int d = std::max(1, h.RangeFirst()); d <= h.RangeLast() && d <= h.DrawingCount(); ++d) {
-        const tDrawingGaps g = GapsOf(h, d, m_p);
+        GapsInto(h, d, m_p, g);
         for (int gap : g.gaps) {
             ++m_gapCount;
             ++m_gapFreq[std::size_t(std::min(gap, kMaxGap))];
@@ -93,10 +111,11 @@ void tChartLStats::SortRows(const tHvh& h, int column, int direction) {
         return;
     }
     std::vector<tKeyedItem> items(static_cast<std::size_t>(count));
+    tDrawingGaps g;
     for (int i = 0; i < count; ++i) {
         std::int64_t key = i;
         if (column >= 2 && column <= 6) {
-            const tDrawingGaps g = GapsOf(h, first + i, m_p > 0 ? m_p : PositionsUsed(h));
+            GapsInto(h, first + i, m_p > 0 ? m_p : PositionsUsed(h), g);
             if (column == 2)
                 key = h.DrawingDate(first + i).dayOfWeek() % 7 + 1; // 1 = Sunday .. 7 = Saturday
             else if (column == 5)

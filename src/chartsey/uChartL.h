@@ -51,6 +51,8 @@ public:
         int largest = 0;
     };
     static tDrawingGaps GapsOf(const tHvh& h, int d, int p);
+    // The same into g, reusing its storage.
+    static void GapsInto(const tHvh& h, int d, int p, tDrawingGaps& g);
     // The drawings of the range whose gap total is t, in range order.
     std::vector<int> DrawingsWithTotal(const tHvh& h, int t) const;
 
