@@ -182,11 +182,27 @@ tAbstractWebAccess::tAbstractWebAccess(const QString& server, const QString& use
 }
 
 tAbstractWebAccess::~tAbstractWebAccess() {
+    // Destroyed from an event handled while its own request waits: that request stops, and its thread
+    // ends before the handle it uses goes.
+    if (m_running) {
+        m_running->abort = true;
+        if (Relay* relay = m_running->relay) {
+            std::lock_guard lock(relay->mutex);
+            relay->answered.notify_all();
+        }
+        if (m_worker && m_worker->joinable()) m_worker->join();
+    }
     if (m_curl) curl_easy_cleanup(h(m_curl));
     delete[] m_errorBuffer;
 }
 
 bool tAbstractWebAccess::Connect() {
+    if (m_busy) {
+        // A window event during a transfer asked this object for another one: the handle is in use by
+        // the running request's thread and is left untouched, options and all.
+        m_transferError = QStringLiteral("Another transfer of this connection is still running.");
+        return false;
+    }
     if (!m_curl) {
         globalInit();
         m_curl = curl_easy_init();
@@ -283,6 +299,7 @@ bool tAbstractWebAccess::perform(Transfer& t) {
     m_busy = true;
     const auto rc = static_cast<CURLcode>(runRequest(t));
     m_busy = false;
+    m_transferError.clear(); // a request refused meanwhile left its reason here
     if (rc != CURLE_OK) {
         // A cancel from the progress callback is the user's, not a transfer failure.
         if (t.tooLarge)
@@ -323,11 +340,14 @@ int tAbstractWebAccess::runRequest(Transfer& t) {
         finished = true;
         QMetaObject::invokeMethod(&context, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
+    m_running = &t;
+    m_worker = &worker;
     // The cancel button of a progress window is heard also while no bytes come.
     bool cancelled = false;
+    const tCancelQuery cancelQuery = m_cancelQuery;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &context, [&] {
-        if (m_cancelQuery && m_cancelQuery()) {
+        if (cancelQuery && cancelQuery()) {
             cancelled = true;
             t.abort = true;
             std::lock_guard lock(relay.mutex);
@@ -342,7 +362,9 @@ int tAbstractWebAccess::runRequest(Transfer& t) {
         std::lock_guard lock(relay.mutex);
         relay.answered.notify_all();
     }
-    worker.join();
+    if (worker.joinable()) worker.join();
+    m_running = nullptr;
+    m_worker = nullptr;
     t.relay = nullptr;
     if (cancelled) t.cancel = true;
     return rc;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 class QIODevice;
 
@@ -129,6 +130,8 @@ private:
     char* m_errorBuffer = nullptr;
     bool m_reservedHost = false;
     bool m_busy = false;
+    Transfer* m_running = nullptr;   // the request whose thread is running, and that thread
+    std::thread* m_worker = nullptr;
     QString m_transferError;
     tProgressCallback m_progress;
     tCancelQuery m_cancelQuery;

@@ -216,6 +216,7 @@ void TEvzeltMainForm::FormCreate(const QStringList& args) {
         if (fCommandLineFile) mainhist::RestoreHistoryFolders(*cfg, hvhFolder, ezhFolder);
 
         fIdleTimer = new QTimer(this);
+        fIdleTimer->setObjectName(QStringLiteral("IdleTimer"));
         fIdleTimer->setSingleShot(true);
         connect(fIdleTimer, &QTimer::timeout, this, &TEvzeltMainForm::DoIdle);
         fIdleTimer->start(0);

@@ -155,6 +155,26 @@ TEST_F(HttpsAccess, CancelFromTheCallbackGivesNoContent) {
     EXPECT_EQ(rec.steps.size(), 2);
 }
 
+// A window event handled while a transfer runs may ask the same object for another request: it is
+// refused without touching the running one, which completes whole.
+TEST_F(HttpsAccess, ARequestAskedDuringATransferIsRefusedAndLeavesItWhole) {
+    qint64 sizeMeanwhile = -1;
+    QString reasonMeanwhile;
+    web.SetProgressCallback([&](const QString&, qint64, qint64, bool&) {
+        if (sizeMeanwhile >= 0) return;
+        sizeMeanwhile = web.GetFileSize(at("exes/setup.bin"));
+        reasonMeanwhile = web.TransferError();
+    });
+    QByteArray content;
+    web.GetFile(at("data.bin"), content);
+    EXPECT_EQ(sizeMeanwhile, 0);
+    EXPECT_TRUE(reasonMeanwhile.contains("still running")) << qPrintable(reasonMeanwhile);
+    EXPECT_EQ(content, counting(2500));
+    EXPECT_TRUE(web.TransferError().isEmpty()) << qPrintable(web.TransferError());
+    web.SetProgressCallback({});
+    EXPECT_EQ(web.GetFileSize(at("exes/setup.bin")), 300);
+}
+
 TEST_F(HttpsAccess, ErrorPagesShortBodiesAndHostileLengthsGiveNoContent) {
     const QStringList addresses = {
         at("missing.bin"),  // 404 with an HTML body

@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -96,9 +98,14 @@ protected:
         form = std::make_unique<TEvzeltMainForm>(QStringList{"rookvale", "-ns"});
         return *form;
     }
+    // Handles events until the window's first idle moment has run: on a busy machine it may still wait
+    // for the window to be painted, and its site requests must not meet the test's own later.
     void idle() {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+        const QTimer* timer = form ? form->findChild<QTimer*>("IdleTimer") : nullptr;
+        ASSERT_NE(timer, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }, 60000));
     }
 
     QTemporaryDir tmp;

@@ -106,7 +106,7 @@ void LocalServer::start(const QString& script, QStringList args) {
     }
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 20000) {
+    while (timer.elapsed() < 60000) { // a busy machine may take long to start the interpreter
         QFile f(portFile);
         if (f.open(QIODevice::ReadOnly)) {
             bool ok = false;

@@ -85,14 +85,22 @@ protected:
         auto* pause = child<QPushButton>(form, "btnPause");
         thttpAccess web("", "", "");
         web.SetCAFile(testsupport::testPki().caFile);
-        web.SetProgressCallback(form.ProgressCallback());
-        QTimer::singleShot(0, pause, [&] {
-            pause->click(); // enters the pause; the download is held in SetPosition
-        });
-        QTimer::singleShot(10, &form, [&] {
-            EXPECT_TRUE(form.Paused());
-            EXPECT_EQ(pause->text(), "Resume");
-            whilePaused(form, *pause);
+        // The transfer runs on a thread of its own, so the pause is entered from the first progress
+        // report itself: the form then holds the transfer, and `whilePaused` runs inside that hold.
+        const tProgressCallback formProgress = form.ProgressCallback();
+        bool first = true;
+        web.SetProgressCallback([&](const QString& name, qint64 done, qint64 total, bool& cancel) {
+            if (first) {
+                first = false;
+                // Set first: the click below enters the pause and returns only when it ends.
+                QTimer::singleShot(10, &form, [&] {
+                    EXPECT_TRUE(form.Paused());
+                    EXPECT_EQ(pause->text(), "Resume");
+                    whilePaused(form, *pause);
+                });
+                pause->click(); // the download is held here, in the first report, until the pause ends
+            }
+            formProgress(name, done, total, cancel);
         });
         QByteArray content;
         web.GetFile(server->address("file.bin"), content);

@@ -1,0 +1,84 @@
+// Chart E's one pass over a million drawings of a 6/49 game (7 groups of 7) and of a keno game drawing 20 of
+// 80 (8 groups of 10); beside each the floor: one plain pass computing every drawing's group counts.
+#include "hvhu.h"
+#include "uChartE.h"
+
+#include "support/BenchHistory.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+tHvh& lotto() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({});
+    return *h;
+}
+
+tHvh& keno() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.perDrawing = 20, .highest = 80});
+    return *h;
+}
+
+tHvh& game(int which) {
+    return which == 0 ? lotto() : keno();
+}
+
+tChartEGroups groupsOf(const tHvh& h) {
+    tChartEGroups groups;
+    groups.Main.HighestNumber = h.RangeHighestNumber();
+    groups.Main.GroupSize = h.RangeHighestNumber() == 49 ? 7 : 10;
+    BuildEqualGroups(groups.Main);
+    return groups;
+}
+
+// The floor: every drawing's count per group, summed.
+void BM_FloorGroupCounts(benchmark::State& state) {
+    const tHvh& h = game(int(state.range(0)));
+    const tChartEGroups groups = groupsOf(h);
+    std::array<std::uint8_t, 256> table{};
+    table.fill(255);
+    for (int n = 1; n <= h.RangeHighestNumber(); ++n)
+        table[std::size_t(n)] = std::uint8_t(GroupOfNumber(groups.Main, n));
+    const int first = h.RangeFirst(), last = h.RangeLast(), rs = h.RecordSize();
+    const auto [p1, p2] = h.AnalysedPositions();
+    for (auto _ : state) {
+        std::array<std::int64_t, 100> totals{};
+        const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers;
+        for (int d = first; d <= last; ++d, rec += rs) {
+            std::array<std::uint8_t, 100> counts{};
+            for (int p = p1; p <= p2; ++p) {
+                const std::uint8_t g = table[rec[p - 1]];
+                if (g != 255) ++counts[g];
+            }
+            for (int g = 0; g < 10; ++g)
+                totals[std::size_t(g)] += counts[std::size_t(g)];
+        }
+        benchmark::DoNotOptimize(totals.data());
+    }
+}
+
+// What the user waits for when chart E recomputes.
+void BM_ChartERecalc(benchmark::State& state) {
+    const tHvh& h = game(int(state.range(0)));
+    const tChartEGroups groups = groupsOf(h);
+    tChartEStats stats;
+    for (auto _ : state) {
+        stats.Recalc(h, groups);
+        benchmark::DoNotOptimize(stats.WindowHits(0, 0));
+    }
+    state.counters["groups"] = stats.Groups();
+}
+
+const bool registered = [] {
+    for (int g : {0, 1}) {
+        benchmark::RegisterBenchmark("BM_FloorGroupCounts", BM_FloorGroupCounts)
+            ->ArgNames({"game"})->Arg(g)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartERecalc", BM_ChartERecalc)
+            ->ArgNames({"game"})->Arg(g)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,327 @@
+// Chart E's one pass over the range; see uChartE.h.
+#include "uChartE.h"
+
+#include "Fmt.h"
+#include "TarqNumbers.h"
+#include "hvhu.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Number -> group of the set (255: none), for the numbers 0..255.
+std::array<std::uint8_t, 256> groupTable(const tNumberGroups& set, int highest) {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(255);
+    for (int n = 1; n <= std::min(highest, 255); ++n) {
+        const int g = GroupOfNumber(set, n);
+        if (g >= 0 && g < tChartEStats::kMaxGroups) table[std::size_t(n)] = std::uint8_t(g);
+    }
+    return table;
+}
+
+} // namespace
+
+tChartEStats::tWindows tChartEStats::ParseWindows(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 4) return DefaultWindows();
+    tWindows windows{};
+    for (int i = 0; i < 4; ++i)
+        windows[std::size_t(i)] = ParseLooseInteger(parts[i].trimmed());
+    windows[0] = 0;
+    for (int i = 1; i < 4; ++i)
+        windows[std::size_t(i)] = std::max(1, windows[std::size_t(i)]);
+    return windows;
+}
+
+QString tChartEStats::WindowsText(const tWindows& windows) {
+    return QStringLiteral("0,%1,%2,%3").arg(windows[1]).arg(windows[2]).arg(windows[3]);
+}
+
+int tChartEStats::ClampDrawsUsed(int value) {
+    return std::clamp(value, 1, kMaxDrawsUsed);
+}
+
+void tChartEStats::clear(int groups, int maxCount) {
+    m_groups = groups;
+    m_maxCount = maxCount;
+    const std::size_t G = std::size_t(groups), C = std::size_t(maxCount + 1);
+    m_windowHits.assign(4 * G, 0);
+    m_minSum.assign(4 * G, INT_MAX);
+    m_maxSum.assign(4 * G, 0);
+    m_repeatNonzero.assign(4 * G, 0);
+    m_fullWindows.fill(0);
+    m_followCount.assign(4 * G * C, 0);
+    m_drawingsWithCount.assign(G * C, 0);
+    m_lastDrawing.assign(G * C, 0);
+    m_runsByLength.assign(G * C * (kMaxRun + 1), 0);
+    m_longestRun.assign(G, 0);
+    m_longestGap.assign(G * C, 0);
+    m_longestGapStart.assign(G * C, 0);
+    m_sumCounter.Clear();
+    m_counts.clear();
+}
+
+void tChartEStats::Recalc(const tHvh& h, const tChartEGroups& groups) {
+    const tNumberGroups& set = groups.Current();
+    const int G = std::min(GroupCount(set), kMaxGroups);
+    const int N = std::max(0, h.NumbersAnalysed());
+    m_first = std::max(1, h.RangeFirst());
+    m_last = std::min(h.RangeLast(), h.DrawingCount());
+    m_windows[0] = RangeCount();
+    clear(G, N);
+    const int D = RangeCount();
+    if (G == 0 || D == 0) return;
+
+    // Every drawing's counts first: the windows take the leaving drawing's and the followers the next one's.
+    const auto table = groupTable(set, h.RangeHighestNumber());
+    const auto [p1, p2] = h.AnalysedPositions();
+    m_counts.assign(std::size_t(D) * std::size_t(G), 0);
+    const int rs = h.RecordSize();
+    const std::uint8_t* rec = h.DrawingRecord(m_first) + hvhrec::Numbers;
+    for (int i = 0; i < D; ++i, rec += rs) {
+        std::uint8_t* counts = m_counts.data() + std::size_t(i) * std::size_t(G);
+        for (int p = p1; p <= p2; ++p) {
+            const std::uint8_t g = table[rec[p - 1]];
+            if (g != 255) ++counts[g];
+        }
+    }
+
+    std::array<int, 4> start{m_first, 0, 0, 0};
+    for (int w = 1; w < 4; ++w)
+        start[std::size_t(w)] = m_last - m_windows[std::size_t(w)] + 1;
+    std::vector<int> rolling(4 * std::size_t(G), 0), prevSum(4 * std::size_t(G), 0);
+    std::array<int, 4> fullCount{};
+    std::vector<int> runCount(std::size_t(G), 0), runLength(std::size_t(G), 0);
+    std::vector<int> lastWith(std::size_t(G) * std::size_t(N + 1), 0); // 0: none yet
+    const std::vector<std::uint8_t> zeros(std::size_t(G), 0);
+    const std::size_t C = std::size_t(N + 1);
+
+    auto endRun = [&](int g) {
+        const int l = std::min(runLength[std::size_t(g)], kMaxRun);
+        if (l <= 0) return;
+        ++m_runsByLength[gc(g, runCount[std::size_t(g)]) * (kMaxRun + 1) + std::size_t(l)];
+        m_longestRun[std::size_t(g)] = std::max(m_longestRun[std::size_t(g)], l);
+    };
+
+    for (int i = m_first; i <= m_last; ++i) {
+        const std::uint8_t* counts = m_counts.data() + std::size_t(i - m_first) * std::size_t(G);
+        const std::uint8_t* next =
+            i < m_last ? counts + G : zeros.data();
+        for (int g = 0; g < G; ++g) {
+            const int c = std::min(int(counts[g]), N);
+            m_lastDrawing[gc(g, c)] = i;
+            ++m_drawingsWithCount[gc(g, c)];
+            if (c == runCount[std::size_t(g)]) {
+                ++runLength[std::size_t(g)];
+            } else {
+                endRun(g);
+                runCount[std::size_t(g)] = c;
+                runLength[std::size_t(g)] = 1;
+            }
+            // The stretch without count c that this drawing ends.
+            int& previous = lastWith[std::size_t(g) * C + std::size_t(c)];
+            const int gapStart = previous > 0 ? previous + 1 : m_first;
+            const int gap = i - gapStart;
+            if (gap > m_longestGap[gc(g, c)]) {
+                m_longestGap[gc(g, c)] = gap;
+                m_longestGapStart[gc(g, c)] = gapStart;
+            }
+            previous = i;
+        }
+        for (int w = 0; w < 4; ++w) {
+            const bool inWindow = i >= start[std::size_t(w)];
+            int* hits = m_windowHits.data() + wg(w, 0);
+            if (w == 0) {
+                for (int g = 0; g < G; ++g)
+                    hits[g] += counts[g];
+                continue;
+            }
+            int* sum = rolling.data() + wg(w, 0);
+            for (int g = 0; g < G; ++g) {
+                if (inWindow) hits[g] += counts[g];
+                sum[g] += counts[g];
+            }
+            const int W = m_windows[std::size_t(w)];
+            if (++fullCount[std::size_t(w)] < W) continue;
+            ++m_fullWindows[std::size_t(w)];
+            for (int g = 0; g < G; ++g) {
+                const int total = sum[g];
+                const std::size_t k = wg(w, g);
+                m_minSum[k] = std::min(m_minSum[k], total);
+                m_maxSum[k] = std::max(m_maxSum[k], total);
+                m_sumCounter.Inc(w, g, total);
+                if (total == prevSum[k]) {
+                    const int n = std::min(int(next[g]), N);
+                    ++m_followCount[k * C + std::size_t(n)];
+                    if (n > 0) ++m_repeatNonzero[k];
+                }
+                prevSum[k] = total;
+            }
+            const std::uint8_t* leaving = m_counts.data() + std::size_t(i - W + 1 - m_first) * std::size_t(G);
+            for (int g = 0; g < G; ++g)
+                sum[g] -= leaving[g];
+            --fullCount[std::size_t(w)];
+        }
+    }
+    for (int g = 0; g < G; ++g)
+        endRun(g);
+}
+
+int tChartEStats::WindowHits(int w, int g) const {
+    return validWG(w, g) ? m_windowHits[wg(w, g)] : 0;
+}
+
+int tChartEStats::MinSum(int w, int g) const {
+    return validWG(w, g) ? m_minSum[wg(w, g)] : INT_MAX;
+}
+
+int tChartEStats::MaxSum(int w, int g) const {
+    return validWG(w, g) ? m_maxSum[wg(w, g)] : 0;
+}
+
+int tChartEStats::FullWindows(int w) const {
+    return w >= 0 && w < 4 ? m_fullWindows[std::size_t(w)] : 0;
+}
+
+int tChartEStats::RepeatNonzero(int w, int g) const {
+    return validWG(w, g) ? m_repeatNonzero[wg(w, g)] : 0;
+}
+
+int tChartEStats::FollowCount(int w, int g, int c) const {
+    return validWG(w, g) && c >= 0 && c <= m_maxCount
+               ? m_followCount[wg(w, g) * std::size_t(m_maxCount + 1) + std::size_t(c)]
+               : 0;
+}
+
+int tChartEStats::DrawingsWithCount(int g, int c) const {
+    return validGC(g, c) ? m_drawingsWithCount[gc(g, c)] : 0;
+}
+
+int tChartEStats::LastDrawing(int g, int c) const {
+    return validGC(g, c) ? m_lastDrawing[gc(g, c)] : 0;
+}
+
+int tChartEStats::RunsByLength(int g, int c, int l) const {
+    return validGC(g, c) && l >= 1 && l <= kMaxRun ? m_runsByLength[gc(g, c) * (kMaxRun + 1) + std::size_t(l)]
+                                                   : 0;
+}
+
+int tChartEStats::LongestRun(int g) const {
+    return g >= 0 && g < m_groups ? m_longestRun[std::size_t(g)] : 0;
+}
+
+int tChartEStats::LongestGap(int g, int c) const {
+    return validGC(g, c) ? m_longestGap[gc(g, c)] : 0;
+}
+
+int tChartEStats::LongestGapStart(int g, int c) const {
+    return validGC(g, c) ? m_longestGapStart[gc(g, c)] : 0;
+}
+
+std::pair<int, int> tChartEStats::TotalRange(int w) {
+    if (w < 1 || w > 3 || m_fullWindows[std::size_t(w)] == 0) return {0, 0};
+    int low = INT_MAX, high = 0;
+    for (int g = 0; g < m_groups; ++g) {
+        const auto [lo, hi] = m_sumCounter.CRange(w, g);
+        low = std::min(low, lo);
+        high = std::max(high, hi);
+    }
+    return {low, high};
+}
+
+int tChartEStats::CountAt(int d, int g) const {
+    if (d < m_first || d > m_last || g < 0 || g >= m_groups || m_counts.empty()) return 0;
+    return m_counts[std::size_t(d - m_first) * std::size_t(m_groups) + std::size_t(g)];
+}
+
+std::vector<int> tChartEStats::Occurrences(int g, int k, int runLength) const {
+    std::vector<int> list;
+    int runStart = 0;
+    for (int d = m_first; d <= m_last + 1; ++d) {
+        const bool match = d <= m_last && CountAt(d, g) == k;
+        if (runLength <= 0) {
+            if (match) list.push_back(d);
+            continue;
+        }
+        if (match) {
+            if (runStart == 0) runStart = d;
+        } else if (runStart != 0) {
+            if (d - runStart == runLength)
+                for (int x = runStart; x < d; ++x)
+                    list.push_back(x);
+            runStart = 0;
+        }
+    }
+    return list;
+}
+
+// ---- Counting and texts shared by the tabs ----------------------------------------------------------------
+
+namespace {
+
+template <typename F>
+void forGroupNumbers(const tHvh& h, const tNumberGroups& set, int d, int g, F&& f) {
+    if (d < 1 || d > h.DrawingCount() || g < 0 || g >= GroupCount(set)) return;
+    const int low = GroupStart(set, g), high = std::min(set.Ends[std::size_t(g)], h.RangeHighestNumber());
+    const auto [p1, p2] = h.AnalysedPositions();
+    const std::uint8_t* numbers = h.DrawingRecord(d) + hvhrec::Numbers;
+    for (int p = p1; p <= p2; ++p) {
+        const int n = numbers[p - 1];
+        if (n != 0 && n >= low && n <= high) f(n);
+    }
+}
+
+} // namespace
+
+int GroupCountInWindow(const tHvh& h, const tNumberGroups& set, int d, int g, int drawsUsed) {
+    int count = 0;
+    for (int x = d; x > d - drawsUsed && x >= 1; --x)
+        forGroupNumbers(h, set, x, g, [&](int) { ++count; });
+    return count;
+}
+
+QString GroupNumbersText(const tHvh& h, const tNumberGroups& set, int d, int g, int drawsUsed) {
+    QString text;
+    int listed = 0;
+    for (int x = d; x > d - drawsUsed && x >= 1; --x) {
+        if (x < h.RangeFirst() || x > h.RangeLast()) continue;
+        std::vector<int> numbers;
+        forGroupNumbers(h, set, x, g, [&](int n) { numbers.push_back(n); });
+        std::sort(numbers.begin(), numbers.end());
+        for (int n : numbers) {
+            text += QStringLiteral("%1-").arg(n, 2, 10, QLatin1Char('0'));
+            if (++listed % 15 == 0) text += QStringLiteral("\r\n");
+        }
+    }
+    const qsizetype dash = text.lastIndexOf(QLatin1Char('-'));
+    if (dash >= 0) text.remove(dash, 1);
+    return text;
+}
+
+QString BiasText(double value, double expected) {
+    return SignedIntText(RoundHalfEven(value - expected));
+}
+
+double ShownPercent(double percent) {
+    return double(std::llround(percent * 10)) / 10;
+}
+
+QString PercentWording(double percent) {
+    // Judged on the tenth the cell shows, so 100.05 (shown 100.1) is not read as exactly normal.
+    const long long tenths = std::llround(percent * 10) - 1000;
+    const double r = double(tenths) / 10;
+    if (tenths == 0) return QStringLiteral("EXACTLY NORMAL");
+    QString text = QStringLiteral("%1 normal").arg(r < 0 ? QStringLiteral("BELOW") : QStringLiteral("ABOVE"));
+    if (std::abs(r) >= 1) return text + Fmt(QStringLiteral(" by %.1n%%"), {std::abs(r)});
+    return QStringLiteral("slightly ") + text;
+}
+
+QString OccurrencesCaption(int listed, int runLength, int k, int groupStart, int groupEnd) {
+    const int per = runLength > 0 ? runLength : 1;
+    const QString runs = runLength > 0 ? Fmt(QStringLiteral("of %d draws-in-a-row for "), {runLength}) : QString();
+    return Fmt(QStringLiteral("%d Occurences of %s%d-Number%s in [%.2d to %.2d]"),
+               {listed / per, runs, k, PluralS(k), groupStart, groupEnd});
+}

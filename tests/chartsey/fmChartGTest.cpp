@@ -1,0 +1,186 @@
+// Chart G's form on small hand-made histories: the group grid's counts, colours and peek-ahead mark, the
+// analysis grid with its In-Last dialog and count clicks, the tracker's bold digit, and the last digits.
+#include "fmChartG.h"
+#include "../charts/ChartFixture.h"
+#include "Colors.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace charttest;
+
+namespace {
+
+class ChartGForm : public ChartTest {
+protected:
+    void SetUp() override {
+        ChartTest::SetUp();
+        cfg->SetShowPeekAhead(false);
+    }
+    // Drawings one a day of 6 from 49; the range is first..last.
+    void useDraws(const std::vector<std::vector<int>>& draws, int first, int last) {
+        std::vector<fixture::Draw> list;
+        for (std::size_t i = 0; i < draws.size(); ++i)
+            list.push_back({QDate(2024, 1, 1).addDays(qint64(i)), draws[i], 0});
+        fixture::build(history(), root + QStringLiteral("hist/game.hvh"), fixture::Game{6, 0, 49, 0}, list);
+        history().SetRangeEnd(last);
+        history().SetRangeStart(first);
+        history().SetBonusMode(bmNoBonus);
+    }
+    TChartG* openG() {
+        cfg->OpenChart(main.get(), 16);
+        return dynamic_cast<TChartG*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(16));
+    }
+    static void answerInLast(const QString& text, bool tick) {
+        testsupport::dialogs().expectForm(QStringLiteral("Change Draw-Group Size"), [text, tick](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(text);
+            if (QCheckBox* box = d.findChild<QCheckBox*>()) box->setChecked(tick);
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+    }
+};
+
+const std::vector<std::vector<int>> kEight = {
+    {1, 2, 4, 5, 6, 8},  {3, 13, 4, 5, 6, 8}, {3, 1, 2, 4, 5, 6},  {2, 4, 5, 6, 8, 9},
+    {1, 2, 4, 5, 6, 8},  {1, 2, 4, 5, 6, 9},  {10, 17, 27, 2, 4, 5}, {7, 1, 2, 4, 5, 6},
+};
+
+TEST_F(ChartGForm, GroupGridCountsColoursAndThePeekAheadMark) {
+    cfg->SetInteger(QStringLiteral("chartg"), QStringLiteral("g_drawsUsed"), 0, 0);
+    useDraws(kEight, 2, 7);
+    cfg->SetShowPeekAhead(true);
+    TChartG* chart = openG();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->tabset1->tabText(1), QStringLiteral("G1: Fintavel\u2122"));
+    EXPECT_EQ(chart->DrawsUsed(), 1); // 0 stored gives 1
+    ui::StringGrid* g = chart->Grid;
+    EXPECT_EQ(g->RowCount(), 11);
+    EXPECT_EQ(g->ColCount(), 7);
+    // Column 1 is drawing 2 (13 and 3 end in 3), column 2 drawing 3 (one 3), column 3 drawing 4 (none).
+    EXPECT_EQ(g->DisplayText(1, 4), QStringLiteral("2"));
+    EXPECT_EQ(g->DisplayText(2, 4), QStringLiteral("1"));
+    EXPECT_EQ(g->DisplayText(3, 4), QStringLiteral("-"));
+    ui::CellLook look;
+    g->OnGetCellColor(1, 4, look);
+    EXPECT_EQ(look.textColor, ui::ColorFromTColor(chart->HiBiasColor0));
+    g->OnGetCellColor(2, 4, look);
+    EXPECT_EQ(look.textColor, ui::ColorFromTColor(chart->LowBiasColor0));
+    EXPECT_EQ(look.background, QColor(Qt::white));
+    g->OnGetCellColor(3, 4, look);
+    EXPECT_EQ(look.background, ui::ColorFromTColor(chart->EmptyColor0));
+    // The drawing after the range holds a 7.
+    EXPECT_EQ(g->DisplayText(0, 8), QStringLiteral("+7"));
+    EXPECT_EQ(g->DisplayText(0, 9), QStringLiteral(" 8"));
+    // Three drawings: drawing 3 counts drawings 3, 2 and the one before the range.
+    chart->SetDrawsUsed(3);
+    EXPECT_EQ(g->DisplayText(2, 4), QStringLiteral("3"));
+    EXPECT_EQ(chart->GridGridHint(2, 4), QStringLiteral("03, 03, 13"));
+    EXPECT_EQ(chart->GridGridHint(3, 10), QStringLiteral("09"));
+}
+
+TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
+    useDraws(kEight, 1, 8);
+    // The global default 4; this history's size 6.
+    cfg->SetInteger(QStringLiteral("chartg"), QStringLiteral("G_InLast"), 4, 5);
+    cfg->SetInteger(QStringLiteral("game"), QStringLiteral("G_InLast"), 6, 4);
+    TChartG* chart = openG();
+    ASSERT_EQ(chart->InLast(), 6);
+    chart->tabset1->setCurrentIndex(1);
+    ui::StringGrid* g = chart->Grid;
+    EXPECT_EQ(g->ColCount(), 14);
+    // Digit 0 has 4 numbers: no five in a drawing; digit 1 shows 0 there.
+    EXPECT_EQ(g->PlainText(13, 2).trimmed(), QStringLiteral("-"));
+    EXPECT_EQ(g->PlainText(13, 3).trimmed(), QStringLiteral("0"));
+    // Digit 7: once in drawing 8, twice in drawing 7.
+    EXPECT_EQ(g->PlainText(9, 9).trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(g->PlainText(10, 9).trimmed(), QStringLiteral("1"));
+    EXPECT_TRUE(g->Cell(0, 9).contains(QStringLiteral("<b>7</b>")));
+    EXPECT_FALSE(g->Cell(0, 5).contains(QStringLiteral("<b>")));
+    // 0 and text without digits change nothing; a group past the range is refused.
+    for (const char* text : {"0", "abc"}) {
+        answerInLast(QString::fromLatin1(text), false);
+        EXPECT_FALSE(chart->ChangeInLast());
+    }
+    answerInLast(QStringLiteral("10"), false);
+    testsupport::dialogs().expectMessage(QStringLiteral("Group value is larger than the current range setting."));
+    EXPECT_FALSE(chart->ChangeInLast());
+    // The current value ticked becomes the global default without a change.
+    answerInLast(QStringLiteral("6"), true);
+    EXPECT_FALSE(chart->ChangeInLast());
+    EXPECT_EQ(chart->InLastDefault(), 6);
+    EXPECT_EQ(cfg->GetInteger(QStringLiteral("chartg"), QStringLiteral("G_InLast"), 0), 6);
+    answerInLast(QStringLiteral("3"), true);
+    chart->GridClickCell(3, 0);
+    EXPECT_EQ(chart->InLast(), 3);
+    EXPECT_EQ(chart->InLastDefault(), 3);
+    EXPECT_EQ(g->PlainText(3, 0).simplified(), QStringLiteral("In Last 3"));
+    // A count of 0 has nothing to list.
+    testsupport::dialogs().expectMessage(QStringLiteral("There are no matching drawings to show."));
+    chart->GridClickCell(12, 3);
+    testsupport::dialogs().verifyAndClear();
+}
+
+TEST_F(ChartGForm, TrackerBoldDigitAndLastDigitsGrid) {
+    useDraws(kEight, 1, 8);
+    TChartG* chart = openG();
+    chart->tabset1->setCurrentIndex(2);
+    ui::StringGrid* g = chart->Grid;
+    EXPECT_EQ(g->ColCount(), 13);
+    EXPECT_EQ(g->DisplayText(2, 8), QStringLiteral("<b>10</b>-17-27-02-04-05"));
+    EXPECT_EQ(g->DisplayText(2, 2), QStringLiteral("01-02-04-05-06-08"));
+    chart->GridClickCell(8, 1);
+    EXPECT_EQ(chart->SelectedDigit(), 5);
+    EXPECT_EQ(g->DisplayText(2, 2), QStringLiteral("01-02-04-<b>05</b>-06-08"));
+    chart->GridClickCell(8, 1);
+    EXPECT_EQ(chart->SelectedDigit(), -1);
+    EXPECT_FALSE(g->DisplayText(2, 2).contains(QStringLiteral("<b>")));
+    // Drawing 7 holds no 9; drawing 6 did: one drawing back. Digit 3 was last in drawing 3: 4 back. Digit
+    // 7 held by no earlier drawing of the range says nothing more.
+    EXPECT_TRUE(chart->GridGridHint(12, 8).endsWith(
+        QStringLiteral("The last draw that contained numbers ending in 9 was 1 drawing back.")));
+    EXPECT_TRUE(chart->GridGridHint(6, 8).endsWith(
+        QStringLiteral("The last draw that contained numbers ending in 3 was 4 drawings back.")));
+    EXPECT_TRUE(chart->GridGridHint(10, 3).endsWith(QStringLiteral("with last digit 7.")));
+
+    chart->tabset1->setCurrentIndex(3);
+    EXPECT_EQ(g->ColCount(), 12);
+    EXPECT_EQ(g->PlainText(2, 0), QStringLiteral("10-40"));
+    EXPECT_EQ(g->PlainText(11, 0), QStringLiteral("09-49"));
+    EXPECT_EQ(g->DisplayText(9, 7), QStringLiteral("17-27"));
+    ui::CellLook look;
+    g->OnGetCellColor(9, 7, look); // two: high
+    EXPECT_EQ(look.textColor, ui::ColorFromTColor(chart->HiColor3));
+    g->OnGetCellColor(3, 1, look); // one: zero bias
+    EXPECT_EQ(look.textColor, ui::ColorFromTColor(chart->ZeroBias3));
+    g->OnGetCellColor(11, 1, look); // none: low on the empty colour
+    EXPECT_EQ(look.textColor, ui::ColorFromTColor(chart->LowColor3));
+    EXPECT_EQ(look.background, ui::ColorFromTColor(chart->EmptyColor3));
+}
+
+} // namespace
+
+namespace {
+
+// Run by hand with RV_SHOT_DIR and RV_DEMO (a demo history) set: pictures of every tab.
+TEST_F(ChartGForm, DISABLED_ShowsEveryTabOverADemoHistory) {
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    ASSERT_TRUE(history().LoadFromFile(qEnvironmentVariable("RV_DEMO")));
+    history().SetBonusMode(bmNoBonus);
+    TChartG* chart = openG();
+    ASSERT_NE(chart, nullptr);
+    chart->resize(1200, 700);
+    chart->show();
+    for (int t = 0; t < 4; ++t) {
+        chart->tabset1->setCurrentIndex(t);
+        QTest::qWait(300);
+        chart->grab().save(dir + QStringLiteral("/chartG%1.png").arg(t));
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Charts J and K on the fixture's 60-drawing 6/49 history (range 1..55): the drawing columns newest first
+// with stacked headings, the blue and "+" marks, selection by click and double click, the graphs, and the
+// printed grid.
+#include "fmChartJ.h"
+#include "fmChartK.h"
+#include "../charts/ChartFixture.h"
+#include "Fmt.h"
+#include "Graph.h"
+#include "Printers.h"
+#include "ScriptedDialogs.h"
+#include "TarqNumbers.h"
+#include "TestEnv.h"
+#include "hvhu.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTabBar>
+
+using namespace charttest;
+
+namespace {
+
+class ChartJKFormTest : public ChartTest {
+protected:
+    template <typename T>
+    T* openChart(int n) {
+        cfg->OpenChart(main.get(), n);
+        return dynamic_cast<T*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(n));
+    }
+    QString plain(ui::StringGrid* g, int col, int row) { return g->PlainText(col, row).trimmed(); }
+};
+
+TEST_F(ChartJKFormTest, RankTabShowsTheNewestDrawingFirstWithBlueDrawnNumbers) {
+    TChartJ* j = openChart<TChartJ>(19);
+    ASSERT_NE(j, nullptr);
+    ui::StringGrid* g = j->Grid;
+    EXPECT_EQ(g->ColCount(), 56);
+    EXPECT_EQ(g->RowCount(), j->HighestNumber() + 1);
+    EXPECT_EQ(j->ColumnDrawing(1), 55);
+    EXPECT_EQ(j->ColumnDrawing(55), 1);
+    EXPECT_EQ(j->ColumnDrawing(0), 55);
+    // 60 drawings in the file: two stacked digits.
+    EXPECT_EQ(g->DisplayText(1, 0), QStringLiteral("<p align=\"center\"><font size=%1>5<br>5</font></p>")
+                                        .arg(g->FixedFont().pointSize() - 1));
+    EXPECT_GT(g->RowHeight(0), g->DefaultRowHeight());
+    const tHvh& h = history();
+    for (int p = 1; p <= j->HighestNumber(); ++p) {
+        const int n = j->NumberAtRank(55, p);
+        EXPECT_EQ(plain(g, 1, p), TwoDigitText(n));
+        EXPECT_EQ(g->DisplayText(1, p).contains(QStringLiteral("clBlue")), h.DrawingHasNumber(n, 55)) << p;
+    }
+    // A click selects the number under it; a double click opens its graph.
+    const int n = j->NumberAtRank(54, 7);
+    j->GridClickCell(2, 7);
+    EXPECT_EQ(j->SelectedNumber(), n);
+    ui::CellLook look;
+    g->OnGetCellColor(2, 7, look);
+    EXPECT_EQ(look.background, QColor(Qt::yellow));
+    EXPECT_TRUE(g->HintText(2, 7).contains(Fmt(QStringLiteral("#%.2d was in rank 7"), {n})));
+    j->GridDblClickCell(2, 7);
+    EXPECT_EQ(j->tabset1->currentIndex(), 2);
+    EXPECT_EQ(j->peGraph1->ShownSubset(), n - 1);
+    EXPECT_EQ(j->peGraph1->Model().PointCount(), 55);
+    EXPECT_EQ(j->peGraph1->Model().Series(n - 1).values.last(),
+              double(j->HighestNumber() - j->Statistics().RankOfNumber(55, n) + 1));
+    j->NumberChosen(3);
+    EXPECT_EQ(j->peGraph1->ShownSubset(), 2);
+    EXPECT_TRUE(j->peGraph1->Model().PointAxisTitle().endsWith(QStringLiteral("Lotto Number 03")));
+}
+
+TEST_F(ChartJKFormTest, TrackerMarksTheNextDrawingWithPlusAndTheLastWithBlue) {
+    TChartJ* j = openChart<TChartJ>(19);
+    j->tabset1->setCurrentIndex(1);
+    ui::StringGrid* g = j->Grid;
+    const tHvh& h = history();
+    for (int n = 1; n <= j->HighestNumber(); ++n) {
+        EXPECT_EQ(plain(g, 0, n).startsWith(u'+'), h.DrawingHasNumber(n, 56)) << n;
+        EXPECT_EQ(g->DisplayText(0, n).contains(QStringLiteral("clblue")), h.DrawingHasNumber(n, 55)) << n;
+        EXPECT_EQ(plain(g, 1, n), QString::number(j->Statistics().RankOfNumber(55, n)));
+    }
+    j->GridDblClickCell(3, 12);
+    EXPECT_EQ(j->SelectedNumber(), 12);
+    EXPECT_EQ(j->tabset1->currentIndex(), 2);
+}
+
+TEST_F(ChartJKFormTest, SkipTabMarksWhereTheNextDrawingsNumbersStood) {
+    history().SetRangeEnd(60);
+    history().SetRangeStart(11);
+    TChartK* k = openChart<TChartK>(20);
+    ASSERT_NE(k, nullptr);
+    ui::StringGrid* g = k->Grid;
+    EXPECT_EQ(g->ColCount(), 51);
+    EXPECT_EQ(k->ColumnDrawing(0), 60);
+    EXPECT_EQ(k->ColumnDrawing(50), 11);
+    const tHvh& h = history();
+    for (int m = 1; m <= k->HighestNumber(); ++m) {
+        // The file's last drawing has no drawing after it: no blue.
+        EXPECT_FALSE(g->DisplayText(1, m).contains(QStringLiteral("clBlue"))) << m;
+        const int n = k->NumberAtSkipRank(59, m);
+        EXPECT_EQ(g->DisplayText(2, m).contains(QStringLiteral("clBlue")), h.DrawingHasNumber(n, 60)) << m;
+    }
+    // The numbers of drawing 60 lead its column.
+    for (int m = 1; m <= 6; ++m)
+        EXPECT_TRUE(h.DrawingHasNumber(k->NumberAtSkipRank(60, m), 60)) << m;
+    // Every drawing column has its heading hint, the first drawing's too.
+    for (int c : {1, 25, 50})
+        EXPECT_TRUE(g->HintText(c, 0).contains(Fmt(QStringLiteral("just BEFORE Draw %d on"), {k->ColumnDrawing(c)})))
+            << c;
+    // A click on the rank column selects from the range's last drawing.
+    k->GridClickCell(0, 4);
+    EXPECT_EQ(k->SelectedNumber(), k->NumberAtSkipRank(60, 4));
+    k->GridDblClickCell(0, 4);
+    EXPECT_EQ(k->tabset1->currentIndex(), 1);
+    EXPECT_EQ(k->peGraph1->ShownSubset(), k->SelectedNumber() - 1);
+    EXPECT_EQ(k->peGraph1->Model().PointCount(), 50);
+    k->NumberChosen(9);
+    EXPECT_EQ(k->peGraph1->ShownSubset(), 8);
+}
+
+class ChartJKPrintTest : public ChartJKFormTest {
+protected:
+    void SetUp() override {
+        ChartJKFormTest::SetUp();
+        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+    }
+    void TearDown() override {
+        ui::SetSystemPrinterSource(nullptr);
+        ChartJKFormTest::TearDown();
+    }
+    QString printed(TChartForm* chart, const QString& name) {
+        const QString pdf = root + name;
+        testsupport::dialogs().expectSaveFile(pdf);
+        chart->acPrintNow->trigger();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(ChartJKPrintTest, RankAndSkipGridsPrintWithTheirReportIds) {
+    TChartJ* j = openChart<TChartJ>(19);
+    const QString rank = printed(j, QStringLiteral("j.pdf"));
+    EXPECT_TRUE(rank.contains(QStringLiteral("RPT #J"))) << rank.toStdString();
+    EXPECT_TRUE(rank.contains(QStringLiteral("J. Test game Kettiwar Chart")));
+    j->tabset1->setCurrentIndex(1);
+    EXPECT_TRUE(printed(j, QStringLiteral("j1.pdf")).contains(QStringLiteral("RPT #J1")));
+    TChartK* k = openChart<TChartK>(20);
+    const QString skip = printed(k, QStringLiteral("k.pdf"));
+    EXPECT_TRUE(skip.contains(QStringLiteral("RPT #K"))) << skip.toStdString();
+    EXPECT_TRUE(skip.contains(QStringLiteral("K. Test game Lorrindel Chart")));
+}
+
+// Shots of every tab and the printed grids over the demo 6/49 history, into RV_SHOT_DIR (run by hand).
+TEST_F(ChartJKPrintTest, DISABLED_ShowsChartsJAndKOverTheDemoHistory) {
+    tHvh& h = history();
+    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    h.SetRangeEnd(h.DrawingCount() - 3);
+    h.SetRangeStart(h.DrawingCount() - 300);
+    h.SetBonusMode(bmNoBonus);
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR", QStringLiteral("/tmp"));
+    for (int n : {19, 20}) {
+        cfg->OpenChart(main.get(), n);
+        TChartForm* c = static_cast<tChartSet*>(cfg->Charts.get())->Form(n);
+        ASSERT_NE(c, nullptr);
+        c->resize(1200, 800);
+        c->show();
+        for (int t = 0; t < c->tabset1->count(); ++t) {
+            c->tabset1->setCurrentIndex(t);
+            QApplication::processEvents();
+            c->grab().save(dir + QStringLiteral("/chart%1-%2.png").arg(n).arg(t));
+        }
+        c->tabset1->setCurrentIndex(0);
+        printed(c, QStringLiteral("chart%1.pdf").arg(n));
+        QFile::copy(root + QStringLiteral("chart%1.pdf").arg(n), dir + QStringLiteral("/chart%1.pdf").arg(n));
+    }
+}
+
+} // namespace
