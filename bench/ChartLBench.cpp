@@ -1,0 +1,44 @@
+// Chart L's statistics and row order over a million drawings of 6/49, beside its floor: one plain pass
+// summing every drawing's numbers.
+#include "hvhu.h"
+#include "uChartL.h"
+
+#include "support/BenchHistory.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+tHvh& lotto() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({});
+    return *h;
+}
+
+void BM_FloorSumNumbers(benchmark::State& state) {
+    const tHvh& h = lotto();
+    const int rs = h.RecordSize(), n = h.NumbersPerDrawing();
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        const std::uint8_t* rec = h.DrawingRecord(h.RangeFirst()) + hvhrec::Numbers;
+        for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d, rec += rs)
+            for (int p = 0; p < n; ++p) sum += rec[p];
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_ChartLRecalc(benchmark::State& state) {
+    const tHvh& h = lotto();
+    tChartLStats s;
+    for (auto _ : state) {
+        s.Recalc(h);
+        benchmark::DoNotOptimize(s.RowOrder().data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FloorSumNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartLRecalc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorSumNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartLRecalc)->Unit(benchmark::kMillisecond);
