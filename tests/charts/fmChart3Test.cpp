@@ -1,5 +1,6 @@
 // Chart 3's window: opened from the registry, its grid texts, sorting by heading clicks and keys, the out
 // ratio choice, picks label, hints, the hit-with window from a cell, and printing.
+#include "LookByEye.h"
 #include "fmChart3.h"
 #include "ChartFixture.h"
 #include "Input.h"
@@ -194,11 +195,7 @@ TEST_F(Chart3Form, TheGridPrintsAfterTheDialogAndKeepsItsOrientation) {
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChart3*'.
 namespace {
 
-void pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using testsupport::pause;
 
 TEST_F(Chart3Form, DISABLED_ShowsChart3AndTheHitWithWindowOverTheDemoHistory) {
     tHvh& h = history();
@@ -208,11 +205,7 @@ TEST_F(Chart3Form, DISABLED_ShowsChart3AndTheHitWithWindowOverTheDemoHistory) {
     TChart3* chart = open3();
     ASSERT_NE(chart, nullptr);
     chart->setGeometry(30, 30, 1100, 760);
-    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
-    auto shot = [&](QWidget* w, const char* name) {
-        pause(700);
-        if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
-    };
+    const auto shot = testsupport::lookShot;
     chart->GridClickCell(12, 0, false);
     shot(chart, "chart3-grid.png");
     chart->tabset1->setCurrentIndex(1);

@@ -1,6 +1,7 @@
 // Chart C's window offscreen: opened from the registry with its picks, tab C's cells, sorting and hit
 // lists, the tracker's bold numbers, hints and window lengths, the analysis grid, the graph's stacked
 // bars, the view states and printing.
+#include "LookByEye.h"
 #include "fmChartC.h"
 #include "../charts/ChartFixture.h"
 #include "Fmt.h"
@@ -356,18 +357,11 @@ TEST_F(ChartCPrint, EachGridTabPrintsItsTitleAndTheTrackerOffersTheLastFullPage)
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartC*'.
 namespace {
 
-void pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using testsupport::pause;
 
 TEST_F(ChartCForm, DISABLED_ShowsChartCOverTheDemoHistory) {
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
-    auto shot = [&](QWidget* w, const char* name) {
-        pause(700);
-        if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
-    };
+    const auto shot = testsupport::lookShot;
     tHvh& h = history();
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
     h.SetRangeEnd(h.DrawingCount() - 1);

@@ -1,5 +1,6 @@
 // Chart D's window: its tabs by the game's bonus numbers, the grid of tab D, the options below it and
 // where they are kept, the picks in the history's record, the bonus tabs' sorts, hints and printing.
+#include "LookByEye.h"
 #include "fmChartD.h"
 #include "../charts/ChartFixture.h"
 #include "../charts/Input.h"
@@ -276,18 +277,11 @@ TEST_F(ChartDPrint, EachTabPrintsItsCaptionWithTheOrientationOfSectionChartd) {
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartD*'.
 namespace {
 
-void pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using testsupport::pause;
 
 TEST_F(ChartDForm, DISABLED_ShowsChartDOverTheDemoHistoryAndTheBonusTabs) {
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
-    auto shot = [&](QWidget* w, const char* name) {
-        pause(700);
-        if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
-    };
+    const auto shot = testsupport::lookShot;
     tHvh& h = history();
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
     h.SetRangeEnd(h.DrawingCount() - 1);

@@ -1,6 +1,7 @@
 // Chart F's window: tabs and the forced bonus mode, the range bias grid, the games without a band, the
 // listing with its sort and click, the sum graph's window and keys, the frequency graph, the windows'
 // setting, printing.
+#include "LookByEye.h"
 #include "fmChartF.h"
 #include "../charts/ChartFixture.h"
 #include "ChartFSums.h"
@@ -349,18 +350,11 @@ TEST_F(ChartFPrint, RangeBiasAndListingPrintWithTheirTitles) {
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartF*'.
 namespace {
 
-void pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using testsupport::pause;
 
 TEST_F(ChartFForm, DISABLED_ShowsChartFOverTheDemoHistory) {
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
-    auto shot = [&](QWidget* w, const char* name) {
-        pause(700);
-        if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
-    };
+    const auto shot = testsupport::lookShot;
     tHvh& h = history();
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
     h.SetRangeEnd(h.DrawingCount() - 1);
