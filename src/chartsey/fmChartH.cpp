@@ -177,8 +177,8 @@ void TBiasChart::FillGrid() {
     TChartForm::FillGrid();
     fGridReady = false;
     Grid->setVisible(tab() != 2);
+    ShowGraphControls(false); // hides the graph too: show it after
     peGraph1->setVisible(tab() == 2);
-    ShowGraphControls(false);
     if (tab() == 0)
         FillBiasTab();
     else if (tab() == 1)

@@ -128,8 +128,8 @@ void TChartN::FillGrid() {
     TChartForm::FillGrid();
     if (!History() || !fStats.Computed()) return;
     Grid->setVisible(t == 0);
+    ShowGraphControls(false); // hides the graph too: show it after
     peGraph1->setVisible(t > 0);
-    ShowGraphControls(false);
     // The sign selector on tab 1 (bit 16); the number controls on tab 2.
     SetToolbarButtons(t == 1 ? 127u | 0x10000u : 127u);
     ShowNumberControls(t == 2);
