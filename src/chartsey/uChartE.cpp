@@ -106,26 +106,19 @@ int tChartEStats::countRuns(int g) {
     int* gap = m_longestGap.data() + gc(g, 0);
     int* gapStart = m_longestGapStart.data() + gc(g, 0);
     int* runs = m_runsByLength.data() + gc(g, 0) * (kMaxRun + 1);
-    int& longestRun = m_longestRun[std::size_t(g)];
-    int runCount = 0, runLength = 0, highest = 0, hits = 0;
-    auto endRun = [&] {
-        const int l = std::min(runLength, kMaxRun);
-        if (l <= 0) return;
-        ++runs[std::size_t(runCount) * (kMaxRun + 1) + std::size_t(l)];
-        longestRun = std::max(longestRun, l);
-    };
+    int highest = 0, hits = 0;
+    // The run of the first drawing's count begins there; a run is counted when it ends, without a branch
+    // (the count changes as good as at random).
+    int runCount = std::min(int(column[0]), N), runLength = 0;
     for (int i = 0; i < D; ++i) {
         const int raw = column[i];
         hits += raw;
         highest = std::max(highest, raw);
         const int c = std::min(raw, N), d = m_first + i;
-        if (c == runCount) {
-            ++runLength;
-        } else {
-            endRun();
-            runCount = c;
-            runLength = 1;
-        }
+        const int ends = c != runCount;
+        runs[std::size_t(runCount) * (kMaxRun + 1) + std::size_t(std::min(runLength, kMaxRun))] += ends;
+        runLength = ends ? 1 : runLength + 1;
+        runCount = c;
         // The stretch without count c that this drawing ends (from the range start when c is new).
         const int start = lastDrawing[c] > 0 ? lastDrawing[c] + 1 : m_first;
         if (d - start > gap[c]) {
@@ -135,7 +128,11 @@ int tChartEStats::countRuns(int g) {
         lastDrawing[c] = d;
         ++drawings[c];
     }
-    endRun();
+    runs[std::size_t(runCount) * (kMaxRun + 1) + std::size_t(std::min(runLength, kMaxRun))] += 1;
+    int& longest = m_longestRun[std::size_t(g)];
+    for (int c = 0; c <= N; ++c)
+        for (int l = kMaxRun; l > longest; --l)
+            if (runs[std::size_t(c) * (kMaxRun + 1) + std::size_t(l)] > 0) longest = l;
     m_windowHits[wg(0, g)] = hits;
     return highest;
 }
@@ -151,38 +148,44 @@ void tChartEStats::countWindows(int w, int g, int highest, std::vector<int>& tot
     if (W > D) return; // never full
     m_fullWindows[std::size_t(w)] = D - W + 1;
 
-    // Each full window's total; the drawing after the range (column[D]) counts 0.
+    // Each full window's total; the drawing after the range (column[D]) counts 0. No branch on whether a
+    // total repeated: that is as good as random.
     int* follow = m_followCount.data() + k * std::size_t(N + 1);
-    int low = INT_MAX, high = 0, repeats = 0;
     auto pass = [&](auto&& count) {
         int sum = 0, previous = 0;
         for (int i = 0; i < W - 1; ++i)
             sum += column[i];
         for (int i = W - 1; i < D; ++i) {
             sum += column[i];
-            low = std::min(low, sum);
-            high = std::max(high, sum);
             count(sum);
-            if (sum == previous) {
-                const int next = std::min(int(column[i + 1]), N);
-                ++follow[next];
-                repeats += next > 0;
-            }
+            follow[std::min(int(column[i + 1]), N)] += sum == previous;
             previous = sum;
             sum -= column[i - W + 1];
         }
     };
     // Totals run 0..W x highest: counted in a plain table and loaded into the counter once, unless the
     // table would be too big.
+    int low = INT_MAX, high = 0;
     const long long bound = (long long)W * highest;
     if (bound < kDenseTotals) {
         totals.assign(std::size_t(bound) + 1, 0);
         pass([&](int sum) { ++totals[std::size_t(sum)]; });
-        for (int s = low; s <= high; ++s)
-            if (totals[std::size_t(s)] > 0) m_sumCounter.Add(w, g, s, totals[std::size_t(s)]);
+        for (int s = 0; s <= int(bound); ++s)
+            if (totals[std::size_t(s)] > 0) {
+                low = std::min(low, s);
+                high = s;
+                m_sumCounter.Add(w, g, s, totals[std::size_t(s)]);
+            }
     } else {
-        pass([&](int sum) { m_sumCounter.Inc(w, g, sum); });
+        pass([&](int sum) {
+            low = std::min(low, sum);
+            high = std::max(high, sum);
+            m_sumCounter.Inc(w, g, sum);
+        });
     }
+    int repeats = 0;
+    for (int c = 1; c <= N; ++c)
+        repeats += follow[c];
     m_minSum[k] = low;
     m_maxSum[k] = high;
     m_repeatNonzero[k] = repeats;
