@@ -5,6 +5,10 @@
 #include "fmChartE.h"
 #include "../charts/ChartFixture.h"
 #include "Colors.h"
+#include "LookByEye.h"
+#include "Printers.h"
+#include "TestEnv.h"
+#include "fmPrintReady.h"
 #include "StringGrid.h"
 #include "fmHitWith.h"
 #include "hvhu.h"
@@ -15,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 
@@ -162,6 +168,11 @@ TEST_F(ChartEHandMade, TabEMarksTheNextDrawingsGroupsAndHintsOnlyDrawingsInTheRa
     EXPECT_EQ(chart->GridGetHint(2, 1), QStringLiteral("3 numbers (01-02-04) from 01-07 group hit in the draw #3"));
     EXPECT_EQ(chart->GridGetHint(1, 1), QStringLiteral("No numbers in 01-07 group were in draw #2"));
     EXPECT_EQ(chart->lbStatus->text(), QStringLiteral(" 7 Groups expecting: 0.86 numbers per group in 1 draw"));
+    // The cursor's cell is not shown selected.
+    ui::CellLook cursor;
+    cursor.selected = true;
+    g.OnGetCellColor(g.Col(), g.Row(), cursor);
+    EXPECT_FALSE(cursor.selected);
     // Three drawings back from drawing 3 reach drawing 1 before the range: its 03 counts, its hint leaves it out.
     chart->PopNrsUsedClick(3);
     EXPECT_EQ(g.PlainText(2, 1), QStringLiteral("4"));
@@ -203,6 +214,8 @@ TEST_F(ChartEHandMade, BiasTabReadsAnExactExpectationAndWindowChangesAreChecked)
               QStringLiteral("Numbers between 01 and 07 had EXACTLY the expected hits in the current range of drawings"));
     EXPECT_EQ(chart->GridGetHint(3, 2),
               QStringLiteral("Numbers between 01 and 07 were EXACTLY NORMAL in the current range of drawings."));
+    // The footer's averages line up with the hits above them.
+    EXPECT_TRUE(chart->GridGetAlignment(1, g.RowCount() - 1) & Qt::AlignRight);
     // 08-14: 8 hits.
     EXPECT_EQ(g.PlainText(3, 3), QStringLiteral("133.3% "));
     EXPECT_EQ(chart->GridGetHint(3, 3),
@@ -334,6 +347,86 @@ TEST_F(ChartEHandMade, TheColourMenuActsOnTheTabShown) {
     EXPECT_EQ(chart->HiColor0, 255u);
     EXPECT_EQ(chart->HiColor4, 255u);
     EXPECT_EQ(testsupport::dialogs().pending(), 0);
+}
+
+// Printing to a PDF file without the dialog: titles, report ids, the landscape tabs, and tab E's last full
+// page holding the newest of 300 drawings with their numbers turned in the heading.
+TEST_F(ChartEForm, TabsPrintWithTheirTitlesAndTabEsLastPageHoldsTheNewestDrawings) {
+    const fixture::Game game{6, 0, 49, 0};
+    fixture::build(history(), root + QStringLiteral("hist/game.hvh"), game,
+                   fixture::series(game, 300, QDate(2020, 1, 1), 1));
+    history().SetRangeEnd(300);
+    history().SetRangeStart(1);
+    ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+    TChartE* chart = openE();
+    ASSERT_NE(chart, nullptr);
+    // A portrait choice kept from before does not hold for tabs E and E4.
+    for (const char* section : {"charte", "charte4"})
+        cfg->SetBool(QString::fromLatin1(section), QStringLiteral("Portrait"), true, false);
+    struct Case {
+        int tab;
+        const char* id;
+        const char* title;
+        bool portrait;
+    } const cases[] = {
+        {0, "RPT #E ", "E. Test game Nollaby", false},
+        {1, "RPT #E1", "E1. Test game Ten Game Group Bias", true},
+        {4, "RPT #E4", "E4. Test game Number Group Tracker", false},
+    };
+    for (const Case& c : cases) {
+        chart->tabset1->setCurrentIndex(c.tab);
+        const QString pdf = root + QStringLiteral("e%1.pdf").arg(c.tab);
+        testsupport::dialogs().expectSaveFile(pdf);
+        chart->acPrintNow->trigger();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QLatin1String(c.id))) << text.left(300).toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.title))) << c.tab;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        p.waitForFinished(30000);
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(info.contains(c.portrait ? QStringLiteral("595 x 842") : QStringLiteral("842 x 595")))
+            << c.tab << info.toStdString();
+        if (c.tab == 0) {
+            EXPECT_TRUE(text.contains(QStringLiteral("295"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("105")));
+            EXPECT_FALSE(chart->PrintMode());
+        }
+    }
+    ui::SetSystemPrinterSource(nullptr);
+}
+
+// Every tab over the demo 6/49 history on a real display, and the printed pages of E, E1 and E4 (the last
+// full page), for a look by eye. Run under a display with RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb
+// RV_SHOT_DIR=<folder> and --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChartE*'.
+TEST_F(ChartEForm, DISABLED_ShowsChartEOverTheDemoHistory) {
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    tHvh& h = history();
+    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
+    h.SetRangeEnd(h.DrawingCount() - 1);
+    h.SetRangeStart(1);
+    h.SetBonusMode(bmNoBonus);
+    TChartE* chart = openE();
+    ASSERT_NE(chart, nullptr);
+    chart->setGeometry(30, 30, 1400, 850);
+    chart->show();
+    chart->PopNrsUsedClick(3);
+    for (int t = 0; t < 6; ++t) {
+        chart->tabset1->setCurrentIndex(t);
+        testsupport::lookShot(chart, QStringLiteral("chartE%1.png").arg(t).toLatin1().constData());
+        if (dir.isEmpty() || !(t == 0 || t == 1 || t == 4)) continue;
+        ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+        testsupport::dialogs().expectForm(QString(), [&](QDialog& d) {
+            auto& ready = static_cast<TPrintReady&>(d);
+            if (t == 4) EXPECT_TRUE(ready.rbLastPage->isChecked());
+            testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartE%1.pdf").arg(t));
+            ready.BtnPrint->click();
+        });
+        chart->acPrint->trigger();
+        ui::SetSystemPrinterSource(nullptr);
+    }
 }
 
 } // namespace
