@@ -106,29 +106,35 @@ int tChartEStats::countRuns(int g) {
     int* gap = m_longestGap.data() + gc(g, 0);
     int* gapStart = m_longestGapStart.data() + gc(g, 0);
     int* runs = m_runsByLength.data() + gc(g, 0) * (kMaxRun + 1);
-    int highest = 0, hits = 0;
-    // The run of the first drawing's count begins there; a run is counted when it ends, without a branch
-    // (the count changes as good as at random).
-    int runCount = std::min(int(column[0]), N), runLength = 0;
-    for (int i = 0; i < D; ++i) {
-        const int raw = column[i];
-        hits += raw;
-        highest = std::max(highest, raw);
-        const int c = std::min(raw, N), d = m_first + i;
-        const int ends = c != runCount;
-        runs[std::size_t(runCount) * (kMaxRun + 1) + std::size_t(std::min(runLength, kMaxRun))] += ends;
-        runLength = ends ? 1 : runLength + 1;
-        runCount = c;
-        // The stretch without count c that this drawing ends (from the range start when c is new).
+    // Everything kept per count changes only where a run of it ends: its length, its drawings, the stretch
+    // without the count that its first drawing ends (the later ones end stretches of length 0), and its
+    // last drawing. The run covers the range's drawings from..to - 1 (0 = the range's first).
+    auto endRun = [&](int c, int from, int to) {
+        const int l = to - from;
+        ++runs[std::size_t(c) * (kMaxRun + 1) + std::size_t(std::min(l, kMaxRun))];
+        drawings[c] += l;
+        const int d = m_first + from;
         const int start = lastDrawing[c] > 0 ? lastDrawing[c] + 1 : m_first;
         if (d - start > gap[c]) {
             gap[c] = d - start;
             gapStart[c] = start;
         }
-        lastDrawing[c] = d;
-        ++drawings[c];
+        lastDrawing[c] = m_first + to - 1;
+    };
+    int highest = 0, hits = 0;
+    for (int i = 0; i < D; ++i) {
+        hits += column[i];
+        highest = std::max(highest, int(column[i]));
     }
-    runs[std::size_t(runCount) * (kMaxRun + 1) + std::size_t(std::min(runLength, kMaxRun))] += 1;
+    int runCount = std::min(int(column[0]), N), runFrom = 0;
+    for (int i = 1; i < D; ++i) {
+        const int c = std::min(int(column[i]), N);
+        if (c == runCount) continue;
+        endRun(runCount, runFrom, i);
+        runCount = c;
+        runFrom = i;
+    }
+    endRun(runCount, runFrom, D);
     int& longest = m_longestRun[std::size_t(g)];
     for (int c = 0; c <= N; ++c)
         for (int l = kMaxRun; l > longest; --l)
