@@ -662,5 +662,5 @@ void TBiasChart::PrintChart(std::uint8_t showDialog) {
     QString title = TabCaption(t);
     title.insert(t == 0 ? 2 : 3, QStringLiteral(" %s"));
     const QString code = QString(QLatin1Char(W.letter)) + (t == 0 ? QString() : QStringLiteral("1"));
-    PrintGridTab(title, code, true, showDialog != 0, {}, t == 0 ? 2 : 3, t == 0 ? History() : nullptr);
+    PrintGridTab(ReportTitle(title), code, true, showDialog != 0, {}, t == 0 ? 2 : 3, t == 0 ? History() : nullptr);
 }
