@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace charttest;
@@ -143,6 +144,29 @@ TEST_F(ChartHIForm, TheGraphTabShowsTheGraphInPlaceOfTheGrid) {
     }
 }
 
+// The projection is drawn on lines that each fit its merged column, all within the rows it spans.
+TEST_F(ChartHIForm, TheProjectionFitsItsMergedColumn) {
+    for (int n : {17, 18}) {
+        TBiasChart* chart = openChart(n);
+        ASSERT_NE(chart, nullptr);
+        chart->tabset1->setCurrentIndex(1);
+        const ui::StringGrid& g = *chart->Grid;
+        const QString text = g.DisplayText(11, 2);
+        EXPECT_EQ(plain(text).simplified(), plain(chart->ProjectionText()).simplified());
+        static const QRegularExpression paragraph(QStringLiteral("</?p[^>]*>"));
+        const QStringList lines = QString(text).remove(paragraph).split(QStringLiteral("<BR>"));
+        EXPECT_GE(lines.size(), 4) << n;
+        for (const QString& line : lines)
+            EXPECT_LE(ui::LayoutMarkup(line, g.CellFont(), Qt::black, Qt::AlignLeft).width, g.ColWidth(11) - 4)
+                << line.toStdString();
+        const QRect merged = g.MergedRect(11, 2);
+        int height = 0;
+        for (int r = merged.top(); r <= merged.bottom(); ++r)
+            height += g.RowHeight(r);
+        EXPECT_LE(ui::LayoutMarkup(text, g.CellFont(), Qt::black, Qt::AlignLeft).height, height) << n;
+    }
+}
+
 // Every answer to the In-Last dialog, in turn on one chart: the size changes only on a new valid value,
 // and a ticked box stores the global default even when the size stays.
 TEST_F(ChartHIForm, TheInLastDialogChangesTheSizeAndATickedBoxTheDefault) {
@@ -264,7 +288,7 @@ TEST_F(ChartHIPrint, TrackerAndSummaryPrintWithTheGameInTheTitle) {
 } // namespace
 
 // Charts H and I over the demo 6/49 history on a real display, for a look by eye: every tab, the grids
-// printed and the graph tabs at two In-Last sizes. Run with RV_DEMO (the demo history), RV_SHOT_DIR,
+// printed, tab 0 back from tab 1 and after a recalculation, and the graph at a second In-Last size. Run with RV_DEMO (the demo history), RV_SHOT_DIR,
 // RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb under a display and --gtest_also_run_disabled_tests.
 namespace {
 
@@ -294,6 +318,8 @@ TEST_F(ChartHIPrint, DISABLED_ShowsChartsHAndIOverADemoHistory) {
         chart->tabset1->setCurrentIndex(1);
         chart->tabset1->setCurrentIndex(0);
         testsupport::lookShot(chart, qPrintable(name + QStringLiteral("0-back.png")));
+        chart->Recalc();
+        testsupport::lookShot(chart, qPrintable(name + QStringLiteral("0-recalc.png")));
         chart->SetInLast(3);
         chart->Recalc();
         chart->tabset1->setCurrentIndex(2);
