@@ -503,6 +503,13 @@ void TBiasChart::FillSummaryTab() {
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FitGridWidth();
+    // The projection's lines need more height than its rows give in a game of few numbers.
+    const int spanned = rows - 2;
+    const int needed = ui::LayoutMarkup(SummaryCellText(11, 2), Grid->CellFont(), Qt::black, Qt::AlignLeft,
+                                        Grid->logicalDpiX()).height;
+    if (needed > spanned * Grid->DefaultRowHeight())
+        for (int r = 2; r < rows; ++r)
+            Grid->SetRowHeight(r, (needed + spanned - 1) / spanned);
     if (isH()) Grid->SetTopRow(0);
 }
 

@@ -144,9 +144,16 @@ TEST_F(ChartHIForm, TheGraphTabShowsTheGraphInPlaceOfTheGrid) {
     }
 }
 
-// The projection is drawn on lines that each fit its merged column, all within the rows it spans.
+// The projection is drawn on lines that each fit its merged column, all within the rows it spans, also
+// in a game of three numbers where it spans only five rows.
 TEST_F(ChartHIForm, TheProjectionFitsItsMergedColumn) {
-    for (int n : {17, 18}) {
+    struct Case {
+        int chart;
+        fixture::Game game;
+    };
+    for (const Case& c : {Case{17, {6, 0, 49, 0}}, Case{18, {6, 0, 49, 0}}, Case{17, {3, 0, 9, 0}}}) {
+        loadGame(c.game);
+        const int n = c.chart;
         TBiasChart* chart = openChart(n);
         ASSERT_NE(chart, nullptr);
         chart->tabset1->setCurrentIndex(1);
@@ -164,6 +171,8 @@ TEST_F(ChartHIForm, TheProjectionFitsItsMergedColumn) {
         for (int r = merged.top(); r <= merged.bottom(); ++r)
             height += g.RowHeight(r);
         EXPECT_LE(ui::LayoutMarkup(text, g.CellFont(), Qt::black, Qt::AlignLeft).height, height) << n;
+        chart->close();
+        QCoreApplication::processEvents();
     }
 }
 
