@@ -36,9 +36,23 @@ void BM_ChartLRecalc(benchmark::State& state) {
     }
 }
 
+// The same wait with the drawings tab sorted by the gap totals, as a range change refills it.
+void BM_ChartLRecalcSortedByTotal(benchmark::State& state) {
+    const tHvh& h = lotto();
+    tChartLStats s;
+    s.Recalc(h);
+    s.SortRows(h, 6, -1);
+    for (auto _ : state) {
+        s.Recalc(h);
+        benchmark::DoNotOptimize(s.RowOrder().data());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorSumNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartLRecalc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartLRecalcSortedByTotal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorSumNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartLRecalc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartLRecalcSortedByTotal)->Unit(benchmark::kMillisecond);
