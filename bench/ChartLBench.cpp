@@ -15,6 +15,12 @@ tHvh& lotto() {
     return *h;
 }
 
+// The same drawings kept in drawn order, as some histories store them.
+tHvh& lottoDrawnOrder() {
+    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = false});
+    return *h;
+}
+
 void BM_FloorSumNumbers(benchmark::State& state) {
     const tHvh& h = lotto();
     const int rs = h.RecordSize(), n = h.NumbersPerDrawing();
@@ -48,11 +54,22 @@ void BM_ChartLRecalcSortedByTotal(benchmark::State& state) {
     }
 }
 
+void BM_ChartLRecalcDrawnOrder(benchmark::State& state) {
+    const tHvh& h = lottoDrawnOrder();
+    tChartLStats s;
+    for (auto _ : state) {
+        s.Recalc(h);
+        benchmark::DoNotOptimize(s.RowOrder().data());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorSumNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartLRecalc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartLRecalcSortedByTotal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartLRecalcDrawnOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorSumNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartLRecalc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartLRecalcSortedByTotal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartLRecalcDrawnOrder)->Unit(benchmark::kMillisecond);

@@ -16,22 +16,19 @@ namespace {
 constexpr int kMaxPositions = 256;
 
 // The first p numbers of a record sorted ascending into out, empty positions (0) staying where they are;
-// p at most kMaxPositions. Insertion sort: a handful of numbers, usually stored in order already.
+// p at most kMaxPositions. Insertion sort in place: a handful of numbers, usually stored in order already.
 inline void sortedLayout(const std::uint8_t* rec, int p, int* out) {
-    int nonZero[kMaxPositions];
     int n = 0;
     for (int i = 0; i < p; ++i) {
         const int v = rec[i];
         if (v == 0) continue;
         int j = n++;
-        for (; j > 0 && nonZero[j - 1] > v; --j) nonZero[j] = nonZero[j - 1];
-        nonZero[j] = v;
+        for (; j > 0 && out[j - 1] > v; --j) out[j] = out[j - 1];
+        out[j] = v;
     }
-    if (n == p) {
-        std::copy(nonZero, nonZero + p, out);
-        return;
-    }
-    for (int i = 0, k = 0; i < p; ++i) out[i] = rec[i] == 0 ? 0 : nonZero[k++];
+    if (n == p) return;
+    // The sorted numbers stand at the front; from the back, each goes to the next non-empty position.
+    for (int i = p - 1, k = n - 1; i >= 0; --i) out[i] = rec[i] == 0 ? 0 : out[k--];
 }
 
 int clampedPositions(int p) { return std::clamp(p, 0, kMaxPositions); }
@@ -69,43 +66,66 @@ void tChartLStats::scan(const tHvh& h) {
     m_largestGap = 0;
     m_smallestTotal = h.RangeHighestNumber();
     m_largestTotal = 0;
-    m_gapFreq.fill(0);
     m_gapCum.fill(0);
-    m_totalHist.fill(0);
     m_totalCum.fill(0);
     m_totalRev.fill(0);
     m_totals.resize(std::size_t(count));
     m_largest.resize(std::size_t(count));
 
-    // Whole-number sums while counting; the averages' sum is the totals' sum over P - 1.
+    // Whole-number sums and local tables while counting (the stores into the byte array below could
+    // otherwise alias the members); the averages' sum is the totals' sum over P - 1.
     std::int64_t gapCount = 0, sumTotals = 0, sumLargest = 0;
     int smallest = m_smallestTotal, largestTotal = 0, largestGap = 0;
+    std::array<int, kMaxGap + 1> gapFreq{};
+    std::array<int, kMaxTotal + 1> totalHist{};
+    std::uint16_t* totals = m_totals.data();
+    std::uint8_t* largests = m_largest.data();
     int numbers[kMaxPositions];
-    const int rs = h.RecordSize();
-    const std::uint8_t* rec = count > 0 ? h.DrawingRecord(m_first) + hvhrec::Numbers : nullptr;
-    for (int i = 0; i < count; ++i, rec += rs) {
-        sortedLayout(rec, p, numbers);
-        int total = 0, largest = 0;
+    // The gaps of sorted numbers with empty positions (0) among them: those before an empty position are
+    // not gaps, and neither are negative ones (a number twice).
+    const auto gapsOf = [&](const auto* nums, int& total, int& largest) {
         for (int q = 1; q < p; ++q) {
-            const int b = numbers[q];
+            const int b = nums[q];
             if (b == 0) continue;
-            const int gap = b - numbers[q - 1] - 1;
+            const int gap = b - int(nums[q - 1]) - 1;
             if (gap < 0) continue;
             ++gapCount;
-            ++m_gapFreq[std::size_t(std::min(gap, kMaxGap))];
+            ++gapFreq[std::size_t(std::min(gap, kMaxGap))];
             total += gap;
             largest = std::max(largest, gap);
         }
+    };
+    const int rs = h.RecordSize();
+    const std::uint8_t* rec = count > 0 ? h.DrawingRecord(m_first) + hvhrec::Numbers : nullptr;
+    for (int i = 0; i < count; ++i, rec += rs) {
+        int total = 0, largest = 0;
+        // Histories mostly hold the numbers in order: then every gap counts as it stands.
+        bool ascending = p > 0 && rec[0] != 0;
+        for (int q = 1; q < p; ++q) ascending &= rec[q] > rec[q - 1];
+        if (ascending) {
+            for (int q = 1; q < p; ++q) {
+                const int gap = rec[q] - rec[q - 1] - 1;
+                ++gapFreq[std::size_t(std::min(gap, kMaxGap))];
+                largest = std::max(largest, gap);
+            }
+            gapCount += p - 1;
+            total = rec[p - 1] - rec[0] - (p - 1);
+        } else {
+            sortedLayout(rec, p, numbers);
+            gapsOf(numbers, total, largest);
+        }
         total = std::min(total, kMaxTotal);
-        m_totals[std::size_t(i)] = std::uint16_t(total);
-        m_largest[std::size_t(i)] = std::uint8_t(largest);
-        ++m_totalHist[std::size_t(total)];
+        totals[i] = std::uint16_t(total);
+        largests[i] = std::uint8_t(largest);
+        ++totalHist[std::size_t(total)];
         sumTotals += total;
         sumLargest += largest;
         smallest = std::min(smallest, total);
         largestTotal = std::max(largestTotal, total);
         largestGap = std::max(largestGap, largest);
     }
+    m_gapFreq = gapFreq;
+    m_totalHist = totalHist;
     m_gapCount = int(gapCount);
     m_sumTotals = double(sumTotals);
     m_sumLargest = double(sumLargest);
