@@ -4,6 +4,7 @@
 #include "hvhu.h"
 
 #include <algorithm>
+#include <bit>
 
 int tChartLStats::PositionsUsed(const tHvh& h) {
     int base = h.NumbersPerDrawing();
@@ -95,6 +96,33 @@ void tChartLStats::scan(const tHvh& h) {
             largest = std::max(largest, gap);
         }
     };
+    // Numbers in drawn order, none empty and none twice: marked in a 256-bit set and read back rising,
+    // which spares the sort its unpredictable branches. False (nothing counted) for any other drawing.
+    const auto walkInOrder = [&](const std::uint8_t* r, int& total, int& largest) {
+        std::uint64_t set[4] = {0, 0, 0, 0};
+        bool plain = p > 0;
+        for (int q = 0; q < p; ++q) {
+            const int v = r[q];
+            const std::uint64_t bit = std::uint64_t(1) << (v & 63);
+            plain &= v != 0 && !(set[v >> 6] & bit);
+            set[v >> 6] |= bit;
+        }
+        if (!plain) return false;
+        int prev = -1;
+        for (int w = 0; w < 4; ++w)
+            for (std::uint64_t m = set[w]; m != 0; m &= m - 1) {
+                const int v = w * 64 + std::countr_zero(m);
+                if (prev >= 0) {
+                    const int gap = v - prev - 1;
+                    ++gapFreq[std::size_t(std::min(gap, kMaxGap))];
+                    largest = std::max(largest, gap);
+                    total += gap;
+                }
+                prev = v;
+            }
+        gapCount += p - 1;
+        return true;
+    };
     const int rs = h.RecordSize();
     const std::uint8_t* rec = count > 0 ? h.DrawingRecord(m_first) + hvhrec::Numbers : nullptr;
     for (int i = 0; i < count; ++i, rec += rs) {
@@ -110,7 +138,7 @@ void tChartLStats::scan(const tHvh& h) {
             }
             gapCount += p - 1;
             total = rec[p - 1] - rec[0] - (p - 1);
-        } else {
+        } else if (!walkInOrder(rec, total, largest)) {
             sortedLayout(rec, p, numbers);
             gapsOf(numbers, total, largest);
         }
