@@ -205,8 +205,10 @@ void TChartL::fillDrawingsTab() {
     g.EndUpdate();
     LoadColWidths();
     // The newest drawings in view, the last row current.
-    g.SetCursor(1, g.LastDataRow());
-    g.ShowRowAtBottom(g.LastDataRow());
+    if (g.LastDataRow() >= g.FirstDataRow()) {
+        g.SetCursor(1, g.LastDataRow());
+        g.ShowRowAtBottom(g.LastDataRow());
+    }
 }
 
 void TChartL::fillSummaryTab(int tab) {

@@ -232,6 +232,23 @@ TEST_F(ChartLSmall, ATimesClickListsTheDrawingsOfThatTotal) {
     EXPECT_TRUE(testsupport::dialogs().calls().isEmpty());
 }
 
+TEST_F(ChartLSmall, AnEmptyRangeShowsHeadingsAndNoAverages) {
+    TChartL* chart = openSmall();
+    ASSERT_NE(chart, nullptr);
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{4, 0, 49, 0}, {});
+    chart->Recalc();
+    EXPECT_EQ(chart->Grid->RowCount(), 2);
+    EXPECT_EQ(chart->GridGetDisplText(3, 0), QStringLiteral(" DRAWING"));
+    EXPECT_TRUE(chart->GridGetDisplText(4, 1).isEmpty());
+    EXPECT_TRUE(chart->GridGridHint(4, 1).isEmpty());
+    chart->tabset1->setCurrentIndex(1);
+    EXPECT_EQ(chart->GridGetDisplText(1, 1), QStringLiteral("0  "));
+    EXPECT_TRUE(chart->GridGetDisplText(2, 1).isEmpty());
+    chart->tabset1->setCurrentIndex(4);
+    EXPECT_EQ(chart->peGraph1->Model().Series(0).values, QVector<double>{0});
+    EXPECT_TRUE(chart->peGraph1->Model().Annotations().isEmpty());
+}
+
 TEST_F(ChartLSmall, GridTabsPrintWithTheirReportIds) {
     TChartL* chart = openSmall();
     ASSERT_NE(chart, nullptr);
