@@ -33,35 +33,21 @@ void BM_FloorSumNumbers(benchmark::State& state) {
     }
 }
 
-void BM_ChartLRecalc(benchmark::State& state) {
-    const tHvh& h = lotto();
-    tChartLStats s;
-    for (auto _ : state) {
-        s.Recalc(h);
-        benchmark::DoNotOptimize(s.RowOrder().data());
-    }
-}
-
-// The same wait with the drawings tab sorted by the gap totals, as a range change refills it.
-void BM_ChartLRecalcSortedByTotal(benchmark::State& state) {
-    const tHvh& h = lotto();
+// Recalc over h, the drawings tab sorted by a column (0, the drawing, as the chart opens).
+void recalc(benchmark::State& state, const tHvh& h, int sortColumn) {
     tChartLStats s;
     s.Recalc(h);
-    s.SortRows(h, 6, -1);
+    s.SortRows(h, sortColumn, sortColumn == 0 ? 1 : -1);
     for (auto _ : state) {
         s.Recalc(h);
         benchmark::DoNotOptimize(s.RowOrder().data());
     }
 }
 
-void BM_ChartLRecalcDrawnOrder(benchmark::State& state) {
-    const tHvh& h = lottoDrawnOrder();
-    tChartLStats s;
-    for (auto _ : state) {
-        s.Recalc(h);
-        benchmark::DoNotOptimize(s.RowOrder().data());
-    }
-}
+void BM_ChartLRecalc(benchmark::State& state) { recalc(state, lotto(), 0); }
+// The same wait with the drawings tab sorted by the gap totals, as a range change refills it.
+void BM_ChartLRecalcSortedByTotal(benchmark::State& state) { recalc(state, lotto(), 6); }
+void BM_ChartLRecalcDrawnOrder(benchmark::State& state) { recalc(state, lottoDrawnOrder(), 0); }
 
 } // namespace
 
