@@ -29,15 +29,19 @@ using namespace charttest;
 
 namespace {
 
-class ChartEForm : public ChartTest {
+// Chart E opened over the fixture's history, in a test of the fixture F.
+template <typename F>
+class ChartEOf : public F {
 protected:
     TChartE* openE() {
-        cfg->OpenChart(main.get(), 14);
-        auto* chart = dynamic_cast<TChartE*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(14));
+        this->cfg->OpenChart(this->main.get(), 14);
+        auto* chart = dynamic_cast<TChartE*>(static_cast<tChartSet*>(this->cfg->Charts.get())->Form(14));
         EXPECT_NE(chart, nullptr);
         return chart;
     }
 };
+using ChartEForm = ChartEOf<ChartTest>;
+using ChartEPrint = ChartEOf<ChartPrintingTest>;
 
 TEST_F(ChartEForm, TabECountsBackInTimeByTheDrawsUsed) {
     TChartE* chart = openE();
@@ -121,10 +125,8 @@ const std::vector<std::vector<int>> kNine = {
 class ChartEHandMade : public ChartEForm {
 protected:
     TChartE* openNine() {
-        std::vector<fixture::Draw> list;
-        for (std::size_t i = 0; i < kNine.size(); ++i)
-            list.push_back({QDate(2024, 1, 1).addDays(qint64(i)), kNine[i], 0});
-        fixture::build(history(), root + QStringLiteral("hist/game.hvh"), fixture::Game{6, 0, 49, 0}, list);
+        fixture::build(history(), root + QStringLiteral("hist/game.hvh"), fixture::Game{6, 0, 49, 0},
+                       fixture::drawsOf(kNine));
         history().SetRangeEnd(8);
         history().SetRangeStart(2);
         history().SetBonusMode(bmNoBonus);
@@ -351,13 +353,12 @@ TEST_F(ChartEHandMade, TheColourMenuActsOnTheTabShown) {
 
 // Printing to a PDF file without the dialog: titles, report ids, the landscape tabs, and tab E's last full
 // page holding the newest of 300 drawings with their numbers turned in the heading.
-TEST_F(ChartEForm, TabsPrintWithTheirTitlesAndTabEsLastPageHoldsTheNewestDrawings) {
+TEST_F(ChartEPrint, TabsPrintWithTheirTitlesAndTabEsLastPageHoldsTheNewestDrawings) {
     const fixture::Game game{6, 0, 49, 0};
     fixture::build(history(), root + QStringLiteral("hist/game.hvh"), game,
                    fixture::series(game, 300, QDate(2020, 1, 1), 1));
     history().SetRangeEnd(300);
     history().SetRangeStart(1);
-    ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
     TChartE* chart = openE();
     ASSERT_NE(chart, nullptr);
     // A portrait choice kept from before does not hold for tabs E and E4.
@@ -375,15 +376,12 @@ TEST_F(ChartEForm, TabsPrintWithTheirTitlesAndTabEsLastPageHoldsTheNewestDrawing
     };
     for (const Case& c : cases) {
         chart->tabset1->setCurrentIndex(c.tab);
-        const QString pdf = root + QStringLiteral("e%1.pdf").arg(c.tab);
         testsupport::dialogs().expectSaveFile(pdf);
         chart->acPrintNow->trigger();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdfText();
         EXPECT_TRUE(text.contains(QLatin1String(c.id))) << text.left(300).toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.title))) << c.tab;
+        QProcess p;
         p.start(QStringLiteral("pdfinfo"), {pdf});
         p.waitForFinished(30000);
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
@@ -395,7 +393,6 @@ TEST_F(ChartEForm, TabsPrintWithTheirTitlesAndTabEsLastPageHoldsTheNewestDrawing
             EXPECT_FALSE(chart->PrintMode());
         }
     }
-    ui::SetSystemPrinterSource(nullptr);
 }
 
 // Every tab over the demo 6/49 history on a real display, and the printed pages of E, E1 and E4 (the last
