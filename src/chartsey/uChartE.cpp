@@ -92,6 +92,7 @@ void tChartEStats::Recalc(const tHvh& h, const tChartEGroups& groups) {
     std::vector<int> highest(std::size_t(G), 0);
     for (int g = 0; g < G; ++g)
         highest[std::size_t(g)] = countRuns(g);
+    // Window by window, so the counter receives its triples (window, group, total) in rising order.
     std::vector<int> totals;
     for (int w = 1; w < 4; ++w)
         for (int g = 0; g < G; ++g)
