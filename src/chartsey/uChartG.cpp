@@ -61,7 +61,8 @@ void tChartGStats::Recalc(const tHvh& h, int highest, int inLast) {
     std::array<tDigitStep, 256> steps;
     for (int b = 0; b < 256; ++b) {
         const int g = b == 0 ? kDigits : b % 10;
-        steps[std::size_t(b)] = {b == 0 ? 0 : std::uint64_t(1) << (g * kFieldBits), g * kFieldBits, g * stride};
+        const std::uint64_t add = b == 0 ? 0 : std::uint64_t(1) << (g * kFieldBits);
+        steps[std::size_t(b)] = {add, g * kFieldBits, g * stride};
     }
     std::vector<std::int32_t> atLeast(std::size_t((kDigits + 1) * stride), 0);
     std::int32_t* const rows = atLeast.data();

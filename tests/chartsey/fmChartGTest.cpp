@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -82,6 +83,53 @@ TEST_F(ChartGForm, GroupGridCountsColoursAndThePeekAheadMark) {
     EXPECT_EQ(g->DisplayText(2, 4), QStringLiteral("3"));
     EXPECT_EQ(chart->GridGridHint(2, 4), QStringLiteral("03, 03, 13"));
     EXPECT_EQ(chart->GridGridHint(3, 10), QStringLiteral("09"));
+}
+
+TEST_F(ChartGForm, GroupGridOpensOnTheNewestDrawingsAndKeepsItsOwnLinesAndBands) {
+    std::vector<std::vector<int>> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back({1 + i % 40, 2 + i % 40, 3 + i % 40, 4 + i % 40, 5, 49});
+    useDraws(many, 1, 300);
+    TChartG* chart = openG();
+    ui::StringGrid* g = chart->Grid;
+    // The column seen furthest right (the view may end in blank space after the last column).
+    const auto rightmostColumn = [g] {
+        const QWidget* vp = g->viewport();
+        int col = -1, row = -1;
+        for (int x = vp->width() - 1; x >= 0; x -= 4)
+            if (g->CellAt(vp->mapTo(g, QPoint(x, 3)), col, row)) return col;
+        return -1;
+    };
+    ASSERT_GT(g->TotalWidth(), g->viewport()->width());
+    EXPECT_EQ(rightmostColumn(), 300);
+    // Every fill, a range change too, scrolls back to the newest.
+    g->horizontalScrollBar()->setValue(0);
+    history().SetRangeEnd(250);
+    chart->Recalc();
+    EXPECT_EQ(rightmostColumn(), 250);
+
+    // No vertical lines nor bands until the user asks for them; then they stay through a refill and a
+    // visit to another tab, whose lines are its own.
+    EXPECT_TRUE(g->HorzLines());
+    EXPECT_FALSE(g->VertLines());
+    EXPECT_FALSE(chart->BandsOn());
+    chart->acVertLines->trigger();
+    chart->acHorzLines->trigger();
+    chart->Recalc();
+    EXPECT_TRUE(g->VertLines());
+    EXPECT_FALSE(g->HorzLines());
+    chart->tabset1->setCurrentIndex(1);
+    EXPECT_TRUE(g->HorzLines());
+    EXPECT_TRUE(g->VertLines());
+    chart->acVertLines->trigger();
+    chart->tabset1->setCurrentIndex(0);
+    EXPECT_TRUE(g->VertLines());
+    EXPECT_FALSE(g->HorzLines());
+    EXPECT_FALSE(cfg->GetBool(QStringLiteral("chartg"), QStringLiteral("horzlines"), true));
+    EXPECT_FALSE(cfg->GetBool(QStringLiteral("chartg1"), QStringLiteral("vertlines"), true));
+    chart->tabset1->setCurrentIndex(3);
+    EXPECT_TRUE(g->VertLines());
+    EXPECT_FALSE(chart->BandsOn());
 }
 
 TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
