@@ -430,10 +430,11 @@ QString TChartG::AnalysisText(int col, int row) const {
     case 6: {
         // A digit no number of the game ends in has no normal to compare with.
         if (!fStats.PercentKnown(d)) return QStringLiteral("<p align=\"right\">-</p>");
+        // The "+" goes inside the paragraph: in front of it, it left the cell unaligned with the others.
         const double p = fStats.PercentOfNormal(d, rangeCount);
-        const QString text = QStringLiteral("<p align=\"right\">") + QLocale().toString(p, 'f', 1) +
-                             QStringLiteral("%</p>");
-        return std::round(p * 10) > 0 ? QStringLiteral("+") + text : text;
+        const QString sign = std::round(p * 10) > 0 ? QStringLiteral("+") : QString();
+        return QStringLiteral("<p align=\"right\">") + sign + QLocale().toString(p, 'f', 1) +
+               QStringLiteral("%</p>");
     }
     case 7:
         return QStringLiteral("<p align=\"right\">") + SignedIntText(fStats.TotalBias(d, rangeCount)) +
@@ -789,6 +790,9 @@ void TChartG::PrintChart(std::uint8_t showDialog) {
                      if (t == 0) {
                          job.SetVerticalHeadings(true);
                          job.Options.HorzLines = 2;
+                         // The drawings run oldest first: the last full page holds the newest.
+                         if (job.Selection == psLastPage)
+                             job.FromItem = std::max(1, job.LastItem() - job.DataRows + 1);
                      }
                  },
                  kind, t == 0 ? nullptr : h);

@@ -8,8 +8,10 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -18,10 +20,10 @@ using namespace charttest;
 
 namespace {
 
-class ChartGForm : public ChartTest {
+class ChartGForm : public ChartPrintingTest {
 protected:
     void SetUp() override {
-        ChartTest::SetUp();
+        ChartPrintingTest::SetUp();
         cfg->SetShowPeekAhead(false);
     }
     // Drawings one a day of 6 from 49; the range is first..last.
@@ -132,6 +134,31 @@ TEST_F(ChartGForm, GroupGridOpensOnTheNewestDrawingsAndKeepsItsOwnLinesAndBands)
     EXPECT_FALSE(chart->BandsOn());
 }
 
+TEST_F(ChartGForm, PrintsTheNewestDrawingsTurnedAndTheLastDigitsWithTheirTitles) {
+    std::vector<std::vector<int>> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back({1 + i % 40, 2 + i % 40, 3 + i % 40, 4 + i % 40, 5, 49});
+    useDraws(many, 1, 300);
+    TChartG* chart = openG();
+    testsupport::dialogs().expectSaveFile(pdf);
+    chart->acPrintNow->trigger();
+    QString text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("RPT #G"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("G. Test game Last Digit Group Count")));
+    // The last full page of drawing columns ends with drawing 300, far from the first drawings.
+    EXPECT_TRUE(text.contains(QStringLiteral("300")));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b15\\b"))));
+
+    chart->tabset1->setCurrentIndex(3);
+    QFile::remove(pdf);
+    testsupport::dialogs().expectSaveFile(pdf);
+    chart->acPrintNow->trigger();
+    text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("RPT #G3")));
+    EXPECT_TRUE(text.contains(QStringLiteral("G3: Test game Last Digits")));
+    EXPECT_TRUE(text.contains(QStringLiteral("09-49")));
+}
+
 TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
     useDraws(kEight, 1, 8);
     // The global default 4; this history's size 6.
@@ -149,6 +176,10 @@ TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
     EXPECT_EQ(g->PlainText(9, 9).trimmed(), QStringLiteral("1"));
     EXPECT_EQ(g->PlainText(10, 9).trimmed(), QStringLiteral("1"));
     EXPECT_TRUE(g->Cell(0, 9).contains(QStringLiteral("<b>7</b>")));
+    // Digit 4 in all 8 drawings against 4.9 expected, digit 9 in 2; both right-aligned.
+    EXPECT_EQ(g->Cell(6, 6), QStringLiteral("<p align=\"right\">+63.3%</p>"));
+    EXPECT_EQ(g->Cell(6, 11), QStringLiteral("<p align=\"right\">-59.2%</p>"));
+    EXPECT_EQ(g->PlainText(7, 6).trimmed(), QStringLiteral("+3"));
     EXPECT_FALSE(g->Cell(0, 5).contains(QStringLiteral("<b>")));
     // 0 and text without digits change nothing; a group past the range is refused.
     for (const char* text : {"0", "abc"}) {
@@ -228,6 +259,10 @@ TEST_F(ChartGForm, DISABLED_ShowsEveryTabOverADemoHistory) {
         chart->tabset1->setCurrentIndex(t);
         QTest::qWait(300);
         chart->grab().save(dir + QStringLiteral("/chartG%1.png").arg(t));
+        if (t == 0 || t == 3) {
+            testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartG%1.pdf").arg(t));
+            chart->acPrintNow->trigger();
+        }
     }
 }
 

@@ -18,10 +18,10 @@ using namespace charttest;
 
 namespace {
 
-class ChartNForm : public ChartTest {
+class ChartNForm : public ChartPrintingTest {
 protected:
     void SetUp() override {
-        ChartTest::SetUp();
+        ChartPrintingTest::SetUp();
         cfg->SetShowPeekAhead(false);
         // 3 from 20: Aries (March 21..) and Leo (July 23..) drawings only.
         std::vector<fixture::Draw> draws = {
@@ -100,6 +100,17 @@ TEST_F(ChartNForm, EmptySignFooterHintsHighlightAndTheNumberGraph) {
     EXPECT_EQ(chart->tabset1->currentIndex(), 2);
     EXPECT_EQ(chart->CurrentNumber(), 17);
     EXPECT_EQ(chart->peGraph1->Model().PointLabels().value(4), QStringLiteral("Leo"));
+}
+
+TEST_F(ChartNForm, TheGridPrintsAsRptNWithItsFooter) {
+    TChartN* chart = openN();
+    testsupport::dialogs().expectSaveFile(pdf);
+    chart->acPrintNow->trigger();
+    const QString text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("RPT #N"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("N. Starvane")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sagittarius")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Avg")));
 }
 
 TEST_F(ChartNForm, SignGraphSortsByItsAxisTitlesAndTheWheelStepsThroughTheSigns) {
@@ -207,6 +218,10 @@ TEST_F(ChartNForm, DISABLED_ShowsEveryTabOverADemoHistory) {
         chart->tabset1->setCurrentIndex(t);
         QTest::qWait(300);
         chart->grab().save(dir + QStringLiteral("/chartN%1.png").arg(t));
+        if (t == 0) {
+            testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartN%1.pdf").arg(t));
+            chart->acPrintNow->trigger();
+        }
     }
 }
 
