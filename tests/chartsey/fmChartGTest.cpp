@@ -40,6 +40,13 @@ protected:
         cfg->OpenChart(main.get(), 16);
         return dynamic_cast<TChartG*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(16));
     }
+    // 300 drawings: more columns than the group grid shows or a page holds.
+    static std::vector<std::vector<int>> threeHundred() {
+        std::vector<std::vector<int>> draws;
+        for (int i = 0; i < 300; ++i)
+            draws.push_back({1 + i % 40, 2 + i % 40, 3 + i % 40, 4 + i % 40, 5, 49});
+        return draws;
+    }
     static void answerInLast(const QString& text, bool tick) {
         testsupport::dialogs().expectForm(QStringLiteral("Change Draw-Group Size"), [text, tick](QDialog& d) {
             d.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(text);
@@ -88,10 +95,7 @@ TEST_F(ChartGForm, GroupGridCountsColoursAndThePeekAheadMark) {
 }
 
 TEST_F(ChartGForm, GroupGridOpensOnTheNewestDrawingsAndKeepsItsOwnLinesAndBands) {
-    std::vector<std::vector<int>> many;
-    for (int i = 0; i < 300; ++i)
-        many.push_back({1 + i % 40, 2 + i % 40, 3 + i % 40, 4 + i % 40, 5, 49});
-    useDraws(many, 1, 300);
+    useDraws(threeHundred(), 1, 300);
     TChartG* chart = openG();
     ui::StringGrid* g = chart->Grid;
     // The column seen furthest right (the view may end in blank space after the last column).
@@ -135,10 +139,7 @@ TEST_F(ChartGForm, GroupGridOpensOnTheNewestDrawingsAndKeepsItsOwnLinesAndBands)
 }
 
 TEST_F(ChartGForm, PrintsTheNewestDrawingsTurnedAndTheLastDigitsWithTheirTitles) {
-    std::vector<std::vector<int>> many;
-    for (int i = 0; i < 300; ++i)
-        many.push_back({1 + i % 40, 2 + i % 40, 3 + i % 40, 4 + i % 40, 5, 49});
-    useDraws(many, 1, 300);
+    useDraws(threeHundred(), 1, 300);
     TChartG* chart = openG();
     testsupport::dialogs().expectSaveFile(pdf);
     chart->acPrintNow->trigger();
