@@ -41,10 +41,9 @@ const QString kSections[4] = {QStringLiteral("chartg"), QStringLiteral("chartg1"
                               QStringLiteral("chartg3")};
 const QString kCaptions[4] = {QStringLiteral("G. Last Digit Group Count"), QStringLiteral("G1: Fintavel\u2122"),
                               QStringLiteral("G2: Fintavel\u00AE"), QStringLiteral("G3: Last Digits")};
-// The lines and bands a tab shows until its user changes them: the group grid has no vertical lines and
-// neither it nor the last-digits grid has bands.
-const tViewStates kViewDefaults[4] = {{true, false, false}, {true, true, true}, {true, true, true},
-                                      {true, true, false}};
+// The lines a tab shows until its user changes them: the group grid has no vertical lines.
+const tViewStates kViewDefaults[4] = {{true, false, true}, {true, true, true}, {true, true, true},
+                                      {true, true, true}};
 const QString kInLastKey = QStringLiteral("G_InLast");
 const QString kDrawsKey = QStringLiteral("g_drawsUsed");
 
@@ -306,6 +305,8 @@ void TChartG::FillGrid() {
     }
     Grid->EndUpdate();
     LoadViewStates(kSections[t], kViewDefaults[t]);
+    // These two grids colour their cells themselves: no bands.
+    if (t == 0 || t == 3) ShowBands(false);
     if (t > 0) LoadColWidths();
     // The time line opens on the newest drawings.
     if (t == 0) Grid->horizontalScrollBar()->setValue(Grid->horizontalScrollBar()->maximum());
