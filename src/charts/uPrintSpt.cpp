@@ -170,6 +170,12 @@ int thvp::LastItem() const {
     return Grid->RowCount() - Grid->FixedRows() - Grid->FooterRows();
 }
 
+void thvp::LastPageFromTheEnd() {
+    if (Selection != psLastPage) return;
+    ToItem = LastItem();
+    FromItem = std::max(1, ToItem - std::max(1, DataRows) + 1);
+}
+
 void thvp::SetKind(int kind) {
     Kind = kind;
     switch (kind) {

@@ -117,6 +117,9 @@ public:
     // Items are the data rows numbered from 1 (the columns past the fixed ones for kinds 5 to 7).
     int FirstItem() const { return 1; }
     int LastItem() const;
+    // For columns that run oldest first: "Last Full Page" takes the last page of items (the newest)
+    // instead of the first.
+    void LastPageFromTheEnd();
     // The first and last item of page n (from 1); consecutive pages never share an item.
     void PageRows(int n, int& first, int& last) const;
 

@@ -1012,19 +1012,12 @@ void TChartE::PrintChart(std::uint8_t showDialog) {
         ~tReset() { flag = false; }
     } reset{fPrintMode};
     PrintGridTab(title, code, !landscape, showDialog != 0,
-                 [this, t](thvp& job) {
+                 [t](thvp& job) {
                      if (t != 0) return;
                      job.SetVerticalHeadings(true);
                      job.Options.HorzLines = 2;
                      // Tab E's columns run from the oldest drawing: its last full page holds the newest.
-                     if (job.Selection == psLastPage) {
-                         job.ToItem = job.LastItem();
-                         job.FromItem = std::max(1, job.ToItem - std::max(1, job.DataRows) + 1);
-                     }
-                     // The turned drawing numbers need the heading row as high as the longest of them is wide.
-                     const QString longest = QString::number(std::max(999, fStats.Last()));
-                     const int width = job.MeasureCellHtml(longest, ui::FontFromRecord(job.Options.ColHdgFont)).width();
-                     job.HeadingHeight = std::max(job.HeadingHeight, width * 5 / 4);
+                     job.LastPageFromTheEnd();
                  },
                  kind, landscape ? h : nullptr);
     Grid->Invalidate();

@@ -792,8 +792,7 @@ void TChartG::PrintChart(std::uint8_t showDialog) {
                          job.SetVerticalHeadings(true);
                          job.Options.HorzLines = 2;
                          // The drawings run oldest first: the last full page holds the newest.
-                         if (job.Selection == psLastPage)
-                             job.FromItem = std::max(1, job.LastItem() - job.DataRows + 1);
+                         job.LastPageFromTheEnd();
                      }
                  },
                  kind, t == 0 ? nullptr : h);

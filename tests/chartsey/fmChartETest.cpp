@@ -417,7 +417,9 @@ TEST_F(ChartEForm, DISABLED_ShowsChartEOverTheDemoHistory) {
         ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
         testsupport::dialogs().expectForm(QString(), [&](QDialog& d) {
             auto& ready = static_cast<TPrintReady&>(d);
-            if (t == 4) EXPECT_TRUE(ready.rbLastPage->isChecked());
+            if (t == 4) {
+                EXPECT_TRUE(ready.rbLastPage->isChecked());
+            }
             testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartE%1.pdf").arg(t));
             ready.BtnPrint->click();
         });
