@@ -37,6 +37,7 @@ public:
 
     // The leftmost drawing column in view, and how many drawing columns are wholly in view from it.
     int LeftCol() const;
+    void SetLeftCol(int col);
     int VisibleColCount() const;
 
 protected:
