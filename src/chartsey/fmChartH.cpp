@@ -55,6 +55,48 @@ QString plain(const QString& text) {
     return ui::MarkupToPlain(text).trimmed();
 }
 
+// The markup with a line break instead of the blank before each word that would carry a line past
+// `width` pixels as measured by fm; tags stay whole and their own BR tags start new lines. Grid cells
+// draw their lines as given, so a long text in a tall merged cell is broken here.
+QString BreakMarkupLines(const QString& text, const QFontMetrics& fm, int width) {
+    QString out;
+    int x = 0;
+    bool blank = false;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u' ') {
+            blank = true;
+            ++i;
+            continue;
+        }
+        const qsizetype close = text[i] == u'<' ? text.indexOf(u'>', i) : -1;
+        if (close > i) {
+            const QString tag = text.mid(i, close + 1 - i);
+            if (tag.mid(1).trimmed().startsWith(QStringLiteral("BR"), Qt::CaseInsensitive)) x = 0;
+            out += tag;
+            i = close + 1;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < text.size() && text[end] != u' ' && text[end] != u'<')
+            ++end;
+        const QString word = text.mid(i, end - i);
+        const int advance = fm.horizontalAdvance(word), gap = blank ? fm.horizontalAdvance(u' ') : 0;
+        if (blank && x > 0 && x + gap + advance > width) {
+            out += QStringLiteral("<BR>");
+            x = 0;
+        } else if (blank) {
+            out += u' ';
+            x += gap;
+        }
+        out += word;
+        x += advance;
+        blank = false;
+        i = end;
+    }
+    if (blank) out += u' ';
+    return out;
+}
+
 } // namespace
 
 TChartH::TChartH() : TBiasChart(kLowHigh) {}
@@ -461,6 +503,13 @@ void TBiasChart::FillSummaryTab() {
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FitGridWidth();
+    // The projection's lines need more height than its rows give in a game of few numbers.
+    const int spanned = rows - 2;
+    const int needed = ui::LayoutMarkup(SummaryCellText(11, 2), Grid->CellFont(), Qt::black, Qt::AlignLeft,
+                                        Grid->logicalDpiX()).height;
+    if (needed > spanned * Grid->DefaultRowHeight())
+        for (int r = 2; r < rows; ++r)
+            Grid->SetRowHeight(r, (needed + spanned - 1) / spanned);
     if (isH()) Grid->SetTopRow(0);
 }
 
@@ -498,7 +547,15 @@ QString TBiasChart::SummaryCellText(int col, int row) const {
         if (col == 13) return QStringLiteral("<p align=\"right\">Times</p>");
         return {};
     }
-    if (col == 11) return ProjectionText();
+    if (col == 11) {
+        // Broken to the paragraph's own width or the column's when narrower, measured bold as the widest
+        // words are drawn; the printed page then gets the same lines.
+        QFont bold = Grid->CellFont();
+        bold.setBold(true);
+        const QString text = ProjectionText();
+        const int paragraph = ui::LayoutMarkup(text, bold, Qt::black, Qt::AlignLeft, Grid->logicalDpiX()).width;
+        return BreakMarkupLines(text, QFontMetrics(bold), std::min(paragraph, Grid->ColWidth(11) - 8));
+    }
     const int c = row - 2;
     if (c > A) return {};
     switch (col) {
@@ -662,5 +719,5 @@ void TBiasChart::PrintChart(std::uint8_t showDialog) {
     QString title = TabCaption(t);
     title.insert(t == 0 ? 2 : 3, QStringLiteral(" %s"));
     const QString code = QString(QLatin1Char(W.letter)) + (t == 0 ? QString() : QStringLiteral("1"));
-    PrintGridTab(title, code, true, showDialog != 0, {}, t == 0 ? 2 : 3, t == 0 ? History() : nullptr);
+    PrintGridTab(ReportTitle(title), code, true, showDialog != 0, {}, t == 0 ? 2 : 3, t == 0 ? History() : nullptr);
 }

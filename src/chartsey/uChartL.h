@@ -22,7 +22,8 @@ public:
 
     void Recalc(const tHvh& h);
     // Rows of the drawings tab by a column (0..6) and direction (+1, -1); the row order holds indexes from
-    // the range start.
+    // the range start. Sorting by the gaps reads the keys the last Recalc kept, so it follows a Recalc over
+    // the same range (a range of another size is read again first).
     void SortRows(const tHvh& h, int column, int direction);
 
     int P() const { return m_p; }
@@ -51,13 +52,15 @@ public:
         int largest = 0;
     };
     static tDrawingGaps GapsOf(const tHvh& h, int d, int p);
-    // The same into g, reusing its storage.
-    static void GapsInto(const tHvh& h, int d, int p, tDrawingGaps& g);
     // The drawings of the range whose gap total is t, in range order.
     std::vector<int> DrawingsWithTotal(const tHvh& h, int t) const;
 
 private:
+    // The pass over the range: every statistic and each drawing's total and largest gap.
+    void scan(const tHvh& h);
+
     int m_p = 0;
+    int m_first = 1;
     int m_gapCount = 0;
     int m_largestGap = 0;
     int m_smallestTotal = 0;
@@ -65,6 +68,9 @@ private:
     double m_sumTotals = 0, m_sumLargest = 0, m_sumAverages = 0;
     std::array<int, kMaxGap + 1> m_gapFreq{}, m_gapCum{};
     std::array<int, kMaxTotal + 1> m_totalHist{}, m_totalCum{}, m_totalRev{};
+    // Per drawing of the range, from its start: the gap total (at most kMaxTotal) and the largest gap.
+    std::vector<std::uint16_t> m_totals;
+    std::vector<std::uint8_t> m_largest;
     std::vector<int> m_rows;
     int m_sortColumn = 0;
     int m_sortDirection = 1;

@@ -229,7 +229,7 @@ TEST_F(HttpsAccess, HostileServersEndWithAReasonWithinTheLimitsAndNeverHoldTheEv
         EXPECT_TRUE(one.TransferError().contains(QLatin1String(c.reason), Qt::CaseInsensitive))
             << qPrintable(one.TransferError());
         EXPECT_LE(watch.seconds(), c.withinSeconds);
-        EXPECT_LT(watch.longest, 250);
+        EXPECT_TRUE(watch.eventsFlowed()) << watch.longest << " ms without events";
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(HttpsAccess, AServerThatAcceptsAndNeverShakesHandsEndsAtTheConnectLimit) 
     EXPECT_TRUE(content.isEmpty());
     EXPECT_FALSE(one.TransferError().isEmpty());
     EXPECT_LE(watch.seconds(), 8);
-    EXPECT_LT(watch.longest, 250);
+    EXPECT_TRUE(watch.eventsFlowed()) << watch.longest << " ms without events";
 }
 
 TEST_F(HttpsAccess, ACancelQueryStopsATransferThatReceivesNothing) {

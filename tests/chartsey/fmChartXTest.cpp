@@ -2,6 +2,7 @@
 // typing into the numbers box, best and worst numbers, and the wheel hand-over.
 #include "../charts/ChartFixture.h"
 #include "ScoreboardFixture.h"
+#include "LookByEye.h"
 #include "RecordingLauncher.h"
 #include "fmChartX.h"
 #include "uInstallerFile.h"
@@ -161,6 +162,22 @@ TEST_F(ChartXPrint, PrintsTheGridWithTheGroupAsItsNote) {
     EXPECT_TRUE(text.contains(QStringLiteral("Your 16 numbers: 01,02")));
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #X")));
     EXPECT_TRUE(text.contains(QStringLiteral("16-Number Test Results")));
+}
+
+// A 6-number group over the demo 6/49 history on a real display, and its printed page, for a look by eye.
+// Run under a display with RV_DEMO=<demo649.hvh> RV_TEST_KEEP_PLATFORM=1 QT_QPA_PLATFORM=xcb
+// RV_SHOT_DIR=<folder> and --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsASixNumberGroup*'.
+TEST_F(ChartXPrint, DISABLED_ShowsASixNumberGroupOverADemoHistory) {
+    const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
+    ASSERT_TRUE(history().LoadFromFile(qEnvironmentVariable("RV_DEMO")));
+    history().SetBonusMode(bmNoBonus);
+    cfg->SetTestNumbers(QStringLiteral("05,11,17,23,38,44"));
+    cfg->OpenChart(main.get(), 33);
+    auto* chart = dynamic_cast<TChartX*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(33));
+    ASSERT_NE(chart, nullptr);
+    chart->show();
+    testsupport::lookShot(chart, "chartX.png");
+    if (!dir.isEmpty()) scoreboardtest::printToPdf(*chart, QStringLiteral("Chart X"), dir + QStringLiteral("/chartX.pdf"));
 }
 
 } // namespace

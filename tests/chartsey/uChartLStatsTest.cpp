@@ -5,6 +5,8 @@
 #include "uChartL.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +100,53 @@ TEST_F(ChartLStats, SeventyThousandDrawingsKeepTheirTies) {
     EXPECT_EQ(rows[34999], 69999);
     EXPECT_EQ(rows[35000], 0);
     EXPECT_EQ(rows[69999], 69998);
+}
+
+TEST_F(ChartLStats, RecalcCountsWhatEachDrawingsGapsShowInAnyStoredOrder) {
+    // Drawings stored in order, in drawn order, with an empty position and with a number twice (a shared
+    // pool): the summaries are the sums of the drawings' own gaps.
+    std::vector<fixture::Draw> draws;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 400; ++i) {
+        std::vector<int> nrs;
+        for (int k = 0; k < 5; ++k) {
+            x = x * 1103515245u + 12345u;
+            nrs.push_back(1 + int((x >> 16) % 39u));
+        }
+        if (i % 3 == 0) std::sort(nrs.begin(), nrs.end());
+        if (i % 7 == 0) nrs[std::size_t(i % 5)] = 0;
+        draws.push_back({QDate(2024, 1, 1).addDays(i), nrs, 0});
+    }
+    load(fixture::Game{5, 0, 39, 0}, draws, 11);
+    s.Recalc(h);
+    int gapCount = 0, smallest = 39, largestTotal = 0;
+    std::array<int, 301> freq{}, hist{}; // an empty position makes the next gap reach back to 0
+    double sumTotals = 0, sumLargest = 0;
+    for (int d = 11; d <= 400; ++d) {
+        const auto g = tChartLStats::GapsOf(h, d, 5);
+        gapCount += int(g.gaps.size());
+        for (int gap : g.gaps) ++freq[std::size_t(gap)];
+        ++hist[std::size_t(g.total)];
+        sumTotals += g.total;
+        sumLargest += g.largest;
+        smallest = std::min(smallest, g.total);
+        largestTotal = std::max(largestTotal, g.total);
+    }
+    EXPECT_EQ(s.GapCount(), gapCount);
+    for (int v = 0; v <= 300; ++v) {
+        EXPECT_EQ(s.GapFrequency(v), freq[std::size_t(v)]) << v;
+        EXPECT_EQ(s.TotalHistogram(v), hist[std::size_t(v)]) << v;
+    }
+    EXPECT_EQ(s.SmallestTotal(), smallest);
+    EXPECT_EQ(s.LargestTotal(), largestTotal);
+    EXPECT_DOUBLE_EQ(s.SumOfTotals(), sumTotals);
+    EXPECT_DOUBLE_EQ(s.SumOfLargest(), sumLargest);
+    EXPECT_DOUBLE_EQ(s.SumOfAverages(), sumTotals / 4);
+    // Sorting by the largest gap, descending, follows the same gaps.
+    s.SortRows(h, 5, -1);
+    for (std::size_t r = 1; r < s.RowOrder().size(); ++r)
+        EXPECT_GE(tChartLStats::GapsOf(h, 11 + s.RowOrder()[r - 1], 5).largest,
+                  tChartLStats::GapsOf(h, 11 + s.RowOrder()[r], 5).largest);
 }
 
 } // namespace

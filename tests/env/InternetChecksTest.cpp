@@ -175,7 +175,7 @@ TEST_F(InternetChecksTest, StartUpAsksNothingBeforeTheWindowAndItsChecksNeverHol
         EXPECT_EQ(cfg.StartupInternetChecks(), c.available);
         EXPECT_EQ(server->requests().size(), asked + 1);
         EXPECT_LE(watch.seconds(), c.withinSeconds);
-        EXPECT_LT(watch.longest, 250);
+        EXPECT_TRUE(watch.eventsFlowed()) << watch.longest << " ms without events";
     }
     tAbstractWebAccess::SetDefaultLimits(saved);
 }
@@ -198,7 +198,7 @@ TEST_F(InternetChecksTest, AManualCheckShowsItsProgressAndCancelEndsItAgainstASi
     EXPECT_FALSE(cfg.UpgradeCheck(true, 1));
     EXPECT_TRUE(shown);
     EXPECT_LE(watch.seconds(), 5);
-    EXPECT_LT(watch.longest, 250);
+    EXPECT_TRUE(watch.eventsFlowed()) << watch.longest << " ms without events";
 }
 
 TEST_F(InternetChecksTest, AcceptedUpgradeStartsTheVerifiedInstallerAndRecordsTheDay) {

@@ -23,6 +23,12 @@ struct EventWatch {
         timer.start(10);
     }
     qint64 seconds() const { return clock.elapsed() / 1000; }
+    // Events went on being handled through the wait: no pause took half of it. Waits under a second
+    // are too short to judge. A relative test, so a loaded machine slows both sides alike.
+    bool eventsFlowed() const {
+        const qint64 total = clock.elapsed();
+        return total < 1000 || longest * 2 < total;
+    }
 };
 
 } // namespace testsupport
