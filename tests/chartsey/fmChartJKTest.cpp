@@ -153,7 +153,7 @@ void pressPagingKeys(TRankChartForm* chart, const std::vector<PagingKey>& keys) 
         chart->tabset1->setCurrentIndex(k.tab);
         QApplication::processEvents();
         chart->SetLeftCol(k.left);
-            ASSERT_EQ(chart->LeftCol(), k.left) << i;
+        ASSERT_EQ(chart->LeftCol(), k.left) << i;
         const int width = g->ColWidth(1);
         QKeyEvent e(QEvent::KeyPress, k.key, k.mods);
         EXPECT_EQ(g->OnKeyDown(&e), k.used) << i;
@@ -167,14 +167,20 @@ void pressPagingKeys(TRankChartForm* chart, const std::vector<PagingKey>& keys) 
     }
 }
 
+// Shows the chart narrow enough for two pages of drawing columns and more; gives the visible columns.
+int showNarrow(TRankChartForm* chart) {
+    chart->resize(520, 400);
+    chart->show();
+    QApplication::processEvents();
+    const int v = chart->VisibleColCount();
+    EXPECT_GT(v, 5);
+    EXPECT_LT(2 * v + 5, chart->Grid->ColCount());
+    return v;
+}
+
 TEST_F(ChartJKFormTest, ArrowKeysPageThroughTheDrawingColumns) {
     TChartJ* j = openChart<TChartJ>(19);
-    j->resize(520, 400);
-    j->show();
-    QApplication::processEvents();
-    const int v = j->VisibleColCount(), last = j->Grid->ColCount() - v; // the left column of the last page
-    ASSERT_GT(v, 5);
-    ASSERT_LT(2 * v + 5, j->Grid->ColCount());
+    const int v = showNarrow(j), last = j->Grid->ColCount() - v; // the left column of the last page
     const auto none = Qt::NoModifier, ctrl = Qt::ControlModifier;
     pressPagingKeys(j, {
                            {0, Qt::Key_Left, none, 1, 1, false},
@@ -201,11 +207,7 @@ TEST_F(ChartJKFormTest, ArrowKeysPageThroughTheDrawingColumns) {
     }
 
     TChartK* k = openChart<TChartK>(20);
-    k->resize(520, 400);
-    k->show();
-    QApplication::processEvents();
-    const int kv = k->VisibleColCount(), kLast = k->Grid->ColCount() - kv;
-    ASSERT_LT(2 * kv + 5, k->Grid->ColCount());
+    const int kv = showNarrow(k), kLast = k->Grid->ColCount() - kv;
     pressPagingKeys(k, {
                            // Moves to the left leave the key to the grid as well.
                            {0, Qt::Key_Left, none, 5, 4, false},
