@@ -1023,11 +1023,13 @@ bool thvp::PrintGrid() {
             return EndDocument();
         }
         const int fixedRows = Grid->FixedRows();
-        if (Transposed && FromItem >= 1) {
-            const int col = Grid->FixedCols() + FromItem - 1;
-            if (col < Grid->ColCount() && fixedRows > 0) {
-                const int h = MeasureCellHtml(Grid->DisplayText(col, 0), font(Options.ColHdgFont)).height();
-                HeadingHeight = std::max(HeadingHeight, h);
+        if (Transposed && FromItem >= 1 && fixedRows > 0) {
+            // Turned headings stand as high as their texts are wide, so every printed column counts.
+            const int from = Grid->FixedCols() + FromItem - 1;
+            const int to = VerticalHeadings ? Grid->ColCount() : std::min(Grid->ColCount(), from + 1);
+            for (int col = from; col < to; ++col) {
+                const QSize s = MeasureCellHtml(Grid->DisplayText(col, 0), font(Options.ColHdgFont));
+                HeadingHeight = std::max(HeadingHeight, VerticalHeadings ? s.width() + 2 * CellMargin : s.height());
             }
         }
         if (!WholeHistory && History && !Transposed && FromItem >= Grid->RowCount()) {

@@ -4,6 +4,7 @@
 #include "CellMarkup.h"
 #include "Colors.h"
 #include "Fmt.h"
+#include "FontRecord.h"
 #include "Graph.h"
 #include "StringGrid.h"
 #include "TarqNumbers.h"
@@ -866,6 +867,8 @@ QString TChartE::groupHint(int col, int row) const {
 void TChartE::GridGetCellColor(int col, int row, ui::CellLook& look) const {
     if (!fFilled || !History()) return;
     const tHvh& h = *History();
+    // Only the tracker shows where the cursor is.
+    if (tab() != 4) look.selected = false;
     auto title = [&] {
         look.background = kNavy;
         look.gradientTo = Qt::black;
@@ -913,7 +916,7 @@ Qt::Alignment TChartE::GridGetAlignment(int col, int row) const {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter, centre = Qt::AlignCenter;
     switch (tab()) {
     case 1:
-        return row >= 2 && col > 0 && row < Grid->RowCount() - 1 ? right : centre;
+        return row >= 2 && col > 0 ? right : centre;
     case 2:
         return row <= 2 || col == 0 ? centre : right;
     case 3:
@@ -1000,20 +1003,29 @@ void TChartE::PrintChart(std::uint8_t showDialog) {
     const QString code = t == 0 ? QStringLiteral("E") : QStringLiteral("E%1").arg(t);
     const int kind = t == 0 ? 6 : t == 4 ? 2 : 3;
     SetSection(sectionOf(t));
+    // Tabs E and E4 print landscape whatever the section held: the dialog lays the pages out that way.
+    const bool landscape = t == 0 || t == 4;
+    if (landscape && ConfigData()) ConfigData()->SetBool(sectionOf(t), QStringLiteral("Portrait"), false, false);
     fPrintMode = true;
     struct tReset {
         bool& flag;
         ~tReset() { flag = false; }
     } reset{fPrintMode};
-    PrintGridTab(title, code, !(t == 0 || t == 4), showDialog != 0,
-                 [t](thvp& job) {
-                     // Tabs E and E4 print landscape whatever the section holds.
-                     if (t == 0 || t == 4) job.Options.Portrait = false;
-                     if (t == 0) {
-                         job.SetVerticalHeadings(true);
-                         job.Options.HorzLines = 2;
+    PrintGridTab(title, code, !landscape, showDialog != 0,
+                 [this, t](thvp& job) {
+                     if (t != 0) return;
+                     job.SetVerticalHeadings(true);
+                     job.Options.HorzLines = 2;
+                     // Tab E's columns run from the oldest drawing: its last full page holds the newest.
+                     if (job.Selection == psLastPage) {
+                         job.ToItem = job.LastItem();
+                         job.FromItem = std::max(1, job.ToItem - std::max(1, job.DataRows) + 1);
                      }
+                     // The turned drawing numbers need the heading row as high as the longest of them is wide.
+                     const QString longest = QString::number(std::max(999, fStats.Last()));
+                     const int width = job.MeasureCellHtml(longest, ui::FontFromRecord(job.Options.ColHdgFont)).width();
+                     job.HeadingHeight = std::max(job.HeadingHeight, width * 5 / 4);
                  },
-                 kind, (t == 0 || t == 4) ? h : nullptr);
+                 kind, landscape ? h : nullptr);
     Grid->Invalidate();
 }

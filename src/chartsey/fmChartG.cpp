@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QToolButton>
@@ -40,6 +41,9 @@ const QString kSections[4] = {QStringLiteral("chartg"), QStringLiteral("chartg1"
                               QStringLiteral("chartg3")};
 const QString kCaptions[4] = {QStringLiteral("G. Last Digit Group Count"), QStringLiteral("G1: Fintavel\u2122"),
                               QStringLiteral("G2: Fintavel\u00AE"), QStringLiteral("G3: Last Digits")};
+// The lines a tab shows until its user changes them: the group grid has no vertical lines.
+const tViewStates kViewDefaults[4] = {{true, false, true}, {true, true, true}, {true, true, true},
+                                      {true, true, true}};
 const QString kInLastKey = QStringLiteral("G_InLast");
 const QString kDrawsKey = QStringLiteral("g_drawsUsed");
 
@@ -170,6 +174,8 @@ void TChartG::FormCreate() {
 }
 
 void TChartG::FormDestroy() {
+    const int t = tabset1->currentIndex();
+    if (t >= 0 && t < 4) SaveViewStates(kSections[t], kViewDefaults[t]);
     if (tConfigData* cfg = ConfigData()) {
         cfg->SetInteger(HistoryBaseName(), kInLastKey, fInLast, fInLastDefault);
         cfg->SetInteger(kSection, kDrawsKey, fDrawsUsed, 0);
@@ -275,6 +281,10 @@ void TChartG::tabset1Changed() {
 
 void TChartG::FillGrid() {
     const int t = std::max(0, tabset1->currentIndex());
+    // The lines and bands of the tab left behind stay with that tab.
+    const int left = ShownTab();
+    if (left >= 0 && left < 4 && left != t) SaveViewStates(kSections[left], kViewDefaults[left]);
+    SetShownTab(t);
     SetSection(kSections[t]);
     fGridReady = false;
     TChartForm::FillGrid();
@@ -294,7 +304,12 @@ void TChartG::FillGrid() {
     default: FillGroupGrid(); break;
     }
     Grid->EndUpdate();
+    LoadViewStates(kSections[t], kViewDefaults[t]);
+    // These two grids colour their cells themselves: no bands.
+    if (t == 0 || t == 3) ShowBands(false);
     if (t > 0) LoadColWidths();
+    // The time line opens on the newest drawings.
+    if (t == 0) Grid->horizontalScrollBar()->setValue(Grid->horizontalScrollBar()->maximum());
     if (t == 2) {
         if (!fTrackerShown) fTrackerTopRow = std::max(2, Grid->RowCount() - Grid->VisibleRowCount());
         fTrackerShown = true;
@@ -336,8 +351,6 @@ void TChartG::FillGroupGrid() {
     Grid->SetColWidth(0, textWidth(heading, QStringLiteral("DIGIT#")));
     Grid->SetDefaultRowHeight(std::max(textHeight(cell), textHeight(heading)) * 7 / 5);
     Grid->SetRowHeight(0, TurnedHeadingHeight(heading, h->DrawingCount()));
-    Grid->SetGridLines(Grid->HorzLines(), false);
-    Grid->SetBands(false);
     fGridReady = true;
 }
 
@@ -376,7 +389,6 @@ void TChartG::FillAnalysis() {
     for (int c = 9; c < Grid->ColCount(); ++c) Grid->SetColWidth(c, Grid->ColWidth(8));
     for (int c = 0; c < 8; ++c) Grid->MergeCells(c, 0, 1, 2);
     Grid->MergeCells(8, 0, counts + 1, 1);
-    Grid->SetGridLines(Grid->HorzLines(), true);
     for (int r = 0; r < 12; ++r)
         for (int c = 0; c < Grid->ColCount(); ++c) Grid->SetCell(c, r, AnalysisText(c, r));
     fGridReady = true;
@@ -419,10 +431,11 @@ QString TChartG::AnalysisText(int col, int row) const {
     case 6: {
         // A digit no number of the game ends in has no normal to compare with.
         if (!fStats.PercentKnown(d)) return QStringLiteral("<p align=\"right\">-</p>");
+        // The "+" goes inside the paragraph: in front of it, it left the cell unaligned with the others.
         const double p = fStats.PercentOfNormal(d, rangeCount);
-        const QString text = QStringLiteral("<p align=\"right\">") + QLocale().toString(p, 'f', 1) +
-                             QStringLiteral("%</p>");
-        return std::round(p * 10) > 0 ? QStringLiteral("+") + text : text;
+        const QString sign = std::round(p * 10) > 0 ? QStringLiteral("+") : QString();
+        return QStringLiteral("<p align=\"right\">") + sign + QLocale().toString(p, 'f', 1) +
+               QStringLiteral("%</p>");
     }
     case 7:
         return QStringLiteral("<p align=\"right\">") + SignedIntText(fStats.TotalBias(d, rangeCount)) +
@@ -648,8 +661,6 @@ void TChartG::FillLastDigits() {
     Grid->SetColWidth(1, wide(QStringLiteral("99/99/9999##")));
     const QString sample = QStringLiteral("##-##-##-") + (h->BetSize() > 6 ? QStringLiteral("##-##") : QString());
     for (int c = 2; c < 12; ++c) Grid->SetColWidth(c, wide(sample));
-    Grid->SetBands(false);
-    Grid->SetGridLines(Grid->HorzLines(), true);
     FitGridWidth();
     fGridReady = true;
 }
@@ -780,6 +791,9 @@ void TChartG::PrintChart(std::uint8_t showDialog) {
                      if (t == 0) {
                          job.SetVerticalHeadings(true);
                          job.Options.HorzLines = 2;
+                         // The drawings run oldest first: the last full page holds the newest.
+                         if (job.Selection == psLastPage)
+                             job.FromItem = std::max(1, job.LastItem() - job.DataRows + 1);
                      }
                  },
                  kind, t == 0 ? nullptr : h);

@@ -11,9 +11,12 @@
 #include "uChartSet.h"
 #include "uData.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QTabBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 #include <numeric>
 
@@ -350,6 +353,25 @@ void TChartN::cbAstroSignSelect(int index) {
     showSign(index + 1);
 }
 
+bool TChartN::FormMouseWheel(QWheelEvent* event) {
+    if (tabset1->currentIndex() != 1) return TChartForm::FormMouseWheel(event);
+    const int delta = event->angleDelta().y();
+    const int s = fShownSign - (delta > 0 ? 1 : -1);
+    if (!fReady || delta == 0 || s < 1 || s > 12) return false;
+    event->accept();
+    cbAstroSignSelect(s - 1);
+    return true;
+}
+
+bool TChartN::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && FormMouseWheel(static_cast<QWheelEvent*>(event))) return true;
+    return TChartForm::eventFilter(watched, event);
+}
+
+void TChartN::wheelEvent(QWheelEvent* event) {
+    if (!FormMouseWheel(event)) QWidget::wheelEvent(event);
+}
+
 void TChartN::peGraph1VertScroll(int subset) {
     if (tabset1->currentIndex() == 1)
         showSign(subset + 1);
@@ -410,7 +432,12 @@ void TChartN::ShowNumberGraph(int n) {
     if (fSignsSortedFor != 0 && fSignsSortedFor != n) fSignsSortedFor = 0;
     fCurrentNumber = n;
     SetShownNumber(n);
-    acPickNumber->setText(Fmt(QStringLiteral("# %.2d"), {n}));
+    // The button shows the action's icon text.
+    const QString caption = Fmt(QStringLiteral("# %.2d"), {n});
+    acPickNumber->setText(caption);
+    acPickNumber->setIconText(caption);
+    btnNumber->adjustSize();
+    LayoutToolbar();
     fSignOrder = std::vector<int>(12);
     std::iota(fSignOrder.begin(), fSignOrder.end(), 1);
     if (fSignsSortedFor == n) fSignOrder = fStats.SignOrder(n, fSignsDirection);

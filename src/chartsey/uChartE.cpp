@@ -75,99 +75,127 @@ void tChartEStats::Recalc(const tHvh& h, const tChartEGroups& groups) {
     const int D = RangeCount();
     if (G == 0 || D == 0) return;
 
-    // Every drawing's counts first: the windows take the leaving drawing's and the followers the next one's.
+    // Every drawing's counts first, one column per group: the windows take the leaving drawing's and the
+    // followers the next one's.
     const auto table = groupTable(set, h.RangeHighestNumber());
     const auto [p1, p2] = h.AnalysedPositions();
-    m_counts.assign(std::size_t(D) * std::size_t(G), 0);
+    m_stride = std::size_t(D) + 1;
+    m_counts.assign(std::size_t(G) * m_stride, 0);
     const int rs = h.RecordSize();
     const std::uint8_t* rec = h.DrawingRecord(m_first) + hvhrec::Numbers;
-    for (int i = 0; i < D; ++i, rec += rs) {
-        std::uint8_t* counts = m_counts.data() + std::size_t(i) * std::size_t(G);
+    for (std::size_t i = 0; i < std::size_t(D); ++i, rec += rs)
         for (int p = p1; p <= p2; ++p) {
             const std::uint8_t g = table[rec[p - 1]];
-            if (g != 255) ++counts[g];
+            if (g != 255) ++m_counts[g * m_stride + i];
         }
-    }
 
-    std::array<int, 4> start{m_first, 0, 0, 0};
-    for (int w = 1; w < 4; ++w)
-        start[std::size_t(w)] = m_last - m_windows[std::size_t(w)] + 1;
-    std::vector<int> rolling(4 * std::size_t(G), 0), prevSum(4 * std::size_t(G), 0);
-    std::array<int, 4> fullCount{};
-    std::vector<int> runCount(std::size_t(G), 0), runLength(std::size_t(G), 0);
-    std::vector<int> lastWith(std::size_t(G) * std::size_t(N + 1), 0); // 0: none yet
-    const std::vector<std::uint8_t> zeros(std::size_t(G), 0);
-    const std::size_t C = std::size_t(N + 1);
-
-    auto endRun = [&](int g) {
-        const int l = std::min(runLength[std::size_t(g)], kMaxRun);
-        if (l <= 0) return;
-        ++m_runsByLength[gc(g, runCount[std::size_t(g)]) * (kMaxRun + 1) + std::size_t(l)];
-        m_longestRun[std::size_t(g)] = std::max(m_longestRun[std::size_t(g)], l);
-    };
-
-    for (int i = m_first; i <= m_last; ++i) {
-        const std::uint8_t* counts = m_counts.data() + std::size_t(i - m_first) * std::size_t(G);
-        const std::uint8_t* next =
-            i < m_last ? counts + G : zeros.data();
-        for (int g = 0; g < G; ++g) {
-            const int c = std::min(int(counts[g]), N);
-            m_lastDrawing[gc(g, c)] = i;
-            ++m_drawingsWithCount[gc(g, c)];
-            if (c == runCount[std::size_t(g)]) {
-                ++runLength[std::size_t(g)];
-            } else {
-                endRun(g);
-                runCount[std::size_t(g)] = c;
-                runLength[std::size_t(g)] = 1;
-            }
-            // The stretch without count c that this drawing ends.
-            int& previous = lastWith[std::size_t(g) * C + std::size_t(c)];
-            const int gapStart = previous > 0 ? previous + 1 : m_first;
-            const int gap = i - gapStart;
-            if (gap > m_longestGap[gc(g, c)]) {
-                m_longestGap[gc(g, c)] = gap;
-                m_longestGapStart[gc(g, c)] = gapStart;
-            }
-            previous = i;
-        }
-        for (int w = 0; w < 4; ++w) {
-            const bool inWindow = i >= start[std::size_t(w)];
-            int* hits = m_windowHits.data() + wg(w, 0);
-            if (w == 0) {
-                for (int g = 0; g < G; ++g)
-                    hits[g] += counts[g];
-                continue;
-            }
-            int* sum = rolling.data() + wg(w, 0);
-            for (int g = 0; g < G; ++g) {
-                if (inWindow) hits[g] += counts[g];
-                sum[g] += counts[g];
-            }
-            const int W = m_windows[std::size_t(w)];
-            if (++fullCount[std::size_t(w)] < W) continue;
-            ++m_fullWindows[std::size_t(w)];
-            for (int g = 0; g < G; ++g) {
-                const int total = sum[g];
-                const std::size_t k = wg(w, g);
-                m_minSum[k] = std::min(m_minSum[k], total);
-                m_maxSum[k] = std::max(m_maxSum[k], total);
-                m_sumCounter.Inc(w, g, total);
-                if (total == prevSum[k]) {
-                    const int n = std::min(int(next[g]), N);
-                    ++m_followCount[k * C + std::size_t(n)];
-                    if (n > 0) ++m_repeatNonzero[k];
-                }
-                prevSum[k] = total;
-            }
-            const std::uint8_t* leaving = m_counts.data() + std::size_t(i - W + 1 - m_first) * std::size_t(G);
-            for (int g = 0; g < G; ++g)
-                sum[g] -= leaving[g];
-            --fullCount[std::size_t(w)];
-        }
-    }
+    std::vector<int> highest(std::size_t(G), 0);
     for (int g = 0; g < G; ++g)
-        endRun(g);
+        highest[std::size_t(g)] = countRuns(g);
+    // Window by window, so the counter receives its triples (window, group, total) in rising order.
+    std::vector<int> totals;
+    for (int w = 1; w < 4; ++w)
+        for (int g = 0; g < G; ++g)
+            countWindows(w, g, highest[std::size_t(g)], totals);
+}
+
+int tChartEStats::countRuns(int g) {
+    const std::uint8_t* column = m_counts.data() + std::size_t(g) * m_stride;
+    const int D = RangeCount(), N = m_maxCount;
+    int* lastDrawing = m_lastDrawing.data() + gc(g, 0);
+    int* drawings = m_drawingsWithCount.data() + gc(g, 0);
+    int* gap = m_longestGap.data() + gc(g, 0);
+    int* gapStart = m_longestGapStart.data() + gc(g, 0);
+    int* runs = m_runsByLength.data() + gc(g, 0) * (kMaxRun + 1);
+    // Everything kept per count changes only where a run of it ends: its length, its drawings, the stretch
+    // without the count that its first drawing ends (the later ones end stretches of length 0), and its
+    // last drawing. The run covers the range's drawings from..to - 1 (0 = the range's first).
+    auto endRun = [&](int c, int from, int to) {
+        const int l = to - from;
+        ++runs[std::size_t(c) * (kMaxRun + 1) + std::size_t(std::min(l, kMaxRun))];
+        drawings[c] += l;
+        const int d = m_first + from;
+        const int start = lastDrawing[c] > 0 ? lastDrawing[c] + 1 : m_first;
+        if (d - start > gap[c]) {
+            gap[c] = d - start;
+            gapStart[c] = start;
+        }
+        lastDrawing[c] = m_first + to - 1;
+    };
+    int highest = 0, hits = 0;
+    for (int i = 0; i < D; ++i) {
+        hits += column[i];
+        highest = std::max(highest, int(column[i]));
+    }
+    int runCount = std::min(int(column[0]), N), runFrom = 0;
+    for (int i = 1; i < D; ++i) {
+        const int c = std::min(int(column[i]), N);
+        if (c == runCount) continue;
+        endRun(runCount, runFrom, i);
+        runCount = c;
+        runFrom = i;
+    }
+    endRun(runCount, runFrom, D);
+    int& longest = m_longestRun[std::size_t(g)];
+    for (int c = 0; c <= N; ++c)
+        for (int l = kMaxRun; l > longest; --l)
+            if (runs[std::size_t(c) * (kMaxRun + 1) + std::size_t(l)] > 0) longest = l;
+    m_windowHits[wg(0, g)] = hits;
+    return highest;
+}
+
+void tChartEStats::countWindows(int w, int g, int highest, std::vector<int>& totals) {
+    const std::uint8_t* column = m_counts.data() + std::size_t(g) * m_stride;
+    const int D = RangeCount(), N = m_maxCount, W = std::max(1, m_windows[std::size_t(w)]);
+    const std::size_t k = wg(w, g);
+    int hits = 0;
+    for (int i = std::max(0, D - W); i < D; ++i)
+        hits += column[i];
+    m_windowHits[k] = hits;
+    if (W > D) return; // never full
+    m_fullWindows[std::size_t(w)] = D - W + 1;
+
+    // Each full window's total; the drawing after the range (column[D]) counts 0. No branch on whether a
+    // total repeated: that is as good as random.
+    int* follow = m_followCount.data() + k * std::size_t(N + 1);
+    auto pass = [&](auto&& count) {
+        int sum = 0, previous = 0;
+        for (int i = 0; i < W - 1; ++i)
+            sum += column[i];
+        for (int i = W - 1; i < D; ++i) {
+            sum += column[i];
+            count(sum);
+            follow[std::min(int(column[i + 1]), N)] += sum == previous;
+            previous = sum;
+            sum -= column[i - W + 1];
+        }
+    };
+    // Totals run 0..W x highest: counted in a plain table and loaded into the counter once, unless the
+    // table would be too big.
+    int low = INT_MAX, high = 0;
+    const long long bound = (long long)W * highest;
+    if (bound < kDenseTotals) {
+        totals.assign(std::size_t(bound) + 1, 0);
+        pass([&](int sum) { ++totals[std::size_t(sum)]; });
+        for (int s = 0; s <= int(bound); ++s)
+            if (totals[std::size_t(s)] > 0) {
+                low = std::min(low, s);
+                high = s;
+                m_sumCounter.Add(w, g, s, totals[std::size_t(s)]);
+            }
+    } else {
+        pass([&](int sum) {
+            low = std::min(low, sum);
+            high = std::max(high, sum);
+            m_sumCounter.Inc(w, g, sum);
+        });
+    }
+    int repeats = 0;
+    for (int c = 1; c <= N; ++c)
+        repeats += follow[c];
+    m_minSum[k] = low;
+    m_maxSum[k] = high;
+    m_repeatNonzero[k] = repeats;
 }
 
 int tChartEStats::WindowHits(int w, int g) const {
@@ -234,7 +262,7 @@ std::pair<int, int> tChartEStats::TotalRange(int w) {
 
 int tChartEStats::CountAt(int d, int g) const {
     if (d < m_first || d > m_last || g < 0 || g >= m_groups || m_counts.empty()) return 0;
-    return m_counts[std::size_t(d - m_first) * std::size_t(m_groups) + std::size_t(g)];
+    return m_counts[std::size_t(g) * m_stride + std::size_t(d - m_first)];
 }
 
 std::vector<int> tChartEStats::Occurrences(int g, int k, int runLength) const {

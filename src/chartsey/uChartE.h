@@ -71,6 +71,10 @@ public:
 
 private:
     void clear(int groups, int maxCount);
+    // Group g's runs, gaps, last drawings and hits over the range; returns its highest count in a drawing.
+    int countRuns(int g);
+    // Window w's totals of group g: hits, lowest and highest, the counter, follow and repeat counts.
+    void countWindows(int w, int g, int highest, std::vector<int>& totals);
     std::size_t wg(int w, int g) const { return std::size_t(w) * std::size_t(m_groups) + std::size_t(g); }
     std::size_t gc(int g, int c) const { return std::size_t(g) * std::size_t(m_maxCount + 1) + std::size_t(c); }
     bool validWG(int w, int g) const { return w >= 0 && w < 4 && g >= 0 && g < m_groups; }
@@ -81,7 +85,11 @@ private:
     int m_maxCount = 0;
     int m_first = 1;
     int m_last = 0;
-    std::vector<std::uint8_t> m_counts; // per drawing of the range, one count per group
+    // Totals of one window and group are counted in a plain table of this many entries at most.
+    static constexpr long long kDenseTotals = 1 << 20;
+    // Per group, its count in each drawing of the range and a 0 for the drawing after it.
+    std::vector<std::uint8_t> m_counts;
+    std::size_t m_stride = 0;
     std::vector<int> m_windowHits, m_minSum, m_maxSum, m_repeatNonzero; // [w][g]
     std::array<int, 4> m_fullWindows{};
     std::vector<int> m_followCount;                     // [w][g][c]

@@ -2,6 +2,7 @@
 #include "uChartG.h"
 
 #include "TarqNumbers.h"
+#include "hvhfile.h"
 #include "hvhu.h"
 
 #include <algorithm>
@@ -9,14 +10,19 @@
 
 namespace {
 
-// The last digit of every byte value, so the pass needs no division; 10 for an empty entry (0).
-struct tDigitOf {
-    std::array<std::uint8_t, 256> digit{};
-    constexpr tDigitOf() {
-        for (int n = 0; n < 256; ++n) digit[std::size_t(n)] = std::uint8_t(n == 0 ? 10 : n % 10);
-    }
+// A drawing's numbers counted per last digit in one 64-bit word, 6 bits a digit (digit d at bit 6d); a
+// drawing holds at most kMaxNumbersPerDrawing numbers, so a field never overflows into the next.
+constexpr int kFieldBits = 6;
+static_assert(kMaxNumbersPerDrawing < (1 << kFieldBits) && tChartGStats::kDigits * kFieldBits < 64);
+
+// What one number byte does to that word: what it adds, where its digit's field lies, and where the
+// digit's row of the at-least table starts. An empty entry (0) adds nothing and reads the spare field 10,
+// which stays 0, into a spare row that is dropped.
+struct tDigitStep {
+    std::uint64_t add = 0;
+    std::int32_t shift = 0;
+    std::int32_t row = 0;
 };
-constexpr tDigitOf kDigitOf;
 
 QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -39,7 +45,7 @@ void tChartGStats::Recalc(const tHvh& h, int highest, int inLast) {
     m_highest = std::max(0, highest);
     m_computed = h.IsLoaded() && h.DrawingCount() > 0;
     const auto [p1, p2] = h.AnalysedPositions();
-    const int positions = std::max(0, p2 - p1 + 1);
+    const int positions = std::clamp(p2 - p1 + 1, 0, kMaxNumbersPerDrawing);
     m_analysed = positions;
     m_tally.assign(std::size_t(kDigits * (positions + 1)), 0);
     for (int n = 1; n <= m_highest; ++n) ++m_possible[std::size_t(n % 10)];
@@ -47,39 +53,55 @@ void tChartGStats::Recalc(const tHvh& h, int highest, int inLast) {
 
     const int first = std::max(1, h.RangeFirst());
     const int last = std::min(h.RangeLast(), h.DrawingCount());
-    const int size = h.RecordSize();
-    const int stride = positions + 1;
-    std::int32_t* const tally = m_tally.data();
     if (first > last || positions == 0) return;
-    // Each number moves its digit's drawing from the row of count c to that of c + 1; row 0 starts one
-    // short per drawing holding the digit and takes every drawing of the range at the end. Empty entries
-    // (0) go to slot 10, which is dropped.
-    std::array<std::int32_t, kDigits + 1> c{};
-    std::vector<std::int32_t> rows(std::size_t((kDigits + 1) * stride), 0);
-    std::int32_t* const t = rows.data();
-    std::array<std::int32_t, kDigits + 1> lastDrawing{};
-    const int recentFrom = std::max(first, last - inLast + 1);
+    const int size = h.RecordSize();
+    // atLeast[d * stride + k]: the drawings holding at least k numbers ending in d. The k-th number of a
+    // digit within a drawing counts its drawing in row k; one increment a number, nothing to reset.
+    const int stride = positions + 2;
+    std::array<tDigitStep, 256> steps;
+    for (int b = 0; b < 256; ++b) {
+        const int g = b == 0 ? kDigits : b % 10;
+        const std::uint64_t add = b == 0 ? 0 : std::uint64_t(1) << (g * kFieldBits);
+        steps[std::size_t(b)] = {add, g * kFieldBits, g * stride};
+    }
+    std::vector<std::int32_t> atLeast(std::size_t((kDigits + 1) * stride), 0);
+    std::int32_t* const rows = atLeast.data();
     const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
     for (int j = first; j <= last; ++j, rec += size) {
+        std::uint64_t counts = 0;
         for (int p = 0; p < positions; ++p) {
-            const int g = kDigitOf.digit[rec[p]];
-            std::int32_t* const row = t + g * stride;
-            --row[c[std::size_t(g)]];
-            ++row[++c[std::size_t(g)]];
-            lastDrawing[std::size_t(g)] = j;
+            const tDigitStep& s = steps[rec[p]];
+            counts += s.add;
+            ++rows[s.row + int((counts >> s.shift) & ((1u << kFieldBits) - 1))];
         }
-        if (j >= recentFrom)
-            for (int d = 0; d < kDigits; ++d) m_inLastCount[std::size_t(d)] += c[std::size_t(d)];
-        if (j == last)
-            for (int d = 0; d < kDigits; ++d) m_lastCounts[std::size_t(d)] = c[std::size_t(d)];
-        for (int p = 0; p < positions; ++p) c[kDigitOf.digit[rec[p]]] = 0;
     }
     const int drawings = last - first + 1;
+    int seen = 0;
     for (int d = 0; d < kDigits; ++d) {
-        m_lastDrawing[std::size_t(d)] = lastDrawing[std::size_t(d)];
-        t[d * stride] += drawings;
-        for (int k = 0; k <= positions; ++k) tally[d * stride + k] = t[d * stride + k];
-        for (int k = 1; k <= positions; ++k) m_total[std::size_t(d)] += k * tally[d * stride + k];
+        const std::int32_t* row = rows + d * stride;
+        std::int32_t* tally = m_tally.data() + d * (positions + 1);
+        tally[0] = drawings - row[1];
+        for (int k = 1; k <= positions; ++k) {
+            tally[k] = row[k] - row[k + 1];
+            m_total[std::size_t(d)] += row[k];
+        }
+        if (row[1] > 0) ++seen;
+    }
+    // The rest comes from the end of the range: the last drawing, the recent group, and the last drawing
+    // holding each digit that occurs at all.
+    m_lastCounts = DigitCounts(h, last);
+    const int recentFrom = int(std::max<std::int64_t>(first, std::int64_t(last) - inLast + 1));
+    for (int j = recentFrom; j <= last; ++j) {
+        const std::array<int, kDigits> c = DigitCounts(h, j);
+        for (int d = 0; d < kDigits; ++d) m_inLastCount[std::size_t(d)] += c[std::size_t(d)];
+    }
+    for (int j = last; j >= first && seen > 0; --j) {
+        const std::array<int, kDigits> c = DigitCounts(h, j);
+        for (int d = 0; d < kDigits; ++d)
+            if (c[std::size_t(d)] > 0 && m_lastDrawing[std::size_t(d)] == 0) {
+                m_lastDrawing[std::size_t(d)] = j;
+                --seen;
+            }
     }
 }
 

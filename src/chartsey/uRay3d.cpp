@@ -3,6 +3,7 @@
 
 #include "Fmt.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -64,15 +65,19 @@ std::pair<int, int> TRay3d::CRange(int a, int b) {
 }
 
 int TRay3d::Inc(int a, int b, int c) {
+    return Add(a, b, c, 1);
+}
+
+int TRay3d::Add(int a, int b, int c, int times) {
     const std::uint64_t key = MakeKey(a, b, c);
     if (Find(key)) {
         std::uint64_t& item = m_items[std::size_t(m_position)];
-        if ((item & kCountMask) != kCountMask) ++item;
+        if (times > 0) item = key | std::min(kCountMask, (item & kCountMask) + std::uint64_t(times));
     } else {
+        if (times < 1) return 0;
         Grow();
-        for (int i = m_count; i > m_position; --i)
-            m_items[std::size_t(i)] = m_items[std::size_t(i - 1)];
-        m_items[std::size_t(m_position)] = key + 1;
+        std::move_backward(m_items.begin() + m_position, m_items.begin() + m_count, m_items.begin() + m_count + 1);
+        m_items[std::size_t(m_position)] = key | std::min(kCountMask, std::uint64_t(times));
         ++m_count;
     }
     return int(m_items[std::size_t(m_position)] & 0x7FFF);

@@ -33,6 +33,9 @@ public:
     // Counts the triple once more, inserting it with 1 when new; returns the new count's low 15 bits. A
     // count stays at 65535 once there, so a full count never carries into its triple.
     int Inc(int a, int b, int c);
+    // Counts the triple `times` more times at once (nothing for times < 1), stopping at 65535 as Inc does;
+    // returns the count's low 15 bits. Triples added in rising order are appended without moving items.
+    int Add(int a, int b, int c, int times);
     // Makes room for one more item, growing the capacity by GrowStep items at a time.
     void Grow();
 

@@ -176,6 +176,25 @@ TEST(PrintLayout, WideGridSplitsIntoSegmentsRepeatingFixedColumns) {
     }
 }
 
+TEST(PrintLayout, TurnedColumnHeadingsStandAsHighAsTheirLongestText) {
+    const auto headingHeight = [](const QString& lastHeading) {
+        RecordingDevice dev(300, {2550, 3300});
+        ui::StringGrid grid;
+        fillGrid(grid, 12, 3, QStringLiteral("%1"));
+        for (int c = 1; c < 12; ++c)
+            grid.SetCell(c, 0, QStringLiteral("-"));
+        grid.SetCell(11, 0, lastHeading);
+        thvp job(QStringLiteral("Turned"), &grid, rkLastPageByCols, QStringLiteral("RPT #9"));
+        job.SetDevice(tPrintDevice{&dev, {2550, 3300}, {}, {}});
+        job.SetVerticalHeadings(true);
+        EXPECT_TRUE(job.CalcPages());
+        EXPECT_TRUE(job.PrintGrid());
+        return job.HeadingHeight;
+    };
+    // Only the last column's heading differs: it sets the height of the turned headings.
+    EXPECT_GT(headingHeight(QStringLiteral("1000000")), headingHeight(QStringLiteral("1")) + 100);
+}
+
 TEST(PrintLayout, CentimetreMarginsConvertWithTheProgramsFactor) {
     FixedDevice dev(300, {2550, 3300});
     ui::StringGrid grid;

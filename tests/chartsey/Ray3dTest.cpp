@@ -118,4 +118,22 @@ TEST(Ray3d, AFullCountStaysAndLeavesItsNeighboursAlone) {
     EXPECT_EQ(r.Inc(5, 5, 5), 0x7FFF);
 }
 
+// Loading counts made elsewhere: n at once is n calls of Inc, full counts included, and nothing is kept
+// for n below 1.
+TEST(Ray3d, AddCountsATripleManyTimesAtOnce) {
+    TRay3d r;
+    EXPECT_EQ(r.Add(1, 2, 3, 5), 5);
+    EXPECT_EQ(r.Add(1, 2, 1, 2), 2); // before the first item
+    EXPECT_EQ(r.Add(1, 2, 3, 4), 9);
+    EXPECT_EQ(r.Add(1, 2, 9, 0), 0);
+    EXPECT_EQ(r.Add(1, 2, 3, -2), 9);
+    EXPECT_EQ(r.Count(), 2);
+    EXPECT_EQ(r.CRange(1, 2), std::make_pair(1, 3));
+    r.Add(1, 2, 3, 65530);
+    EXPECT_EQ(r.CountOf(1, 2, 3), 65535);
+    EXPECT_EQ(r.CountOf(1, 2, 1), 2);
+    EXPECT_EQ(r.Add(7, 0, 0, 70000), 0x7FFF);
+    EXPECT_EQ(r.getitems(2).count, 65535);
+}
+
 } // namespace

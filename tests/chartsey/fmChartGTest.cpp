@@ -8,8 +8,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -17,10 +20,10 @@ using namespace charttest;
 
 namespace {
 
-class ChartGForm : public ChartTest {
+class ChartGForm : public ChartPrintingTest {
 protected:
     void SetUp() override {
-        ChartTest::SetUp();
+        ChartPrintingTest::SetUp();
         cfg->SetShowPeekAhead(false);
     }
     // Drawings one a day of 6 from 49; the range is first..last.
@@ -36,6 +39,13 @@ protected:
     TChartG* openG() {
         cfg->OpenChart(main.get(), 16);
         return dynamic_cast<TChartG*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(16));
+    }
+    // 300 drawings: more columns than the group grid shows or a page holds.
+    static std::vector<std::vector<int>> threeHundred() {
+        std::vector<std::vector<int>> draws;
+        for (int i = 0; i < 300; ++i)
+            draws.push_back({1 + i % 40, 2 + i % 40, 3 + i % 40, 4 + i % 40, 5, 49});
+        return draws;
     }
     static void answerInLast(const QString& text, bool tick) {
         testsupport::dialogs().expectForm(QStringLiteral("Change Draw-Group Size"), [text, tick](QDialog& d) {
@@ -84,6 +94,72 @@ TEST_F(ChartGForm, GroupGridCountsColoursAndThePeekAheadMark) {
     EXPECT_EQ(chart->GridGridHint(3, 10), QStringLiteral("09"));
 }
 
+TEST_F(ChartGForm, GroupGridOpensOnTheNewestDrawingsAndKeepsItsOwnLinesAndBands) {
+    useDraws(threeHundred(), 1, 300);
+    TChartG* chart = openG();
+    ui::StringGrid* g = chart->Grid;
+    // The column seen furthest right (the view may end in blank space after the last column).
+    const auto rightmostColumn = [g] {
+        const QWidget* vp = g->viewport();
+        int col = -1, row = -1;
+        for (int x = vp->width() - 1; x >= 0; x -= 4)
+            if (g->CellAt(vp->mapTo(g, QPoint(x, 3)), col, row)) return col;
+        return -1;
+    };
+    ASSERT_GT(g->TotalWidth(), g->viewport()->width());
+    EXPECT_EQ(rightmostColumn(), 300);
+    // Every fill, a range change too, scrolls back to the newest.
+    g->horizontalScrollBar()->setValue(0);
+    history().SetRangeEnd(250);
+    chart->Recalc();
+    EXPECT_EQ(rightmostColumn(), 250);
+
+    // No vertical lines nor bands until the user asks for them; then they stay through a refill and a
+    // visit to another tab, whose lines are its own.
+    EXPECT_TRUE(g->HorzLines());
+    EXPECT_FALSE(g->VertLines());
+    EXPECT_FALSE(chart->BandsOn());
+    chart->acVertLines->trigger();
+    chart->acHorzLines->trigger();
+    chart->Recalc();
+    EXPECT_TRUE(g->VertLines());
+    EXPECT_FALSE(g->HorzLines());
+    chart->tabset1->setCurrentIndex(1);
+    EXPECT_TRUE(g->HorzLines());
+    EXPECT_TRUE(g->VertLines());
+    chart->acVertLines->trigger();
+    chart->tabset1->setCurrentIndex(0);
+    EXPECT_TRUE(g->VertLines());
+    EXPECT_FALSE(g->HorzLines());
+    EXPECT_FALSE(cfg->GetBool(QStringLiteral("chartg"), QStringLiteral("horzlines"), true));
+    EXPECT_FALSE(cfg->GetBool(QStringLiteral("chartg1"), QStringLiteral("vertlines"), true));
+    chart->tabset1->setCurrentIndex(3);
+    EXPECT_TRUE(g->VertLines());
+    EXPECT_FALSE(chart->BandsOn());
+}
+
+TEST_F(ChartGForm, PrintsTheNewestDrawingsTurnedAndTheLastDigitsWithTheirTitles) {
+    useDraws(threeHundred(), 1, 300);
+    TChartG* chart = openG();
+    testsupport::dialogs().expectSaveFile(pdf);
+    chart->acPrintNow->trigger();
+    QString text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("RPT #G"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("G. Test game Last Digit Group Count")));
+    // The last full page of drawing columns ends with drawing 300, far from the first drawings.
+    EXPECT_TRUE(text.contains(QStringLiteral("300")));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b15\\b"))));
+
+    chart->tabset1->setCurrentIndex(3);
+    QFile::remove(pdf);
+    testsupport::dialogs().expectSaveFile(pdf);
+    chart->acPrintNow->trigger();
+    text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("RPT #G3")));
+    EXPECT_TRUE(text.contains(QStringLiteral("G3: Test game Last Digits")));
+    EXPECT_TRUE(text.contains(QStringLiteral("09-49")));
+}
+
 TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
     useDraws(kEight, 1, 8);
     // The global default 4; this history's size 6.
@@ -101,6 +177,10 @@ TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
     EXPECT_EQ(g->PlainText(9, 9).trimmed(), QStringLiteral("1"));
     EXPECT_EQ(g->PlainText(10, 9).trimmed(), QStringLiteral("1"));
     EXPECT_TRUE(g->Cell(0, 9).contains(QStringLiteral("<b>7</b>")));
+    // Digit 4 in all 8 drawings against 4.9 expected, digit 9 in 2; both right-aligned.
+    EXPECT_EQ(g->Cell(6, 6), QStringLiteral("<p align=\"right\">+63.3%</p>"));
+    EXPECT_EQ(g->Cell(6, 11), QStringLiteral("<p align=\"right\">-59.2%</p>"));
+    EXPECT_EQ(g->PlainText(7, 6).trimmed(), QStringLiteral("+3"));
     EXPECT_FALSE(g->Cell(0, 5).contains(QStringLiteral("<b>")));
     // 0 and text without digits change nothing; a group past the range is refused.
     for (const char* text : {"0", "abc"}) {
@@ -180,6 +260,10 @@ TEST_F(ChartGForm, DISABLED_ShowsEveryTabOverADemoHistory) {
         chart->tabset1->setCurrentIndex(t);
         QTest::qWait(300);
         chart->grab().save(dir + QStringLiteral("/chartG%1.png").arg(t));
+        if (t == 0 || t == 3) {
+            testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartG%1.pdf").arg(t));
+            chart->acPrintNow->trigger();
+        }
     }
 }
 

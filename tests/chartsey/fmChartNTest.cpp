@@ -2,19 +2,26 @@
 // sign, the row highlight, and a number cell opening the number graph.
 #include "fmChartN.h"
 #include "../charts/ChartFixture.h"
+#include "../charts/Input.h"
 #include "Graph.h"
+#include "fmNumber.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 using namespace charttest;
 
 namespace {
 
-class ChartNForm : public ChartTest {
+class ChartNForm : public ChartPrintingTest {
 protected:
     void SetUp() override {
-        ChartTest::SetUp();
+        ChartPrintingTest::SetUp();
         cfg->SetShowPeekAhead(false);
         // 3 from 20: Aries (March 21..) and Leo (July 23..) drawings only.
         std::vector<fixture::Draw> draws = {
@@ -31,7 +38,23 @@ protected:
         cfg->OpenChart(main.get(), 23);
         return dynamic_cast<TChartN*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(23));
     }
+    // The graph tabs show the graph alone.
+    static void expectGraphShown(TChartN* chart) {
+        EXPECT_TRUE(chart->peGraph1->isVisible());
+        EXPECT_TRUE(chart->Grid->isHidden());
+    }
+    static QString label(TChartN* chart, int i) { return chart->peGraph1->Model().PointLabels().value(i); }
 };
+
+// Turns the wheel over the graph as a user does; a positive step is away from the user. True when used.
+bool wheel(TChartN* chart, int steps) {
+    QWidget* w = chart->peGraph1;
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+}
 
 TEST_F(ChartNForm, SortsBySignAndBackKeepingTheSortOverARangeChange) {
     TChartN* chart = openN();
@@ -79,6 +102,105 @@ TEST_F(ChartNForm, EmptySignFooterHintsHighlightAndTheNumberGraph) {
     EXPECT_EQ(chart->peGraph1->Model().PointLabels().value(4), QStringLiteral("Leo"));
 }
 
+TEST_F(ChartNForm, TheGridPrintsAsRptNWithItsFooter) {
+    TChartN* chart = openN();
+    testsupport::dialogs().expectSaveFile(pdf);
+    chart->acPrintNow->trigger();
+    const QString text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("RPT #N"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("N. Starvane")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sagittarius")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Avg")));
+}
+
+TEST_F(ChartNForm, SignGraphSortsByItsAxisTitlesAndTheWheelStepsThroughTheSigns) {
+    TChartN* chart = openN();
+    chart->tabset1->setCurrentIndex(1);
+    expectGraphShown(chart);
+    const ui::GraphModel& m = chart->peGraph1->Model();
+    ASSERT_EQ(m.SeriesCount(), 12);
+    EXPECT_EQ(chart->ShownSign(), 1);
+    EXPECT_EQ(label(chart, 0), QStringLiteral("01"));
+    EXPECT_EQ(m.Series(0).values.value(2), 3); // number 3 three times under Aries
+    // The hits title sorts by the shown sign, most first, then reverses; the numbers title goes back to
+    // number order, then reverses that.
+    const struct {
+        bool pointAxis;
+        int column, direction;
+        const char* first;
+    } clicks[] = {{false, 1, -1, "03"}, {false, 1, 1, "06"}, {true, 0, 1, "01"}, {true, 0, -1, "20"}};
+    for (const auto& c : clicks) {
+        if (c.pointAxis)
+            emit chart->peGraph1->pointTitleClicked();
+        else
+            emit chart->peGraph1->axisTitleClicked(0);
+        EXPECT_EQ(chart->SortColumn(), c.column);
+        EXPECT_EQ(chart->SortDirection(), c.direction);
+        EXPECT_EQ(label(chart, 0), QString::fromLatin1(c.first));
+        EXPECT_EQ(chart->ShownSign(), 1);
+    }
+
+    // The wheel: nothing before Aries; toward the user the next sign, back in number order.
+    emit chart->peGraph1->axisTitleClicked(0);
+    EXPECT_FALSE(wheel(chart, 1));
+    EXPECT_EQ(chart->SortColumn(), 1);
+    EXPECT_TRUE(wheel(chart, -1));
+    EXPECT_EQ(chart->ShownSign(), 2);
+    EXPECT_EQ(chart->SortColumn(), 0);
+    EXPECT_EQ(label(chart, 0), QStringLiteral("01"));
+    EXPECT_EQ(chart->peGraph1->ShownSubset(), 1);
+    EXPECT_EQ(chart->cbAstroSign->currentIndex(), 1);
+    EXPECT_TRUE(m.PointAxisTitle().startsWith(QStringLiteral("Lotto Numbers for Taurus")));
+    emit chart->cbAstroSign->activated(11);
+    EXPECT_FALSE(wheel(chart, -1));
+    EXPECT_EQ(chart->ShownSign(), 12);
+    EXPECT_TRUE(wheel(chart, 1));
+    EXPECT_EQ(chart->ShownSign(), 11);
+
+    chart->tabset1->setCurrentIndex(0);
+    EXPECT_TRUE(chart->peGraph1->isHidden());
+    EXPECT_TRUE(chart->Grid->isVisible());
+}
+
+TEST_F(ChartNForm, NumberGraphSortsItsSignsAndTakesThePadTheUpDownAndTheWheel) {
+    TChartN* chart = openN();
+    chart->tabset1->setCurrentIndex(2);
+    expectGraphShown(chart);
+    EXPECT_FALSE(chart->btnNumber->isHidden());
+    const ui::GraphModel& m = chart->peGraph1->Model();
+    EXPECT_EQ(chart->CurrentNumber(), 1);
+    // Number 1 hit once under Aries and once under Leo: the hits title puts them first, a second click
+    // last; the signs title brings back the natural order.
+    emit chart->peGraph1->axisTitleClicked(0);
+    EXPECT_EQ(label(chart, 0), QStringLiteral("Aries"));
+    EXPECT_EQ(label(chart, 1), QStringLiteral("Leo"));
+    emit chart->peGraph1->axisTitleClicked(0);
+    EXPECT_EQ(label(chart, 11), QStringLiteral("Leo"));
+    EXPECT_EQ(m.Series(0).values.value(11), 1);
+    emit chart->peGraph1->pointTitleClicked();
+    EXPECT_EQ(label(chart, 1), QStringLiteral("Taurus"));
+
+    testsupport::dialogs().expectForm(QStringLiteral("Pick a Number"), [](QDialog& d) {
+        auto& pad = static_cast<TPickForm&>(d);
+        const QPoint at = TPickForm::CellRect(17).center();
+        mouseMove(pad.boxPad, at);
+        mouseClick(pad.boxPad, at);
+    });
+    chart->acPickNumber->trigger();
+    EXPECT_EQ(chart->CurrentNumber(), 17);
+    EXPECT_EQ(chart->peGraph1->ShownSubset(), 16);
+    EXPECT_EQ(chart->btnNumber->text(), QStringLiteral("# 17"));
+    EXPECT_EQ(m.PointAxisTitle(), QStringLiteral("Zodiac Month Hits for Lotto Number 17 (Click to unsort)"));
+    EXPECT_EQ(m.Series(16).values.value(4), 2); // Leo
+    chart->udNumber->stepUp();
+    EXPECT_EQ(chart->CurrentNumber(), 18);
+    EXPECT_TRUE(wheel(chart, 1));
+    EXPECT_EQ(chart->CurrentNumber(), 17);
+    chart->udNumber->setValue(20);
+    EXPECT_FALSE(wheel(chart, -1));
+    EXPECT_EQ(chart->CurrentNumber(), 20);
+}
+
 } // namespace
 
 namespace {
@@ -96,6 +218,10 @@ TEST_F(ChartNForm, DISABLED_ShowsEveryTabOverADemoHistory) {
         chart->tabset1->setCurrentIndex(t);
         QTest::qWait(300);
         chart->grab().save(dir + QStringLiteral("/chartN%1.png").arg(t));
+        if (t == 0) {
+            testsupport::dialogs().expectSaveFile(dir + QStringLiteral("/chartN%1.pdf").arg(t));
+            chart->acPrintNow->trigger();
+        }
     }
 }
 

@@ -137,6 +137,30 @@ TEST_F(ChartEStats, AGameOf30NumbersInOneGroupOf30StaysInBounds) {
     EXPECT_EQ(stats.FollowCount(3, 0, 31), 0);
 }
 
+// One group of all 80 numbers of a 20/80 game counts 20 in every drawing. A window of 52,429 drawings has
+// totals of 1,048,580, past what the plain table of totals holds, so they go to the counter one by one;
+// its 15-bit keys keep the total's low bits, as every lookup does.
+TEST_F(ChartEStats, WindowsTooLongForThePlainTableOfTotalsStillCountEveryTotal) {
+    const fixture::Game keno{20, 0, 80};
+    const int D = 52430, W = 52429;
+    fixture::build(h, tmp.filePath(QStringLiteral("k.hvh")), keno, fixture::series(keno, D, QDate(1900, 1, 1), 1));
+    groups.Main.HighestNumber = 80;
+    groups.Main.GroupSize = 80;
+    BuildEqualGroups(groups.Main);
+    stats.SetWindows({0, W, 3, 1});
+    stats.Recalc(h, groups);
+    ASSERT_EQ(stats.Groups(), 1);
+    EXPECT_EQ(stats.FullWindows(1), 2);
+    EXPECT_EQ(stats.MinSum(1, 0), 20 * W);
+    EXPECT_EQ(stats.MaxSum(1, 0), 20 * W);
+    EXPECT_EQ(stats.SumCounter().CountOf(1, 0, 20 * W), 2);
+    EXPECT_EQ(stats.FollowCount(1, 0, 20), 0); // the first total follows the starting 0
+    EXPECT_EQ(stats.FollowCount(1, 0, 0), 1);  // the second repeats it; nothing follows the range
+    EXPECT_EQ(stats.SumCounter().CountOf(2, 0, 60), D - 2);
+    EXPECT_EQ(stats.SumCounter().CountOf(3, 0, 20), D);
+    EXPECT_EQ(stats.SumCounter().Count(), 3);
+}
+
 TEST(ChartEOptions, StoredValuesReadBackWithinTheirRanges) {
     using W = tChartEStats::tWindows;
     EXPECT_EQ(tChartEStats::ParseWindows("0,50,25,10"), (W{0, 50, 25, 10}));

@@ -84,6 +84,46 @@ TEST_F(ChartGStats, TalliesTotalsLastDrawingsAndTheRecentGroup) {
     EXPECT_EQ(stats.LastDigitCounts(0), 0);
 }
 
+TEST_F(ChartGStats, EveryCountMatchesAPlainCountOfTheDrawings) {
+    // 20 + 5 bonus from 80 with the bonus counted: 25 numbers a drawing, up to 8 ending in one digit.
+    const fixture::Game game{20, 5, 80, 0};
+    std::vector<fixture::Draw> draws = fixture::series(game, 300, QDate(2020, 1, 1), 1);
+    // One drawing with every number ending in 1 and empty entries; one holding only 0s.
+    draws[150].numbers = {1, 11, 21, 31, 41, 51, 61, 71, 2, 0, 12, 0};
+    draws[150].numbers.resize(25, 0);
+    draws[151].numbers.assign(25, 0);
+    fixture::build(h, tmp.filePath(QStringLiteral("keno.hvh")), game, draws);
+    h.SetRangeEnd(299);
+    h.SetRangeStart(2);
+    h.SetBonusMode(bmIncluded);
+    stats.Recalc(h, 80, 7);
+    ASSERT_EQ(stats.Analysed(), 25);
+
+    std::array<std::array<int, 26>, 10> tally{};
+    std::array<int, 10> total{}, lastDrawing{}, inLast{}, lastCounts{};
+    for (int j = 2; j <= 299; ++j) {
+        std::array<int, 10> c{};
+        for (int n : draws[std::size_t(j - 1)].numbers)
+            if (n != 0) ++c[std::size_t(n % 10)];
+        for (int d = 0; d < 10; ++d) {
+            ++tally[std::size_t(d)][std::size_t(c[std::size_t(d)])];
+            total[std::size_t(d)] += c[std::size_t(d)];
+            if (c[std::size_t(d)] > 0) lastDrawing[std::size_t(d)] = j;
+            if (j > 299 - 7) inLast[std::size_t(d)] += c[std::size_t(d)];
+        }
+        if (j == 299) lastCounts = c;
+    }
+    ASSERT_GE(tally[1][8], 1);
+    for (int d = 0; d < 10; ++d) {
+        for (int c = 0; c <= 25; ++c)
+            EXPECT_EQ(stats.DigitTally(d, c), tally[std::size_t(d)][std::size_t(c)]) << d << "x" << c;
+        EXPECT_EQ(stats.DigitTotal(d), total[std::size_t(d)]) << d;
+        EXPECT_EQ(stats.DigitLastDrawing(d), lastDrawing[std::size_t(d)]) << d;
+        EXPECT_EQ(stats.InLastCount(d), inLast[std::size_t(d)]) << d;
+        EXPECT_EQ(stats.LastDigitCounts(d), lastCounts[std::size_t(d)]) << d;
+    }
+}
+
 TEST_F(ChartGStats, WindowsReachBeforeTheRangeAndStopAtTheFirstDrawing) {
     build(6, 49,
           {draw(0, {3, 4, 5, 6, 8, 9}), draw(1, {13, 1, 2, 4, 5, 6}), draw(2, {23, 33, 1, 2, 4, 5}),
