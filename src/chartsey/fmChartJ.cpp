@@ -9,22 +9,17 @@
 #include "TarqNumbers.h"
 #include "hvhu.h"
 #include "uChartSet.h"
-#include "uData.h"
-#include "uPrintSpt.h"
 
-#include <QAction>
-#include <QFontMetrics>
-#include <QSpinBox>
+#include <QKeyEvent>
 #include <QTabBar>
-#include <QToolButton>
 
 namespace {
 
 const tChartRegistration registration(19, [] { return new TChartJ; });
 
-const QString kSections[3] = {QStringLiteral("chart_j"), QStringLiteral("chart_j1"), QStringLiteral("chart_j2")};
-const QString kCaptions[3] = {QStringLiteral("J. Kettiwar Chart\u2122"), QStringLiteral("J1. Hit Rank Tracker"),
-                              QStringLiteral("J2. Individual Rank Graph")};
+const QStringList kSections = {QStringLiteral("chart_j"), QStringLiteral("chart_j1"), QStringLiteral("chart_j2")};
+const QStringList kCaptions = {QStringLiteral("J. Kettiwar Chart\u2122"), QStringLiteral("J1. Hit Rank Tracker"),
+                               QStringLiteral("J2. Individual Rank Graph")};
 
 QString centred(const QString& text) {
     return QStringLiteral("<p align=\"center\">") + text + QStringLiteral("</p>");
@@ -36,77 +31,16 @@ QString blueBold(const QString& text) {
 
 } // namespace
 
-// ---- Shared with chart K ------------------------------------------------------------------------------
-
-int StackedHeadingHeight(ui::StringGrid* grid, int drawingCount) {
-    QFont font = grid->FixedFont();
-    font.setPointSize(std::max(1, font.pointSize() - 1));
-    thvp job(QString(), grid, rkEntire, QString());
-    job.SetDevice(tPrintDevice{grid, grid->size(), {}, {}});
-    job.DpiX = grid->logicalDpiX();
-    job.DpiY = grid->logicalDpiY();
-    const QString heading = StackedDrawingHeading(drawingCount, drawingCount, grid->FixedFont().pointSize());
-    return job.MeasureCellHtml(heading, font).height() + 4;
-}
-
-int ProbeWidth(ui::StringGrid* grid, const QString& probe, bool bold) {
-    QFont fixed = grid->FixedFont(), cell = grid->CellFont();
-    fixed.setBold(bold);
-    cell.setBold(bold);
-    return std::max(QFontMetrics(fixed).horizontalAdvance(probe), QFontMetrics(cell).horizontalAdvance(probe));
-}
-
-int ProbeRowHeight(ui::StringGrid* grid, bool bold) {
-    QFont fixed = grid->FixedFont(), cell = grid->CellFont();
-    fixed.setBold(bold);
-    cell.setBold(bold);
-    return std::max(QFontMetrics(fixed).height(), QFontMetrics(cell).height()) * 7 / 6;
-}
-
 // ---- Creation -----------------------------------------------------------------------------------------
 
-TChartJ::TChartJ() {
-    connect(peGraph1, &ui::Graph::vertScrolled, this, &TChartJ::peGraph1VertScroll);
-    Grid->OnGetDisplText = [this](int col, int row, QString& text) { text = CellText(col, row); };
-    Grid->OnGetHint = [this](int col, int row) { return CellHint(col, row); };
-    Grid->OnClickCell = [this](int col, int row) { GridClickCell(col, row); };
-    Grid->OnDblClickCell = [this](int col, int row) { GridDblClickCell(col, row); };
-    Grid->OnRightClickCell = [](int, int) {};
-    Grid->OnGetAlignment = [](int col, int row) -> Qt::Alignment {
-        return col == 0 || row == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
-    };
-    Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) {
-        if (tabset1->currentIndex() != 0 || col < 1 || row < 1 || !fDataReady) return;
-        if (NumberAtRank(ColumnDrawing(col), row) == fSelected) look.background = ui::ColorFromTColor(0x00FFFF);
-    };
+TChartJ::TChartJ() : TRankChartForm(2) {
+    Grid->OnKeyDown = [this](QKeyEvent* e) { return GridKeyDown(e); };
 }
 
 TChartJ::~TChartJ() = default;
 
 void TChartJ::FormCreate() {
-    fFormReady = false;
-    fDataReady = false;
-    HookTabChange(false);
-    SetTabsetTag(19);
-    TChartForm::FormCreate();
-    for (const QString& caption : kCaptions)
-        tabset1->addTab(caption);
-    tabset1->setCurrentIndex(0);
-    SetToolbarButtons(ToolbarMask() | 0x3000);
-    HookTabChange(true);
-    btnNumber->setEnabled(true);
-    fFormReady = true;
-    Recalc();
-}
-
-void TChartJ::FormDestroy() {
-    TChartForm::FormDestroy();
-    fStats.Clear();
-}
-
-void TChartJ::tabset1Changed() {
-    fDataReady = false;
-    FillGrid();
+    CreateTabs(19, kCaptions);
 }
 
 // ---- Data ---------------------------------------------------------------------------------------------
@@ -133,28 +67,16 @@ int TChartJ::ColumnDrawing(int column) const {
     return std::min(last, last - column + 1);
 }
 
-void TChartJ::SelectNumber(int n) {
-    fSelected = n;
-    SetShownNumber(n);
-}
-
-QString TChartJ::DrawingHeading(int drawing) const {
-    return StackedDrawingHeading(drawing, History() ? History()->DrawingCount() : 0,
-                                 Grid->FixedFont().pointSize());
+int TChartJ::CellNumber(int col, int row) const {
+    return tabset1->currentIndex() == 0 ? NumberAtRank(ColumnDrawing(col), row) : 0;
 }
 
 // ---- Filling ------------------------------------------------------------------------------------------
 
 void TChartJ::FillGrid() {
     if (!fFormReady) return;
-    fDataReady = false;
-    const int tab = std::clamp(tabset1->currentIndex(), 0, 2);
-    SetSection(kSections[tab]);
-    TChartForm::FillGrid();
+    const int tab = BeginFill(kSections);
     ShowNumberControls(tab != 1);
-    Grid->setVisible(tab != 2);
-    peGraph1->setVisible(tab == 2);
-    ShowGraphControls(tab == 2);
     if (tab == 0)
         FillRankTab();
     else if (tab == 1)
@@ -163,32 +85,8 @@ void TChartJ::FillGrid() {
         FillRankGraph();
 }
 
-void TChartJ::layoutDrawingGrid(const QString& probe, const QString& rankProbe) {
-    const int count = fStats.Count(), H = fStats.Highest();
-    Grid->BeginUpdate();
-    Grid->ClearSort();
-    Grid->SetRangeSelect(false);
-    Grid->SetRowSelect(false);
-    Grid->SetFooterRows(0);
-    Grid->SetColCount(count + 1);
-    Grid->SetRowCount(H + 1);
-    Grid->SetFixedRows(1);
-    Grid->SetFixedCols(1);
-    Grid->ClearCells();
-    Grid->SetDefaultRowHeight(ProbeRowHeight(Grid, false));
-    Grid->SetRowHeight(0, StackedHeadingHeight(Grid, History() ? History()->DrawingCount() : 0));
-    QFont fixed = Grid->FixedFont();
-    Grid->SetColWidth(0, QFontMetrics(fixed).horizontalAdvance(rankProbe) + 6);
-    const int width = ProbeWidth(Grid, probe, false);
-    for (int c = 1; c <= count; ++c)
-        Grid->SetColWidth(c, width);
-    Grid->SetShowHints(true);
-    Grid->EndUpdate();
-    LoadColWidths();
-}
-
 void TChartJ::FillRankTab() {
-    layoutDrawingGrid(QStringLiteral("|W||"), QStringLiteral("RANK#"));
+    LayoutDrawingGrid(QStringLiteral("|W||"), QStringLiteral("RANK#"), false);
     fDataReady = true;
     SelectNumber(1);
     Grid->show();
@@ -198,7 +96,7 @@ void TChartJ::FillRankTab() {
 }
 
 void TChartJ::FillTrackerTab() {
-    layoutDrawingGrid(QStringLiteral("|W|"), QStringLiteral("####"));
+    LayoutDrawingGrid(QStringLiteral("|W|"), QStringLiteral("####"), false);
     fDataReady = true;
     SelectNumber(1);
     Grid->show();
@@ -211,7 +109,6 @@ QString TChartJ::CellText(int col, int row) const {
 }
 
 QString TChartJ::CellHint(int col, int row) const {
-    if (!fDataReady) return {};
     return tabset1->currentIndex() == 1 ? trackerCellHint(col, row) : rankCellHint(col, row);
 }
 
@@ -299,15 +196,7 @@ QString TChartJ::trackerCellHint(int col, int row) const {
                {row, RankOfNumber(d, row), before + after, before, after, d, row});
 }
 
-// ---- Selection ----------------------------------------------------------------------------------------
-
-void TChartJ::GridClickCell(int col, int row) {
-    if (tabset1->currentIndex() != 0 || row < 1) return;
-    const int n = NumberAtRank(ColumnDrawing(col), row);
-    if (n == 0) return;
-    SelectNumber(n);
-    Grid->Invalidate();
-}
+// ---- Selection and keys -------------------------------------------------------------------------------
 
 void TChartJ::GridDblClickCell(int col, int row) {
     (void)col;
@@ -318,21 +207,18 @@ void TChartJ::GridDblClickCell(int col, int row) {
     tabset1->setCurrentIndex(2);
 }
 
-void TChartJ::NumberChosen(int n) {
-    if (n < 1 || n > fStats.Highest()) {
-        SetShownNumber(fSelected);
-        return;
+bool TChartJ::GridKeyDown(QKeyEvent* e) {
+    const int tab = tabset1->currentIndex();
+    if (tab == 0 && e->text() == QLatin1String("'")) return true;
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool arrow = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right;
+    if (tab <= 1 && arrow && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        const bool right = e->key() == Qt::Key_Right;
+        // Right is used even at the last column; Left that cannot move narrows the columns (Ctrl) or moves
+        // the cursor.
+        if (StepColumns(right, mods == Qt::ControlModifier) || right) return true;
     }
-    SelectNumber(n);
-    if (tabset1->currentIndex() == 2)
-        showGraphNumber(n);
-    else
-        Grid->Invalidate();
-}
-
-void TChartJ::peGraph1VertScroll(int subset) {
-    SelectNumber(subset + 1);
-    showGraphNumber(subset + 1);
+    return TChartForm::GridKeyDown(e);
 }
 
 // ---- The rank graph -----------------------------------------------------------------------------------
@@ -340,50 +226,17 @@ void TChartJ::peGraph1VertScroll(int subset) {
 void TChartJ::FillRankGraph() {
     fDataReady = true;
     const int H = fStats.Highest();
-    // Rank 1 plots highest.
-    FillNumberGraph(peGraph1, fStats, ui::GraphAxis{QStringLiteral("Rank"), true, 1.0, double(H + 2), 1},
-                    PlotStyle(), QStringLiteral("Rank History for Lotto Number %.2d"), [this, H](int n, int k) {
-                        return double(H - fStats.RankOfNumber(fStats.First() + k, n) + 1);
-                    });
-    showGraphNumber(std::clamp(fSelected, 1, std::max(1, H)));
+    // Rank 1 plots highest; the value lines are numbered with the ranks they stand for.
+    ui::GraphAxis axis{QStringLiteral("Rank"), true, 1.0, double(H + 2), 1, 2, 1};
+    axis.labelText = [H](double y) {
+        const double rank = H - y + 1;
+        return rank > 0 ? QString::asprintf("%.0f", rank) : QStringLiteral(" ");
+    };
+    FillNumberGraph(axis, QStringLiteral("Rank History for Lotto Number %.2d"), [this, H](int n, int k) {
+        return double(H - fStats.RankOfNumber(fStats.First() + k, n) + 1);
+    });
+    ShowGraphNumber(std::clamp(fSelected, 1, std::max(1, H)));
     peGraph1->setFocus();
-}
-
-void TChartJ::showGraphNumber(int n) {
-    ShowGraphNumber(peGraph1, History(), n);
-}
-
-void FillNumberGraph(ui::Graph* graph, const tRankStats& stats, const ui::GraphAxis& axis, std::uint8_t plotStyle,
-                     const QString& seriesFormat, const std::function<double(int n, int k)>& value) {
-    const int H = stats.Highest(), count = stats.Count();
-    tConfigData* cfg = ConfigData();
-    ui::GraphModel& m = graph->Model();
-    m.Clear();
-    m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers||") +
-                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
-    m.SetAxis(0, axis);
-    m.SetPlotMethod(ui::PlotMethod(plotStyle));
-    m.SetScrollingSubsets(true);
-    m.SetUprightPointLabels(true);
-    QStringList labels;
-    for (int k = 0; k < count; ++k)
-        labels << QString::number(stats.First() + k);
-    m.SetPointLabels(labels);
-    for (int n = 1; n <= H; ++n) {
-        ui::GraphSeries s{Fmt(seriesFormat, {n}), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
-        s.values.reserve(count);
-        for (int k = 0; k < count; ++k)
-            s.values << value(n, k);
-        m.AddSeries(s);
-    }
-}
-
-void ShowGraphNumber(ui::Graph* graph, const tHvh* history, int n) {
-    graph->Model().SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
-                                         {history ? history->GameName() : QString(), n}));
-    graph->SetShownSubset(n - 1);
-    graph->Redraw();
 }
 
 // ---- Printing -----------------------------------------------------------------------------------------
@@ -394,8 +247,6 @@ void TChartJ::PrintChart(std::uint8_t showDialog) {
         PrintGraphTab();
         return;
     }
-    QString title = kCaptions[tab];
-    title.insert(tab == 0 ? 2 : 3, QStringLiteral(" ") + (History() ? History()->GameName() : QString()));
-    PrintGridTab(title, tab == 0 ? QStringLiteral("J") : QStringLiteral("J1"), true, showDialog != 0, {},
-                 rkLastPageByCols, History());
+    PrintDrawingGrid(kCaptions[tab], tab == 0 ? 2 : 3, tab == 0 ? QStringLiteral("J") : QStringLiteral("J1"),
+                     showDialog);
 }

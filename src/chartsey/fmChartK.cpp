@@ -1,74 +1,34 @@
 // Chart K: the skip chart as it stood after every drawing, with the next drawing's numbers in blue, the
-// games-out graph of one number, the number selection and printing. Layout helpers come from chart J.
+// games-out graph of one number, the number selection and printing.
 #include "fmChartK.h"
 
-#include "Colors.h"
 #include "Fmt.h"
 #include "Graph.h"
 #include "StringGrid.h"
 #include "TarqNumbers.h"
-#include "fmChartJ.h"
 #include "hvhu.h"
 #include "uChartSet.h"
-#include "uData.h"
-#include "uPrintSpt.h"
 
-#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QTabBar>
-#include <QToolButton>
 
 namespace {
 
 const tChartRegistration registration(20, [] { return new TChartK; });
 
-const QString kSections[2] = {QStringLiteral("chart_k"), QStringLiteral("chart_k1")};
-const QString kCaptions[2] = {QStringLiteral("K. Lorrindel Chart\u2122"),
-                              QStringLiteral("K1. Individual Skip Graph")};
+const QStringList kSections = {QStringLiteral("chart_k"), QStringLiteral("chart_k1")};
+const QStringList kCaptions = {QStringLiteral("K. Lorrindel Chart\u2122"), QStringLiteral("K1. Individual Skip Graph")};
 
 } // namespace
 
-TChartK::TChartK() {
-    connect(peGraph1, &ui::Graph::vertScrolled, this, &TChartK::peGraph1VertScroll);
-    Grid->OnGetDisplText = [this](int col, int row, QString& text) { text = SkipCellText(col, row); };
-    Grid->OnGetHint = [this](int col, int row) { return SkipCellHint(col, row); };
-    Grid->OnClickCell = [this](int col, int row) { GridClickCell(col, row); };
-    Grid->OnDblClickCell = [this](int col, int row) { GridDblClickCell(col, row); };
-    Grid->OnRightClickCell = [](int, int) {};
-    Grid->OnGetAlignment = [](int col, int row) -> Qt::Alignment {
-        return col == 0 || row == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
-    };
-    Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) {
-        if (col < 1 || row < 1 || !fDataReady) return;
-        if (NumberAtSkipRank(ColumnDrawing(col), row) == fSelected)
-            look.background = ui::ColorFromTColor(0x00FFFF);
-    };
+TChartK::TChartK() : TRankChartForm(1) {
+    Grid->OnKeyDown = [this](QKeyEvent* e) { return GridKeyDown(e); };
 }
 
 TChartK::~TChartK() = default;
 
 void TChartK::FormCreate() {
-    fFormReady = false;
-    fDataReady = false;
-    HookTabChange(false);
-    SetTabsetTag(20);
-    TChartForm::FormCreate();
-    for (const QString& caption : kCaptions)
-        tabset1->addTab(caption);
-    tabset1->setCurrentIndex(0);
-    SetToolbarButtons(ToolbarMask() | 0x3000);
-    HookTabChange(true);
-    fFormReady = true;
-    Recalc();
-}
-
-void TChartK::FormDestroy() {
-    fStats.Clear();
-    TChartForm::FormDestroy();
-}
-
-void TChartK::tabset1Changed() {
-    fDataReady = false;
-    FillGrid();
+    CreateTabs(20, kCaptions);
 }
 
 void TChartK::Recalc() {
@@ -88,26 +48,14 @@ int TChartK::ColumnDrawing(int column) const {
     return std::clamp(fStats.Last() + 1 - column, fStats.First(), std::max(fStats.First(), fStats.Last()));
 }
 
-void TChartK::SelectNumber(int n) {
-    fSelected = n;
-    SetShownNumber(n);
-}
-
-QString TChartK::DrawingHeading(int drawing) const {
-    return StackedDrawingHeading(drawing, History() ? History()->DrawingCount() : 0,
-                                 Grid->FixedFont().pointSize());
+int TChartK::CellNumber(int col, int row) const {
+    return NumberAtSkipRank(ColumnDrawing(col), row);
 }
 
 void TChartK::FillGrid() {
     if (!fFormReady) return;
-    fDataReady = false;
-    const int tab = std::clamp(tabset1->currentIndex(), 0, 1);
-    SetSection(kSections[tab]);
-    TChartForm::FillGrid();
+    const int tab = BeginFill(kSections);
     ShowNumberControls(true);
-    Grid->setVisible(tab == 0);
-    peGraph1->setVisible(tab == 1);
-    ShowGraphControls(tab == 1);
     if (tab == 0)
         FillSkipTab();
     else
@@ -115,31 +63,11 @@ void TChartK::FillGrid() {
 }
 
 void TChartK::FillSkipTab() {
-    const int count = fStats.Count(), H = fStats.Highest();
-    Grid->BeginUpdate();
-    Grid->ClearSort();
-    Grid->SetRangeSelect(false);
-    Grid->SetRowSelect(false);
-    Grid->SetFooterRows(0);
-    Grid->SetColCount(count + 1);
-    Grid->SetRowCount(H + 1);
-    Grid->SetFixedRows(1);
-    Grid->SetFixedCols(1);
-    Grid->ClearCells();
-    Grid->SetDefaultRowHeight(ProbeRowHeight(Grid, true));
-    Grid->SetRowHeight(0, StackedHeadingHeight(Grid, History() ? History()->DrawingCount() : 0));
-    QFont fixed = Grid->FixedFont();
-    fixed.setBold(true);
-    Grid->SetColWidth(0, QFontMetrics(fixed).horizontalAdvance(QStringLiteral("RANK#")) + 6);
-    const int width = ProbeWidth(Grid, QStringLiteral("|W||"), true);
-    for (int c = 1; c <= count; ++c)
-        Grid->SetColWidth(c, width);
-    Grid->SetShowHints(true);
-    Grid->EndUpdate();
-    LoadColWidths();
+    LayoutDrawingGrid(QStringLiteral("|W||"), QStringLiteral("RANK#"), true);
     fDataReady = true;
     SelectNumber(1);
     Grid->show();
+    const int count = fStats.Count(), H = fStats.Highest();
     if (count > 0 && H > 0) Grid->SetCursor(1, std::clamp(SavedRow(), 1, H));
     Grid->setFocus();
     Grid->Invalidate();
@@ -186,14 +114,6 @@ QString TChartK::SkipCellHint(int col, int row) const {
     return hint + Fmt(QStringLiteral("\n\nDouble click here to see the graph for #%.2d."), {n});
 }
 
-void TChartK::GridClickCell(int col, int row) {
-    if (row < 1) return;
-    const int n = NumberAtSkipRank(ColumnDrawing(col), row);
-    if (n == 0) return;
-    SelectNumber(n);
-    Grid->Invalidate();
-}
-
 void TChartK::GridDblClickCell(int col, int row) {
     (void)col, (void)row;
     if (tabset1->currentIndex() != 0 || fSelected == 0) return;
@@ -201,21 +121,26 @@ void TChartK::GridDblClickCell(int col, int row) {
     tabset1->setCurrentIndex(1);
 }
 
-void TChartK::NumberChosen(int n) {
-    if (n < 1 || n > fStats.Highest()) {
-        SetShownNumber(fSelected);
-        return;
+bool TChartK::GridKeyDown(QKeyEvent* e) {
+    if (tabset1->currentIndex() != 0) return TChartForm::GridKeyDown(e);
+    const int key = e->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        const int top = Grid->TopRow();
+        if (key == Qt::Key_Up && top > 1) Grid->SetTopRow(top - 1);
+        if (key == Qt::Key_Down && top + Grid->VisibleRowCount() < Grid->RowCount()) Grid->SetTopRow(top + 1);
+        return true;
     }
-    SelectNumber(n);
-    if (tabset1->currentIndex() == 1)
-        showGraphNumber(n);
-    else
-        Grid->Invalidate();
-}
-
-void TChartK::peGraph1VertScroll(int subset) {
-    SelectNumber(subset + 1);
-    showGraphNumber(subset + 1);
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        const bool page = mods == Qt::ControlModifier;
+        // A move to the left, and Ctrl+Right either way, still reach the grid's own handling.
+        if (key == Qt::Key_Right) {
+            StepColumns(true, page);
+            return !page;
+        }
+        if (StepColumns(false, page)) return false;
+    }
+    return TChartForm::GridKeyDown(e);
 }
 
 void TChartK::FillSkipGraph() {
@@ -224,21 +149,18 @@ void TChartK::FillSkipGraph() {
     int largest = 0;
     const std::vector<std::int32_t> out = History() ? fStats.GamesOut(*History(), largest)
                                                     : std::vector<std::int32_t>{};
-    FillNumberGraph(peGraph1, fStats, ui::GraphAxis{QStringLiteral("Games Out"), false, 0, 0, 1}, PlotStyle(),
-                    QStringLiteral("Games-Out History for Lotto Number %.2d"), [&](int n, int k) {
-                        return double(out[std::size_t(n - 1) * std::size_t(count) + std::size_t(k)]);
-                    });
-    ui::GraphModel& m = peGraph1->Model();
+    ui::GraphAxis axis{QStringLiteral("Games Out"), false, 0, 0, 1};
+    // One value line every 2 drawings out, a tick between, while the counts stay small.
+    if (largest < 100) axis.step = 2, axis.minorStep = 1;
+    FillNumberGraph(axis, QStringLiteral("Games-Out History for Lotto Number %.2d"), [&](int n, int k) {
+        return double(out[std::size_t(n - 1) * std::size_t(count) + std::size_t(k)]);
+    });
     const int n = std::clamp(fSelected, 1, std::max(1, H));
     SelectNumber(n);
-    m.SetPointAxisTitle(QStringLiteral("Drawing Numbers for Lotto Number ") + TwoDigitText(n));
-    peGraph1->SetShownSubset(n - 1);
+    ShowGraphNumber(n);
+    peGraph1->Model().SetPointAxisTitle(QStringLiteral("Drawing Numbers for Lotto Number ") + TwoDigitText(n));
     peGraph1->Redraw();
     peGraph1->setFocus();
-}
-
-void TChartK::showGraphNumber(int n) {
-    ShowGraphNumber(peGraph1, History(), n);
 }
 
 void TChartK::PrintChart(std::uint8_t showDialog) {
@@ -246,7 +168,5 @@ void TChartK::PrintChart(std::uint8_t showDialog) {
         PrintGraphTab();
         return;
     }
-    QString title = kCaptions[0];
-    title.insert(2, QStringLiteral(" ") + (History() ? History()->GameName() : QString()));
-    PrintGridTab(title, QStringLiteral("K"), true, showDialog != 0, {}, rkLastPageByCols, History());
+    PrintDrawingGrid(kCaptions[0], 2, QStringLiteral("K"), showDialog);
 }

@@ -2,46 +2,36 @@
 // their last hit (tab 0), and one number's games-out history as a graph (tab 1).
 #pragma once
 
-#include "fmChart.h"
-#include "uRankStats.h"
+#include "fmRankChart.h"
 
-class TChartK : public TChartForm {
+class TChartK : public TRankChartForm {
     Q_OBJECT
 public:
     TChartK();
     ~TChartK() override;
 
     void FormCreate() override;
-    void FormDestroy() override;
     void FillGrid() override;
     void Recalc() override;
     void PrintChart(std::uint8_t showDialog) override;
-    void tabset1Changed() override;
-    void NumberChosen(int n) override;
 
     // 0 while DataReady is clear.
     int NumberAtSkipRank(int drawing, int m) const;
     // last + 1 - column within the range's drawings; column 0 counts as the range's last drawing.
     int ColumnDrawing(int column) const;
-    void SelectNumber(int n);
-    int SelectedNumber() const { return fSelected; }
-    bool DataReady() const { return fDataReady; }
-    QString DrawingHeading(int drawing) const;
-    const tRankStats& Statistics() const { return fStats; }
 
-    void GridClickCell(int col, int row);
-    void GridDblClickCell(int col, int row);
+    void GridDblClickCell(int col, int row) override;
+    // Paging through the drawing columns and rows on tab 0; true when the key was used.
+    bool GridKeyDown(QKeyEvent* event);
     QString SkipCellText(int col, int row) const;
     QString SkipCellHint(int col, int row) const;
-    void peGraph1VertScroll(int subset);
+
+protected:
+    int CellNumber(int col, int row) const override;
+    QString CellText(int col, int row) const override { return SkipCellText(col, row); }
+    QString CellHint(int col, int row) const override { return SkipCellHint(col, row); }
 
 private:
     void FillSkipTab();
     void FillSkipGraph();
-    void showGraphNumber(int n);
-
-    tRankStats fStats;
-    bool fFormReady = false;
-    bool fDataReady = false;
-    int fSelected = 1;
 };

@@ -3,7 +3,29 @@
 #include "hvhu.h"
 
 #include <algorithm>
-#include <bitset>
+#include <bit>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+
+void* tRankStats::allocateRows(std::size_t bytes) {
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    if (bytes < 2 * huge) {
+        if (void* p = std::malloc(std::max<std::size_t>(1, bytes))) return p;
+        throw std::bad_alloc();
+    }
+    const std::size_t rounded = (bytes + huge - 1) / huge * huge;
+    void* p = std::aligned_alloc(huge, rounded);
+    if (!p) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void tRankStats::freeRows(void* p) noexcept {
+    std::free(p);
+}
 
 void tRankStats::Clear() {
     m_highest = 0;
@@ -37,29 +59,25 @@ void tRankStats::forEachDrawing(const tHvh& h, F&& drawn) const {
         return;
     }
     const std::uint8_t* rec = h.DrawingRecord(m_first) + hvhrec::Numbers + p1 - 1;
+    const int width = p2 - p1 + 1, H = m_highest;
     int numbers[kRowSize];
     for (int k = 0; k < m_count; ++k, rec += rs) {
-        std::bitset<kRowSize + 1> seen;
-        int c = 0;
-        for (int p = 0; p <= p2 - p1; ++p) {
+        // The numbers as bits 1..H of two words: repeats fall together and they come out ascending.
+        std::uint64_t bits[2] = {0, 0};
+        for (int p = 0; p < width; ++p) {
             const int n = rec[p];
-            if (n == 0 || n > m_highest || seen[std::size_t(n)]) continue;
-            seen[std::size_t(n)] = true;
-            numbers[c++] = n;
+            if (n <= H) bits[n >> 6] |= std::uint64_t(1) << (n & 63);
         }
-        std::sort(numbers, numbers + c);
+        bits[0] &= ~std::uint64_t(1); // 0 is an empty position
+        int c = 0;
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t b = bits[w]; b != 0; b &= b - 1)
+                numbers[c++] = 64 * w + std::countr_zero(b);
         drawn(k, numbers, c);
     }
 }
 
 // ---- Hit ranking ----------------------------------------------------------------------------------------
-
-bool tRankStats::RanksAbove(int newCount, int j) const {
-    if (j < 1 || j >= kRowSize - 1) return false;
-    const int above = m_hits[m_numAt[j]];
-    if (newCount != above) return newCount > above;
-    return m_numAt[j + 1] < m_numAt[j];
-}
 
 int tRankStats::DenseRank(int p) const {
     int rank = p;
@@ -78,9 +96,8 @@ void tRankStats::RecalcHits(const tHvh& h) {
         m_numAt[p] = p;
         m_posOf[p] = p;
     }
-    m_hitRay.assign(std::size_t(m_count) * kRowSize, 0);
-    m_rankRay.assign(std::size_t(m_count) * kRowSize, 0);
-    std::int32_t dense[kRowSize]{};
+    m_hitRay.resize(std::size_t(m_count) * kRowSize);
+    m_rankRay.resize(std::size_t(m_count) * kRowSize);
     forEachDrawing(h, [&](int k, const int* numbers, int c) {
         for (int i = 0; i < c; ++i) {
             const int n = numbers[i];
@@ -95,20 +112,20 @@ void tRankStats::RecalcHits(const tHvh& h) {
             }
             m_posOf[n] = p;
         }
-        // DenseRank of every position in one pass: the rank steps up wherever the hits change.
-        int prev = 0, rank = 0;
-        for (int p = 1; p <= H; ++p) {
-            const int hits = m_hits[m_numAt[p]];
-            if (hits != prev) ++rank;
-            prev = hits;
-            dense[p] = rank;
-        }
+        // Both rows in one pass down the order; the dense rank steps up wherever the hits change.
         std::int32_t* hitRow = m_hitRay.data() + std::size_t(k) * kRowSize;
         std::int32_t* rankRow = m_rankRay.data() + std::size_t(k) * kRowSize;
+        hitRow[0] = rankRow[0] = 0;
+        int prev = 0, rank = 0;
         for (int p = 1; p <= H; ++p) {
-            hitRow[p] = 100 * m_hits[m_numAt[p]] + m_numAt[p];
-            rankRow[p] = 100 * m_hits[p] + dense[m_posOf[p]];
+            const int n = m_numAt[p], hits = m_hits[n];
+            rank += hits != prev;
+            prev = hits;
+            hitRow[p] = 100 * hits + n;
+            rankRow[n] = 100 * hits + rank;
         }
+        std::fill(hitRow + H + 1, hitRow + kRowSize, 0);
+        std::fill(rankRow + H + 1, rankRow + kRowSize, 0);
     });
 }
 
@@ -166,24 +183,35 @@ void tRankStats::RankRun(int d, int n, int& before, int& after) const {
 void tRankStats::RecalcSkips(const tHvh& h) {
     if (!begin(h)) return;
     const int H = m_highest;
-    m_skipRay.assign(std::size_t(m_count) * kSkipRowSize, 0);
+    m_skipRay.resize(std::size_t(m_count) * kSkipRowSize);
     // Sorting by skips keeps a simple shape: all counters grow by one, so the order of the numbers not
     // drawn stays as it was (ties already in number order), and the drawn ones, all at 0, move to the
-    // front in number order. That is the stable ascending sort of the counters, one pass per drawing.
-    std::uint8_t order[kSkipRowSize]{}, next[kSkipRowSize]{};
+    // front in number order. That is the stable ascending sort of the counters, one pass over the row
+    // before (number order before the first drawing).
+    std::uint8_t start[kSkipRowSize]{};
     for (int m = 1; m <= H; ++m)
-        order[m] = std::uint8_t(m);
+        start[m] = std::uint8_t(m);
+    // One place beyond a row: the last write may fall past H.
+    std::uint8_t next[kSkipRowSize + 1]{}, drawn[kRowSize]{};
     forEachDrawing(h, [&](int k, const int* numbers, int c) {
-        std::bitset<kRowSize> drawn;
-        int m = 1;
+        std::uint8_t* row = m_skipRay.data() + std::size_t(k) * kSkipRowSize;
+        const std::uint8_t* before = k == 0 ? start : row - kSkipRowSize;
         for (int i = 0; i < c; ++i) {
-            drawn[std::size_t(numbers[i])] = true;
-            next[m++] = std::uint8_t(numbers[i]);
+            drawn[numbers[i]] = 1;
+            next[i + 1] = std::uint8_t(numbers[i]);
         }
-        for (int i = 1; i <= H; ++i)
-            if (!drawn[order[i]]) next[m++] = order[i];
-        std::copy(next + 1, next + H + 1, order + 1);
-        std::copy(order, order + kSkipRowSize, m_skipRay.data() + std::size_t(k) * kSkipRowSize);
+        // Without a branch per number: each is written at the next place, which only the undrawn keep
+        // (a drawn one last may be written one place past H).
+        int m = c + 1;
+        for (int i = 1; i <= H; ++i) {
+            const int n = before[i];
+            next[m] = std::uint8_t(n);
+            m += 1 - drawn[n];
+        }
+        for (int i = 0; i < c; ++i)
+            drawn[numbers[i]] = 0;
+        next[H + 1] = 0;
+        std::copy(next, next + kSkipRowSize, row);
     });
 }
 

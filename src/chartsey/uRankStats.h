@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class tHvh;
@@ -35,7 +37,12 @@ public:
 
     // ---- Hit ranking ----
     // Whether a number now holding newCount hits and sitting at position j + 1 belongs above position j.
-    bool RanksAbove(int newCount, int j) const;
+    bool RanksAbove(int newCount, int j) const {
+        if (j < 1 || j >= kRowSize - 1) return false;
+        const int above = m_hits[m_numAt[j]];
+        if (newCount != above) return newCount > above;
+        return m_numAt[j + 1] < m_numAt[j];
+    }
     // The dense rank of position p of the working order (equal hits share a rank; 0 while the top
     // number has no hit and position p has none).
     int DenseRank(int p) const;
@@ -78,9 +85,34 @@ private:
     std::int32_t m_hits[kRowSize]{};
     std::int32_t m_numAt[kRowSize]{};
     std::int32_t m_posOf[kRowSize]{};
-    std::vector<std::int32_t> m_hitRay;
-    std::vector<std::int32_t> m_rankRay;
-    std::vector<std::uint8_t> m_skipRay;
+    // Every entry of a row is written when it is ranked, so the rows are not zeroed first and keep their
+    // memory from one ranking to the next. Large rows ask for huge pages: a first ranking over a long
+    // history otherwise spends most of its time faulting in tens of megabytes page by page.
+    static void* allocateRows(std::size_t bytes);
+    static void freeRows(void* p) noexcept;
+    template <typename T>
+    struct tNoInit : std::allocator<T> {
+        tNoInit() = default;
+        template <typename U>
+        tNoInit(const tNoInit<U>&) noexcept {}
+        template <typename U>
+        struct rebind {
+            using other = tNoInit<U>;
+        };
+        T* allocate(std::size_t n) { return static_cast<T*>(allocateRows(n * sizeof(T))); }
+        void deallocate(T* p, std::size_t) noexcept { freeRows(p); }
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... A>
+        void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+    };
+    std::vector<std::int32_t, tNoInit<std::int32_t>> m_hitRay;
+    std::vector<std::int32_t, tNoInit<std::int32_t>> m_rankRay;
+    std::vector<std::uint8_t, tNoInit<std::uint8_t>> m_skipRay;
 };
 
 // A drawing column's heading: the digits of d zero-padded to the digits of the file's drawing count (at

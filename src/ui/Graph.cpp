@@ -70,6 +70,27 @@ double niceCeiling(double v) {
     return 10 * mag;
 }
 
+// The values the axis draws its value lines at.
+QVector<double> valueTicks(const QValueAxis& axis) {
+    QVector<double> ticks;
+    const double lo = axis.min(), hi = axis.max();
+    if (axis.tickType() == QValueAxis::TicksDynamic && axis.tickInterval() > 0) {
+        const double step = axis.tickInterval(), anchor = axis.tickAnchor();
+        for (double k = std::ceil((lo - anchor) / step - 1e-9); anchor + k * step <= hi + 1e-9 * step; ++k)
+            ticks << anchor + k * step;
+        return ticks;
+    }
+    const int count = std::max(2, axis.tickCount());
+    for (int i = 0; i < count; ++i)
+        ticks << lo + (hi - lo) * i / (count - 1);
+    return ticks;
+}
+
+// The scene height of a value within the plot scaled lo..hi.
+double sceneY(const QRectF& plot, double lo, double hi, double v) {
+    return plot.bottom() - (v - lo) / std::max(1e-12, hi - lo) * plot.height();
+}
+
 } // namespace
 
 LineFit FitLine(const QVector<double>& values) {
@@ -115,6 +136,7 @@ void GraphModel::Clear() {
     m_series.clear();
     m_axes = {GraphAxis{}};
     m_annotations.clear();
+    m_lines.clear();
     m_pointLabels.clear();
     m_pointTitle.clear();
     m_title.clear();
@@ -324,6 +346,20 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         if (std::floor(axis.step > 0 ? axis.step : tick) == (axis.step > 0 ? axis.step : tick) &&
             std::floor(lo) == lo)
             yAxis->setLabelFormat(u"%d"_s);
+        if (axis.step > 0 && axis.minorStep > 0)
+            yAxis->setMinorTickCount(std::max(0, int(std::lround(axis.step / axis.minorStep)) - 1));
+        QVector<double> labelled;
+        if (axis.labelText) {
+            // The axis cannot number its lines with other texts: they are drawn beside the plot instead.
+            yAxis->setLabelsVisible(false);
+            labelled = valueTicks(*yAxis);
+            double widest = 0;
+            for (double v : labelled)
+                widest = std::max(widest, smallMetrics.horizontalAdvance(axis.labelText(v)));
+            QMargins margins = chart->margins();
+            margins.setLeft(margins.left() + int(std::ceil(widest)) + 4);
+            chart->setMargins(margins);
+        }
         chart->addAxis(yAxis, Qt::AlignLeft);
 
         QBarSeries* bars = nullptr;
@@ -495,8 +531,51 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
                       QPointF(t->boundingRect().width() / 2, t->boundingRect().height()));
             t->setData(0, u"annotation"_s);
         }
-        if (ai == 0 && !m_table.isEmpty()) addTable(scene, chart->mapRectToScene(chart->plotArea()));
+        const QRectF plotRect = chart->mapRectToScene(chart->plotArea());
+        if (axis.labelText) addValueLabels(scene, ai, plotRect, lo, hi, labelled);
+        addLines(scene, ai, plotRect, lo, hi);
+        if (ai == 0 && !m_table.isEmpty()) addTable(scene, plotRect);
         top += h;
+    }
+}
+
+void GraphModel::addValueLabels(QGraphicsScene& scene, int axis, const QRectF& plot, double lo, double hi,
+                                const QVector<double>& ticks) const {
+    using namespace Qt::StringLiterals;
+    const GraphAxis& a = Axis(axis);
+    QFont small;
+    small.setPointSize(7);
+    for (double v : ticks) {
+        auto* t = scene.addSimpleText(a.labelText(v), small);
+        const QRectF br = t->boundingRect();
+        t->setPos(plot.left() - 4 - br.width(), sceneY(plot, lo, hi, v) - br.height() / 2);
+        t->setData(0, u"valuelabel"_s);
+        t->setData(1, axis);
+        t->setData(2, v);
+    }
+}
+
+void GraphModel::addLines(QGraphicsScene& scene, int axis, const QRectF& plot, double lo, double hi) const {
+    using namespace Qt::StringLiterals;
+    for (const GraphLine& l : m_lines) {
+        if (l.axis != axis || l.y < lo - 1e-9 || l.y > hi + 1e-9) continue;
+        const double y = sceneY(plot, lo, hi, l.y);
+        QPen pen(l.color);
+        pen.setWidthF(1.5);
+        auto* line = scene.addLine(QLineF(plot.left(), y, plot.right(), y), pen);
+        line->setData(0, u"line"_s);
+        line->setData(1, axis);
+        if (l.text.isEmpty()) continue;
+        QFont f;
+        f.setPointSize(8);
+        auto* t = scene.addSimpleText(l.text, f);
+        t->setBrush(l.color);
+        const QRectF br = t->boundingRect();
+        // Just above the line, inside the plot.
+        const double x = l.side & Qt::AlignRight ? plot.right() - 3 - br.width() : plot.left() + 3;
+        t->setPos(x, std::max(plot.top(), y - br.height() - 1));
+        t->setData(0, u"linetext"_s);
+        t->setData(1, axis);
     }
 }
 

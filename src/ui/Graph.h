@@ -60,6 +60,10 @@ struct GraphAxis {
     double weight = 1;
     // A fixed interval between the value lines from 0; 0: about five round steps.
     double step = 0;
+    // With a step: unlabelled ticks at this finer interval between the value lines; 0: none.
+    double minorStep = 0;
+    // The text a value line is numbered with; unset: the value itself.
+    std::function<QString(double value)> labelText{};
 };
 
 struct GraphAnnotation {
@@ -68,6 +72,16 @@ struct GraphAnnotation {
     double y = 0; // value on the axis
     QString text;
     QColor color = Qt::black;
+};
+
+// A line across the plot at a value of one axis, captioned at its left or right end (Qt::AlignLeft or
+// Qt::AlignRight). A value outside the axis's scale draws nothing.
+struct GraphLine {
+    int axis = 0;
+    double y = 0;
+    QString text;
+    QColor color = Qt::black;
+    Qt::Alignment side = Qt::AlignLeft;
 };
 
 // Least-squares fits over the points (i, values[i]), i from 0: y = a + b x and y = a + b x + c x^2.
@@ -101,6 +115,8 @@ public:
     void AddAnnotation(const GraphAnnotation& a) { m_annotations.push_back(a), Changed(); }
     void ClearAnnotations() { m_annotations.clear(), Changed(); }
     const QVector<GraphAnnotation>& Annotations() const { return m_annotations; }
+    void AddLine(const GraphLine& line) { m_lines.push_back(line), Changed(); }
+    const QVector<GraphLine>& Lines() const { return m_lines; }
     // Point labels drawn upright (reading upwards) instead of across.
     void SetUprightPointLabels(bool on) { m_upright = on, Changed(); }
     bool UprightPointLabels() const { return m_upright; }
@@ -168,10 +184,14 @@ public:
 private:
     void buildScene(QGraphicsScene& scene, const QSizeF& size) const;
     void addTable(QGraphicsScene& scene, const QRectF& plot) const;
+    void addValueLabels(QGraphicsScene& scene, int axis, const QRectF& plot, double lo, double hi,
+                        const QVector<double>& ticks) const;
+    void addLines(QGraphicsScene& scene, int axis, const QRectF& plot, double lo, double hi) const;
 
     QVector<GraphSeries> m_series;
     QVector<GraphAxis> m_axes{GraphAxis{}};
     QVector<GraphAnnotation> m_annotations;
+    QVector<GraphLine> m_lines;
     QStringList m_pointLabels;
     QString m_pointTitle;
     bool m_upright = false;

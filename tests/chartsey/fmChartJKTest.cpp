@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTabBar>
 
@@ -64,6 +65,17 @@ TEST_F(ChartJKFormTest, RankTabShowsTheNewestDrawingFirstWithBlueDrawnNumbers) {
     EXPECT_EQ(j->peGraph1->Model().PointCount(), 55);
     EXPECT_EQ(j->peGraph1->Model().Series(n - 1).values.last(),
               double(j->HighestNumber() - j->Statistics().RankOfNumber(55, n) + 1));
+    // The value lines are numbered as ranks (rank 1 at the top), the line at 0 with the last rank.
+    const int H = j->HighestNumber();
+    const ui::GraphAxis& axis = j->peGraph1->Model().Axis(0);
+    ASSERT_TRUE(bool(axis.labelText));
+    EXPECT_EQ(axis.labelText(2), QString::number(H - 1));
+    EXPECT_EQ(axis.labelText(H), QStringLiteral("1"));
+    EXPECT_EQ(axis.labelText(H + 2), QStringLiteral(" "));
+    EXPECT_EQ(axis.step, 2);
+    ASSERT_EQ(j->peGraph1->Model().Lines().size(), 1);
+    EXPECT_EQ(j->peGraph1->Model().Lines()[0].y, 0);
+    EXPECT_EQ(j->peGraph1->Model().Lines()[0].text, QString::number(H));
     j->NumberChosen(3);
     EXPECT_EQ(j->peGraph1->ShownSubset(), 2);
     EXPECT_TRUE(j->peGraph1->Model().PointAxisTitle().endsWith(QStringLiteral("Lotto Number 03")));
@@ -114,8 +126,116 @@ TEST_F(ChartJKFormTest, SkipTabMarksWhereTheNextDrawingsNumbersStood) {
     EXPECT_EQ(k->tabset1->currentIndex(), 1);
     EXPECT_EQ(k->peGraph1->ShownSubset(), k->SelectedNumber() - 1);
     EXPECT_EQ(k->peGraph1->Model().PointCount(), 50);
+    // No number stays out 100 drawings here: value lines every 2 with a tick between.
+    EXPECT_EQ(k->peGraph1->Model().Axis(0).step, 2);
+    EXPECT_EQ(k->peGraph1->Model().Axis(0).minorStep, 1);
+    EXPECT_EQ(k->peGraph1->Model().Lines().value(0).text, QString::number(k->HighestNumber()));
     k->NumberChosen(9);
     EXPECT_EQ(k->peGraph1->ShownSubset(), 8);
+}
+
+// One key on a chart's grid, from a left column, with what it should leave: the left column (-1: not
+// checked), whether the chart used the key (false: the grid's own handling runs) and the change of every
+// column's width (the kit's Ctrl+Left narrowing).
+struct PagingKey {
+    int tab;
+    int key;
+    Qt::KeyboardModifiers mods;
+    int left, wantLeft;
+    bool used;
+    int widthChange = 0;
+};
+
+void pressPagingKeys(TRankChartForm* chart, const std::vector<PagingKey>& keys) {
+    ui::StringGrid* g = chart->Grid;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const PagingKey& k = keys[i];
+        chart->tabset1->setCurrentIndex(k.tab);
+        QApplication::processEvents();
+        chart->SetLeftCol(k.left);
+        ASSERT_EQ(chart->LeftCol(), k.left) << i;
+        const int width = g->ColWidth(1);
+        QKeyEvent e(QEvent::KeyPress, k.key, k.mods);
+        EXPECT_EQ(g->OnKeyDown(&e), k.used) << i;
+        EXPECT_EQ(g->ColWidth(1) - width, k.widthChange) << i;
+        if (k.wantLeft < 0) continue;
+        EXPECT_EQ(chart->LeftCol(), k.wantLeft) << i;
+        // A move takes the cursor along to the edge it uncovered.
+        if (k.wantLeft != k.left)
+            EXPECT_EQ(g->Col(), k.wantLeft > k.left ? chart->LeftCol() + chart->VisibleColCount() - 1 : k.wantLeft)
+                << i;
+    }
+}
+
+// Shows the chart narrow enough for two pages of drawing columns and more; gives the visible columns.
+int showNarrow(TRankChartForm* chart) {
+    chart->resize(520, 400);
+    chart->show();
+    QApplication::processEvents();
+    const int v = chart->VisibleColCount();
+    EXPECT_GT(v, 5);
+    EXPECT_LT(2 * v + 5, chart->Grid->ColCount());
+    return v;
+}
+
+TEST_F(ChartJKFormTest, ArrowKeysPageThroughTheDrawingColumns) {
+    TChartJ* j = openChart<TChartJ>(19);
+    const int v = showNarrow(j), last = j->Grid->ColCount() - v; // the left column of the last page
+    const auto none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    pressPagingKeys(j, {
+                           {0, Qt::Key_Left, none, 1, 1, false},
+                           {0, Qt::Key_Left, none, 5, 4, true},
+                           {0, Qt::Key_Left, ctrl, v + 5, 5, true},
+                           {0, Qt::Key_Right, none, 1, 2, true},
+                           {0, Qt::Key_Right, none, last, last, true},
+                           {0, Qt::Key_Right, ctrl, 1, 1 + v, true},
+                           {0, Qt::Key_Right, ctrl, last, last, true},
+                           {0, Qt::Key_Right, Qt::ShiftModifier, 1, 1, false},
+                           // A page back would pass column 1: the columns narrow instead.
+                           {0, Qt::Key_Left, ctrl, 5, -1, true, -1},
+                       });
+    // The tracker pages the same way.
+    j->tabset1->setCurrentIndex(1);
+    QApplication::processEvents();
+    const int v1 = j->VisibleColCount();
+    pressPagingKeys(j, {{1, Qt::Key_Left, none, 5, 4, true}, {1, Qt::Key_Right, ctrl, 1, 1 + v1, true}});
+    // The apostrophe does nothing on the rank tab only.
+    for (int tab : {0, 1}) {
+        j->tabset1->setCurrentIndex(tab);
+        QKeyEvent quote(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::NoModifier, QStringLiteral("'"));
+        EXPECT_EQ(j->Grid->OnKeyDown(&quote), tab == 0) << tab;
+    }
+
+    TChartK* k = openChart<TChartK>(20);
+    const int kv = showNarrow(k), kLast = k->Grid->ColCount() - kv;
+    pressPagingKeys(k, {
+                           // Moves to the left leave the key to the grid as well.
+                           {0, Qt::Key_Left, none, 5, 4, false},
+                           {0, Qt::Key_Left, none, 1, 1, false},
+                           {0, Qt::Key_Left, ctrl, kv + 5, 5, false},
+                           {0, Qt::Key_Right, none, 1, 2, true},
+                           {0, Qt::Key_Right, none, kLast, kLast, true},
+                           {0, Qt::Key_Right, ctrl, 1, 1 + kv, false},
+                           {0, Qt::Key_Right, ctrl, kLast, kLast, false},
+                           {0, Qt::Key_Left, ctrl, 5, -1, true, -1},
+                       });
+    // Up and Down scroll the rows by one and are always used.
+    ui::StringGrid* g = k->Grid;
+    ASSERT_LT(g->VisibleRowCount() + 2, g->RowCount());
+    const struct {
+        int key, top, wantTop;
+    } rows[] = {{Qt::Key_Up, 1, 1}, {Qt::Key_Down, 1, 2}, {Qt::Key_Up, 3, 2}};
+    for (const auto& r : rows) {
+        g->SetTopRow(r.top);
+        QKeyEvent e(QEvent::KeyPress, r.key, Qt::NoModifier);
+        EXPECT_TRUE(g->OnKeyDown(&e));
+        EXPECT_EQ(g->TopRow(), r.wantTop) << r.key << " " << r.top;
+    }
+    g->SetTopRow(g->RowCount() - 1);
+    const int bottom = g->TopRow();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_TRUE(g->OnKeyDown(&down));
+    EXPECT_EQ(g->TopRow(), bottom);
 }
 
 class ChartJKPrintTest : public ChartJKFormTest {

@@ -601,6 +601,52 @@ TEST(GraphWindow, ValueLinesAtAFixedStep) {
     EXPECT_DOUBLE_EQ(y->tickAnchor(), 0);
 }
 
+TEST(GraphWindow, ValueLinesNumberedByTheCallerAndCaptionedLinesStandAtTheirValues) {
+    GraphModel m;
+    m.AddSeries(GraphSeries{QStringLiteral("Rank"), {3, 9, 5}, {}, PlotMethod::Line, 0});
+    GraphAxis a{QStringLiteral("Rank"), true, 1, 11, 1, 2, 1};
+    a.labelText = [](double v) { return v < 10 ? QString::number(11 - v) : QStringLiteral(" "); };
+    m.SetAxis(0, a);
+    m.AddLine(ui::GraphLine{0, 4, QStringLiteral("low"), Qt::blue, Qt::AlignLeft});
+    m.AddLine(ui::GraphLine{0, 0, QStringLiteral("below the scale"), Qt::blue, Qt::AlignLeft});
+    QGraphicsScene& scene = m.SceneFor(QSizeF(600, 400));
+    QChart* chart = plots(scene)[0];
+    QValueAxis* y = valueAxis(chart);
+    EXPECT_FALSE(y->labelsVisible());
+    EXPECT_EQ(y->minorTickCount(), 1);
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    auto sceneY = [&](double v) {
+        return chart->mapToScene(chart->mapToPosition(QPointF(0, v), chart->series()[0])).y();
+    };
+    // One number per value line (2, 4, ... from the anchor 0), centred on it left of the plot.
+    QMap<double, QString> numbers;
+    QRectF line, caption;
+    int lines = 0;
+    for (QGraphicsItem* item : scene.items()) {
+        const QString role = item->data(0).toString();
+        if (role == QLatin1String("valuelabel")) {
+            const double v = item->data(2).toDouble();
+            numbers[v] = static_cast<QGraphicsSimpleTextItem*>(item)->text();
+            EXPECT_NEAR(item->sceneBoundingRect().center().y(), sceneY(v), 1.5) << v;
+            EXPECT_LT(item->sceneBoundingRect().right(), plot.left());
+        }
+        if (role == QLatin1String("line")) line = item->sceneBoundingRect(), ++lines;
+        if (role == QLatin1String("linetext")) caption = item->sceneBoundingRect();
+    }
+    EXPECT_EQ(numbers, (QMap<double, QString>{{2, QStringLiteral("9")},
+                                              {4, QStringLiteral("7")},
+                                              {6, QStringLiteral("5")},
+                                              {8, QStringLiteral("3")},
+                                              {10, QStringLiteral(" ")}}));
+    // Only the line within the scale, across the plot, its caption above its left end.
+    EXPECT_EQ(lines, 1);
+    EXPECT_NEAR(line.center().y(), sceneY(4), 1.5);
+    EXPECT_NEAR(line.left(), plot.left(), 1.5);
+    EXPECT_NEAR(line.right(), plot.right(), 1.5);
+    EXPECT_LE(caption.bottom(), sceneY(4));
+    EXPECT_NEAR(caption.left(), plot.left() + 3, 1.5);
+}
+
 TEST(GraphWindow, ScrollBarKeysAndWheelMoveTheWindowAndReportTheUsersMovesOnly) {
     ui::Graph graph;
     graph.Model() = windowModel();

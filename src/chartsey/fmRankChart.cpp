@@ -1,0 +1,247 @@
+#include "fmRankChart.h"
+
+#include "Colors.h"
+#include "Fmt.h"
+#include "Graph.h"
+#include "StringGrid.h"
+#include "hvhu.h"
+#include "uData.h"
+#include "uPrintSpt.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+// The larger of the text's width (or of "()" x 7 / 6 for a row) in the grid's fixed and cell fonts.
+int probeWidth(const ui::StringGrid* grid, const QString& probe, bool bold) {
+    QFont fixed = grid->FixedFont(), cell = grid->CellFont();
+    fixed.setBold(bold);
+    cell.setBold(bold);
+    return std::max(QFontMetrics(fixed).horizontalAdvance(probe), QFontMetrics(cell).horizontalAdvance(probe));
+}
+
+int probeRowHeight(const ui::StringGrid* grid, bool bold) {
+    QFont fixed = grid->FixedFont(), cell = grid->CellFont();
+    fixed.setBold(bold);
+    cell.setBold(bold);
+    return std::max(QFontMetrics(fixed).height(), QFontMetrics(cell).height()) * 7 / 6;
+}
+
+// The heading of the file's drawing count measured in the fixed font one point smaller, through the print
+// engine's markup measurer over the screen.
+int stackedHeadingHeight(ui::StringGrid* grid, int drawingCount) {
+    QFont font = grid->FixedFont();
+    font.setPointSize(std::max(1, font.pointSize() - 1));
+    thvp job(QString(), grid, rkEntire, QString());
+    job.SetDevice(tPrintDevice{grid, grid->size(), {}, {}});
+    job.DpiX = grid->logicalDpiX();
+    job.DpiY = grid->logicalDpiY();
+    const QString heading = StackedDrawingHeading(drawingCount, drawingCount, grid->FixedFont().pointSize());
+    return job.MeasureCellHtml(heading, font).height() + 4;
+}
+
+} // namespace
+
+TRankChartForm::TRankChartForm(int graphTab) : fGraphTab(graphTab) {
+    connect(peGraph1, &ui::Graph::vertScrolled, this, &TRankChartForm::peGraph1VertScroll);
+    Grid->OnGetDisplText = [this](int col, int row, QString& text) { text = CellText(col, row); };
+    Grid->OnGetHint = [this](int col, int row) { return fDataReady ? CellHint(col, row) : QString(); };
+    Grid->OnClickCell = [this](int col, int row) { GridClickCell(col, row); };
+    Grid->OnDblClickCell = [this](int col, int row) { GridDblClickCell(col, row); };
+    Grid->OnRightClickCell = [](int, int) {};
+    Grid->OnGetAlignment = [](int col, int row) -> Qt::Alignment {
+        return col == 0 || row == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
+    };
+    Grid->OnGetCellColor = [this](int col, int row, ui::CellLook& look) {
+        if (col < 1 || row < 1 || !fDataReady) return;
+        if (CellNumber(col, row) == fSelected) look.background = ui::ColorFromTColor(0x00FFFF);
+    };
+}
+
+TRankChartForm::~TRankChartForm() = default;
+
+void TRankChartForm::CreateTabs(int tag, const QStringList& captions) {
+    fFormReady = false;
+    fDataReady = false;
+    HookTabChange(false);
+    SetTabsetTag(tag);
+    TChartForm::FormCreate();
+    for (const QString& caption : captions)
+        tabset1->addTab(caption);
+    tabset1->setCurrentIndex(0);
+    SetToolbarButtons(ToolbarMask() | 0x3000);
+    HookTabChange(true);
+    btnNumber->setEnabled(true);
+    fFormReady = true;
+    Recalc();
+}
+
+void TRankChartForm::FormDestroy() {
+    TChartForm::FormDestroy();
+    fStats.Clear();
+}
+
+void TRankChartForm::tabset1Changed() {
+    fDataReady = false;
+    FillGrid();
+}
+
+int TRankChartForm::BeginFill(const QStringList& sections) {
+    fDataReady = false;
+    const int tab = std::clamp(tabset1->currentIndex(), 0, int(sections.size()) - 1);
+    SetSection(sections[tab]);
+    TChartForm::FillGrid();
+    // ShowGraphControls shows or hides the graph too.
+    ShowGraphControls(tab == fGraphTab);
+    Grid->setVisible(tab != fGraphTab);
+    return tab;
+}
+
+void TRankChartForm::SelectNumber(int n) {
+    fSelected = n;
+    SetShownNumber(n);
+}
+
+QString TRankChartForm::DrawingHeading(int drawing) const {
+    return StackedDrawingHeading(drawing, History() ? History()->DrawingCount() : 0,
+                                 Grid->FixedFont().pointSize());
+}
+
+void TRankChartForm::GridClickCell(int col, int row) {
+    if (row < 1) return;
+    const int n = CellNumber(col, row);
+    if (n == 0) return;
+    SelectNumber(n);
+    Grid->Invalidate();
+}
+
+void TRankChartForm::NumberChosen(int n) {
+    if (n < 1 || n > fStats.Highest()) {
+        SetShownNumber(fSelected);
+        return;
+    }
+    SelectNumber(n);
+    if (tabset1->currentIndex() == fGraphTab)
+        ShowGraphNumber(n);
+    else
+        Grid->Invalidate();
+}
+
+void TRankChartForm::peGraph1VertScroll(int subset) {
+    SelectNumber(subset + 1);
+    ShowGraphNumber(subset + 1);
+}
+
+// ---- The drawing grid ---------------------------------------------------------------------------------
+
+void TRankChartForm::LayoutDrawingGrid(const QString& probe, const QString& rankProbe, bool bold) {
+    const int count = fStats.Count(), H = fStats.Highest();
+    Grid->BeginUpdate();
+    Grid->ClearSort();
+    Grid->SetRangeSelect(false);
+    Grid->SetRowSelect(false);
+    Grid->SetFooterRows(0);
+    Grid->SetColCount(count + 1);
+    Grid->SetRowCount(H + 1);
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(1);
+    Grid->ClearCells();
+    Grid->SetDefaultRowHeight(probeRowHeight(Grid, bold));
+    Grid->SetRowHeight(0, stackedHeadingHeight(Grid, History() ? History()->DrawingCount() : 0));
+    QFont fixed = Grid->FixedFont();
+    fixed.setBold(bold);
+    Grid->SetColWidth(0, QFontMetrics(fixed).horizontalAdvance(rankProbe) + 6);
+    const int width = probeWidth(Grid, probe, bold);
+    for (int c = 1; c <= count; ++c)
+        Grid->SetColWidth(c, width);
+    Grid->SetShowHints(true);
+    Grid->EndUpdate();
+    LoadColWidths();
+}
+
+int TRankChartForm::LeftCol() const {
+    int c = Grid->columnAt(0);
+    if (c < 0) return Grid->FixedCols();
+    // Scrolled to the end, the view shows the first column in part: the left column is the next one.
+    if (Grid->columnViewportPosition(c) < 0 && c + 1 + Grid->FixedCols() < Grid->ColCount()) ++c;
+    return c + Grid->FixedCols();
+}
+
+int TRankChartForm::VisibleColCount() const {
+    const int room = Grid->viewport()->width();
+    int n = 0, x = 0;
+    for (int c = LeftCol(); c < Grid->ColCount(); ++c, ++n) {
+        x += Grid->ColWidth(c);
+        if (x > room) break;
+    }
+    return n;
+}
+
+void TRankChartForm::SetLeftCol(int col) {
+    const int c = std::clamp(col, Grid->FixedCols(), std::max(Grid->FixedCols(), Grid->ColCount() - 1)) -
+                  Grid->FixedCols();
+    Grid->horizontalScrollBar()->setValue(Grid->horizontalScrollMode() == QAbstractItemView::ScrollPerItem
+                                              ? c
+                                              : Grid->horizontalHeader()->sectionPosition(c));
+}
+
+bool TRankChartForm::StepColumns(bool right, bool page) {
+    const int left = LeftCol(), visible = std::max(1, VisibleColCount()), count = Grid->ColCount();
+    const bool canMove = right ? (page ? left + visible < count : left + visible + 1 < count)
+                               : (page ? left - visible > 1 : left > 1);
+    if (!canMove) return false;
+    SetLeftCol(right ? left + (page ? visible : 1) : left - (page ? visible : 1));
+    const int row = std::clamp(Grid->Row(), Grid->FixedRows(), std::max(Grid->FixedRows(), Grid->RowCount() - 1));
+    Grid->SetCursor(right ? std::min(count - 1, LeftCol() + std::max(1, VisibleColCount()) - 1) : LeftCol(), row);
+    return true;
+}
+
+// ---- The one-number graph -----------------------------------------------------------------------------
+
+void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& seriesFormat,
+                                     const std::function<double(int n, int k)>& value) {
+    const int H = fStats.Highest(), count = fStats.Count();
+    tConfigData* cfg = ConfigData();
+    ui::GraphModel& m = peGraph1->Model();
+    m.Clear();
+    m.SetTitle(QString());
+    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers||") +
+                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
+    m.SetAxis(0, axis);
+    m.SetGridLines(ui::GridValueOnly);
+    m.SetPlotMethod(ui::PlotMethod(PlotStyle()));
+    m.SetScrollingSubsets(true);
+    m.SetUprightPointLabels(true);
+    m.AddLine(ui::GraphLine{0, 0, QString::number(H), Qt::black, Qt::AlignLeft});
+    QStringList labels;
+    for (int k = 0; k < count; ++k)
+        labels << QString::number(fStats.First() + k);
+    m.SetPointLabels(labels);
+    for (int n = 1; n <= H; ++n) {
+        ui::GraphSeries s{Fmt(seriesFormat, {n}), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
+        s.values.reserve(count);
+        for (int k = 0; k < count; ++k)
+            s.values << value(n, k);
+        m.AddSeries(s);
+    }
+}
+
+void TRankChartForm::ShowGraphNumber(int n) {
+    peGraph1->Model().SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
+                                            {History() ? History()->GameName() : QString(), n}));
+    peGraph1->SetShownSubset(n - 1);
+    peGraph1->Redraw();
+}
+
+// ---- Printing -----------------------------------------------------------------------------------------
+
+void TRankChartForm::PrintDrawingGrid(const QString& caption, int insertAt, const QString& tabCode,
+                                      std::uint8_t showDialog) {
+    QString title = caption;
+    title.insert(insertAt, QStringLiteral(" ") + (History() ? History()->GameName() : QString()));
+    PrintGridTab(title, tabCode, true, showDialog != 0, {}, rkLastPageByCols, History());
+}
