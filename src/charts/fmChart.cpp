@@ -58,6 +58,11 @@ bool isTextEditor(QObject* o) {
 
 } // namespace
 
+QString NoticeSubtitle(const QString& left) {
+    const tConfigData* cfg = ConfigData();
+    return left + QStringLiteral("||") + (cfg ? cfg->NoticeText : QString()) + QLatin1Char(' ');
+}
+
 TChartForm::TChartForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     buildActions();

@@ -41,6 +41,9 @@ struct tViewStates {
 // The event a chart posts to the main window to have it show itself and drop down its chart picker.
 inline constexpr int WM_PICKCHART = 34769;
 
+// A chart graph's subtitle line: `left` at the left, the copyright notice at the right.
+QString NoticeSubtitle(const QString& left);
+
 class TChartForm : public QWidget {
     Q_OBJECT
 public:

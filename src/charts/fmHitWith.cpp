@@ -300,7 +300,6 @@ void THitWith::ShowBarGraph(const QString& valueTitle, const QString& pointTitle
 
 void THitWith::ShowHitsGraph() {
     const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
     if (!h) return;
     QList<double> values;
     QStringList labels;
@@ -308,17 +307,16 @@ void THitWith::ShowHitsGraph() {
         values << fNumberOrder.getdata(i);
         labels << TwoDigitText(fNumberOrder.getitem(i));
     }
-    ShowBarGraph(QStringLiteral("Number of Times"),
-                 Fmt(QStringLiteral("Numbers that hit with %s%s in %s"),
-                     {fList.GraphQualifier(), fList.ChosenText(), h->GameName()}),
-                 QStringLiteral(" Click on \"Number of Times\" or \"Lotto Numbers\" to sort/unsort.||") +
-                     (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" "),
-                 values, labels);
+    ShowBarGraph(
+        QStringLiteral("Number of Times"),
+        Fmt(QStringLiteral("Numbers that hit with %s%s in %s"),
+            {fList.GraphQualifier(), fList.ChosenText(), h->GameName()}),
+        NoticeSubtitle(QStringLiteral(" Click on \"Number of Times\" or \"Lotto Numbers\" to sort/unsort.")),
+        values, labels);
 }
 
 void THitWith::ShowSkipGraph() {
     const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
     if (!h) return;
     QList<double> values;
     QStringList labels;
@@ -330,8 +328,7 @@ void THitWith::ShowSkipGraph() {
     ShowBarGraph(QStringLiteral("Drawings Skipped"),
                  Fmt(QStringLiteral("Skips Between hits with %s%s in %s"),
                      {fList.GraphQualifier(), fList.ChosenText(), h->GameName()}),
-                 QStringLiteral(" ||") + (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" "), values,
-                 labels);
+                 NoticeSubtitle(QStringLiteral(" ")), values, labels);
 }
 
 void THitWith::GraphYAxisClick() {

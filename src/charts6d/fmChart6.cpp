@@ -427,12 +427,11 @@ void TChart6::setUpGraph() {
     ShowNumberControls(true);
     const tHvh* h = History();
     const QString game = h ? h->GameName() : QString();
-    tConfigData* cfg = ConfigData();
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers||") +
-                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
+    m.SetSubtitles(
+        {NoticeSubtitle(QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers"))});
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Number of Hits"), false, 0, 0, 1});
     m.SetPointAxisTitle(QStringLiteral("Drawings Skipped"));
     m.SetPlotMethod(ui::PlotMethod::Bar);

@@ -677,11 +677,10 @@ void TChart7::GraphXAxisClick() {
 void TChart7::buildGraph7c() {
     ui::GraphModel& m = peGraph1->Model();
     const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
     m.Clear();
     m.SetTitle(QStringLiteral("Graph 7c - Fennock - Groups Side by side"));
-    m.SetSubtitles({QStringLiteral(" Use LEFT/RIGHT keys or horizontal scrollbar to see other numbers||") +
-                    (cfg ? cfg->NoticeText : QString()) + QLatin1Char(' ')});
+    m.SetSubtitles({NoticeSubtitle(
+        QStringLiteral(" Use LEFT/RIGHT keys or horizontal scrollbar to see other numbers"))});
     m.SetPlotMethod(ui::PlotMethod::Bar);
     const int H = fStats.Highest();
     double top = 0;

@@ -388,13 +388,12 @@ void TChart8::FillGraph() {
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
-    tConfigData* cfg = ConfigData();
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys, vertical scrollbar or mouse scroll wheel to see other "
-                                   "numbers.||") +
-                        (cfg ? cfg->NoticeText : QString()) + QLatin1Char(' '),
-                    QStringLiteral(" Click on ") + QLatin1Char('"') + QStringLiteral("Number of Times") +
-                        QLatin1Char('"') + QStringLiteral(" or ") + QLatin1Char('"') +
-                        QStringLiteral("Numbers that Hit With ...") + QLatin1Char('"') + QStringLiteral(" to sort.||")});
+    m.SetSubtitles(
+        {NoticeSubtitle(QStringLiteral(" Use Up/Down keys, vertical scrollbar or mouse scroll wheel to "
+                                       "see other numbers.")),
+         QStringLiteral(" Click on ") + QLatin1Char('"') + QStringLiteral("Number of Times") +
+             QLatin1Char('"') + QStringLiteral(" or ") + QLatin1Char('"') +
+             QStringLiteral("Numbers that Hit With ...") + QLatin1Char('"') + QStringLiteral(" to sort.||")});
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Number of Times"), false, 0, 0, 1});
     m.SetPlotMethod(ui::PlotMethod::Bar);
     m.SetGridLines(ui::GridValueOnly);

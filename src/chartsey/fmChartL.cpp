@@ -237,7 +237,6 @@ void TChartL::fillSummaryTab(int tab) {
 
 void TChartL::fillGraph(int tab) {
     const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
     const bool gaps = tab == 2;
     // The gap graph ends at the largest gap found, the totals graph at the largest total.
     const int points = (gaps ? fStats.LargestGap() : fStats.LargestTotal()) + 1;
@@ -251,7 +250,7 @@ void TChartL::fillGraph(int tab) {
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" ||") + (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" "),
+    m.SetSubtitles({NoticeSubtitle(QStringLiteral(" ")),
                     gaps ? QStringLiteral(" Click on \"Number of Times\" or \"Gap frequencies\" to sort.||")
                          : QStringLiteral(" Click on \"Number of Times\" or \"Totals\" to sort.||")});
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Number of Times"), false, 0, 0, 1});

@@ -289,12 +289,11 @@ void TChartN::GridClickCell(int col, int row) {
 void TChartN::FillSignGraph() {
     fGraphStartNumber = 0;
     const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other Zodiac Signs||") +
-                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
+    m.SetSubtitles({NoticeSubtitle(
+        QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other Zodiac Signs"))});
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Number of Hits in this period"), false, 0, 0, 1});
     m.SetPointAxisTitle(QStringLiteral("Lotto Numbers"));
     m.SetPlotMethod(ui::PlotMethod::Bar);
@@ -401,13 +400,12 @@ void TChartN::AxisTitleClick(bool pointAxis) {
 
 void TChartN::FillNumberGraph() {
     const tHvh* h = History();
-    tConfigData* cfg = ConfigData();
     fSignsSortedFor = 0;
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other Lotto Numbers||") +
-                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
+    m.SetSubtitles({NoticeSubtitle(
+        QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other Lotto Numbers"))});
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Number of Hits in each Zodiac Sign"), false, 0, 0, 1});
     m.SetPointAxisTitle(QStringLiteral("Zodiac Month Hits for Lotto Number 01"));
     m.SetPlotMethod(ui::PlotMethod::Bar);

@@ -253,14 +253,13 @@ void TChartP::setUpGraph() {
         t.SortByColumn(0);
         t.SetSortDirection(1);
     }
-    tConfigData* cfg = ConfigData();
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys, vertical scrollbar or mouse scroll wheel to see other "
-                                   "positions.||") +
-                        (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" "),
-                    QStringLiteral(" Click on \"Number of Times\" or \"Position Hits\" to sort.||")});
+    m.SetSubtitles(
+        {NoticeSubtitle(QStringLiteral(" Use Up/Down keys, vertical scrollbar or mouse scroll wheel to "
+                                       "see other positions.")),
+         QStringLiteral(" Click on \"Number of Times\" or \"Position Hits\" to sort.||")});
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Number of Times"), false, 0, 0, 1});
     m.SetPlotMethod(ui::PlotMethod::Bar);
     m.SetQuickStyle(2);

@@ -205,12 +205,11 @@ bool TRankChartForm::StepColumns(bool right, bool page) {
 void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& seriesFormat,
                                      const std::function<double(int n, int k)>& value) {
     const int H = fStats.Highest(), count = fStats.Count();
-    tConfigData* cfg = ConfigData();
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
-    m.SetSubtitles({QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers||") +
-                    (cfg ? cfg->NoticeText : QString()) + QStringLiteral(" ")});
+    m.SetSubtitles(
+        {NoticeSubtitle(QStringLiteral(" Use Up/Down keys or vertical scrollbar to see other numbers"))});
     m.SetAxis(0, axis);
     m.SetGridLines(ui::GridValueOnly);
     m.SetPlotMethod(ui::PlotMethod(PlotStyle()));
