@@ -67,6 +67,7 @@ struct Environment {
             int p = 3;
             while (p >= 0 && key[p] == 49 - (3 - p))
                 --p;
+            if (p < 0) break; // every quad used
             ++key[p];
             for (int q = p + 1; q < 4; ++q)
                 key[q] = std::uint8_t(key[q - 1] + 1);

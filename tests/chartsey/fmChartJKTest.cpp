@@ -161,9 +161,10 @@ void pressPagingKeys(TRankChartForm* chart, const std::vector<PagingKey>& keys) 
         if (k.wantLeft < 0) continue;
         EXPECT_EQ(chart->LeftCol(), k.wantLeft) << i;
         // A move takes the cursor along to the edge it uncovered.
-        if (k.wantLeft != k.left)
+        if (k.wantLeft != k.left) {
             EXPECT_EQ(g->Col(), k.wantLeft > k.left ? chart->LeftCol() + chart->VisibleColCount() - 1 : k.wantLeft)
                 << i;
+        }
     }
 }
 
