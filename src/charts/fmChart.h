@@ -226,10 +226,11 @@ public:
     // from the key "Portrait" of the chart section; afterDialog sets job fields once the dialog is done.
     // kind: 3 the entire chart, 2 the last full page, 6 the last full page of columns (the grid printed
     // turned); history: the history whose drawings the grid's rows are (the dialog then offers a drawing
-    // range), none for other grids. True when printed; a failure is shown.
+    // range), none for other grids; newestLast: kind 6 columns run oldest first, so the last full page
+    // holds the newest. True when printed; a failure is shown.
     bool PrintGridTab(const QString& title, const QString& tabCode, bool portraitDefault, bool showDialog,
                       const std::function<void(thvp&)>& afterDialog = {}, int kind = 3,
-                      tHvh* history = nullptr);
+                      tHvh* history = nullptr, bool newestLast = false);
     // The graph of the current tab through the graph's own print dialog, in landscape.
     bool PrintGraphTab();
     // The chart's title text with "%s" replaced by the game name; a CR starts the subtitle.

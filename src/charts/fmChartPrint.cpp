@@ -10,9 +10,10 @@
 
 bool TChartForm::PrintGridTab(const QString& title, const QString& tabCode, bool portraitDefault,
                               bool showDialog, const std::function<void(thvp&)>& afterDialog, int kind,
-                              tHvh* history) {
+                              tHvh* history, bool newestLast) {
     tConfigData* cfg = ConfigData();
     thvp job(title, Grid, tReportKind(kind), QStringLiteral("RPT #") + tabCode, history);
+    job.NewestLast = newestLast;
     job.Options.Portrait =
         cfg ? cfg->GetBool(fSection, QStringLiteral("Portrait"), portraitDefault) : portraitDefault;
     if (!ShowPrintDialog(job, showDialog)) return false;

@@ -443,7 +443,7 @@ void TPrintReady::ShowSettings() {
         if (m_job.Kind == rkLastPage) {
             rbLastPage->setChecked(true);
             m_job.FromItem = m_job.LastFullFrom;
-            m_job.ToItem = m_job.DataRows;
+            m_job.ToItem = m_job.Transposed ? m_job.LastFullTo() : m_job.DataRows;
         } else if (m_job.Kind == rkEntire || m_job.Kind == rkEntireByCols) {
             rbFullDoc->setChecked(true);
         } else if (m_job.Kind == rkRows) {
@@ -452,9 +452,8 @@ void TPrintReady::ShowSettings() {
             rbPages->setChecked(true);
         }
     }
-    rbLastPage->setText(Fmt(
-        QStringLiteral("Last Full Page (%d to %d)"),
-        {shownItem(m_job.LastFullFrom), shownItem(m_job.Transposed ? m_job.DataRows : m_job.LastItem())}));
+    rbLastPage->setText(Fmt(QStringLiteral("Last Full Page (%d to %d)"),
+                            {shownItem(m_job.LastFullFrom), shownItem(m_job.LastFullTo())}));
     edStart->setText(QStringLiteral("1"));
     edStop->setText(QString::number(m_job.PageCount));
     if (m_job.PageCount >= 1)

@@ -170,10 +170,9 @@ int thvp::LastItem() const {
     return Grid->RowCount() - Grid->FixedRows() - Grid->FooterRows();
 }
 
-void thvp::LastPageFromTheEnd() {
-    if (Selection != psLastPage) return;
-    ToItem = LastItem();
-    FromItem = std::max(1, ToItem - std::max(1, DataRows) + 1);
+int thvp::LastFullTo() const {
+    if (!Transposed) return LastItem();
+    return NewestLast ? std::min(LastItem(), LastFullFrom + DataRows - 1) : DataRows;
 }
 
 void thvp::SetKind(int kind) {
@@ -619,14 +618,14 @@ void thvp::calcPagesByCols() {
     }
     const int items = LastItem();
     PageCount = std::max(1, (items + perPage - 1) / perPage);
-    LastFullFrom = 1;
+    LastFullFrom = NewestLast ? std::max(1, items - perPage + 1) : 1;
     DataRows = perPage; // columns per page
     PageMaxRows = RowsPerBlock;
     Blocks = 1;
     Gutter = 0;
     if (Selection == psLastPage) {
-        FromItem = 1;
-        ToItem = perPage;
+        FromItem = LastFullFrom;
+        ToItem = LastFullTo();
     }
     if (FromItem < 1) FromItem = 1;
     if (ToItem < FromItem) ToItem = items;

@@ -117,9 +117,8 @@ public:
     // Items are the data rows numbered from 1 (the columns past the fixed ones for kinds 5 to 7).
     int FirstItem() const { return 1; }
     int LastItem() const;
-    // For columns that run oldest first: "Last Full Page" takes the last page of items (the newest)
-    // instead of the first.
-    void LastPageFromTheEnd();
+    // The last item of the "Last Full Page" choice.
+    int LastFullTo() const;
     // The first and last item of page n (from 1); consecutive pages never share an item.
     void PageRows(int n, int& first, int& last) const;
 
@@ -208,6 +207,8 @@ public:
     int LastFullFrom = 1;
     int DataRows = 0;
     int PageCount = 0;
+    // Columns (kinds 5 to 7) that run oldest first: the last full page holds the newest, not the first.
+    bool NewestLast = false;
     int FromItem = 0, ToItem = 0;
     // The sheets the entire chart takes: each page is printed once per column segment of a grid wider
     // than the paper.

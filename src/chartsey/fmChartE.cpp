@@ -1011,14 +1011,13 @@ void TChartE::PrintChart(std::uint8_t showDialog) {
         bool& flag;
         ~tReset() { flag = false; }
     } reset{fPrintMode};
-    PrintGridTab(title, code, !landscape, showDialog != 0,
-                 [t](thvp& job) {
-                     if (t != 0) return;
-                     job.SetVerticalHeadings(true);
-                     job.Options.HorzLines = 2;
-                     // Tab E's columns run from the oldest drawing: its last full page holds the newest.
-                     job.LastPageFromTheEnd();
-                 },
-                 kind, landscape ? h : nullptr);
+    PrintGridTab(
+        title, code, !landscape, showDialog != 0,
+        [t](thvp& job) {
+            if (t != 0) return;
+            job.SetVerticalHeadings(true);
+            job.Options.HorzLines = 2;
+        },
+        kind, landscape ? h : nullptr, t == 0); // tab E's columns run from the oldest drawing
     Grid->Invalidate();
 }

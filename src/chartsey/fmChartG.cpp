@@ -786,15 +786,14 @@ void TChartG::PrintChart(std::uint8_t showDialog) {
     fPrinting = true;
     if (t == 2) fTrackerTopRow = Grid->TopRow();
     if (t == 3) fDigitsTopRow = Grid->TopRow();
-    PrintGridTab(title, t == 0 ? QStringLiteral("G") : QStringLiteral("G%1").arg(t), t != 0, showDialog != 0,
-                 [t](thvp& job) {
-                     if (t == 0) {
-                         job.SetVerticalHeadings(true);
-                         job.Options.HorzLines = 2;
-                         // The drawings run oldest first: the last full page holds the newest.
-                         job.LastPageFromTheEnd();
-                     }
-                 },
-                 kind, t == 0 ? nullptr : h);
+    PrintGridTab(
+        title, t == 0 ? QStringLiteral("G") : QStringLiteral("G%1").arg(t), t != 0, showDialog != 0,
+        [t](thvp& job) {
+            if (t == 0) {
+                job.SetVerticalHeadings(true);
+                job.Options.HorzLines = 2;
+            }
+        },
+        kind, t == 0 ? nullptr : h, t == 0); // tab 0's drawings run oldest first
     fPrinting = false;
 }

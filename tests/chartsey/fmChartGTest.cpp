@@ -3,14 +3,17 @@
 #include "fmChartG.h"
 #include "../charts/ChartFixture.h"
 #include "Colors.h"
+#include "Printers.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "fmPrintReady.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
@@ -149,6 +152,19 @@ TEST_F(ChartGForm, PrintsTheNewestDrawingsTurnedAndTheLastDigitsWithTheirTitles)
     // The last full page of drawing columns ends with drawing 300, far from the first drawings.
     EXPECT_TRUE(text.contains(QStringLiteral("300")));
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b15\\b"))));
+    // The dialog offers that same page: it ends with drawing 300.
+    ui::SetSystemPrinterSource([] { return ui::SystemPrinters{}; });
+    QString offered;
+    testsupport::dialogs().expectForm(QString(), [&offered](QDialog& d) {
+        auto& ready = static_cast<TPrintReady&>(d);
+        offered = ready.rbLastPage->text();
+        EXPECT_TRUE(ready.rbLastPage->isChecked());
+        d.reject();
+    });
+    chart->acPrint->trigger();
+    ui::SetSystemPrinterSource(nullptr);
+    EXPECT_TRUE(offered.endsWith(QStringLiteral(" to 300)"))) << offered.toStdString();
+    EXPECT_FALSE(offered.startsWith(QStringLiteral("Last Full Page (1 "))) << offered.toStdString();
 
     chart->tabset1->setCurrentIndex(3);
     QFile::remove(pdf);
