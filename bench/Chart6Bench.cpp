@@ -3,7 +3,7 @@
 #include "hvhu.h"
 #include "uChart6.h"
 
-#include "support/BenchHistory.h"
+#include "support/BenchFloor.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -11,32 +11,15 @@
 
 namespace {
 
-const tHvh& lotto() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = true});
-    return *h;
-}
-
-const tHvh& keno() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = true, .perDrawing = 20, .highest = 80});
-    return *h;
-}
-
-const tHvh& shape(const benchmark::State& state) {
-    return state.range(0) == 0 ? lotto() : keno();
-}
-
 // The floor: every analysed position of the range read once and counted for its number.
 void BM_FloorOnePassOverTheRange(benchmark::State& state) {
-    const tHvh& h = shape(state);
-    std::array<std::uint32_t, 256> counts{};
-    for (auto _ : state) {
-        CountAnalysedNumbers(h, counts);
-        benchmark::DoNotOptimize(counts.data());
-    }
+    const tHvh& h = LottoOrKeno(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OnePassOverTheRange(h).data());
 }
 
 void BM_Chart6Recalc(benchmark::State& state) {
-    const tHvh& h = shape(state);
+    const tHvh& h = LottoOrKeno(state.range(0));
     tChart6Stats stats;
     tChartPicks picks;
     for (auto _ : state) {

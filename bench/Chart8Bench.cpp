@@ -14,23 +14,9 @@
 
 namespace {
 
-tHvh& lotto() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({});
-    return *h;
-}
-
-tHvh& keno() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({.perDrawing = 20, .highest = 80});
-    return *h;
-}
-
-tHvh& historyOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? lotto() : keno();
-}
-
 // The floor: both bytes of every pair of analysed positions read once and the pair counted.
 void BM_FloorPassOverEveryPositionPair(benchmark::State& state) {
-    const tHvh& h = historyOf(state);
+    const tHvh& h = LottoOrKeno(state.range(0));
     std::vector<std::uint32_t> counts;
     for (auto _ : state) {
         PassOverEveryPositionPair(h, counts);
@@ -40,7 +26,7 @@ void BM_FloorPassOverEveryPositionPair(benchmark::State& state) {
 
 // What the user waits for after a range change, short of painting the grid.
 void BM_Chart8Recompute(benchmark::State& state) {
-    tHvh& h = historyOf(state);
+    tHvh& h = LottoOrKeno(state.range(0));
     auto stats = std::make_unique<tChart8Stats>();
     for (auto _ : state) {
         stats->Recalc(h, h.RangeHighestNumber());

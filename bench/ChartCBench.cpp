@@ -12,30 +12,16 @@
 
 namespace {
 
-tHvh& lotto() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = true});
-    return *h;
-}
-
-tHvh& keno() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({.sorted = true, .perDrawing = 20, .highest = 80});
-    return *h;
-}
-
-tHvh& historyOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? lotto() : keno();
-}
-
 // The floor: every analysed number byte of the range read once and counted for its number.
 void BM_FloorOnePassOverTheRange(benchmark::State& state) {
-    const tHvh& h = historyOf(state);
+    const tHvh& h = LottoOrKeno(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(OnePassOverTheRange(h).data());
 }
 
 // What the user waits for after a range change, short of painting the grid.
 void BM_ChartCRecompute(benchmark::State& state) {
-    tHvh& h = historyOf(state);
+    tHvh& h = LottoOrKeno(state.range(0));
     tChartCStats stats;
     tChartPicks picks;
     for (auto _ : state) {

@@ -12,25 +12,9 @@
 
 namespace {
 
-// 1 000 000 drawings of 6 from 49.
-tHvh& lotto() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({});
-    return *h;
-}
-
-// 1 000 000 drawings of 20 from 80.
-tHvh& keno() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({.perDrawing = 20, .highest = 80});
-    return *h;
-}
-
-tHvh& game(int which) {
-    return which == 0 ? lotto() : keno();
-}
-
 // The floor: every drawing before the test drawing compared with it, counting those that share enough.
 void BM_FloorCompareWithTestDrawing(benchmark::State& state) {
-    const tHvh& h = game(int(state.range(0)));
+    const tHvh& h = LottoOrKeno(state.range(0));
     const int sensitivity = int(state.range(1));
     const int first = h.RangeFirst(), last = h.RangeLast(), rs = h.RecordSize(), n = h.NumbersPerDrawing();
     std::array<std::uint8_t, 256> inTest{};
@@ -53,7 +37,7 @@ void BM_FloorCompareWithTestDrawing(benchmark::State& state) {
 
 // What the user waits for on tab D: the table, games out, picks and the rows in order.
 void BM_ChartDFollowers(benchmark::State& state) {
-    const tHvh& h = game(int(state.range(0)));
+    const tHvh& h = LottoOrKeno(state.range(0));
     tChartDStats stats;
     stats.SetSensitivity(int(state.range(1)));
     tChartPicks picks;

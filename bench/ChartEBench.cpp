@@ -11,20 +11,6 @@
 
 namespace {
 
-tHvh& lotto() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({});
-    return *h;
-}
-
-tHvh& keno() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({.perDrawing = 20, .highest = 80});
-    return *h;
-}
-
-tHvh& game(int which) {
-    return which == 0 ? lotto() : keno();
-}
-
 tChartEGroups groupsOf(const tHvh& h) {
     tChartEGroups groups;
     groups.Main.HighestNumber = h.RangeHighestNumber();
@@ -35,7 +21,7 @@ tChartEGroups groupsOf(const tHvh& h) {
 
 // The floor: every drawing's count per group, summed.
 void BM_FloorGroupCounts(benchmark::State& state) {
-    const tHvh& h = game(int(state.range(0)));
+    const tHvh& h = LottoOrKeno(state.range(0));
     const tChartEGroups groups = groupsOf(h);
     std::array<std::uint8_t, 256> table{};
     table.fill(255);
@@ -61,7 +47,7 @@ void BM_FloorGroupCounts(benchmark::State& state) {
 
 // What the user waits for when chart E recomputes.
 void BM_ChartERecalc(benchmark::State& state) {
-    const tHvh& h = game(int(state.range(0)));
+    const tHvh& h = LottoOrKeno(state.range(0));
     const tChartEGroups groups = groupsOf(h);
     tChartEStats stats;
     for (auto _ : state) {

@@ -6,7 +6,7 @@
 #include "hvhu.h"
 #include "uRankStats.h"
 
-#include "support/BenchHistory.h"
+#include "support/BenchFloor.h"
 
 #include <array>
 #include <cstring>
@@ -16,37 +16,14 @@
 
 namespace {
 
-const tHvh& lotto() {
-    static std::unique_ptr<tHvh> h = MakeBenchHistory({.drawings = 100000, .sorted = true});
-    return *h;
-}
-
-const tHvh& keno() {
-    static std::unique_ptr<tHvh> h =
-        MakeBenchHistory({.drawings = 100000, .sorted = true, .perDrawing = 20, .highest = 80});
-    return *h;
-}
-
-const tHvh& shape(const benchmark::State& state) {
-    return state.range(0) == 0 ? lotto() : keno();
-}
-
 void BM_FloorOnePassOverTheRange(benchmark::State& state) {
-    const tHvh& h = shape(state);
-    const auto [p1, p2] = h.AnalysedPositions();
-    const int first = h.RangeFirst(), last = h.RangeLast(), rs = h.RecordSize();
-    for (auto _ : state) {
-        std::array<std::uint32_t, 256> counts{};
-        const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers + p1 - 1;
-        for (int d = first; d <= last; ++d, rec += rs)
-            for (int p = 0; p <= p2 - p1; ++p)
-                ++counts[rec[p]];
-        benchmark::DoNotOptimize(counts.data());
-    }
+    const tHvh& h = LottoOrKeno(state.range(0), true, 100000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OnePassOverTheRange(h).data());
 }
 
 void BM_WritingTheRows(benchmark::State& state) {
-    const std::size_t bytes = std::size_t(shape(state).RangeLast() - shape(state).RangeFirst() + 1) *
+    const std::size_t bytes = std::size_t(LottoOrKeno(state.range(0), true, 100000).RangeLast() - LottoOrKeno(state.range(0), true, 100000).RangeFirst() + 1) *
                               (state.range(1) == 0 ? 2 * tRankStats::kRowSize * 4 : tRankStats::kSkipRowSize);
     std::vector<std::uint8_t> rows(bytes);
     for (auto _ : state) {
@@ -56,7 +33,7 @@ void BM_WritingTheRows(benchmark::State& state) {
 }
 
 void BM_ChartJHitRanking(benchmark::State& state) {
-    const tHvh& h = shape(state);
+    const tHvh& h = LottoOrKeno(state.range(0), true, 100000);
     auto stats = std::make_unique<tRankStats>();
     for (auto _ : state) {
         if (state.range(1) == 1) stats = std::make_unique<tRankStats>();
@@ -66,7 +43,7 @@ void BM_ChartJHitRanking(benchmark::State& state) {
 }
 
 void BM_ChartKSkipRanking(benchmark::State& state) {
-    const tHvh& h = shape(state);
+    const tHvh& h = LottoOrKeno(state.range(0), true, 100000);
     auto stats = std::make_unique<tRankStats>();
     for (auto _ : state) {
         if (state.range(1) == 1) stats = std::make_unique<tRankStats>();

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 struct tBenchHistoryShape {
@@ -59,6 +61,18 @@ inline std::unique_ptr<tHvh> MakeBenchHistory(const tBenchHistoryShape& shape = 
     made->SetRangeEnd(count);
     made->SetRangeStart(1);
     return made;
+}
+
+// The two games most chart benchmarks run on, each made once per order and length: which 0 is 6/49,
+// any other keno 20/80.
+inline tHvh& LottoOrKeno(std::int64_t which, bool sorted = true, int drawings = 1000000) {
+    static std::map<std::tuple<bool, bool, int>, std::unique_ptr<tHvh>> made;
+    std::unique_ptr<tHvh>& h = made[{which != 0, sorted, drawings}];
+    if (!h)
+        h = MakeBenchHistory(which == 0 ? tBenchHistoryShape{.drawings = drawings, .sorted = sorted}
+                                        : tBenchHistoryShape{.drawings = drawings, .sorted = sorted,
+                                                             .perDrawing = 20, .highest = 80});
+    return *h;
 }
 
 // The floor of a chart that counts numbers over the range: every analysed position read once and counted
