@@ -38,8 +38,7 @@ protected:
         ChartTest::TearDown();
     }
     TChart4* open4() {
-        cfg->OpenChart(main.get(), 4);
-        auto* chart = dynamic_cast<TChart4*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(4));
+        auto* chart = openChart<TChart4>(4);
         if (chart) chart->resize(900, 600);
         QApplication::processEvents();
         return chart;

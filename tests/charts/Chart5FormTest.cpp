@@ -55,10 +55,7 @@ protected:
         history().SetBonusMode(bmNoBonus);
         cfg->SetShowPeekAhead(false);
     }
-    TChart5* open5() {
-        cfg->OpenChart(main.get(), 5);
-        return dynamic_cast<TChart5*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(5));
-    }
+    TChart5* open5() { return openChart<TChart5>(5); }
     // The row of tab 0 that shows number n.
     static int rowOf(TChart5* c, int n) {
         for (int r = 1; r <= c->Grid->LastDataRow(); ++r)

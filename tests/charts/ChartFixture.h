@@ -4,6 +4,7 @@
 
 #include "../core/HistoryFixture.h"
 #include "Graph.h"
+#include "PdfText.h"
 #include "Printers.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
@@ -187,6 +188,11 @@ protected:
         cfg->OpenChart(main.get(), n);
         return static_cast<TestChart*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(n));
     }
+    // Opens chart n; its form as T, null when the chart is of another class.
+    template <class T> T* openChart(int n) {
+        cfg->OpenChart(main.get(), n);
+        return dynamic_cast<T*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(n));
+    }
     tHvh& history() { return *cfg->CurrentHistory(); }
 
     QTemporaryDir tmp;
@@ -210,11 +216,13 @@ protected:
         ChartTest::TearDown();
     }
     // The printed text, laid out as on the page.
-    QString pdfText() const {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+    QString pdfText() const { return testsupport::PdfText(pdf); }
+    // Prints the chart's current tab at once into pdf (an earlier file removed first); the printed text.
+    QString printNow(TChartForm* chart) {
+        QFile::remove(pdf);
+        testsupport::dialogs().expectSaveFile(pdf);
+        chart->acPrintNow->trigger();
+        return pdfText();
     }
     QString pdf;
 };

@@ -1,9 +1,10 @@
 // The grid print engine: layout figures on a fixed-resolution device, the job's kinds and selections,
 // margins, and grids printed into PDF files read back with poppler's tools.
+#include "PdfText.h"
 #include "PrintTestDevice.h"
-#include "TestFiles.h"
 #include "Printers.h"
 #include "StringGrid.h"
+#include "TestFiles.h"
 #include "uPrintSpt.h"
 
 #include <QDir>
@@ -38,25 +39,9 @@ void fillGrid(ui::StringGrid& g, int cols, int rows, const QString& cellText) {
     }
 }
 
-QString runTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf) {
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString& line : info.split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
 // The text of each page of the PDF.
 QStringList pdfTexts(const QString& pdf) {
-    QStringList pages =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .split(u'\f');
+    QStringList pages = testsupport::PdfText(pdf).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
@@ -292,7 +277,7 @@ TEST_F(PrintToPdf, SegmentsAndRepeatedHeadings) {
     ASSERT_GT(job.PageCount, 1);
     ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
     EXPECT_EQ(job.SheetsPrinted, job.PageCount * 2);
-    EXPECT_EQ(pdfPages(job.Options.PdfFile), job.PageCount * 2);
+    EXPECT_EQ(testsupport::PdfPages(job.Options.PdfFile), job.PageCount * 2);
 
     const QStringList pages = pdfTexts(job.Options.PdfFile);
     ASSERT_EQ(pages.size(), job.PageCount * 2);
@@ -332,7 +317,7 @@ TEST_F(PrintToPdf, LastFullPageAndBlackAndWhite) {
     ASSERT_TRUE(job.CalcPages());
     ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
     EXPECT_EQ(colourCalls, 0);
-    EXPECT_EQ(pdfPages(job.Options.PdfFile), 1);
+    EXPECT_EQ(testsupport::PdfPages(job.Options.PdfFile), 1);
     const QString text = pdfTexts(job.Options.PdfFile).value(0);
     EXPECT_TRUE(text.contains(QStringLiteral("Last Full Page")));
     EXPECT_TRUE(text.contains(QStringLiteral("300")));
@@ -382,7 +367,7 @@ TEST_F(PrintToPdf, APdfCutShortIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.pdf")});
     // With room, the same job replaces the old file by a whole PDF.
     ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
-    EXPECT_GT(pdfPages(job.Options.PdfFile), 0);
+    EXPECT_GT(testsupport::PdfPages(job.Options.PdfFile), 0);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.pdf")});
 }
 
@@ -417,7 +402,7 @@ TEST_F(PrintToPdf, PagedByColumnsPrintsEveryCellOnce) {
     ASSERT_GT(job.PageCount, 1);
     ASSERT_GT(job.SegmentCount, 1);
     ASSERT_TRUE(job.PrintGrid()) << job.LastError.toStdString();
-    EXPECT_EQ(pdfPages(job.Options.PdfFile), job.PageCount * job.SegmentCount);
+    EXPECT_EQ(testsupport::PdfPages(job.Options.PdfFile), job.PageCount * job.SegmentCount);
     const QString text = pdfTexts(job.Options.PdfFile).join(u'\n');
     for (int c = 1; c < 41; ++c) {
         const QRegularExpression heading(QStringLiteral("\\bH%1\\b").arg(c));

@@ -33,8 +33,7 @@ protected:
         RegisterChartClass(3, registered[3]);
     }
     TChart3* open3() {
-        cfg->OpenChart(main.get(), 3);
-        auto* chart = dynamic_cast<TChart3*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(3));
+        auto* chart = openChart<TChart3>(3);
         EXPECT_NE(chart, nullptr);
         return chart;
     }

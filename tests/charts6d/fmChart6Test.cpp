@@ -58,10 +58,7 @@ protected:
         history().SetRangeStart(1);
         history().SetBonusMode(bmNoBonus);
     }
-    TChart6* open6() {
-        cfg->OpenChart(main.get(), 6);
-        return dynamic_cast<TChart6*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(6));
-    }
+    TChart6* open6() { return openChart<TChart6>(6); }
     // The shown row that holds number n.
     static int rowOf(TChart6* c, int n) {
         for (int r = 1; r <= c->Grid->LastDataRow(); ++r)
@@ -285,17 +282,11 @@ TEST_F(Chart6PrintTest, TheGridPrintsInLandscapeAsRpt6) {
     const QString pdf = root + QStringLiteral("six.pdf");
     testsupport::dialogs().expectSaveFile(pdf);
     chart->acPrintNow->trigger();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = testsupport::PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #6"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("6. Test game Belzane Chart\u00AE")));
     EXPECT_TRUE(text.contains(QStringLiteral("38x2, 41")));
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    info.waitForFinished(30000);
-    const QString page = QString::fromUtf8(info.readAllStandardOutput());
+    const QString page = testsupport::PdfInfo(pdf);
     const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
     const QRegularExpressionMatch match = size.match(page);
     ASSERT_TRUE(match.hasMatch()) << page.toStdString();
@@ -317,8 +308,7 @@ TEST_F(ChartTest, DISABLED_ShowsChart6OverTheDemoHistory) {
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
     h.SetRangeEnd(h.DrawingCount() - 1);
     h.SetRangeStart(1);
-    cfg->OpenChart(main.get(), 6);
-    auto* chart = dynamic_cast<TChart6*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(6));
+    auto* chart = openChart<TChart6>(6);
     ASSERT_NE(chart, nullptr);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     wait(600);

@@ -27,8 +27,7 @@ protected:
         RegisterChartClass(7, registered[7]);
     }
     TChart7* open7() {
-        cfg->OpenChart(main.get(), 7);
-        auto* chart = dynamic_cast<TChart7*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(7));
+        auto* chart = openChart<TChart7>(7);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -265,8 +264,7 @@ protected:
 };
 
 TEST_F(Chart7Print, EachGridTabPrintsItsTitleAndHeadings) {
-    cfg->OpenChart(main.get(), 7);
-    auto* chart = dynamic_cast<TChart7*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(7));
+    auto* chart = openChart<TChart7>(7);
     ASSERT_NE(chart, nullptr);
     const struct {
         int tab;
@@ -277,10 +275,7 @@ TEST_F(Chart7Print, EachGridTabPrintsItsTitleAndHeadings) {
                  {2, "7b. Test game 7b. Fennock\u2122", "CHANGE"}};
     for (const auto& c : cases) {
         chart->tabset1->setCurrentIndex(c.tab);
-        QFile::remove(pdf);
-        testsupport::dialogs().expectSaveFile(pdf);
-        chart->acPrintNow->trigger();
-        const QString text = pdfText();
+        const QString text = printNow(chart);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << c.tab << text.left(300).toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.heading))) << c.tab;
         EXPECT_TRUE(text.contains(QStringLiteral("49"))) << c.tab;

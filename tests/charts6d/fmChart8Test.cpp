@@ -27,10 +27,7 @@ protected:
         history().SetRangeStart(1);
         history().SetBonusMode(game.b > 0 ? bmIncluded : bmNoBonus);
     }
-    TChart8* open8() {
-        cfg->OpenChart(main.get(), 8);
-        return dynamic_cast<TChart8*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(8));
-    }
+    TChart8* open8() { return openChart<TChart8>(8); }
     // The numbers of the rows (or columns) of tab 8, top to bottom.
     static std::vector<int> rows(const TChart8& c) {
         std::vector<int> out;
@@ -279,8 +276,7 @@ TEST_F(Chart8Test, AOneBonusGamePairsMainNumbersOnlyWhileTheChartIsOpen) {
 class Chart8PrintTest : public ChartPrintingTest {};
 
 TEST_F(Chart8PrintTest, TheGridTabsPrintUnderTheirTitles) {
-    cfg->OpenChart(main.get(), 8);
-    auto* chart = dynamic_cast<TChart8*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(8));
+    auto* chart = openChart<TChart8>(8);
     ASSERT_NE(chart, nullptr);
     struct Case {
         int tab;
@@ -289,9 +285,7 @@ TEST_F(Chart8PrintTest, TheGridTabsPrintUnderTheirTitles) {
     };
     for (const Case& c : {Case{0, "8. Quessarys Chart", "RPT #8"}, Case{2, "8b. Best Quessarys Chart", "RPT #8b"}}) {
         chart->tabset1->setCurrentIndex(c.tab);
-        testsupport::dialogs().expectSaveFile(pdf);
-        chart->acPrintNow->trigger();
-        const QString text = pdfText();
+        const QString text = printNow(chart);
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.id))) << text.left(400).toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.title))) << text.left(400).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Test game (game)"))) << c.tab;

@@ -41,10 +41,7 @@ protected:
     void game(const c9::GameShape& shape, int count, tBonusMode mode = bmNoBonus, unsigned seed = 9) {
         c9::makeHistory(history(), shape, count, seed, 1, count, mode);
     }
-    TChart9* open9() {
-        cfg->OpenChart(main.get(), 9);
-        return dynamic_cast<TChart9*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(9));
-    }
+    TChart9* open9() { return openChart<TChart9>(9); }
     QStringList rowTexts(TChart9* c, int row) const {
         QStringList texts;
         for (int col = 0; col < 8; ++col)
@@ -394,10 +391,7 @@ TEST_F(Chart9PrintTest, TheShownTabPrintsUnderItsTitle) {
         const QString pdf = root + QStringLiteral("nine%1.pdf").arg(c.tab);
         testsupport::dialogs().expectSaveFile(pdf);
         chart->acPrintNow->trigger();
-        QProcess p;
-        p.start("pdftotext", {"-layout", pdf, "-"});
-        p.waitForFinished();
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = testsupport::PdfText(pdf);
         EXPECT_TRUE(text.contains("RPT #9")) << text.left(400).toStdString();
         EXPECT_TRUE(text.contains(c.title)) << text.left(400).toStdString();
         EXPECT_TRUE(text.contains(chart->Grid->DisplayText(1, 1).trimmed())) << c.tab;

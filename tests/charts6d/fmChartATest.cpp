@@ -34,10 +34,6 @@ protected:
         h.SetRangeStart(1);
         h.SetBonusMode(game.b > 0 ? bmIncluded : bmNoBonus);
     }
-    template <class T> T* openChart(int n) {
-        cfg->OpenChart(main.get(), n);
-        return dynamic_cast<T*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(n));
-    }
     TChartA* openA() { return openChart<TChartA>(10); }
     QStringList column(TChartForm* c, int col) const {
         QStringList texts;
@@ -215,14 +211,11 @@ TEST_F(ChartAPrintTest, TheTitleCarriesTheTabAndTheCountOfRunsFound) {
     tMapArray().swap(history().NumberSets());
     history().SetRangeEnd(int(draws.size()));
     history().SetRangeStart(1);
-    cfg->OpenChart(main.get(), 10);
-    auto* chart = dynamic_cast<TChartA*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(10));
+    auto* chart = openChart<TChartA>(10);
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->Statistics().Store().Count(), 12);
     EXPECT_EQ(chart->PrintTitle(), QStringLiteral("A. 12 Neighboring Pairs\rTest game (game)"));
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    const QString text = pdfText();
+    const QString text = printNow(chart);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #A"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("A. 12 Neighboring Pairs"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("02-03")));

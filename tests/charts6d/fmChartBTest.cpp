@@ -26,8 +26,7 @@ class ChartBForm : public ChartTest {
 protected:
     TChartB* openB() {
         cfg->HitStats()->Rebuild(&history());
-        cfg->OpenChart(main.get(), 11);
-        auto* chart = dynamic_cast<TChartB*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(11));
+        auto* chart = openChart<TChartB>(11);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -253,8 +252,7 @@ class ChartBPrint : public ChartPrintingTest {};
 
 TEST_F(ChartBPrint, TabBPrintsTheLastFullPageAndTheOtherTabsTheirConstantTitles) {
     cfg->HitStats()->Rebuild(&history());
-    cfg->OpenChart(main.get(), 11);
-    auto* chart = dynamic_cast<TChartB*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(11));
+    auto* chart = openChart<TChartB>(11);
     ASSERT_NE(chart, nullptr);
     const struct {
         int tab;
@@ -267,19 +265,13 @@ TEST_F(ChartBPrint, TabBPrintsTheLastFullPageAndTheOtherTabsTheirConstantTitles)
                  {4, "B4. Games Out Report", "Cumulative"}};
     for (const auto& c : cases) {
         chart->tabset1->setCurrentIndex(c.tab);
-        QFile::remove(pdf);
-        testsupport::dialogs().expectSaveFile(pdf);
-        chart->acPrintNow->trigger();
-        const QString text = pdfText();
+        const QString text = printNow(chart);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << c.tab << text.left(300).toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.heading))) << c.tab;
     }
     // Tab B's rows are the drawings: the last one printed is the range's last.
     chart->tabset1->setCurrentIndex(0);
-    QFile::remove(pdf);
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    EXPECT_TRUE(pdfText().contains(QStringLiteral("55 ")));
+    EXPECT_TRUE(printNow(chart).contains(QStringLiteral("55 ")));
 }
 
 } // namespace

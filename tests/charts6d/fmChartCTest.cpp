@@ -33,8 +33,7 @@ using fixture::Game;
 class ChartCForm : public ChartTest {
 protected:
     TChartC* openC() {
-        cfg->OpenChart(main.get(), 12);
-        auto* chart = dynamic_cast<TChartC*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(12));
+        auto* chart = openChart<TChartC>(12);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -320,8 +319,7 @@ TEST_F(ChartCForm, AHistoryWithoutDrawingsOrWithOneShowsEmptyFigures) {
 class ChartCPrint : public ChartPrintingTest {};
 
 TEST_F(ChartCPrint, EachGridTabPrintsItsTitleAndTheTrackerOffersTheLastFullPage) {
-    cfg->OpenChart(main.get(), 12);
-    auto* chart = dynamic_cast<TChartC*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(12));
+    auto* chart = openChart<TChartC>(12);
     ASSERT_NE(chart, nullptr);
     const struct {
         int tab;
@@ -332,10 +330,7 @@ TEST_F(ChartCPrint, EachGridTabPrintsItsTitleAndTheTrackerOffersTheLastFullPage)
                  {2, "C2. Analysis/Projection", "PROJECTION"}};
     for (const auto& c : cases) {
         chart->tabset1->setCurrentIndex(c.tab);
-        QFile::remove(pdf);
-        testsupport::dialogs().expectSaveFile(pdf);
-        chart->acPrintNow->trigger();
-        const QString text = pdfText();
+        const QString text = printNow(chart);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << c.tab << text.left(300).toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.heading))) << c.tab;
         EXPECT_TRUE(text.contains(QStringLiteral("RPT #C"))) << c.tab;

@@ -28,8 +28,7 @@ namespace {
 class ChartDForm : public ChartTest {
 protected:
     TChartD* openD() {
-        cfg->OpenChart(main.get(), 13);
-        auto* chart = dynamic_cast<TChartD*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(13));
+        auto* chart = openChart<TChartD>(13);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -245,8 +244,7 @@ class ChartDPrint : public ChartPrintingTest {};
 
 TEST_F(ChartDPrint, EachTabPrintsItsCaptionWithTheOrientationOfSectionChartd) {
     loadGame(fixture::Game{5, 1, 39});
-    cfg->OpenChart(main.get(), 13);
-    auto* chart = dynamic_cast<TChartD*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(13));
+    auto* chart = openChart<TChartD>(13);
     ASSERT_NE(chart, nullptr);
     testsupport::dialogs().expectForm(QStringLiteral("D. Wendrake"), [&](QDialog& d) {
         auto& form = static_cast<TPrintReady&>(d);

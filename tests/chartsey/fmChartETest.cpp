@@ -376,15 +376,10 @@ TEST_F(ChartEPrint, TabsPrintWithTheirTitlesAndTabEsLastPageHoldsTheNewestDrawin
     };
     for (const Case& c : cases) {
         chart->tabset1->setCurrentIndex(c.tab);
-        testsupport::dialogs().expectSaveFile(pdf);
-        chart->acPrintNow->trigger();
-        const QString text = pdfText();
+        const QString text = printNow(chart);
         EXPECT_TRUE(text.contains(QLatin1String(c.id))) << text.left(300).toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.title))) << c.tab;
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {pdf});
-        p.waitForFinished(30000);
-        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        const QString info = testsupport::PdfInfo(pdf);
         EXPECT_TRUE(info.contains(c.portrait ? QStringLiteral("595 x 842") : QStringLiteral("842 x 595")))
             << c.tab << info.toStdString();
         if (c.tab == 0) {

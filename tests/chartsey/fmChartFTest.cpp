@@ -38,8 +38,7 @@ protected:
         history().SetBonusMode(bmNoBonus);
     }
     TChartF* openF() {
-        cfg->OpenChart(main.get(), 15);
-        auto* chart = dynamic_cast<TChartF*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(15));
+        auto* chart = openChart<TChartF>(15);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -319,8 +318,7 @@ TEST_F(ChartFForm, FrequencyGraphColoursLegendAndShadowsKey) {
 class ChartFPrint : public ChartPrintingTest {};
 
 TEST_F(ChartFPrint, RangeBiasAndListingPrintWithTheirTitles) {
-    cfg->OpenChart(main.get(), 15);
-    auto* chart = dynamic_cast<TChartF*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(15));
+    auto* chart = openChart<TChartF>(15);
     ASSERT_NE(chart, nullptr);
     struct Tab {
         int tab;

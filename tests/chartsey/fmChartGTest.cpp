@@ -39,10 +39,7 @@ protected:
         history().SetRangeStart(first);
         history().SetBonusMode(bmNoBonus);
     }
-    TChartG* openG() {
-        cfg->OpenChart(main.get(), 16);
-        return dynamic_cast<TChartG*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(16));
-    }
+    TChartG* openG() { return openChart<TChartG>(16); }
     // 300 drawings: more columns than the group grid shows or a page holds.
     static std::vector<std::vector<int>> threeHundred() {
         std::vector<std::vector<int>> draws;
@@ -144,9 +141,7 @@ TEST_F(ChartGForm, GroupGridOpensOnTheNewestDrawingsAndKeepsItsOwnLinesAndBands)
 TEST_F(ChartGForm, PrintsTheNewestDrawingsTurnedAndTheLastDigitsWithTheirTitles) {
     useDraws(threeHundred(), 1, 300);
     TChartG* chart = openG();
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    QString text = pdfText();
+    QString text = printNow(chart);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #G"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("G. Test game Last Digit Group Count")));
     // The last full page of drawing columns ends with drawing 300, far from the first drawings.
@@ -167,10 +162,7 @@ TEST_F(ChartGForm, PrintsTheNewestDrawingsTurnedAndTheLastDigitsWithTheirTitles)
     EXPECT_FALSE(offered.startsWith(QStringLiteral("Last Full Page (1 "))) << offered.toStdString();
 
     chart->tabset1->setCurrentIndex(3);
-    QFile::remove(pdf);
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    text = pdfText();
+    text = printNow(chart);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #G3")));
     EXPECT_TRUE(text.contains(QStringLiteral("G3: Test game Last Digits")));
     EXPECT_TRUE(text.contains(QStringLiteral("09-49")));

@@ -25,8 +25,7 @@ namespace {
 class ChartHIForm : public ChartTest {
 protected:
     TBiasChart* openChart(int n) {
-        cfg->OpenChart(main.get(), n);
-        auto* chart = dynamic_cast<TBiasChart*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(n));
+        auto* chart = ChartTest::openChart<TBiasChart>(n);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -254,19 +253,11 @@ TEST_F(ChartHIForm, TheTrackerKeepsItsPlaceAcrossTabsAndChartIReturnsToTheEndOnR
 
 namespace {
 
-TBiasChart* openBiasChart(tConfigData* cfg, QWidget* main, int n) {
-    cfg->OpenChart(main, n);
-    return dynamic_cast<TBiasChart*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(n));
-}
-
 class ChartHIPrint : public ChartPrintingTest {
 protected:
     QString printed(TBiasChart* chart, int tab) {
         chart->tabset1->setCurrentIndex(tab);
-        QFile::remove(pdf);
-        testsupport::dialogs().expectSaveFile(pdf);
-        chart->acPrintNow->trigger();
-        return pdfText();
+        return printNow(chart);
     }
 };
 
@@ -282,7 +273,7 @@ TEST_F(ChartHIPrint, TrackerAndSummaryPrintWithTheGameInTheTitle) {
         {18, 1, "RPT #I1", "I1. Test game Odd/Even Summary/Projection", "Game 55 had"},
     };
     for (const Case& c : cases) {
-        TBiasChart* chart = openBiasChart(cfg, main.get(), c.chart);
+        TBiasChart* chart = openChart<TBiasChart>(c.chart);
         ASSERT_NE(chart, nullptr);
         const QString text = printed(chart, c.tab);
         for (const char* part : {c.id, c.title, c.text})
@@ -309,7 +300,7 @@ TEST_F(ChartHIPrint, DISABLED_ShowsChartsHAndIOverADemoHistory) {
     h.SetRangeStart(1);
     h.SetBonusMode(bmNoBonus);
     for (int n : {17, 18}) {
-        TBiasChart* chart = openBiasChart(cfg, main.get(), n);
+        TBiasChart* chart = openChart<TBiasChart>(n);
         ASSERT_NE(chart, nullptr);
         chart->setGeometry(30, 30, 1300, 800);
         chart->show();

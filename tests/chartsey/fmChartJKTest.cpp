@@ -24,11 +24,6 @@ namespace {
 
 class ChartJKFormTest : public ChartTest {
 protected:
-    template <typename T>
-    T* openChart(int n) {
-        cfg->OpenChart(main.get(), n);
-        return dynamic_cast<T*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(n));
-    }
     QString plain(ui::StringGrid* g, int col, int row) { return g->PlainText(col, row).trimmed(); }
 };
 
@@ -253,10 +248,7 @@ protected:
         const QString pdf = root + name;
         testsupport::dialogs().expectSaveFile(pdf);
         chart->acPrintNow->trigger();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return testsupport::PdfText(pdf);
     }
 };
 

@@ -23,8 +23,7 @@ namespace {
 class ChartLForm : public ChartPrintingTest {
 protected:
     TChartL* openL() {
-        cfg->OpenChart(main.get(), 21);
-        auto* chart = dynamic_cast<TChartL*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(21));
+        auto* chart = openChart<TChartL>(21);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -252,15 +251,11 @@ TEST_F(ChartLSmall, AnEmptyRangeShowsHeadingsAndNoAverages) {
 TEST_F(ChartLSmall, GridTabsPrintWithTheirReportIds) {
     TChartL* chart = openSmall();
     ASSERT_NE(chart, nullptr);
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    QString text = pdfText();
+    QString text = printNow(chart);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #L"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("COLUMN AVERAGES")));
     chart->tabset1->setCurrentIndex(3);
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    text = pdfText();
+    text = printNow(chart);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #L3"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Reverse")));
 }

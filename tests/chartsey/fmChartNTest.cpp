@@ -34,10 +34,7 @@ protected:
         history().SetRangeStart(1);
         history().SetBonusMode(bmNoBonus);
     }
-    TChartN* openN() {
-        cfg->OpenChart(main.get(), 23);
-        return dynamic_cast<TChartN*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(23));
-    }
+    TChartN* openN() { return openChart<TChartN>(23); }
     // The graph tabs show the graph alone.
     static void expectGraphShown(TChartN* chart) {
         EXPECT_TRUE(chart->peGraph1->isVisible());
@@ -104,9 +101,7 @@ TEST_F(ChartNForm, EmptySignFooterHintsHighlightAndTheNumberGraph) {
 
 TEST_F(ChartNForm, TheGridPrintsAsRptNWithItsFooter) {
     TChartN* chart = openN();
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    const QString text = pdfText();
+    const QString text = printNow(chart);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #N"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("N. Starvane")));
     EXPECT_TRUE(text.contains(QStringLiteral("Sagittarius")));

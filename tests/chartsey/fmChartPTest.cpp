@@ -32,10 +32,7 @@ protected:
         history().SetRangeStart(1);
         history().SetBonusMode(mode);
     }
-    TChartP* openP() {
-        cfg->OpenChart(main.get(), 25);
-        return dynamic_cast<TChartP*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(25));
-    }
+    TChartP* openP() { return openChart<TChartP>(25); }
     static int wheel(TChartP* chart, int delta) {
         QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -229,9 +226,7 @@ TEST_F(ChartPTest, AnEmptyHistoryShowsTheMessageAndLeavesTheGrid) {
 TEST_F(ChartPTest, TheGridPrintsAsRptP) {
     game({6, 0, 49, 0}, bmNoBonus);
     TChartP* chart = openP();
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    const QString text = pdfText();
+    const QString text = printNow(chart);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #P"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("P. Position Hit")));
     EXPECT_TRUE(text.contains(QStringLiteral("Test game (p)"))) << text.toStdString();
@@ -247,8 +242,7 @@ TEST_F(ChartPTest, DISABLED_ShowsChartPOverTheDemoHistory) {
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
     h.SetRangeEnd(h.DrawingCount() - 1);
     h.SetRangeStart(1);
-    cfg->OpenChart(main.get(), 25);
-    auto* chart = dynamic_cast<TChartP*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(25));
+    auto* chart = openChart<TChartP>(25);
     ASSERT_NE(chart, nullptr);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     chart->setGeometry(40, 40, 900, 860);

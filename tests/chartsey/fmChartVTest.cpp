@@ -21,8 +21,7 @@ constexpr int kScore = tChartVStats::colScore;
 class ChartVForm : public ChartTest {
 protected:
     TChartV* openV() {
-        cfg->OpenChart(main.get(), 31);
-        auto* chart = dynamic_cast<TChartV*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(31));
+        auto* chart = openChart<TChartV>(31);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -206,8 +205,7 @@ class ChartVPrint : public ChartPrintingTest {};
 
 TEST_F(ChartVPrint, PrintsTheScoreboardWithItsMarksAsLetters) {
     history().RankNumbers(picksRecord(55, {{'F', {11}}}));
-    cfg->OpenChart(main.get(), 31);
-    auto* chart = dynamic_cast<TChartV*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(31));
+    auto* chart = openChart<TChartV>(31);
     ASSERT_NE(chart, nullptr);
     // A weight being edited: the weights row still prints among the headings.
     chart->GridClickCell(2, 1);

@@ -31,8 +31,7 @@ protected:
             picksRecord(55, {{'3', {2, 5, 11, 14, 20, 23, 31, 38, 41, 44}}, {'F', forced}, {'X', excluded}}));
     }
     TChartW* openW() {
-        cfg->OpenChart(main.get(), 32);
-        auto* chart = dynamic_cast<TChartW*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(32));
+        auto* chart = openChart<TChartW>(32);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -204,8 +203,7 @@ class ChartWPrint : public ChartPrintingTest {};
 TEST_F(ChartWPrint, PrintsTheGroupTestWithTheChosenNumbersAsItsNote) {
     history().RankNumbers(picksRecord(55, {{'C', {8}}}));
     cfg->SetInteger(QStringLiteral("chartw"), QStringLiteral("qpselected"), 16, 18);
-    cfg->OpenChart(main.get(), 32);
-    auto* chart = dynamic_cast<TChartW*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(32));
+    auto* chart = openChart<TChartW>(32);
     ASSERT_NE(chart, nullptr);
     printToPdf(*chart, QStringLiteral("Chart W"), pdf);
     const QString text = pdfText();

@@ -17,8 +17,7 @@ namespace {
 class ChartXForm : public ChartTest {
 protected:
     TChartX* openX() {
-        cfg->OpenChart(main.get(), 33);
-        auto* chart = dynamic_cast<TChartX*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(33));
+        auto* chart = openChart<TChartX>(33);
         EXPECT_NE(chart, nullptr);
         return chart;
     }
@@ -152,8 +151,7 @@ class ChartXPrint : public ChartPrintingTest {};
 
 TEST_F(ChartXPrint, PrintsTheGridWithTheGroupAsItsNote) {
     cfg->SetTestNumbers(QStringLiteral("44,01,02,03,04,05,06,07,08,09,10,11,12,13,14,15"));
-    cfg->OpenChart(main.get(), 33);
-    auto* chart = dynamic_cast<TChartX*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(33));
+    auto* chart = openChart<TChartX>(33);
     ASSERT_NE(chart, nullptr);
     scoreboardtest::printToPdf(*chart, QStringLiteral("Chart X"), pdf);
     const QString text = pdfText();
@@ -172,8 +170,7 @@ TEST_F(ChartXPrint, DISABLED_ShowsASixNumberGroupOverADemoHistory) {
     ASSERT_TRUE(history().LoadFromFile(qEnvironmentVariable("RV_DEMO")));
     history().SetBonusMode(bmNoBonus);
     cfg->SetTestNumbers(QStringLiteral("05,11,17,23,38,44"));
-    cfg->OpenChart(main.get(), 33);
-    auto* chart = dynamic_cast<TChartX*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(33));
+    auto* chart = openChart<TChartX>(33);
     ASSERT_NE(chart, nullptr);
     chart->show();
     testsupport::lookShot(chart, "chartX.png");

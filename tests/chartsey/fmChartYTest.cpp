@@ -19,10 +19,7 @@ namespace {
 
 class ChartYTest : public ChartPrintingTest {
 protected:
-    TChartY* openY() {
-        cfg->OpenChart(main.get(), 34);
-        return dynamic_cast<TChartY*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(34));
-    }
+    TChartY* openY() { return openChart<TChartY>(34); }
 };
 
 TEST_F(ChartYTest, EditsStartFromTheGameAndTheTableFollowsThem) {
@@ -107,9 +104,7 @@ TEST_F(ChartYTest, TheTablePrintsCentredWithItsNote) {
     TChartY* chart = openY();
     chart->edBetsize->setValue(6);
     chart->edBonusNrs->setValue(1);
-    testsupport::dialogs().expectSaveFile(pdf);
-    chart->acPrintNow->trigger();
-    const QString text = pdfText();
+    const QString text = printNow(chart);
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #Y"))) << text.toStdString();
     EXPECT_TRUE(
         text.contains(QStringLiteral("Odds for: Pick 6 of 6 numbers and 1 bonus drawn from 49 numbers.")))
@@ -132,8 +127,7 @@ TEST_F(ChartYTest, TheTablePrintsCentredWithItsNote) {
 TEST_F(ChartYTest, DISABLED_ShowsChartYOverTheDemoHistory) {
     tHvh& h = history();
     ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    cfg->OpenChart(main.get(), 34);
-    auto* chart = dynamic_cast<TChartY*>(static_cast<tChartSet*>(cfg->Charts.get())->Form(34));
+    auto* chart = openChart<TChartY>(34);
     ASSERT_NE(chart, nullptr);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     chart->setGeometry(40, 40, 1000, 700);

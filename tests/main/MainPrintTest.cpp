@@ -1,5 +1,6 @@
 // The main window's Print and Print with no wait: the demo 6/49 history printed into a PDF file.
 #include "HistoryGrid.h"
+#include "PdfText.h"
 #include "Printers.h"
 #include "QtPrint.h"
 #include "ScriptedDialogs.h"
@@ -21,21 +22,8 @@
 
 namespace {
 
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
+using testsupport::PdfPages;
+using testsupport::PdfText;
 
 // The program installed at root/bin with the demo 6/49 history as its last history; no system printer.
 class MainPrintTest : public ::testing::Test {
@@ -93,9 +81,9 @@ TEST_F(MainPrintTest, PrintThroughTheDialogAndWithoutIt) {
                                           f.BtnPrint->click();
                                       });
     action("acPrint")->trigger();
-    const int pages = pdfPages(pdf);
+    const int pages = PdfPages(pdf);
     EXPECT_GT(pages, 1);
-    const QString text = pdfText(pdf);
+    const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("2. ") + game + QStringLiteral(" Game History")));
     EXPECT_TRUE(text.contains(QStringLiteral("RPT #2")));
     EXPECT_TRUE(text.contains(rangeText));
@@ -112,8 +100,8 @@ TEST_F(MainPrintTest, PrintThroughTheDialogAndWithoutIt) {
     const QString now = root + QStringLiteral("now.pdf");
     testsupport::dialogs().expectSaveFile(now);
     action("acPrintNow")->trigger();
-    EXPECT_EQ(pdfPages(now), 1);
-    const QString last = pdfText(now);
+    EXPECT_EQ(PdfPages(now), 1);
+    const QString last = PdfText(now);
     EXPECT_TRUE(last.contains(QStringLiteral("Last Full Page")));
     EXPECT_TRUE(last.contains(h.DrawingDateText(h.DrawingCount())));
     EXPECT_FALSE(cfg.ValueExists(QStringLiteral("chart2"), QStringLiteral("C2Portrait")));
