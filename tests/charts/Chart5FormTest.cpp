@@ -293,9 +293,7 @@ void wait(int ms) {
 // --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ShowsChart5*'.
 TEST_F(ChartTest, DISABLED_ShowsChart5OverTheDemoHistory) {
     tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    ASSERT_TRUE(LoadDemo649(h));
     cfg->OpenChart(main.get(), 5);
     TChart5* chart = Chart5Form;
     ASSERT_NE(chart, nullptr);

@@ -8,6 +8,7 @@
 #include "Printers.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
+#include "TestEnv.h"
 #include "TestFiles.h"
 #include "fmChart.h"
 #include "hvhu.h"
@@ -138,6 +139,14 @@ private:
 };
 
 // The settings object, a main window holding a grid named like the history grid, and a history in memory.
+// The demo 6/49 history in h, its range ending one drawing early (so a drawing follows the range).
+inline bool LoadDemo649(tHvh& h) {
+    if (!h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh")))) return false;
+    h.SetRangeEnd(h.DrawingCount() - 1);
+    h.SetRangeStart(1);
+    return true;
+}
+
 class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -305,9 +305,7 @@ void wait(int ms) {
 TEST_F(ChartTest, DISABLED_ShowsChart6OverTheDemoHistory) {
     RegisterChartClass(6, registered[6]);
     tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    ASSERT_TRUE(LoadDemo649(h));
     auto* chart = openChart<TChart6>(6);
     ASSERT_NE(chart, nullptr);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");

@@ -300,9 +300,7 @@ namespace {
 // --gtest_filter='*ShowsChart8*' leaves pictures of the three tabs and the two printed grids in dir.
 TEST_F(Chart8Test, DISABLED_ShowsChart8OverTheDemoHistory) {
     tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    ASSERT_TRUE(LoadDemo649(h));
     TChart8* chart = open8();
     ASSERT_NE(chart, nullptr);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");

@@ -285,9 +285,7 @@ namespace {
 TEST_F(ChartBForm, DISABLED_ShowsChartBOverTheDemoHistory) {
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    ASSERT_TRUE(LoadDemo649(h));
     TChartB* chart = openB();
     ASSERT_NE(chart, nullptr);
     chart->setGeometry(30, 30, 1100, 900);

@@ -358,9 +358,7 @@ TEST_F(ChartCForm, DISABLED_ShowsChartCOverTheDemoHistory) {
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     const auto shot = testsupport::lookShot;
     tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    ASSERT_TRUE(LoadDemo649(h));
     TChartC* chart = openC();
     ASSERT_NE(chart, nullptr);
     chart->setGeometry(30, 30, 1100, 900);

@@ -281,9 +281,7 @@ TEST_F(ChartDForm, DISABLED_ShowsChartDOverTheDemoHistoryAndTheBonusTabs) {
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     const auto shot = testsupport::lookShot;
     tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    ASSERT_TRUE(LoadDemo649(h));
     TChartD* chart = openD();
     ASSERT_NE(chart, nullptr);
     chart->setGeometry(30, 30, 900, 900);

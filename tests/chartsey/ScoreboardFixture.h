@@ -33,9 +33,7 @@ inline tPicksRecord picksRecord(int last, const std::vector<std::pair<char, std:
 // The demo 6/49 history, its range ending one drawing early, ranked from picks of charts 3, 4 and C with
 // 33 forced and 2 excluded.
 inline bool loadDemoWithPicks(tHvh& h) {
-    if (!h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh")))) return false;
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    if (!charttest::LoadDemo649(h)) return false;
     h.RankNumbers(picksRecord(h.RangeLast(), {{'3', {4, 9, 17, 23, 31, 40}},
                                               {'4', {9, 12, 23, 44}},
                                               {'C', {1, 9, 17, 28, 35}},

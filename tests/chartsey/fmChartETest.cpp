@@ -396,9 +396,7 @@ TEST_F(ChartEPrint, TabsPrintWithTheirTitlesAndTabEsLastPageHoldsTheNewestDrawin
 TEST_F(ChartEForm, DISABLED_ShowsChartEOverTheDemoHistory) {
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
     tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    ASSERT_TRUE(LoadDemo649(h));
     h.SetBonusMode(bmNoBonus);
     TChartE* chart = openE();
     ASSERT_NE(chart, nullptr);

@@ -239,9 +239,7 @@ TEST_F(ChartPTest, TheGridPrintsAsRptP) {
 TEST_F(ChartPTest, DISABLED_ShowsChartPOverTheDemoHistory) {
     cfg->SetShowPeekAhead(true);
     tHvh& h = history();
-    ASSERT_TRUE(h.LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo649.hvh"))));
-    h.SetRangeEnd(h.DrawingCount() - 1);
-    h.SetRangeStart(1);
+    ASSERT_TRUE(LoadDemo649(h));
     auto* chart = openChart<TChartP>(25);
     ASSERT_NE(chart, nullptr);
     const QString dir = qEnvironmentVariable("RV_SHOT_DIR");
