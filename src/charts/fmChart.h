@@ -190,8 +190,9 @@ public:
     void acPickNumberExecute();
     // The up-down's position becomes the shown number.
     void udNumberClick();
-    // Wheel away from the user: the lower number. True (handled) only when the number changed.
-    bool FormMouseWheel(QWheelEvent* event);
+    // Wheel away from the user: the lower number. True (handled) only when the number changed. A chart
+    // whose wheel steps through something else on some tab overrides it.
+    virtual bool FormMouseWheel(QWheelEvent* event);
     // A new number chosen through the pad, the up-down or the wheel; the chart redraws its graph.
     virtual void NumberChosen(int n) { (void)n; }
     // What the controls step through when it is not the lottery numbers (a chart of positions): low..high,

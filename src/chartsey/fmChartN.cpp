@@ -362,15 +362,6 @@ bool TChartN::FormMouseWheel(QWheelEvent* event) {
     return true;
 }
 
-bool TChartN::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && FormMouseWheel(static_cast<QWheelEvent*>(event))) return true;
-    return TChartForm::eventFilter(watched, event);
-}
-
-void TChartN::wheelEvent(QWheelEvent* event) {
-    if (!FormMouseWheel(event)) QWidget::wheelEvent(event);
-}
-
 void TChartN::peGraph1VertScroll(int subset) {
     if (tabset1->currentIndex() == 1)
         showSign(subset + 1);

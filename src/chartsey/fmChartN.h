@@ -28,7 +28,7 @@ public:
     void AxisTitleClick(bool pointAxis);
     // On tab 1 the wheel steps through the signs (away from the user: the sign before), back in number
     // order first as the sign selector does; on tab 2 the kit's wheel steps the number.
-    bool FormMouseWheel(QWheelEvent* event);
+    bool FormMouseWheel(QWheelEvent* event) override;
 
     void GridClickCell(int col, int row);
     QString GridGridHint(int col, int row) const;
@@ -39,10 +39,6 @@ public:
     const std::vector<int>& NumberOrder() const { return fNumberOrder; }
     int CurrentNumber() const { return fCurrentNumber; }
     int ShownSign() const { return fShownSign; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int H0() const;
