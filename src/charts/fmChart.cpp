@@ -5,6 +5,7 @@
 #include "Graph.h"
 #include "HintWindow.h"
 #include "StringGrid.h"
+#include "Fmt.h"
 #include "TarqNumbers.h"
 #include "fmExport.h"
 #include "fmNumber.h"
@@ -1019,9 +1020,8 @@ void TChartForm::ShowNumberControls(bool on) {
 
 void TChartForm::SetShownNumber(int n) {
     fShownNumber = n;
-    const QString caption = fNumberHigh > 0 && !fNumberCaption.isEmpty()
-                                ? fNumberCaption.arg(n)
-                                : QStringLiteral("#") + TwoDigitText(n);
+    const QString caption =
+        fNumberCaption.isEmpty() ? QStringLiteral("#") + TwoDigitText(n) : Fmt(fNumberCaption, {n});
     acPickNumber->setText(caption);
     acPickNumber->setIconText(caption);
     btnNumber->adjustSize();
@@ -1033,7 +1033,7 @@ void TChartForm::SetShownNumber(int n) {
 void TChartForm::SetNumberRange(int low, int high, const QString& caption) {
     fNumberLow = low;
     fNumberHigh = high;
-    fNumberCaption = caption;
+    SetNumberCaption(caption);
     if (fNumberControls) ShowNumberControls(true);
 }
 

@@ -196,8 +196,10 @@ public:
     // A new number chosen through the pad, the up-down or the wheel; the chart redraws its graph.
     virtual void NumberChosen(int n) { (void)n; }
     // What the controls step through when it is not the lottery numbers (a chart of positions): low..high,
-    // with the button reading caption with %1 replaced by the value ("Position %1"). high 0: the numbers again.
+    // with the button's caption. high 0: the numbers again.
     void SetNumberRange(int low, int high, const QString& caption = QString());
+    // The button's caption: a format of the shown value ("Position %d"); empty: "#" and two digits.
+    void SetNumberCaption(const QString& caption) { fNumberCaption = caption; }
 
     // ---- Handlers (public so charts can reuse and tests can drive them) ----
     // The form's key preview; true when the key was used.

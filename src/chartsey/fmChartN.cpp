@@ -67,6 +67,7 @@ void TChartN::FormCreate() {
     SetSection(kSections[0]);
     SetTabsetTag(23);
     TChartForm::FormCreate();
+    SetNumberCaption(QStringLiteral("# %.2d"));
     for (const QString& c : kCaptions) tabset1->addTab(c);
     tabset1->setCurrentIndex(0);
     HookTabChange(true);
@@ -421,12 +422,6 @@ void TChartN::ShowNumberGraph(int n) {
     if (fSignsSortedFor != 0 && fSignsSortedFor != n) fSignsSortedFor = 0;
     fCurrentNumber = n;
     SetShownNumber(n);
-    // The button shows the action's icon text.
-    const QString caption = Fmt(QStringLiteral("# %.2d"), {n});
-    acPickNumber->setText(caption);
-    acPickNumber->setIconText(caption);
-    btnNumber->adjustSize();
-    LayoutToolbar();
     fSignOrder = std::vector<int>(12);
     std::iota(fSignOrder.begin(), fSignOrder.end(), 1);
     if (fSignsSortedFor == n) fSignOrder = fStats.SignOrder(n, fSignsDirection);

@@ -87,7 +87,7 @@ void TChartP::Recalc() {
     tHvh* h = History();
     if (!h) return;
     fStats.Recalc(*h);
-    SetNumberRange(1, std::max(1, fStats.Positions()), QStringLiteral("Position %1"));
+    SetNumberRange(1, std::max(1, fStats.Positions()), QStringLiteral("Position %d"));
     FillGrid();
 }
 
