@@ -2,10 +2,10 @@
 #include "fmChart.h"
 
 #include "DialogService.h"
+#include "Fmt.h"
 #include "Graph.h"
 #include "HintWindow.h"
 #include "StringGrid.h"
-#include "Fmt.h"
 #include "TarqNumbers.h"
 #include "fmExport.h"
 #include "fmNumber.h"
