@@ -163,40 +163,17 @@ void TRankChartForm::LayoutDrawingGrid(const QString& probe, const QString& rank
     LoadColWidths();
 }
 
-int TRankChartForm::LeftCol() const {
-    int c = Grid->columnAt(0);
-    if (c < 0) return Grid->FixedCols();
-    // Scrolled to the end, the view shows the first column in part: the left column is the next one.
-    if (Grid->columnViewportPosition(c) < 0 && c + 1 + Grid->FixedCols() < Grid->ColCount()) ++c;
-    return c + Grid->FixedCols();
-}
-
-int TRankChartForm::VisibleColCount() const {
-    const int room = Grid->viewport()->width();
-    int n = 0, x = 0;
-    for (int c = LeftCol(); c < Grid->ColCount(); ++c, ++n) {
-        x += Grid->ColWidth(c);
-        if (x > room) break;
-    }
-    return n;
-}
-
-void TRankChartForm::SetLeftCol(int col) {
-    const int c = std::clamp(col, Grid->FixedCols(), std::max(Grid->FixedCols(), Grid->ColCount() - 1)) -
-                  Grid->FixedCols();
-    Grid->horizontalScrollBar()->setValue(Grid->horizontalScrollMode() == QAbstractItemView::ScrollPerItem
-                                              ? c
-                                              : Grid->horizontalHeader()->sectionPosition(c));
-}
-
 bool TRankChartForm::StepColumns(bool right, bool page) {
-    const int left = LeftCol(), visible = std::max(1, VisibleColCount()), count = Grid->ColCount();
+    const int left = Grid->LeftCol(), visible = std::max(1, Grid->VisibleColCount()),
+              count = Grid->ColCount();
     const bool canMove = right ? (page ? left + visible < count : left + visible + 1 < count)
                                : (page ? left - visible > 1 : left > 1);
     if (!canMove) return false;
-    SetLeftCol(right ? left + (page ? visible : 1) : left - (page ? visible : 1));
+    Grid->SetLeftCol(right ? left + (page ? visible : 1) : left - (page ? visible : 1));
     const int row = std::clamp(Grid->Row(), Grid->FixedRows(), std::max(Grid->FixedRows(), Grid->RowCount() - 1));
-    Grid->SetCursor(right ? std::min(count - 1, LeftCol() + std::max(1, VisibleColCount()) - 1) : LeftCol(), row);
+    Grid->SetCursor(right ? std::min(count - 1, Grid->LeftCol() + std::max(1, Grid->VisibleColCount()) - 1)
+                          : Grid->LeftCol(),
+                    row);
     return true;
 }
 

@@ -35,11 +35,6 @@ public:
     // The graph moved to another subset.
     void peGraph1VertScroll(int subset);
 
-    // The leftmost drawing column in view, and how many drawing columns are wholly in view from it.
-    int LeftCol() const;
-    void SetLeftCol(int col);
-    int VisibleColCount() const;
-
 protected:
     // graphTab: the tab that graphs the selected number.
     explicit TRankChartForm(int graphTab);

@@ -1063,6 +1063,30 @@ int StringGrid::VisibleRowCount() const {
     return viewport()->height() / std::max(1, m_rowHeight);
 }
 
+int StringGrid::LeftCol() const {
+    int c = columnAt(0);
+    if (c < 0) return m_fixedCols;
+    // Scrolled to the end, the view shows the first column in part: the left column is the next one.
+    if (columnViewportPosition(c) < 0 && c + 1 + m_fixedCols < ColCount()) ++c;
+    return c + m_fixedCols;
+}
+
+void StringGrid::SetLeftCol(int col) {
+    const int c = std::clamp(col, m_fixedCols, std::max(m_fixedCols, ColCount() - 1)) - m_fixedCols;
+    horizontalScrollBar()->setValue(
+        horizontalScrollMode() == ScrollPerItem ? c : horizontalHeader()->sectionPosition(c));
+}
+
+int StringGrid::VisibleColCount() const {
+    const int room = viewport()->width();
+    int n = 0, x = 0;
+    for (int c = LeftCol(); c < ColCount(); ++c, ++n) {
+        x += ColWidth(c);
+        if (x > room) break;
+    }
+    return n;
+}
+
 void StringGrid::ShowRowAtBottom(int row) {
     if (row < m_fixedRows || row >= m_rowCount) return;
     scrollTo(modelIndex(Col(), row), QAbstractItemView::PositionAtBottom);

@@ -196,6 +196,10 @@ public:
     int TopRow() const;
     void SetTopRow(int row);
     int VisibleRowCount() const;
+    // The leftmost scrolling column wholly in view, and how many columns are wholly in view from it.
+    int LeftCol() const;
+    void SetLeftCol(int col);
+    int VisibleColCount() const;
     // Scrolls so the row is the last one visible.
     void ShowRowAtBottom(int row);
     // The cell under a point of the grid widget; false outside every cell.

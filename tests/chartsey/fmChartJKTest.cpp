@@ -147,17 +147,19 @@ void pressPagingKeys(TRankChartForm* chart, const std::vector<PagingKey>& keys) 
         const PagingKey& k = keys[i];
         chart->tabset1->setCurrentIndex(k.tab);
         QApplication::processEvents();
-        chart->SetLeftCol(k.left);
-        ASSERT_EQ(chart->LeftCol(), k.left) << i;
+        chart->Grid->SetLeftCol(k.left);
+        ASSERT_EQ(chart->Grid->LeftCol(), k.left) << i;
         const int width = g->ColWidth(1);
         QKeyEvent e(QEvent::KeyPress, k.key, k.mods);
         EXPECT_EQ(g->OnKeyDown(&e), k.used) << i;
         EXPECT_EQ(g->ColWidth(1) - width, k.widthChange) << i;
         if (k.wantLeft < 0) continue;
-        EXPECT_EQ(chart->LeftCol(), k.wantLeft) << i;
+        EXPECT_EQ(chart->Grid->LeftCol(), k.wantLeft) << i;
         // A move takes the cursor along to the edge it uncovered.
         if (k.wantLeft != k.left) {
-            EXPECT_EQ(g->Col(), k.wantLeft > k.left ? chart->LeftCol() + chart->VisibleColCount() - 1 : k.wantLeft)
+            EXPECT_EQ(g->Col(), k.wantLeft > k.left
+                                    ? chart->Grid->LeftCol() + chart->Grid->VisibleColCount() - 1
+                                    : k.wantLeft)
                 << i;
         }
     }
@@ -168,7 +170,7 @@ int showNarrow(TRankChartForm* chart) {
     chart->resize(520, 400);
     chart->show();
     QApplication::processEvents();
-    const int v = chart->VisibleColCount();
+    const int v = chart->Grid->VisibleColCount();
     EXPECT_GT(v, 5);
     EXPECT_LT(2 * v + 5, chart->Grid->ColCount());
     return v;
@@ -193,7 +195,7 @@ TEST_F(ChartJKFormTest, ArrowKeysPageThroughTheDrawingColumns) {
     // The tracker pages the same way.
     j->tabset1->setCurrentIndex(1);
     QApplication::processEvents();
-    const int v1 = j->VisibleColCount();
+    const int v1 = j->Grid->VisibleColCount();
     pressPagingKeys(j, {{1, Qt::Key_Left, none, 5, 4, true}, {1, Qt::Key_Right, ctrl, 1, 1 + v1, true}});
     // The apostrophe does nothing on the rank tab only.
     for (int tab : {0, 1}) {
