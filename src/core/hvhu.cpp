@@ -635,7 +635,8 @@ int tHvh::BonusNumberShown(int i, int k) const {
 }
 
 void tHvh::SetRangeEnd(int last) {
-    m_rangeLast = last;
+    // Never past the last drawing, so no reader of the range meets a drawing that does not exist.
+    m_rangeLast = std::clamp(last, 0, m_count);
     if (m_lastN != 0) m_rangeFirst = std::max(1, last - std::abs(m_lastN) + 1);
     RecomputeRangeLimits();
 }

@@ -32,8 +32,8 @@ void tHvh::SetRangeStart(int a) {
         m_rangeFirst = std::max(1, m_rangeLast - m_lastN + 1);
     } else {
         m_lastN = 0;
-        // 0 reads as 1, as it does when loading.
-        m_rangeFirst = std::max(1, a);
+        // 0 reads as 1, as it does when loading; a start past the drawings starts at the last one.
+        m_rangeFirst = std::clamp(a, 1, std::max(1, m_count));
     }
     RecomputeRangeLimits();
 }
@@ -47,12 +47,13 @@ void tHvh::SetLastN(int n) {
 bool tHvh::ShiftRange(int d) {
     const int oldLast = m_rangeLast;
     if (m_rangeLast + d <= m_count) {
+        // The end stays on a drawing that exists: a history without drawings keeps its empty range.
         if (m_lastN != 0) {
-            m_rangeLast = std::max(1, m_rangeLast + d);
+            m_rangeLast = std::min(m_count, std::max(1, m_rangeLast + d));
             // The last N drawings up to the new end: a range still shorter than N keeps starting at 1.
             m_rangeFirst = std::max(1, m_rangeLast - std::abs(m_lastN) + 1);
         } else {
-            m_rangeLast = std::max(m_rangeFirst, m_rangeLast + d);
+            m_rangeLast = std::min(m_count, std::max(m_rangeFirst, m_rangeLast + d));
         }
     }
     RecomputeRangeLimits();

@@ -73,6 +73,29 @@ TEST(HvhRange, RangeStartShiftAndLastN) {
     EXPECT_EQ(h.StoredRange(), std::make_pair(13, 20));
 }
 
+// No step, end or start takes the range past the last drawing, with drawings or without.
+TEST(HvhRange, TheRangeNeverPassesTheLastDrawing) {
+    for (int lastN : {0, 5}) {
+        tHvh empty;
+        make(empty, Game{}, {});
+        empty.SetLastN(lastN);
+        empty.ShiftRange(-1);
+        empty.ShiftRange(1);
+        EXPECT_EQ(empty.RangeLast(), 0) << "last-N " << lastN;
+        EXPECT_EQ(empty.RangeCount(), 0) << "last-N " << lastN;
+        empty.SetRangeEnd(1);
+        EXPECT_EQ(empty.RangeLast(), 0);
+    }
+
+    tHvh h;
+    make(h, Game{}, fixture::series(Game{}, 3, kSaturday, 7));
+    h.SetRangeEnd(5);
+    EXPECT_EQ(h.RangeLast(), 3);
+    h.SetRangeStart(10);
+    EXPECT_EQ(h.RangeFirst(), 3);
+    EXPECT_EQ(h.RangeCount(), 1);
+}
+
 TEST(HvhRange, RangesFollowNewDrawingsOnlyFromTheEnd) {
     struct Case {
         int start, end;
