@@ -206,8 +206,9 @@ bool tHvh::LoadFromFile(const QString& fileName, const QByteArray* image, qint64
         m_lastN = -n;
         m_rangeFirst = std::max(1, m_count - n + 1);
     } else {
-        m_rangeFirst = stored == 0 ? 1 : stored;
-        m_header.setWord(hvhoff::Range, std::uint16_t(m_rangeFirst));
+        m_header.setWord(hvhoff::Range, std::uint16_t(stored == 0 ? 1 : stored));
+        // A start past the drawings read (a damaged or shortened file) starts at the last drawing.
+        m_rangeFirst = std::clamp(int(stored), 1, std::max(1, m_count));
         m_lastN = 0;
     }
     m_rangeLast = m_count;

@@ -87,13 +87,20 @@ TEST(HvhRange, TheRangeNeverPassesTheLastDrawing) {
         EXPECT_EQ(empty.RangeLast(), 0);
     }
 
+    QTemporaryDir tmp;
     tHvh h;
-    make(h, Game{}, fixture::series(Game{}, 3, kSaturday, 7));
+    fixture::build(h, tmp.filePath(QStringLiteral("t.hvh")), Game{}, fixture::series(Game{}, 3, kSaturday, 7));
     h.SetRangeEnd(5);
     EXPECT_EQ(h.RangeLast(), 3);
     h.SetRangeStart(10);
     EXPECT_EQ(h.RangeFirst(), 3);
     EXPECT_EQ(h.RangeCount(), 1);
+    // A file whose stored start lies past its drawings loads with a range on them.
+    ASSERT_TRUE(h.SaveToFile(true));
+    tHvh loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(h.FileName()));
+    EXPECT_EQ(loaded.RangeFirst(), 3);
+    EXPECT_EQ(loaded.RangeLast(), 3);
 }
 
 TEST(HvhRange, RangesFollowNewDrawingsOnlyFromTheEnd) {
