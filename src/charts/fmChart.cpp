@@ -226,6 +226,12 @@ void TChartForm::buildWidgets() {
     tabset1->setDrawBase(true);
     tabset1->setFocusPolicy(Qt::NoFocus);
     mainLayout->addWidget(tabset1);
+    lbNoDrawings = new QLabel(QStringLiteral("The history file has no drawings."), pnMain);
+    lbNoDrawings->setObjectName(QStringLiteral("lbNoDrawings"));
+    lbNoDrawings->setAlignment(Qt::AlignCenter);
+    lbNoDrawings->setMargin(8);
+    lbNoDrawings->hide();
+    mainLayout->addWidget(lbNoDrawings);
     Grid = new ui::StringGrid(pnMain);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetDefaultRowHeight(21);
@@ -417,6 +423,7 @@ void TChartForm::FormCreate() {
 
     std::uint32_t mask = 127;
     const bool hasBonus = fHistory->BonusPerDrawing() > 0;
+    if (!hasBonus && fHistory->BonusMode() != bmNoBonus) fHistory->SetBonusMode(bmNoBonus);
     if (!hasBonus || cfg->HideBonus()) {
         mask &= ~kBonusBits;
         if (hasBonus) {
@@ -503,6 +510,8 @@ void TChartForm::RangeChanged() {
 }
 
 void TChartForm::UpdateRangeCaption() {
+    // Every caller of a recomputation passes here, so the line follows drawings added or deleted too.
+    lbNoDrawings->setVisible(fHistory && fHistory->DrawingCount() == 0);
     if (tConfigData* cfg = ConfigData()) {
         lbRange->setText(cfg->RangeCaption());
         const QString hint = cfg->RangeHint();
@@ -539,7 +548,15 @@ void TChartForm::SetTabCaption(int i, const QString& text) {
 // ---- Tool bar and graph
 // ------------------------------------------------------------------------------------
 
+bool TChartForm::BonusButtonsAllowed() const {
+    tConfigData* cfg = ConfigData();
+    return fHistory && fHistory->BonusPerDrawing() > 0 && !(cfg && cfg->HideBonus());
+}
+
 void TChartForm::SetToolbarButtons(std::uint32_t mask) {
+    // Whatever mask a chart asks for, every chart shows the bonus buttons the same way: only on a game
+    // with bonus numbers and while the settings show them.
+    if (!BonusButtonsAllowed()) mask &= ~kBonusBits;
     fToolbarMask = mask;
     for (int i = 0; i < int(ToolbarControls.size()); ++i)
         ToolbarControls[i]->setVisible(mask & (1u << i));
@@ -608,6 +625,8 @@ void TChartForm::InitBonusButtons() {
 
 void TChartForm::SetBonusMode(int mode) {
     if (!fHistory) return;
+    // A game without bonus numbers has no bonus mode to enter: "only" would leave nothing to count.
+    if (fHistory->BonusPerDrawing() <= 0) mode = bmNoBonus;
     if (mode != fHistory->BonusMode()) fHistory->SetBonusMode(tBonusMode(mode));
     acBonusOff->setChecked(mode == 0 || mode == 2);
     acBonusON->setChecked(mode == 1);

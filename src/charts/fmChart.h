@@ -126,7 +126,10 @@ public:
     QString TabCaption(int i) const;
     void SetTabCaption(int i, const QString& text);
     // Bit i shows tool bar control i (0..16); bits 2 to 4 also show the bonus message.
+    // Bits 2 to 4 stay clear while BonusButtonsAllowed() is false.
     void SetToolbarButtons(std::uint32_t mask);
+    // The game has bonus numbers and the settings show the bonus buttons.
+    bool BonusButtonsAllowed() const;
     void ShowGraphControls(bool on);
     // 0 line, 1 bars, 3 area, 8 points with a best-fit line, 10 points with a best-fit curve.
     void SetPlotStyle(std::uint8_t method);
@@ -270,6 +273,8 @@ public:
     QLabel* lbBonusMsg = nullptr;
     QFrame* pnMain = nullptr;
     QTabBar* tabset1 = nullptr;
+    // "The history file has no drawings.", shown above the tab's grid or graph while that is so.
+    QLabel* lbNoDrawings = nullptr;
     ui::StringGrid* Grid = nullptr;
     ui::Graph* peGraph1 = nullptr;
     QMenu* PopupMenu1 = nullptr;

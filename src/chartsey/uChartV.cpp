@@ -48,7 +48,8 @@ void tChartVStats::Recalc(const tHvh& h) {
     m_ratio.fill(0.0);
     m_last10.fill(QString());
     m_drawingCount = h.DrawingCount();
-    const int last = h.RangeLast();
+    // Only drawings that exist are read, whatever range the history holds.
+    const int last = std::min(h.RangeLast(), m_drawingCount);
     m_highest = last >= 1 ? std::clamp(h.HighestNumberAt(last), 0, kMaxNumber) : 0;
     m_minHits = 0;
     if (m_highest == 0) return;

@@ -78,6 +78,24 @@ TEST_F(ChartNForm, SortsBySignAndBackKeepingTheSortOverARangeChange) {
     EXPECT_EQ(g->PlainText(0, 1), QStringLiteral("01"));
 }
 
+// A game without bonus numbers: no tab offers the bonus buttons, and "only" cannot empty the counts for
+// this chart or the charts opened after it.
+TEST_F(ChartNForm, AGameWithoutBonusNumbersStaysOutOfBonusModes) {
+    TChartN* chart = openN();
+    ASSERT_NE(chart, nullptr);
+    for (int t : {0, 1, 2, 0}) {
+        chart->tabset1->setCurrentIndex(t);
+        EXPECT_TRUE(chart->btnBonusOnly->isHidden()) << "tab " << t;
+        EXPECT_TRUE(chart->lbBonusMsg->isHidden()) << "tab " << t;
+    }
+    chart->acBonusOnly->trigger();
+    EXPECT_EQ(history().BonusMode(), bmNoBonus);
+    EXPECT_EQ(chart->Grid->PlainText(1, 1).trimmed(), QStringLiteral("1")); // number 1 in Aries once
+    chart->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(history().BonusMode(), bmNoBonus);
+}
+
 TEST_F(ChartNForm, EmptySignFooterHintsHighlightAndTheNumberGraph) {
     TChartN* chart = openN();
     ui::StringGrid* g = chart->Grid;
