@@ -24,11 +24,18 @@ void tBiasStats::Recalc(const tHvh& h, int w) {
     const int n = Count();
     m_analysed = std::max(0, h.NumbersAnalysed());
     const int A = m_analysed, W = m_inLast;
-    m_highest = n > 0 ? h.HighestNumberAt(m_last) : 0;
-    const int range = n > 0 ? h.RangeHighestNumber() : 0;
+    // The game's highest number also over a range without drawings (its structure gives it), so the
+    // split, the expectation and the texts built on them stay those of the game.
+    m_highest = h.HighestNumberAt(m_last);
+    if (m_highest <= 0) m_highest = h.CurrentHighestNumber();
+    int range = h.RangeHighestNumber();
+    if (range <= 0) range = m_highest;
     m_expected = range > 0 ? int(std::trunc(double(A) * W * ((range + 1) / 2) / range + 0.5)) : 0;
 
-    m_windowTally.assign(std::size_t(A) * std::size_t(W) + 1, 0);
+    // A group sum reaches A x W only when a whole group fits the range: the table is sized by what the
+    // range can hold, not by an In-Last size far beyond it.
+    const int fitting = std::min(W, n);
+    m_windowTally.assign(std::size_t(A) * std::size_t(fitting) + 1, 0);
     m_countTally.assign(std::size_t(A) + 1, 0);
     m_followedBy.assign(std::size_t(A) + 1, 0);
     m_runTable.assign(std::size_t(A) + 1, {});
@@ -86,7 +93,7 @@ void tBiasStats::Recalc(const tHvh& h, int w) {
     m_totalOther = n > 0 ? m_otherSum[std::size_t(n)] : 0;
     if (run > 0) ++m_runTable[std::size_t(prev)][std::size_t(std::min(run, 8))];
 
-    m_windowMax = A * W;
+    m_windowMax = A * fitting;
     while (m_windowMax > 0 && m_windowTally[std::size_t(m_windowMax)] == 0)
         --m_windowMax;
     m_windowMin = 0;

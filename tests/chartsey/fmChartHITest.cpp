@@ -103,6 +103,29 @@ TEST_F(ChartHIForm, ChartIDiffers) {
     EXPECT_EQ(m.TableRows(), 0);
 }
 
+// A new 6/49 history without drawings: the split and the expectation are still those of the game.
+TEST_F(ChartHIForm, AnEmptyHistoryKeepsTheGamesSplitAndExpectation) {
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{6, 0, 49, 0}, {});
+    struct Case {
+        int chart;
+        const char* label;
+    };
+    for (const Case c : {Case{17, "31 H"}, Case{18, "31e"}}) {
+        TBiasChart* chart = openChart(c.chart);
+        ASSERT_NE(chart, nullptr);
+        if (c.chart == 17) EXPECT_TRUE(chart->BiasCellHint(4, 0).contains(QStringLiteral("(1 to 25)")));
+        chart->tabset1->setCurrentIndex(2);
+        const ui::GraphModel& m = chart->peGraph1->Model();
+        EXPECT_EQ(m.PointLabels(), QStringList{QString::fromLatin1(c.label)});
+        if (c.chart == 17) {
+            EXPECT_EQ(m.TableText(0, 1), QStringLiteral("01 to 25"));
+            EXPECT_EQ(m.TableText(1, 1), QStringLiteral("26 to 49"));
+        }
+        chart->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(ChartHIForm, KeysAtOpenAndClose) {
     cfg->SetInteger(QStringLiteral("chart_h"), QStringLiteral("h_InLast"), -4, 10);
     cfg->SetString(QStringLiteral("chart_h"), QStringLiteral("LH_Pattern"), QStringLiteral("\"a/b"), QString());

@@ -122,6 +122,14 @@ TEST_F(BiasStats, EmptyHistoryAndNegativeInLast) {
     EXPECT_EQ(lowHigh.Counts(1, 1), std::make_pair(0, 0));
 }
 
+TEST_F(BiasStats, AnEmptyRangeKeepsTheGamesHighestNumberAndExpectation) {
+    build({6, 0, 49}, {});
+    lowHigh.Recalc(h, 10);
+    EXPECT_EQ(lowHigh.Highest(), 49);
+    EXPECT_EQ(lowHigh.Split(), 25);
+    EXPECT_EQ(lowHigh.Expected(), 31); // 6 x 10 x 25 / 49 + 0.5 = 31.1
+}
+
 TEST_F(BiasStats, BonusOnRaisesAnalysedAndExpected) {
     build({6, 1, 49}, {{1, 2, 3, 30, 31, 32, 5}, {1, 2, 3, 30, 31, 32, 40}});
     lowHigh.Recalc(h, 1);
