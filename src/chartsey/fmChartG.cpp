@@ -46,6 +46,7 @@ const tViewStates kViewDefaults[4] = {{true, false, true}, {true, true, true}, {
                                       {true, true, true}};
 const QString kInLastKey = QStringLiteral("G_InLast");
 const QString kDrawsKey = QStringLiteral("g_drawsUsed");
+constexpr int kMaxInLast = 1 << 20;
 
 QString centred(const QString& text) {
     return QStringLiteral("<p align=\"center\">") + text + QStringLiteral("</p>");
@@ -156,8 +157,9 @@ void TChartG::FormCreate() {
     Grid->show();
     peGraph1->hide();
     if (tConfigData* cfg = ConfigData()) {
-        fInLastDefault = cfg->GetInteger(kSection, kInLastKey, 5);
-        fInLast = cfg->GetInteger(HistoryBaseName(), kInLastKey, fInLastDefault);
+        // The dialog takes sizes from 1 up; a range holds at most about a million drawings.
+        fInLastDefault = cfg->GetIntegerIn(kSection, kInLastKey, 5, 1, kMaxInLast);
+        fInLast = cfg->GetIntegerIn(HistoryBaseName(), kInLastKey, fInLastDefault, 1, kMaxInLast);
         fDrawsUsed = std::clamp(cfg->GetInteger(kSection, kDrawsKey, 1), 1, 25);
         LowBiasColor0 = std::uint32_t(cfg->GetInteger(kSection, QStringLiteral("lowbiascolor0"), 0xFF0000));
         HiBiasColor0 = std::uint32_t(cfg->GetInteger(kSection, QStringLiteral("hibiascolor0"), 255));

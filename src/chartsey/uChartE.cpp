@@ -32,7 +32,7 @@ tChartEStats::tWindows tChartEStats::ParseWindows(const QString& text) {
         windows[std::size_t(i)] = ParseLooseInteger(parts[i].trimmed());
     windows[0] = 0;
     for (int i = 1; i < 4; ++i)
-        windows[std::size_t(i)] = std::max(1, windows[std::size_t(i)]);
+        windows[std::size_t(i)] = std::clamp(windows[std::size_t(i)], 1, kMaxWindow);
     return windows;
 }
 

@@ -22,7 +22,11 @@ public:
     // Entry 0 is the whole range, entries 1..3 the windows' lengths in drawings.
     using tWindows = std::array<int, 4>;
     static tWindows DefaultWindows() { return {0, 50, 25, 10}; }
-    // The stored "e_game_groups" text: fewer than four entries gives the defaults; windows read as at least 1.
+    // The longest window kept: the most drawings a range is expected to hold, so a window's expected hits
+    // stay far inside 32 bits.
+    static constexpr int kMaxWindow = 1 << 20;
+    // The stored "e_game_groups" text: fewer than four entries gives the defaults; windows read within
+    // 1..kMaxWindow.
     static tWindows ParseWindows(const QString& text);
     // The text stored back, entry 0 written as 0.
     static QString WindowsText(const tWindows& windows);
