@@ -203,6 +203,10 @@ void InstallCrashReport(const QString& folder, const QStringList& attachments) {
     std::set_terminate(onTerminate);
 }
 
+void ReportHandledFailure(const QString& what, const QString& detail) {
+    writeReport(what.toUtf8().constData(), detail.toUtf8().constData());
+}
+
 QString CrashReportPath() {
     return QFile::decodeName(g_report);
 }

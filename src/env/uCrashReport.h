@@ -13,5 +13,9 @@ inline constexpr char kCrashReportFile[] = "crashreport.txt";
 // process; a later call only changes the folder and the attachments. Attachments are copied as
 // "crashreport-<their file name>".
 void InstallCrashReport(const QString& folder, const QStringList& attachments);
+// Appends a report of a failure the program survived (an exception stopped at the event loop): what
+// failed, the message and the backtrace where it was stopped, with the attachments copied as for a crash.
+// Nothing before InstallCrashReport.
+void ReportHandledFailure(const QString& what, const QString& detail);
 // Where a report goes, '' before InstallCrashReport.
 QString CrashReportPath();

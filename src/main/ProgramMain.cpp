@@ -2,6 +2,7 @@
 #include "ProgramMain.h"
 
 #include "Announce.h"
+#include "RookvaleApp.h"
 #include "Clock.h"
 #include "CoreMessage.h"
 #include "DialogService.h"
@@ -66,7 +67,7 @@ void InstallStartupHooks(const QString& dataFolder) {
 }
 
 int RunRookvale(int argc, char** argv, const QString& dataFolder) {
-    QApplication app(argc, argv);
+    TRookvaleApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rookvale"));
 
     tSingleInstance instance(QCoreApplication::applicationFilePath());
