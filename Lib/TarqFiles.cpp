@@ -264,6 +264,28 @@ bool Savestring(const QString& fileName, const QByteArray& data, QString* cannot
     return false;
 }
 
+bool WriteFileAtomically(const QString& fileName, const QByteArray& data, QString* reason) {
+    // Unbuffered, so a failed write shows in write() itself; a buffered one would fail only in the flush
+    // at commit, after which the empty temporary file could still replace the target.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (reason) *reason = file.errorString();
+        return false;
+    }
+    errno = 0;
+    if (file.write(data) != data.size() || file.error() != QFileDevice::NoError) {
+        const int code = errno;
+        if (reason) *reason = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (file.commit()) return true;
+    const int code = errno;
+    if (reason) *reason = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
+    return false;
+}
+
 bool Savestring(const QString& fileName, const QString& text, QString* cannotCreate) {
     return Savestring(fileName, text.toUtf8(), cannotCreate);
 }

@@ -88,6 +88,10 @@ QString TextFromBytes(const QByteArray& bytes);
 bool Savestring(const QString& fileName, const QByteArray& data, QString* cannotCreate = nullptr);
 // The same for text, written as UTF-8.
 bool Savestring(const QString& fileName, const QString& text, QString* cannotCreate = nullptr);
+// Writes the bytes as the whole file through a temporary file renamed over it only when every byte was
+// written, so a full disk or a size limit leaves the old file whole. Shows nothing: the reason of a failure,
+// in the system's words, goes to reason when given, for the caller to tell.
+bool WriteFileAtomically(const QString& fileName, const QByteArray& data, QString* reason = nullptr);
 
 // How OpenFileStreamChecked opens a file.
 enum class tFileOpenMode {

@@ -6,6 +6,7 @@
 #include "uLogging.h"
 #include "uStrAccess.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
@@ -32,17 +33,9 @@ QString oneLine(QString s) {
     return s;
 }
 
-// Writes the text beside the file and renames it over the file, so a failure leaves the old file whole.
-// A failure goes to the log, not to a message box: the ini is written at shut-down too.
-bool saveAtomically(const QString& fileName, const QString& text) {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+// A failed write leaves the old file whole; the reason goes to reason when given.
+bool saveAtomically(const QString& fileName, const QString& text, QString* reason = nullptr) {
+    return WriteFileAtomically(fileName, text.toUtf8(), reason);
 }
 
 // The strict font form: the name before the first ",", then three numbers each after a ",".
@@ -353,8 +346,20 @@ bool tConfig::UpdateFile() {
             text += oneLine(e.key) + u'=' + oneLine(e.value) + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
-    if (saveAtomically(m_fileName, text)) return true;
-    LogFmt(QStringLiteral("Ini file %s could not be written"), {m_fileName});
+    QString reason;
+    if (saveAtomically(m_fileName, text, &reason)) {
+        m_failureShown = false;
+        return true;
+    }
+    LogFmt(QStringLiteral("Ini file %s could not be written: %s"), {m_fileName, reason});
+    // Once: the same file fails again at every later write (recent files, the write at close).
+    if (!m_failureShown) {
+        m_failureShown = true;
+        InfoMessage(QStringLiteral("Your settings could not be saved to\n%1\n(%2).\n\n"
+                                   "The file was left as it was; the settings changed since the program started "
+                                   "are not saved.")
+                        .arg(QDir::toNativeSeparators(m_fileName), reason));
+    }
     return false;
 }
 

@@ -65,7 +65,8 @@ public:
     // The section's keys, and its lines as key=value.
     QStringList ReadSection(const QString& section) const;
     QStringList ReadSectionValues(const QString& section) const;
-    // Writes the whole store to the file, atomically. A failure is logged; returns whether it was written.
+    // Writes the whole store to the file, atomically. A failure leaves the old file, is logged and is told
+    // to the user once (until a write succeeds again); returns whether it was written.
     virtual bool UpdateFile();
 
     // ---- Current section, flags ----
@@ -157,4 +158,5 @@ private:
     QString m_currentSection;
     bool m_modified = false;
     bool m_dropDefaults = false;
+    bool m_failureShown = false;
 };

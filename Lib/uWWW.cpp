@@ -267,6 +267,7 @@ void tAbstractWebAccess::SetDefaultLimits(const tTransferLimits& limits) {
 }
 
 bool tAbstractWebAccess::perform(Transfer& t) {
+    m_tooLarge = false;
     CURL* c = h(m_curl);
     t.curl = c;
     t.progress = &m_progress;
@@ -300,6 +301,7 @@ bool tAbstractWebAccess::perform(Transfer& t) {
     const auto rc = static_cast<CURLcode>(runRequest(t));
     m_busy = false;
     m_transferError.clear(); // a request refused meanwhile left its reason here
+    m_tooLarge = t.tooLarge;
     if (rc != CURLE_OK) {
         // A cancel from the progress callback is the user's, not a transfer failure.
         if (t.tooLarge)

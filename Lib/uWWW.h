@@ -67,6 +67,11 @@ public:
     // of time, speed or size, a body cut short), in the transfer library's words or ours; '' when it got
     // one (a missing file is an answer).
     QString TransferError() const { return m_transferError; }
+    // The last request got an answer, but its body is larger than this object accepts: the site was
+    // reached (TransferError() then says how large is allowed).
+    bool TooLarge() const { return m_tooLarge; }
+    // A transfer of this object is running (a window event asking for another one is refused).
+    bool Busy() const { return m_busy; }
     // The body is an HTML page that says "not found" (a server's stand-in for a missing file).
     static bool IsNotFoundPage(const QByteArray& body);
 
@@ -133,6 +138,7 @@ private:
     Transfer* m_running = nullptr;   // the request whose thread is running, and that thread
     std::thread* m_worker = nullptr;
     QString m_transferError;
+    bool m_tooLarge = false;
     tProgressCallback m_progress;
     tCancelQuery m_cancelQuery;
     tTransferLimits m_limits = DefaultLimits();

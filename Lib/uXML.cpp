@@ -30,6 +30,45 @@ bool writableUnquoted(const QString& value) {
                         [](QChar c) { return isBlankOrControl(c) || c == QLatin1Char('>'); });
 }
 
+// What the writer puts down must read back as the same document, so that a store saved once (a damaged
+// one too) reads back sound and saves again to the same bytes. The parser ends a tag at the first '>'
+// and a text at the next '<', and drops a text's trailing blanks and line breaks: such characters are
+// written so they cannot end anything (as their URL escapes, the texts being links), and what the parser
+// would drop is not written.
+QString writableText(QString text) {
+    text = withoutNul(std::move(text));
+    text.replace(QLatin1Char('<'), QLatin1String("%3C"));
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == QLatin1Char('\r') || text[end - 1] == QLatin1Char('\n') ||
+                       text[end - 1] == QLatin1Char(' ')))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+// Element and attribute names end at a blank or control character when read; an element's also at '<'
+// and '/', an attribute's at '='.
+QString writableName(const QString& name, bool attribute) {
+    QString out;
+    for (QChar c : name) {
+        if (isBlankOrControl(c) || c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('/') ||
+            c == QLatin1Char('='))
+            continue;
+        if (!attribute && out.isEmpty() && (c == QLatin1Char('!') || c == QLatin1Char('?'))) continue;
+        out += c;
+    }
+    return out;
+}
+
+QString writableValue(const QString& raw) {
+    QString value = withoutNul(raw);
+    value.replace(QLatin1Char('>'), QLatin1String("%3E"));
+    if (!value.contains(QLatin1Char('"'))) return QLatin1Char('"') + value + QLatin1Char('"');
+    if (writableUnquoted(value)) return value;
+    value.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 int lineOf(const QString& text, qsizetype pos) {
     return int(text.left(pos).count(QLatin1Char('\n'))) + 1;
 }
@@ -279,7 +318,13 @@ bool tXmlFile::LoadFromText(const QString& text) {
         if (tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!'))) continue;
 
         if (tag.startsWith(QLatin1Char('/'))) {
-            if (current && tag.mid(1).trimmed() == current->FName) {
+            // Only the blanks the writer could put there are trimmed: a name may end in other white space.
+            QStringView closing = QStringView(tag).mid(1);
+            while (!closing.isEmpty() && isBlankOrControl(closing.front()))
+                closing = closing.mid(1);
+            while (!closing.isEmpty() && isBlankOrControl(closing.back()))
+                closing.chop(1);
+            if (current && closing == current->FName) {
                 if (current == FRoot) rootClosed = true;
                 current = current->FParent;
                 --depth;
@@ -383,21 +428,24 @@ bool tXmlFile::LoadFromFile(const QString& fileName) {
 
 void tXmlFile::WriteNode(QString& out, const tXmlNode* node, int depth) const {
     const QString indent(2 * depth, QLatin1Char(' '));
-    if (depth > 0) out += kLineBreak;
-    out += indent + QLatin1Char('<') + node->FName;
-    const QString separator = node->FAttributes.size() > 1
-                                  ? kLineBreak + QString(2 * depth + 2, QLatin1Char(' '))
-                                  : QStringLiteral(" ");
+    QString name = writableName(node->FName, false);
+    if (name.isEmpty()) name = QStringLiteral("_");
+    QList<std::pair<QString, QString>> attributes;
     for (const tXmlAttribute& attribute : node->FAttributes) {
-        const QString value = withoutNul(attribute.Value);
-        out += separator + withoutNul(attribute.Name) + QLatin1Char('=');
-        out += value.contains(QLatin1Char('"')) ? value : QLatin1Char('"') + value + QLatin1Char('"');
+        const QString attributeName = writableName(attribute.Name, true);
+        if (!attributeName.isEmpty()) attributes.append({attributeName, writableValue(attribute.Value)});
     }
-    out += QLatin1Char('>') + withoutNul(node->FText);
+    if (depth > 0) out += kLineBreak;
+    out += indent + QLatin1Char('<') + name;
+    const QString separator =
+        attributes.size() > 1 ? kLineBreak + QString(2 * depth + 2, QLatin1Char(' ')) : QStringLiteral(" ");
+    for (const auto& [attributeName, value] : attributes)
+        out += separator + attributeName + QLatin1Char('=') + value;
+    out += QLatin1Char('>') + writableText(node->FText);
     for (const tXmlNode* child = node->FFirstChild; child; child = child->FNext)
         WriteNode(out, child, depth + 1);
-    if (node->FFirstChild || node->FAttributes.size() > 1) out += kLineBreak + indent;
-    out += QStringLiteral("</") + node->FName + QLatin1Char('>');
+    if (node->FFirstChild || attributes.size() > 1) out += kLineBreak + indent;
+    out += QStringLiteral("</") + name + QLatin1Char('>');
 }
 
 QString tXmlFile::SaveToText() const {

@@ -196,6 +196,14 @@ bool tMainRun::Prepare() {
     m_access->GetFile(RequestUrl() + QStringLiteral(".sig"), m_signature);
     if (m_signature.isEmpty()) {
         const QString why = m_access->TransferError();
+        if (m_access->TooLarge()) {
+            // The site answered: with a file too large to be a signature.
+            tell(QStringLiteral("%1 was not downloaded.\r\n\r\nThe installer's signature file %2.sig on the "
+                                "site is larger than the %3 bytes a signature file may have.")
+                     .arg(m_url, m_installerName)
+                     .arg(kMaxSignatureBytes));
+            return false;
+        }
         tell(why.isEmpty()
                  ? QStringLiteral("%1 was not downloaded.\r\n\r\nThe installer's signature file %2.sig could "
                                   "not be downloaded.")

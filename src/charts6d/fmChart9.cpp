@@ -173,7 +173,10 @@ void TChart9::FormDestroy() {
 
 bool TChart9::FormCloseQuery() {
     if (fSearch && fSearch->Searching()) {
+        // The search runs further down the stack and uses the form: it stops at its next step, and the
+        // close is done once it has returned.
         fSearch->CancelSearch();
+        fCloseWhenIdle = true;
         return false;
     }
     return true;
@@ -269,6 +272,14 @@ void TChart9::FillGrid() {
     if (fDeleteWhenIdle) {
         // Torn down while the search ran; nothing of the form is used after this.
         if (fSearchDepth == 0) deleteLater();
+        return;
+    }
+    if (fCloseWhenIdle) {
+        // Closed while the search ran: closed now that nothing of the search is on the stack.
+        if (fSearchDepth == 0) {
+            fCloseWhenIdle = false;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
         return;
     }
     // A request that came in during a search the user cancelled: served now.

@@ -31,7 +31,7 @@ public:
     void Recalc() override;
     void PrintChart(std::uint8_t showDialog) override;
     void tabset1Changed() override;
-    // Refused while a search runs; the refusal cancels the search.
+    // While a search runs: cancels it and closes the chart once the search has returned.
     bool FormCloseQuery() override;
     // No tab change while a search runs.
     bool TabChangeAllowed(int tab) override;
@@ -86,6 +86,8 @@ private:
     int fBestCount = DefaultBestCount;
     // Torn down while its search ran: the form deletes itself once the search has returned.
     bool fDeleteWhenIdle = false;
+    // Closed while its search ran: the form closes once the search has returned.
+    bool fCloseWhenIdle = false;
     int fSearchDepth = 0;
 };
 

@@ -28,6 +28,9 @@ QFont tahoma(int pixels, bool bold = false) {
 
 TProgressForm::TProgressForm(QWidget* owner) : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("ProgressForm"));
+    // A window of its own, but never one that keeps the program running: closing the main window during a
+    // search must still end the program (the search is cancelled by the charts closing).
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(tahoma(12));
     setAutoFillBackground(true);

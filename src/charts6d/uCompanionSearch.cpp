@@ -324,7 +324,7 @@ int tCompanionSearch::CountHits(int from, const tNumberSet128& set) {
 void tCompanionSearch::StoreSkipStats(const std::uint8_t* key) {
     const int i = m_store.IndexOfKey(key);
     if (i < 0) return;
-    const tSkipStats s = m_hitList.ComputeSkipStats();
+    const tDnrSkipStats s = m_hitList.ComputeSkipStats();
     tComboRecord r = m_store.ItemAt(i);
     r.SetGamesOut(s.gamesOut);
     r.SetLongestSkip(s.longestSkip);

@@ -20,8 +20,8 @@ void tDnrList::Clear() {
     m_count = 0;
 }
 
-tSkipStats tDnrList::ComputeSkipStats() {
-    tSkipStats s;
+tDnrSkipStats tDnrList::ComputeSkipStats() {
+    tDnrSkipStats s;
     const int h = m_count;
     if (h < 1) return s;
     s.hits = h;

@@ -5,14 +5,14 @@
 #include <vector>
 
 // hits, first hit (drawing number), games out, longest skip, average skip × 100, median skip × 100.
-struct tSkipStats {
+struct tDnrSkipStats {
     std::int32_t hits = 0;
     std::int32_t firstHit = 0;
     std::int32_t gamesOut = 0;
     std::int32_t longestSkip = 0;
     std::int32_t averageSkip100 = 0;
     std::int32_t medianSkip100 = 0;
-    bool operator==(const tSkipStats&) const = default;
+    bool operator==(const tDnrSkipStats&) const = default;
 };
 
 class tDnrList {
@@ -28,7 +28,7 @@ public:
     void Add(int drawing);
     void Clear();
     // The statistics of the drawings added; the list then holds the sorted skips. Nothing for an empty list.
-    tSkipStats ComputeSkipStats();
+    tDnrSkipStats ComputeSkipStats();
 
 private:
     int m_first;

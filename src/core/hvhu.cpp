@@ -56,21 +56,24 @@ tHvh::tDiskStamp tHvh::diskStampOf(const QString& fileName) {
     tDiskStamp stamp;
     struct stat st {};
     if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
-    stamp.size = st.st_size;
-    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     QFile file(fileName);
-    tHvhHeader header;
-    ZeroHeader(header);
-    if (file.open(QIODevice::ReadOnly)) file.read(reinterpret_cast<char*>(header.data()), kHvhHeaderSize);
-    stamp.checksum = HeaderChecksum(header);
+    if (!file.open(QIODevice::ReadOnly)) return stamp;
+    const QByteArray bytes = file.readAll();
+    stamp.size = bytes.size();
+    stamp.checksum = Crc32(bytes.constData(), bytes.size());
     stamp.known = true;
     return stamp;
 }
 
 bool tHvh::FileChangedOnDisk() const {
     if (!m_disk.known || m_fileName.isEmpty()) return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (qint64(st.st_size) != m_disk.size) return true;
+    // Only different content is a change: a new time alone (a touch, a copy, a backup tool) is none, and
+    // a change within the same time and size still shows.
     const tDiskStamp now = diskStampOf(m_fileName);
-    return now.known && !(now == m_disk);
+    return now.known && (now.size != m_disk.size || now.checksum != m_disk.checksum);
 }
 
 void tHvh::removeStaleSaveCopies() const {
@@ -449,6 +452,15 @@ void tHvh::Assign(const tHvh& other) {
 
 QString tHvh::BareFileName() const { return QFileInfo(m_fileName).completeBaseName().toLower(); }
 
+void tHvh::RestoreFileBinding(const tFileBinding& binding) {
+    m_fileName = binding.fileName;
+    m_disk = binding.disk;
+    m_temporary = binding.temporary;
+    m_readOnly = binding.readOnly;
+    // A failed save marks the history modified; what was saved before still matches its file.
+    SetModified(binding.modified);
+}
+
 void tHvh::SetTemporary(bool temporary) {
     m_temporary = temporary;
     if (temporary) m_readOnly = true;
@@ -456,7 +468,13 @@ void tHvh::SetTemporary(bool temporary) {
 
 bool tHvh::IsModified() const {
     if (!m_loaded) return false;
-    if (m_header != m_savedHeader) return true;
+    if (m_header != m_savedHeader) {
+        // The active range alone is no change to the file: it is written into the file only when the
+        // user asks for it (and saved at once then).
+        tHvhHeader rangeAside = m_header;
+        rangeAside.setWord(hvhoff::Range, m_savedHeader.word(hvhoff::Range));
+        if (rangeAside != m_savedHeader) return true;
+    }
     if (m_records.empty()) return false;
     return std::int64_t(BlockChecksum(m_records.data(), std::int64_t(m_records.size()))) != m_savedChecksum;
 }

@@ -60,8 +60,9 @@ public:
     bool SaveToFile(bool overwriteChanged = false);
     // The last save failed because the file on disk is no longer the one loaded.
     bool SaveConflict() const { return m_saveConflict; }
-    // Whether the file at the path differs from the one last loaded or saved here (size, modification
-    // time or the header's checksum); false when nothing is known of it or it is gone.
+    // Whether the file at the path differs in content from the one last loaded or saved here (its size or
+    // the checksum of its bytes; a new modification time alone is no change); false when nothing is known
+    // of it or it is gone.
     bool FileChangedOnDisk() const;
     bool SaveCopyAsEzh(const QString& target, bool overwrite) const;
     bool SaveCopyAsHvh(const QString& target) const;
@@ -72,6 +73,26 @@ public:
     // Takes the other history's header and drawings.
     void Assign(const tHvh& other);
 
+    // What identifies the file on disk as the one this object loaded or wrote.
+    struct tDiskStamp {
+        bool known = false;
+        qint64 size = -1;
+        std::uint32_t checksum = 0; // of the whole file's bytes
+    };
+    // The file the history belongs to: its path, what is known of it on disk, the temporary and read-only
+    // marks and whether the history is modified. A Save As that fails puts the old one back, so the next
+    // Save goes where it went before.
+    struct tFileBinding {
+        QString fileName;
+        tDiskStamp disk;
+        bool temporary = false;
+        bool readOnly = false;
+        bool modified = false;
+    };
+    tFileBinding FileBinding() const {
+        return {m_fileName, m_disk, m_temporary, m_readOnly, IsModified()};
+    }
+    void RestoreFileBinding(const tFileBinding& binding);
     // Another path is another file: what was known of the old one's state on disk no longer holds.
     void SetFileName(const QString& fileName) {
         if (fileName != m_fileName) m_disk = {};
@@ -301,14 +322,6 @@ private:
     void reportIncompleteTail() const;
     int sameDateAsLast() const;
     bool writeFile(const QByteArray& block);
-    // What identifies the file on disk as the one this object loaded or wrote.
-    struct tDiskStamp {
-        bool known = false;
-        qint64 size = -1;
-        qint64 modifiedNs = 0;
-        std::uint32_t checksum = 0;
-        bool operator==(const tDiskStamp&) const = default;
-    };
     static tDiskStamp diskStampOf(const QString& fileName);
     // Removes copies of this file that an interrupted save left beside it.
     void removeStaleSaveCopies() const;

@@ -130,7 +130,21 @@ int tHvh::NumberValidFrom(int i, int n) const {
     if (n > StructureHighest(m_header, k)) return m_rangeFirst;
     while (k > 0 && n <= StructureHighest(m_header, k - 1))
         --k;
-    return std::max(m_rangeFirst, firstOnOrAfter(StructurePackedStart(m_header, k)));
+    // The first structure covers every drawing before the next one starts, whatever its date.
+    if (k == 0 || m_count == 0) return m_rangeFirst;
+    i = std::clamp(i, 1, m_count);
+    // Drawing i is dated within structure k or later, so the answer never lies beyond it. Dates edited out
+    // of order (until the next save sorts them) defeat the binary search: its answer is used only when it
+    // is a true boundary before i, else the drawings up to i are searched in file order.
+    const tPackedDate start = StructurePackedStart(m_header, k);
+    const auto dateAt = [this](int j) { return hvhrec::date(DrawingRecord(j)); };
+    int from = firstOnOrAfter(start);
+    if (!(from <= i && dateAt(from) >= start && (from == 1 || dateAt(from - 1) < start))) {
+        from = 1;
+        while (from < i && dateAt(from) < start)
+            ++from;
+    }
+    return std::max(m_rangeFirst, from);
 }
 
 // --- Searching ---

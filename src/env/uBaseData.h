@@ -161,8 +161,9 @@ public:
     static QString AppTitle();
     // Evaluates the versions data: sets fAlertAvailable and UpgradeBuild; false without versions data.
     bool InternetChecks();
-    // InternetChecks when a start-up check is switched on, else false.
-    bool StartupInternetChecks();
+    // InternetChecks when a start-up check is switched on, else false; firstDownloads (the site's other
+    // files) run before, also when the checks are off. The whole counts as a running web check.
+    bool StartupInternetChecks(const std::function<void()>& firstDownloads = {});
     // A forced download of the versions file.
     void RefreshVersions();
     bool VersionsAvailable() const;
@@ -201,6 +202,9 @@ public:
     bool fWebChecking = false;
     // Says so and answers true when a check is running already.
     bool WebCheckRunning();
+    // After the refresh of a manual check: true, and the user told so, when the user cancelled the fetch
+    // or another check held the site's connection.
+    bool ManualFetchStopped(const QString& caption, const QString& cancelled);
     bool upgradeCheck(bool manual, int flag);
     void checkMessages(bool manual);
     QString UpgradeBuild;

@@ -31,6 +31,11 @@
 namespace {
 
 const QString kMessageCaption = QStringLiteral("Check for Message from Halvern");
+const QString kCheckRunning =
+    QStringLiteral("The Halvern web site is being checked right now. Please try again in a moment.");
+const QString kDamagedVersions =
+    QStringLiteral("The Halvern web site answered, but the file it sent is damaged. Please try again later. If "
+                   "this problem persists please contact Halvern by phone or email.");
 const QString kAbbrevWebPath = QStringLiteral("/update/hvh/abbrev.dat");
 const QString kRemoteSupportWebPath = QStringLiteral("/exes/teamviewer11.exe");
 
@@ -149,18 +154,33 @@ bool TBaseData::InternetChecks() {
     return available;
 }
 
-bool TBaseData::StartupInternetChecks() {
-    if (!(CheckVersion() || CheckNews()) || fWebChecking) return false;
+bool TBaseData::StartupInternetChecks(const std::function<void()>& firstDownloads) {
+    if (fWebChecking) return false;
+    // The site's other files are fetched under the same flag: a manual check asked for meanwhile is told
+    // that a check runs, instead of being refused by the busy connection.
     const tRunningFlag running(fWebChecking);
+    if (firstDownloads) firstDownloads();
+    if (!(CheckVersion() || CheckNews())) return false;
     return InternetChecks();
 }
 
 bool TBaseData::WebCheckRunning() {
     if (!fWebChecking) return false;
-    ui::dialogs().information(AppTitle(),
-                              QStringLiteral("The Halvern web site is being checked right now. Please try again "
-                                             "in a moment."),
-                              MainForm);
+    ui::dialogs().information(AppTitle(), kCheckRunning, MainForm);
+    return true;
+}
+
+bool TBaseData::ManualFetchStopped(const QString& caption, const QString& cancelled) {
+    if (!Versions) return false;
+    QString text;
+    if (Versions->LastFetch() == ThvVers::tFetch::Cancelled)
+        text = cancelled;
+    else if (Versions->LastFetch() == ThvVers::tFetch::Busy)
+        text = kCheckRunning;
+    else
+        return false;
+    ui::dialogs().information(caption, text, MainForm);
+    LogFmt(QStringLiteral("Web check stopped: %s"), {text});
     return true;
 }
 
@@ -181,12 +201,17 @@ bool TBaseData::UpgradeCheck(bool manual, int flag) {
 }
 
 bool TBaseData::upgradeCheck(bool manual, int flag) {
-    if (manual) RefreshVersions();
+    if (manual) {
+        RefreshVersions();
+        if (ManualFetchStopped(AppTitle(), QStringLiteral("The check for a new version was cancelled."))) return false;
+    }
     InternetChecks();
     if (!VersionsAvailable()) {
-        const QString text = QStringLiteral(
-            "Unable to access the Internet or the Halvern web site. Please try again later. If this problem "
-            "persists please contact Halvern by phone or email.");
+        const QString text =
+            Versions && Versions->LastFetch() == ThvVers::tFetch::Damaged
+                ? kDamagedVersions
+                : QStringLiteral("Unable to access the Internet or the Halvern web site. Please try again later. "
+                                 "If this problem persists please contact Halvern by phone or email.");
         ui::dialogs().information(AppTitle(), text, MainForm);
         LogFmt(QStringLiteral("UpgradeCheck.error exit: %s"), {text});
         return false;
@@ -239,16 +264,20 @@ void TBaseData::CheckMessages(bool manual) {
 }
 
 void TBaseData::checkMessages(bool manual) {
-    if (manual) RefreshVersions();
+    if (manual) {
+        RefreshVersions();
+        if (ManualFetchStopped(kMessageCaption, QStringLiteral("The check for messages was cancelled."))) return;
+    }
     InternetChecks();
     if (!VersionsAvailable()) {
         if (manual)
             ui::dialogs().information(
                 kMessageCaption,
-                QStringLiteral(
-                    "Unable to access the Internet or the Halvern web site. If you are sure you are "
-                    "connected to the Internet please try again later. If this problem persists "
-                    "please advise Halvern of this problem via email."),
+                Versions && Versions->LastFetch() == ThvVers::tFetch::Damaged
+                    ? kDamagedVersions
+                    : QStringLiteral("Unable to access the Internet or the Halvern web site. If you are sure you "
+                                     "are connected to the Internet please try again later. If this problem "
+                                     "persists please advise Halvern of this problem via email."),
                 MainForm);
         return;
     }

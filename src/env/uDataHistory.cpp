@@ -191,8 +191,13 @@ bool tConfigData::ResolveSaveConflict() {
         info.dir().filePath(info.completeBaseName() + QStringLiteral("-1.") + info.suffix()), filter, MainForm);
     if (chosen.isEmpty() || chosen == h.FileName()) return false;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QLatin1Char('.') + info.suffix();
+    // The history keeps its old name unless the file is written under the new one.
+    const tHvh::tFileBinding before = h.FileBinding();
     h.SetFileName(chosen);
-    return h.SaveToFile() || ReportSaveFailure();
+    if (h.SaveToFile()) return true;
+    ReportSaveFailure();
+    h.RestoreFileBinding(before);
+    return false;
 }
 
 void tConfigData::KeepNewerTwinDrawings(const QString& twinPath) {

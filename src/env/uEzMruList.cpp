@@ -62,21 +62,53 @@ QString tmrulist::Item(int i) const {
     return i < 0 || i >= Count() ? QString() : fItems[i];
 }
 
+// The list is one ini value of entries separated by ",". An entry that holds a "," or a '"' (or blanks at
+// its ends, which the ini would lose) is written in double quotes, a '"' in it doubled; others are written
+// as they are, so lists written before quoting existed read as they always did.
 void tmrulist::SetCommaText(const QString& text) {
     fItems.clear();
     fModified = true;
-    if (text.isEmpty()) return;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
     // A trailing comma ends the last entry rather than starting an empty one.
-    QStringList parts = text.split(QLatin1Char(','));
-    if (text.endsWith(QLatin1Char(','))) parts.removeLast();
-    for (const QString& p : parts) {
-        if (Count() >= fMaximum) break;
-        fItems << p;
+    while (i < n && Count() < fMaximum) {
+        QString entry;
+        if (text[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        entry += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                entry += text[i++];
+            }
+            // Anything between the closing quote and the next comma belongs to no entry.
+            const qsizetype comma = text.indexOf(QLatin1Char(','), i);
+            i = comma < 0 ? n : comma + 1;
+        } else {
+            const qsizetype comma = text.indexOf(QLatin1Char(','), i);
+            entry = text.mid(i, comma < 0 ? -1 : comma - i);
+            i = comma < 0 ? n : comma + 1;
+        }
+        fItems << entry;
     }
 }
 
 QString tmrulist::CommaText() const {
-    return fItems.join(QLatin1Char(','));
+    QStringList parts;
+    for (const QString& item : fItems) {
+        const bool quote = item.contains(QLatin1Char(',')) || item.contains(QLatin1Char('"')) ||
+                           (!item.isEmpty() && (item.front().isSpace() || item.back().isSpace()));
+        parts << (quote ? QLatin1Char('"') + QString(item).replace(QLatin1String("\""), QLatin1String("\"\""))
+                              + QLatin1Char('"')
+                        : item);
+    }
+    return parts.join(QLatin1Char(','));
 }
 
 void tmrulist::Save() {

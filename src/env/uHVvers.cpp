@@ -256,9 +256,14 @@ QByteArray ThvVers::DownloadVersionsFile(bool forced, bool fetch) {
     if (fetch && (forced || fStale)) {
         const QByteArray disk = bytes;
         bytes.clear();
-        fFetchTried = true;
+        fFetchTried = !fWww->Busy();
         fWww->SetMaxContentBytes(kMaxDataFileBytes);
-        if (forced) {
+        fLastFetch = tFetch::Failed;
+        if (fWww->Busy()) {
+            // Asked for from a window event while another transfer of the site runs: that one goes on.
+            fLastFetch = tFetch::Busy;
+            note += QStringLiteral(" Another transfer is running.");
+        } else if (forced) {
             // Asked for by the user: shown with its progress and a Cancel button.
             bool cancelled = false;
             fetchWithProgress(QStringLiteral("Checking the Halvern web site"), fUrl, 0, bytes, cancelled,
@@ -266,16 +271,33 @@ QByteArray ThvVers::DownloadVersionsFile(bool forced, bool fetch) {
                                QStringLiteral("Hvvers.Refresh.Progress.init"),
                                QStringLiteral("Hvvers.Refresh.Progress.show"),
                                QStringLiteral("Hvvers.Refresh.fww.getfile")});
-            if (cancelled) note += QStringLiteral(" Cancelled.");
+            if (cancelled) {
+                fLastFetch = tFetch::Cancelled;
+                note += QStringLiteral(" Cancelled.");
+            }
         } else {
             fWww->GetFile(fUrl, bytes);
         }
         if (bytes.isEmpty() && !fWww->TransferError().isEmpty())
             note += QStringLiteral(" (%1)").arg(fWww->TransferError());
-        if (!bytes.isEmpty()) {
+        QString text;
+        QString damage = bytes.isEmpty() ? QString() : DecodeVersions(bytes, text);
+        if (!bytes.isEmpty() && damage.isEmpty() && !SectionsOf(text).valid)
+            damage = QStringLiteral("its sections are missing");
+        if (!damage.isEmpty()) {
+            // Checked before it is stored: a damaged download never replaces a good copy, and without a
+            // copy it is read (and its damage told) but not kept.
+            fLastFetch = tFetch::Damaged;
+            note += QStringLiteral(" The downloaded file is damaged (%1) and was not saved.").arg(damage);
+            if (!disk.isEmpty()) {
+                bytes = disk;
+                note += QStringLiteral(" Download file restored");
+            }
+        } else if (!bytes.isEmpty()) {
             SaveToDisk(bytes);
             fDiskDate = platform::clock().now();
             fDownloaded = true;
+            fLastFetch = tFetch::Downloaded;
             note += QStringLiteral(" New File Downloaded and saved (%1).").arg(PathForDisplay(fDiskCopy));
         } else {
             note += QStringLiteral(" Version file download failed.");
@@ -294,27 +316,10 @@ void ThvVers::LoadFile(bool forced, bool fetch) {
     // Cleared only now: the download lets the window handle events, which may read the data meanwhile.
     ClearData();
     QString error;
-    if (bytes.isEmpty()) {
+    if (bytes.isEmpty())
         error = QStringLiteral("No file: %1.").arg(fUrl);
-    } else if (bytes.size() < 12 || !bytes.startsWith("#ZAV")) {
-        error = kNotCorrectFormat;
-    } else {
+    else if ((error = DecodeVersions(bytes, fText)).isEmpty())
         fHeader = bytes.left(12);
-        bytes.remove(0, 12);
-        const std::uint32_t field = HexToCard(QString::fromLatin1(fHeader.mid(4, 8)), 8);
-        if (field == 0) {
-            Log(QStringLiteral("LoadFile: Data not compressed"));
-            fText = TextFromBytes(bytes);
-        } else {
-            Log(QStringLiteral("LoadFile: decompress"));
-            const qint64 expected = field ^ kLengthMask;
-            const QByteArray text = InflateZlib(bytes.constData(), bytes.size(), expected);
-            if (text.size() != expected)
-                error = QStringLiteral("Error decompressing file %1.").arg(UrlFileName(fUrl));
-            else
-                fText = TextFromBytes(text);
-        }
-    }
     if (!error.isEmpty()) {
         fText.clear();
         SetError(error);
@@ -326,28 +331,56 @@ void ThvVers::LoadFile(bool forced, bool fetch) {
     Log(QStringLiteral("LoadFile.InitializeData"));
 }
 
-QString ThvVers::NextSection(qsizetype& pos, bool join) const {
-    const qsizetype first = lineEnd(fText, pos);
-    QString section = fText.mid(pos, first - pos);
-    pos = skipLineBreaks(fText, first);
-    while (pos < fText.size() && fText[pos] != QLatin1Char('[')) {
-        const qsizetype end = lineEnd(fText, pos);
-        section += fText.mid(pos, end - pos);
+QString ThvVers::DecodeVersions(const QByteArray& bytes, QString& text) const {
+    text.clear();
+    if (bytes.size() < 12 || !bytes.startsWith("#ZAV")) return kNotCorrectFormat;
+    const QByteArray body = bytes.mid(12);
+    const std::uint32_t field = HexToCard(QString::fromLatin1(bytes.mid(4, 8)), 8);
+    if (field == 0) {
+        Log(QStringLiteral("LoadFile: Data not compressed"));
+        text = TextFromBytes(body);
+        return {};
+    }
+    Log(QStringLiteral("LoadFile: decompress"));
+    const qint64 expected = field ^ kLengthMask;
+    const QByteArray inflated = InflateZlib(body.constData(), body.size(), expected);
+    if (inflated.size() != expected) return QStringLiteral("Error decompressing file %1.").arg(UrlFileName(fUrl));
+    text = TextFromBytes(inflated);
+    return {};
+}
+
+QString ThvVers::NextSection(const QString& text, qsizetype& pos, bool join) {
+    const qsizetype first = lineEnd(text, pos);
+    QString section = text.mid(pos, first - pos);
+    pos = skipLineBreaks(text, first);
+    while (pos < text.size() && text[pos] != QLatin1Char('[')) {
+        const qsizetype end = lineEnd(text, pos);
+        section += text.mid(pos, end - pos);
         if (join) section += QLatin1Char(';');
-        pos = skipLineBreaks(fText, end);
+        pos = skipLineBreaks(text, end);
     }
     return section;
 }
 
-void ThvVers::InitializeData() {
+ThvVers::tSections ThvVers::SectionsOf(const QString& text) {
+    tSections s;
     qsizetype pos = 0;
-    fEntries = NextSection(pos, true);
-    fEntriesLower = fEntries.toLower();
-    NextSection(pos, false);
-    fAlerts = NextSection(pos, true);
-    fSection4 = NextSection(pos, true).toLower();
+    s.entries = NextSection(text, pos, true);
+    NextSection(text, pos, false);
+    s.alerts = NextSection(text, pos, true);
+    s.fourth = NextSection(text, pos, true).toLower();
     const QLatin1Char open('[');
-    fValid = fEntries.startsWith(open) && fAlerts.startsWith(open) && fSection4.startsWith(open);
+    s.valid = s.entries.startsWith(open) && s.alerts.startsWith(open) && s.fourth.startsWith(open);
+    return s;
+}
+
+void ThvVers::InitializeData() {
+    const tSections s = SectionsOf(fText);
+    fEntries = s.entries;
+    fEntriesLower = fEntries.toLower();
+    fAlerts = s.alerts;
+    fSection4 = s.fourth;
+    fValid = s.valid;
 }
 
 // ---- Upgrade entries -----------------------------------------------------------------------------------

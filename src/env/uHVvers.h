@@ -70,6 +70,9 @@ public:
     const QString& Address() const { return fUrl; }
     bool VersionsAvailable() const { return fValid; }
     bool Downloaded() const { return fDownloaded; }
+    // How the last fetch of the versions file ended; the checks tell the user in these terms.
+    enum class tFetch { NotAsked, Downloaded, Failed, Cancelled, Busy, Damaged };
+    tFetch LastFetch() const { return fLastFetch; }
     const QString& LastError() const { return fError; }
     // The error of the last WebGetFile, kept apart from the versions data's validity.
     const QString& LastWebError() const { return fWebError; }
@@ -151,7 +154,16 @@ private:
     QByteArray LoadFromDisk();
     void SaveToDisk(const QByteArray& bytes);
     void InitializeData();
-    QString NextSection(qsizetype& pos, bool join) const;
+    // The text of a versions file as served (header, then plain or compressed text); what is wrong with it
+    // when it cannot be read, '' when it can.
+    QString DecodeVersions(const QByteArray& bytes, QString& text) const;
+    static QString NextSection(const QString& text, qsizetype& pos, bool join);
+    // The first, third and fourth sections, and whether all three are there.
+    struct tSections {
+        QString entries, alerts, fourth;
+        bool valid = false;
+    };
+    static tSections SectionsOf(const QString& text);
     void ListAlerts();
     // Fetches url into content with a progress window; cancelled tells whether the user stopped it.
     // The log texts name the caller's steps: window created, started, shown, fetch begun.
@@ -185,6 +197,7 @@ private:
     bool fFetchTried = false; // a download of the versions file was tried in this run
     QDateTime fDiskDate;
     bool fDownloaded = false;
+    tFetch fLastFetch = tFetch::NotAsked;
     QByteArray fHeader;
     QString fText;
     QString fEntries;

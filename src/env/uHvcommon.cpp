@@ -142,11 +142,14 @@ QString tHvcommon::IniPath() {
     return path;
 }
 
-void tHvcommon::NoteWriteFailure(bool ok) {
+void tHvcommon::NoteWriteFailure(const env::tProfileIni& ini, bool ok) {
     if (ok || fWriteFailureLogged) return;
+    // Once: every later write to the same file fails the same way.
     fWriteFailureLogged = true;
-    LogFmt(QStringLiteral("hvcommon: cannot write %s - changes to it are lost."),
-           {PathForDisplay(FoundIniPath)});
+    LogFmt(QStringLiteral("hvcommon: cannot write %s - changes to it are lost."), {PathForDisplay(ini.Path())});
+    InfoMessage(QStringLiteral("The shared settings could not be saved to\n%1\n(%2)."
+                               "\n\nThe file was left as it was; changes to it are not saved.")
+                    .arg(QDir::toNativeSeparators(ini.Path()), ini.LastError()));
 }
 
 QString tHvcommon::ReadString(const QString& section, const QString& key, const QString& def) {
@@ -168,7 +171,7 @@ void tHvcommon::WriteStringDef(const QString& section, const QString& key, const
                                const QString& def) {
     if (value != def) {
         env::tProfileIni ini(IniPath());
-        NoteWriteFailure(ini.WriteString(section, key, value));
+        NoteWriteFailure(ini, ini.WriteString(section, key, value));
     } else {
         DeleteKey(section, key);
     }
@@ -189,7 +192,7 @@ void tHvcommon::WriteIntegerDef(const QString& section, const QString& key, int 
 void tHvcommon::DeleteKey(const QString& section, const QString& key) {
     if (isMainSection(section)) return;
     env::tProfileIni ini(IniPath());
-    NoteWriteFailure(ini.DeleteKey(section, key, true));
+    NoteWriteFailure(ini, ini.DeleteKey(section, key, true));
 }
 
 QString tHvcommon::GetHvhDir() {
@@ -340,12 +343,12 @@ void tHvcommon::CleanHVcommon() {
             const QString line = lines[i].trimmed();
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             if (eq >= 0 && eq == line.size() - 1)
-                NoteWriteFailure(ini.DeleteKey(sections[s], line.left(eq).trimmed(), false));
+                NoteWriteFailure(ini, ini.DeleteKey(sections[s], line.left(eq).trimmed(), false));
             else
                 ++kept;
         }
         if (kept == 0) {
-            NoteWriteFailure(ini.EraseSection(sections[s]));
+            NoteWriteFailure(ini, ini.EraseSection(sections[s]));
             ++erased;
         }
     }

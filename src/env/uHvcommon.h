@@ -81,7 +81,7 @@ public:
 private:
     QString CommonIniFolder() const;
     void CleanHVcommon();
-    void NoteWriteFailure(bool ok);
+    void NoteWriteFailure(const env::tProfileIni& ini, bool ok);
 
     QString fCommonDocsDir;
     bool fWriteFailureLogged = false;

@@ -1,8 +1,9 @@
 // Direct access to an ini file on disk, read afresh and saved atomically at every change.
 #include "uProfileIni.h"
 
+#include "TarqFiles.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace env {
@@ -104,18 +105,13 @@ QStringList tProfileIni::ReadLines() const {
 }
 
 bool tProfileIni::WriteLines(const QStringList& lines) {
-    QSaveFile f(fPath);
-    if (!f.open(QIODevice::WriteOnly)) return false;
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    fLastError.clear();
+    return WriteFileAtomically(fPath, bytes, &fLastError);
 }
 
 QString tProfileIni::ReadString(const QString& section, const QString& key, const QString& def) const {

@@ -31,10 +31,14 @@ public:
     // Whole-file helpers used by the owners of the file.
     bool Exists() const;
     QStringList ReadLines() const;
+    // Replaces the file atomically: a failed write leaves it as it was.
     bool WriteLines(const QStringList& lines);
+    // The system's reason why the last write failed.
+    const QString& LastError() const { return fLastError; }
 
 private:
     QString fPath;
+    QString fLastError;
 };
 
 } // namespace env

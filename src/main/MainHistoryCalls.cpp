@@ -52,8 +52,7 @@ QString GetWebLink(tConfigData& cfg, const QString& bareName) {
 }
 
 void StartupInternetChecks(tConfigData& cfg) {
-    cfg.UpdateHvhLinks();
-    cfg.StartupInternetChecks();
+    cfg.StartupInternetChecks([&cfg] { cfg.UpdateHvhLinks(); });
 }
 
 } // namespace mainhist

@@ -947,10 +947,14 @@ bool THvhPropForm::ValidateProperties() {
         return fail(QStringLiteral("Invalid Filename: The name cannot hold a folder (\"/\" or \"\\\")."));
     const QString key = FileLocationKey(fileName);
     const QString location = ProperCase(edLocation->text().trimmed());
-    if (key.size() < 2 || key.size() > 3 || !allLetters(key))
+    if (key.size() < 2 || key.size() > 3 || !allLetters(key)) {
+        // The rule is for naming a new game: a history that already has its name (the shipped demos, a
+        // file named by hand) keeps it, and its name stands for no location to ask about.
+        if (fHvh.IsLoaded() && fileName.compare(fHvh.BareFileName(), Qt::CaseInsensitive) == 0) return true;
         return fail(QStringLiteral(
             "Invalid Filename: Name must be two or three letters, followed by the word keno or "
             "at least one digit."));
+    }
     QString question, caption;
     if (fAbbrev->HasEntry(key)) {
         const QString stored = fAbbrev->NameOf(key);

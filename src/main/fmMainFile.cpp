@@ -135,11 +135,17 @@ void TEvzeltMainForm::acSaveAsExecute() {
     if (chosen.isEmpty() || chosen == fHvh->FileName()) return;
     const QString ext = ezh ? QStringLiteral(".ezh") : QStringLiteral(".hvh");
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += ext;
+    // The window takes the new name only once the file is written there: after a failure (reported by
+    // the save) the next Save and Export go where they went before.
+    const tHvh::tFileBinding before = fHvh->FileBinding();
     fHvh->SetFileName(chosen);
     fHvh->SetTemporary(false);
     fHvh->SetReadOnly(false);
-    mainhist::SaveHvh(*cfg);
-    acShowUnfiltered->setVisible(false);
+    if (mainhist::SaveHvh(*cfg)) {
+        acShowUnfiltered->setVisible(false);
+    } else if (fHvh->FileName() == chosen) {
+        fHvh->RestoreFileBinding(before);
+    }
     RefreshHistory(fHvh->IsModified());
 }
 

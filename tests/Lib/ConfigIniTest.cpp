@@ -1,4 +1,5 @@
 // Tests of the ini layer: line access, the repair pass, typed values, setters, fonts, bounds, bad files.
+#include "TarqFiles.h"
 #include "TestFiles.h"
 #include "cnfigini.h"
 #include "uLogging.h"
@@ -375,6 +376,32 @@ TEST_F(IniTest, UnreadableOrUnwritableIniGivesDefaults) {
     }
     EXPECT_TRUE(QFileInfo(path("folder.ini")).isDir());
     EXPECT_EQ(readAll(path("file")), QByteArray("x"));
+}
+
+// A full disk: the write fails part-way. The old file stays whole, no temporary file is left, and the
+// user is told once in words, with the file and the system's reason, however often the store is written.
+TEST_F(IniTest, FailedWriteKeepsTheOldFileAndSaysSoOnce) {
+    const QByteArray old = "[main]\r\nkept=a value long enough to need more than the limit\r\n\r\n";
+    writeAll(path(), old);
+    QStringList shown;
+    SetInfoMessageHandler([&shown](const QString&, const QString& text) { shown << text; });
+    bool ok = true;
+    {
+        auto c = std::make_unique<tConfig>(path());
+        c->SetString(QStringLiteral("main"), QStringLiteral("new"), QStringLiteral("value"), QString());
+        testsupport::FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.active());
+        ok = c->UpdateFile();
+        c.reset(); // the write at close fails the same way
+    }
+    SetInfoMessageHandler(nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readAll(path()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("rook.ini")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Your settings could not be saved to\n%1\n(File too large)")
+                                        .arg(path())))
+        << shown[0].toStdString();
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 struct SkipCase {
     int first, last;
     std::vector<int> hits;
-    tSkipStats expected; // hits, first hit, games out, longest, average × 100, median × 100
+    tDnrSkipStats expected; // hits, first hit, games out, longest, average × 100, median × 100
 };
 
 TEST(DnrList, SkipStatistics) {
@@ -33,7 +33,7 @@ TEST(DnrList, ClearAndCapacity) {
     EXPECT_THROW(list.Add(3), std::range_error);
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(list.ComputeSkipStats(), tSkipStats{});
+    EXPECT_EQ(list.ComputeSkipStats(), tDnrSkipStats{});
     list.Add(2);
     EXPECT_EQ(list.ComputeSkipStats().gamesOut, 1);
 }

@@ -8,6 +8,7 @@
 #include "fmChart9.h"
 #include "fmHitWith.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace charttest;
 
@@ -255,23 +257,28 @@ TEST_F(Chart9Test, TheBestCountKeepsAtMostThatManyAndIsRefusedDuringASearch) {
     EXPECT_EQ(chart->BestCount(), 11);
 }
 
-TEST_F(Chart9Test, ClosingDuringASearchCancelsItAndKeepsTheChart) {
+TEST_F(Chart9Test, ClosingDuringASearchCancelsItAndClosesTheChartAfterIt) {
     game({"6/49", 6, 0, 49}, 200);
     TChart9* chart = open9();
+    QPointer<TChart9> alive(chart);
     bool closed = true;
+    int searches = log.started;
     onMessages = [&](c9::FakeProgress&) {
         if (closed) closed = chart->close();
         // Neither a tab change.
         chart->tabset1->setCurrentIndex(3);
     };
     chart->tabset1->setCurrentIndex(1);
+    // The close waits for the search, which stops at once and starts nothing after it.
     EXPECT_FALSE(closed);
     EXPECT_TRUE(chart->Search()->LastSearchCancelled());
-    EXPECT_TRUE(cfg->IsChartOpen(9));
+    EXPECT_EQ(log.started, searches + 1);
     EXPECT_EQ(chart->tabset1->currentIndex(), 1);
     onMessages = nullptr;
-    EXPECT_TRUE(chart->close());
+    QCoreApplication::processEvents();
     EXPECT_FALSE(cfg->IsChartOpen(9));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(Chart9Test, ARangeChangeGivesOneSearchAndOneMoreWhenASearchRuns) {
@@ -339,6 +346,31 @@ TEST_F(Chart9Test, ClosingEveryChartFromInsideASearchFreesTheChartOnlyAfterIt) {
     };
     closings = 0;
     alive = open9();
+    EXPECT_FALSE(cfg->IsChartOpen(9));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+// Quitting during a search with the real progress window: the main window closes every chart from inside
+// the search and then itself. No window may be left that keeps the program running (the program then stays
+// without a window), and the chart goes once its cancelled search has returned.
+TEST_F(Chart9Test, QuittingDuringASearchLeavesNoWindowThatKeepsTheProgramRunning) {
+    TChart9::ProgressFactory() = nullptr;
+    game({"6/49", 6, 0, 49}, 300);
+    main->show();
+    QStringList keepers;
+    bool quitDone = false;
+    QTimer::singleShot(0, main.get(), [&] {
+        cfg->CloseAllCharts();
+        main->close();
+        quitDone = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->parentWidget() && w->testAttribute(Qt::WA_QuitOnClose))
+                keepers << w->objectName();
+    });
+    QPointer<TChart9> alive(open9());
+    ASSERT_TRUE(quitDone);
+    EXPECT_EQ(keepers, QStringList());
     EXPECT_FALSE(cfg->IsChartOpen(9));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());

@@ -191,3 +191,69 @@ TEST(HvhInfo, CheckedUrlAcceptsOnlyWebAddresses) {
 }
 
 } // namespace
+
+namespace {
+
+// A damaged store keeps what can be read, and what it saves reads back sound and saves again to the same
+// bytes: the damage is not written back, and no form is saved that reads as damaged the next time.
+struct DamagedStore {
+    const char* what;
+    QByteArray bytes;
+    const char* file; // a history whose first link must survive, or nullptr
+    const char* link;
+};
+
+class DamagedStoreTest : public ::testing::TestWithParam<DamagedStore> {};
+
+TEST_P(DamagedStoreTest, SavesWhatReadsBackTheSame) {
+    const DamagedStore& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hvhinfo.xml");
+    writeAll(path, c.bytes);
+    THvhInfo damaged(path);
+    if (c.file) {
+        EXPECT_EQ(damaged.LinkAt(c.file, 0), c.link);
+    }
+    ASSERT_TRUE(damaged.Save());
+    const QByteArray saved = readAll(path);
+
+    THvhInfo again(path);
+    EXPECT_TRUE(again.LoadError().isEmpty()) << again.LoadError().toStdString() << "\n" << saved.toStdString();
+    if (c.file) {
+        EXPECT_EQ(again.LinkAt(c.file, 0), c.link);
+    }
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(readAll(path), saved);
+}
+
+const DamagedStore kDamagedStores[] = {
+    {"a name of a no-break space, not closed", "<hvhinfo><\xA0>", nullptr, nullptr},
+    {"a name ending in white space beyond ASCII", "<hvhinfo><file\xE2\x80\x83>x</file\xE2\x80\x83></hvhinfo>",
+     nullptr, nullptr},
+    {"truncated", "<hvhinfo>\r\n  <file>fl0536\r\n    <link>https://a.example/</link>\r\n  </fi", "fl0536",
+     "https://a.example/"},
+    {"a quote not closed", "<hvhinfo><file browser=\"a b>nylotto<link>https://n.example/</link></file></hvhinfo>",
+     "nylotto", "https://n.example/"},
+    {"a value holding quotes", "<hvhinfo><file b=x\"y\" c=\"d\">n</file></hvhinfo>", nullptr, nullptr},
+    {"the same file twice, in two cases",
+     "<hvhinfo><file>ga</file><file>GA<link>https://g.example/</link></file></hvhinfo>", "ga",
+     "https://g.example/"},
+    {"a self-closed element followed by text", "<hvhinfo><file/>ga<link>https://g.example/</link></hvhinfo>",
+     nullptr, nullptr},
+    {"an empty tag, an unclosed one and junk", "<hvhinfo><><file>x</file><</hvhinfo>junk", nullptr, nullptr},
+    {"texts ending in a tab and a blank", "<hvhinfo><file>a\t<link>https://a.example/ </link></file></hvhinfo>",
+     "a\t", "https://a.example/"},
+    {"attributes without names or values", "<hvhinfo =1 a= b=2 b=3><file c=>x</file></hvhinfo>", nullptr, nullptr},
+    {"a comment not closed", "<hvhinfo><!--c--><file>x<!-- open", nullptr, nullptr},
+    {"declarations", "<?xml version=\"1.0\"?><!DOCTYPE x><hvhinfo><file>x</file></hvhinfo>", nullptr, nullptr},
+    {"binary", QByteArray("\x00\x01<\xff\xfe", 5), nullptr, nullptr},
+    {"nested too deeply", "<hvhinfo>" + QByteArray("<a>").repeated(400), nullptr, nullptr},
+    {"a link store of another layout", "<html><body><file>x</file></body></html>", nullptr, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, DamagedStoreTest, ::testing::ValuesIn(kDamagedStores),
+                         [](const ::testing::TestParamInfo<DamagedStore>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+} // namespace

@@ -149,6 +149,30 @@ TEST(HvhRange, HighestNumbersAcrossAStructureChange) {
     EXPECT_EQ(h.NumberValidFrom(3, 55), 2) << "not valid at drawing 3";
 }
 
+// Dates edited out of order stay so until the next save sorts them: the drawing from which a number is
+// valid never lies beyond the drawing asked about (no negative games out).
+TEST(HvhRange, NumberValidFromWithDatesOutOfOrder) {
+    tHvh h;
+    makeChanging(h, 10, 6);
+    h.SetRangeStart(1);
+    // Drawing 2 moved past the change, drawing 8 before it.
+    h.SetDrawingDate(2, h.DrawingDate(9));
+    h.SetDrawingDate(8, h.DrawingDate(1));
+    EXPECT_EQ(h.NumberValidFrom(2, 55), 2);
+    EXPECT_EQ(h.NumberValidFrom(2, 20), 1);
+    EXPECT_EQ(h.NumberValidFrom(8, 20), 1);
+    for (int i = 1; i <= 10; ++i)
+        for (int n : {20, 49, 55, 59}) {
+            const int from = h.NumberValidFrom(i, n);
+            EXPECT_GE(from, 1) << i << " " << n;
+            EXPECT_LE(from, i) << i << " " << n;
+        }
+    // In date order again, the answer is the structure's first drawing.
+    h.SetDrawingDate(2, h.DrawingDate(1).addDays(7));
+    h.SetDrawingDate(8, h.DrawingDate(7).addDays(7));
+    EXPECT_EQ(h.NumberValidFrom(10, 55), 6);
+}
+
 TEST(HvhRange, ExpectedHitsSumOverStructures) {
     tHvh h;
     makeChanging(h, 10, 6);

@@ -576,6 +576,39 @@ TEST_F(HvhTest, ASaveNeverOverwritesAFileChangedSinceItWasLoaded) {
     EXPECT_TRUE(three.SaveToFile());
 }
 
+// A new time on an unchanged file (a touch, a copy, a backup tool) is no change on disk: the save goes
+// through without the conflict a real change gets.
+TEST_F(HvhTest, ATouchedButUnchangedFileIsNoConflict) {
+    const Game game;
+    saved("touched.ezh", game, fixture::series(game, 5, QDate(2024, 1, 1), 3));
+    tHvh h;
+    ASSERT_TRUE(h.LoadFromFile(path("touched.ezh")));
+    {
+        QFile f(path("touched.ezh"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    EXPECT_FALSE(h.FileChangedOnDisk());
+    h.DeleteDrawing(1);
+    EXPECT_TRUE(h.SaveToFile());
+    EXPECT_FALSE(h.SaveConflict());
+}
+
+// The active range alone is no change to the file: the history is not modified by it, and stays so
+// after the range is stored in the header and the file saved.
+TEST_F(HvhTest, ARangeChangeAloneLeavesTheHistoryUnmodified) {
+    const Game game;
+    saved("range.ezh", game, fixture::series(game, 8, QDate(2024, 1, 1), 3));
+    tHvh h;
+    ASSERT_TRUE(h.LoadFromFile(path("range.ezh")));
+    for (int start : {3, -4, 1}) {
+        h.SetRangeStart(start);
+        EXPECT_FALSE(h.IsModified()) << start;
+    }
+    h.SetGameName(QStringLiteral("Renamed"));
+    EXPECT_TRUE(h.IsModified()) << "any other header change still counts";
+}
+
 TEST_F(HvhTest, OpenAndSaveRemoveStaleCopiesOfTheirOwnFileOnly) {
     const Game game;
     saved("game.ezh", game, fixture::series(game, 3, QDate(2024, 1, 1), 3));

@@ -404,7 +404,8 @@ TEST_F(Downloader, TheWindowShowsFirstAndShortOrOversizedDownloadsFailLoudly) {
     const Case cases[] = {
         {"cut.cut", "did not arrive whole", true},
         {"huge.bin", "more than the 1048576 bytes", false},
-        {"bigsig.bin", "larger than", false},
+        // The site answered: the message says what it sent, not that it could not be reached.
+        {"bigsig.bin", "signature file bigsig.bin.sig on the site is larger than the 16384 bytes", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -317,6 +317,29 @@ TEST_F(CurrentHistoryTest, HistoryArgumentIsTheFileWithoutSwitchesOrQuotes) {
 
 // ---- Recent-file lists ------------------------------------------------------------------------------------
 
+// Any path survives the list's round trip through the ini, commas and quotes too; a list written before
+// (entries joined by ",") reads as it always did.
+TEST_F(CurrentHistoryTest, RecentListsKeepPathsWithCommasAndQuotes) {
+    const QStringList paths = {QStringLiteral("/h/games, old/ab0001.hvh"), QStringLiteral("/h/\"q\"/b,c.hvh"),
+                               QStringLiteral("/h/plain.hvh"), QStringLiteral("/h/ends in blank /x.hvh")};
+    touch(root + QStringLiteral("r.ini"), "[mru_list]\r\nhvhmru=/h/A.hvh,b,\r\n");
+    {
+        tConfig ini(root + QStringLiteral("r.ini"));
+        tEZmruList mru(&ini, 11, false, QStringLiteral("mru_list"));
+        EXPECT_EQ(mru.GetItem(0), QStringLiteral("/h/A.hvh"));
+        EXPECT_EQ(mru.GetItem(1), QStringLiteral("b"));
+        EXPECT_EQ(mru.HvhList().Count(), 2);
+        for (qsizetype i = paths.size() - 1; i >= 0; --i)
+            mru.HvhList().Add(paths[i]);
+    }
+    tConfig ini(root + QStringLiteral("r.ini"));
+    tEZmruList mru(&ini, 11, false, QStringLiteral("mru_list"));
+    ASSERT_EQ(mru.HvhList().Count(), 6);
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(mru.GetItem(i), paths[i]);
+    EXPECT_EQ(mru.GetItem(4), QStringLiteral("/h/A.hvh"));
+}
+
 // The lists keep full paths (an older list's bare name gives way to the path of its file) and the menu
 // shows the bare names.
 TEST_F(CurrentHistoryTest, RecentListsKeepElevenPerKindAndShowTheCurrentKindsInTheMenu) {

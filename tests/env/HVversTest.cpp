@@ -164,6 +164,38 @@ TEST_F(HVversTest, TheSiteIsAskedAtMostDailyAlwaysWhenForcedAndTheDiskCopyServes
     EXPECT_EQ(vers->FindEntry("abc"), 6);
 }
 
+// A damaged download is found before it is stored: it never replaces a good disk copy, which serves
+// instead, and without a copy nothing is stored.
+TEST_F(HVversTest, ADamagedDownloadIsNeverStored) {
+    QByteArray noise(ThvVers::kMaxDataFileBytes - 12, 'n');
+    const struct {
+        const char* what;
+        QByteArray file;
+    } damaged[] = {
+        {"damaged stream", versionsFile(kSections, true).left(40)},
+        {"sections missing", versionsFile("[x=up]\r\nabc=1\r\n", false)},
+        {"4 MB of noise", "#ZAV00000000" + noise},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        QFile::remove(shared() + "hvvers.dat");
+        publish("exes/hvvers.dat", d.file);
+        EXPECT_FALSE(open()->VersionsAvailable());
+        EXPECT_FALSE(QFileInfo::exists(shared() + "hvvers.dat"));
+
+        publishVersions(kSections, true);
+        ASSERT_TRUE(open()->Downloaded());
+        const QByteArray good = envtest::readAll(shared() + "hvvers.dat");
+        clock.advanceMs(24 * 3600 * 1000); // stale: the site is asked again
+        publish("exes/hvvers.dat", d.file);
+        const auto vers = open();
+        EXPECT_FALSE(vers->Downloaded());
+        EXPECT_TRUE(vers->VersionsAvailable());
+        EXPECT_EQ(vers->FindEntry("abc"), 6);
+        EXPECT_EQ(envtest::readAll(shared() + "hvvers.dat"), good);
+    }
+}
+
 TEST_F(HVversTest, EntriesGiveTheirFieldsAndKeysMatchWholeNames) {
     publishVersions("[x=up]\r\nabc=1.0.0.0,2.0.0.0,2.0,abc_setup.exe\r\nbc=3.0.0.0,4.0.0.0,4.0,bc.exe\r\n"
                     "[s=s]\r\n[a=m]\r\n[f=f]\r\n");

@@ -2,6 +2,8 @@
 #include "EnvFixture.h"
 #include "FakeClock.h"
 #include "TarqDates.h"
+#include "TarqFiles.h"
+#include "TestFiles.h"
 #include "uHvcommon.h"
 
 #include <functional>
@@ -263,6 +265,28 @@ TEST_F(HvcommonTest, UnusableFileGivesDefaultsAndIsLogged) {
     EXPECT_EQ(h.ReadPicks(QStringLiteral("fl0653")), QString());
     EXPECT_EQ(h.ReadWeights(QStringLiteral("fl0653")), QStringLiteral("1,1,1,1,1,1,1"));
     EXPECT_TRUE(envtest::logTexts(logPath).filter(QStringLiteral("cannot write")).size() == 1);
+}
+
+// A full disk: the shared file keeps what it held, and the user is told once, in words, for every write
+// that fails after it.
+TEST_F(HvcommonTest, AFailedWriteKeepsTheFileAndIsToldOnce) {
+    writeShared("padding=" + QByteArray(200, 'p') + "\r\n");
+    const QByteArray before = readAll(sharedIniPath());
+    QStringList shown;
+    SetInfoMessageHandler([&shown](const QString&, const QString& text) { shown << text; });
+    {
+        tHvcommon h(false);
+        testsupport::FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active());
+        h.WritePicks(QStringLiteral("fl0653"), QStringLiteral("1,2"));
+        h.WritePicks(QStringLiteral("tx0554"), QStringLiteral("3,4"));
+    }
+    SetInfoMessageHandler(nullptr);
+    EXPECT_EQ(readAll(sharedIniPath()), before);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The shared settings could not be saved to\n%1\n(File too large)")
+                                        .arg(sharedIniPath())))
+        << shown[0].toStdString();
 }
 
 } // namespace

@@ -193,12 +193,48 @@ TEST_F(InternetChecksTest, AManualCheckShowsItsProgressAndCancelEndsItAgainstASi
         shown = true;
         QTimer::singleShot(300, &form, [&form] { form.findChild<QPushButton*>("btnCancel")->click(); });
     };
-    dialogs().expectMessage("Unable to access the Internet");
+    // The user's own Cancel is told as such, not as a site that could not be reached.
+    dialogs().expectMessage("The check for a new version was cancelled.");
     testsupport::EventWatch watch;
     EXPECT_FALSE(cfg.UpgradeCheck(true, 1));
     EXPECT_TRUE(shown);
     EXPECT_LE(watch.seconds(), 5);
     EXPECT_TRUE(watch.eventsFlowed()) << watch.longest << " ms without events";
+}
+
+// A manual check asked for while another transfer of the site runs is told that a check runs: during the
+// start-up check's first downloads, and from inside any other transfer of the site's connection.
+TEST_F(InternetChecksTest, AManualCheckDuringAnotherIsToldThatOneRuns) {
+    tConfigData& cfg = open();
+    publish("update/hvh/hvhinfo.xml", "<hvhinfo></hvhinfo>");
+    {
+        QFile web(site->filePath("update/hvh/hvhinfo.xml"));
+        ASSERT_TRUE(web.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(web.setFileTime(QDateTime::currentDateTime().addDays(2), QFileDevice::FileModificationTime));
+    }
+    int shown = 0;
+    cfg.Versions->OnProgressShown = [&](TdlProgressForm&) {
+        if (shown++ > 0) return;
+        cfg.UpgradeCheck(true, 1);
+        cfg.CheckMessages(true);
+    };
+    dialogs().expectMessage("being checked right now").expectMessage("being checked right now");
+    cfg.StartupInternetChecks([&cfg] { cfg.UpdateHvhLinks(); });
+    dialogs().verifyAndClear();
+    EXPECT_EQ(shown, 1);
+
+    tVersOptions options = cfg.VersionsOptions();
+    options.CAFile = testsupport::testPki().caFile;
+    options.FetchOnOpen = false;
+    cfg.Versions = std::make_unique<ThvVers>(server->address("_/silent"), options);
+    cfg.Versions->OnProgressShown = [&cfg](TdlProgressForm& form) {
+        QTimer::singleShot(200, &form, [&cfg, &form] {
+            cfg.CheckMessages(true);
+            form.findChild<QPushButton*>("btnCancel")->click();
+        });
+    };
+    dialogs().expectMessage("being checked right now");
+    cfg.RefreshVersions();
 }
 
 TEST_F(InternetChecksTest, AcceptedUpgradeStartsTheVerifiedInstallerAndRecordsTheDay) {

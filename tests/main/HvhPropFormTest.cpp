@@ -185,6 +185,28 @@ INSTANTIATE_TEST_SUITE_P(
             true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A history whose name the rule for new games would refuse (the shipped demos) keeps its name: its
+// properties save, and its name adds nothing to the abbreviation table. A new name is still checked.
+TEST_F(HvhPropFormTest, AnExistingNameOutsideTheRuleSavesItsProperties) {
+    tHvh& h = open(QStringLiteral("demo649.hvh"), 3, [](tHvh& x) { x.SetAutosortDrawings(true); });
+    const QString table = abbrevText();
+    EXPECT_TRUE(run([&](QDialog& d) {
+        child<QCheckBox>(d, "cbAutosort")->setChecked(false);
+        click(d, "BtnSave");
+    }));
+    tHvh onDisk;
+    ASSERT_TRUE(onDisk.LoadFromFile(h.FileName()));
+    EXPECT_FALSE(onDisk.AutosortDrawings());
+    EXPECT_EQ(abbrevText(), table);
+
+    EXPECT_FALSE(run([&](QDialog& d) {
+        child<QLineEdit>(d, "edFileName")->setText(QStringLiteral("demo650"));
+        testsupport::dialogs().expectMessage(QStringLiteral("Invalid Filename: Name must be two or three"));
+        click(d, "BtnSave");
+        d.reject();
+    }));
+}
+
 TEST_F(HvhPropFormTest, NewLettersWithTheirLocationSaveUnderTheNewName) {
     open(QStringLiteral("fl0649.hvh"), 3);
     EXPECT_TRUE(run([&](QDialog& d) {

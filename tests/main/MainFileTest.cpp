@@ -15,12 +15,14 @@
 #include "uStateAbbrev.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,6 +225,48 @@ TEST_F(MainFileTest, SaveAsToTheSamePathSavesNothingAndAFilteredCopyGoesToSaveAs
     EXPECT_EQ(drawingsIn(hist + QStringLiteral("game3-1.hvh")), 3);
 }
 
+// A Save As that cannot write the new file (its folder cannot exist, or the disk is full) says why and
+// changes nothing: the history keeps its name, its state and its file, and the next Save goes there.
+TEST_F(MainFileTest, AFailedSaveAsKeepsTheOldName) {
+    writeFile(root + QStringLiteral("plain"), "x");
+    const QString home = hist + QStringLiteral("game3.hvh");
+    struct Case {
+        const char* name;
+        QString target;
+        bool modified;
+        rlim_t limit; // 0: none
+    };
+    const Case cases[] = {
+        {"no such folder, modified", root + QStringLiteral("plain/ga1.hvh"), true, 0},
+        {"no such folder, unmodified", root + QStringLiteral("plain/ga1.hvh"), false, 0},
+        {"full disk", root + QStringLiteral("ga2.hvh"), true, 100},
+    };
+    TEvzeltMainForm& f = start();
+    tHvh& h = *f.Hvh();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.modified) h.DeleteDrawing(1);
+        const int count = h.DrawingCount();
+        testsupport::dialogs().expectSaveFile(c.target);
+        testsupport::dialogs().expectMessage(QStringLiteral("The history was not saved to\n") + c.target);
+        {
+            std::optional<testsupport::FileSizeLimit> limit;
+            if (c.limit) limit.emplace(c.limit);
+            f.acSaveAsExecute();
+        }
+        testsupport::dialogs().verifyAndClear();
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+        EXPECT_EQ(h.FileName(), home);
+        EXPECT_EQ(h.IsModified(), c.modified);
+        EXPECT_TRUE(f.windowTitle().contains(QStringLiteral("game3"))) << f.windowTitle().toStdString();
+        // Save writes the file the history came from.
+        if (c.modified) {
+            EXPECT_TRUE(f.acSaveHistoryExecute());
+            EXPECT_EQ(drawingsIn(home), count);
+        }
+    }
+}
+
 // A history keeps the path it was opened from or saved to. Opened from another folder it is not modified;
 // after Save As into a folder of the user's choice, Save and the properties dialog's Save write the chosen
 // file and nothing lands in the history folder. Recent Files reopens a history of a third folder, and a
@@ -423,6 +467,29 @@ TEST_F(MainFileTest, RangeDialogSetsTheActiveRange) {
     testsupport::dialogs().expectForm(QStringLiteral("Range - "), [](QDialog& d) { d.reject(); });
     action("acRange")->trigger();
     EXPECT_EQ(f.Hvh()->RangeFirst(), 2);
+}
+
+// A range set without "Save Starting Draw in file" changes nothing in the file: the history is not
+// modified, and closing the window asks nothing.
+TEST_F(MainFileTest, ARangeNotSavedInTheFileLeavesTheHistoryUnmodified) {
+    TEvzeltMainForm& f = start();
+    f.show();
+    const QByteArray before = testsupport::readAll(f.Hvh()->FileName());
+    testsupport::dialogs().expectForm(QStringLiteral("Range - "), [&](QDialog& d) {
+        auto* start = d.findChild<QLineEdit*>(QStringLiteral("edStart"));
+        start->setText(QStringLiteral("3"));
+        emit start->editingFinished();
+        auto* save = d.findChild<QCheckBox*>(QStringLiteral("cbSaveRange"));
+        ASSERT_NE(save, nullptr);
+        save->setChecked(false);
+        d.findChild<QAction*>(QStringLiteral("acOK"))->trigger();
+    });
+    action("acRange")->trigger();
+    testsupport::dialogs().verifyAndClear();
+    EXPECT_EQ(f.Hvh()->RangeFirst(), 3);
+    EXPECT_FALSE(f.Hvh()->IsModified());
+    EXPECT_TRUE(f.close()); // no save question is scripted: one would fail the test
+    EXPECT_EQ(testsupport::readAll(hist + QStringLiteral("game3.hvh")), before);
 }
 
 } // namespace
