@@ -94,9 +94,7 @@ TChartB::TChartB() {
     Grid->OnGetCellBorder = [this](int col, int row, ui::CellBorder& border) { cellBorder(col, row, border); };
     Grid->OnGetHint = [this](int col, int row) { return GridHint(col, row); };
     Grid->OnClickCell = [this](int col, int row) { GridClickCell(col, row); };
-    Grid->OnDblClickCell = [this](int col, int row) {
-        if (tabset1->currentIndex() == 2) GridClickCell(col, row);
-    };
+    Grid->OnDblClickCell = [this](int col, int row) { GridClickCellB2(col, row); };
 }
 
 // ---- Creation and teardown ------------------------------------------------------------------------------
@@ -531,7 +529,7 @@ QString TChartB::drawingCell(int d) const {
 QString TChartB::displayText(int col, int row) const {
     if (!fFilled || !fStats.Ready()) return {};
     switch (tabset1->currentIndex()) {
-    case 0: return textB(col, row);
+    case 0: return GridGetDisplTextB(col, row);
     case 1: return textB1(col, row);
     case 2: return textB2(col, row);
     case 4: return textB4(col, row);
@@ -539,7 +537,7 @@ QString TChartB::displayText(int col, int row) const {
     }
 }
 
-QString TChartB::textB(int col, int row) const {
+QString TChartB::GridGetDisplTextB(int col, int row) const {
     const tHvh* h = History();
     const int N = fStats.ShortInLast, N75 = fStats.LongInLast, range = std::max(1, h->RangeCount());
     if (row == 0) {
@@ -742,7 +740,11 @@ void TChartB::cellLook(int col, int row, ui::CellLook& look) const {
 void TChartB::GridClickCell(int col, int row) {
     if (!fFilled) return;
     const int tab = tabset1->currentIndex();
-    if (tab <= 2 && row == 0) {
+    if (tab == 2) {
+        GridClickCellB2(col, row);
+        return;
+    }
+    if (tab <= 1 && row == 0) {
         if (col < 0 || col > (tab == 0 ? 8 : 6)) return;
         int& c = fSortCol[std::size_t(tab)];
         int& d = fSortDir[std::size_t(tab)];
@@ -754,13 +756,31 @@ void TChartB::GridClickCell(int col, int row) {
         Grid->Invalidate();
         return;
     }
-    if ((tab == 2 || tab == 4) && row >= 1) {
-        int& last = tab == 2 ? RowClickedB2 : RowClickedB4;
-        fHighlightOn = row == last ? !fHighlightOn : true;
+    if (tab == 4 && row >= 1) {
+        fHighlightOn = row == RowClickedB4 ? !fHighlightOn : true;
         fHighlightRow = row;
-        last = row;
+        RowClickedB4 = row;
         Grid->Invalidate();
     }
+}
+
+void TChartB::GridClickCellB2(int col, int row) {
+    if (!fFilled || tabset1->currentIndex() != 2) return;
+    if (row == 0) {
+        if (col < 0 || col > 6) return;
+        int& c = fSortCol[2];
+        int& d = fSortDir[2];
+        if (c == col)
+            d = -d;
+        else
+            c = col, d = 1;
+        sortTab(2);
+    } else if (row >= 1) {
+        fHighlightOn = row == RowClickedB2 ? !fHighlightOn : true;
+        fHighlightRow = row;
+        RowClickedB2 = row;
+    }
+    Grid->Invalidate();
 }
 
 // ---- Hints ----------------------------------------------------------------------------------------------

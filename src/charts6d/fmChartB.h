@@ -48,6 +48,11 @@ public:
 
     // ---- Grid events ----
     void GridClickCell(int col, int row);
+    // Tab B2: a heading of columns 0 to 6 sorts by it; a data row switches the highlight to it, or off
+    // when it is the row clicked last.
+    void GridClickCellB2(int col, int row);
+    // The cell texts of tab B.
+    QString GridGetDisplTextB(int col, int row) const;
     QString GridHint(int col, int row) const;
     QString ProjectionText() const;
     // The highlighted row of tabs B2 and B4; -1 when the highlight is off.
@@ -80,7 +85,6 @@ private:
     void sortTab(int tab);
     QFont measureFont() const;
     QString displayText(int col, int row) const;
-    QString textB(int col, int row) const;
     QString textB1(int col, int row) const;
     QString textB2(int col, int row) const;
     QString textB4(int col, int row) const;

@@ -280,6 +280,13 @@ void TChartC::FillTracker() {
     }
     Grid->EndUpdate();
     showGrid();
+    // The tracker opens on the newest drawing of the range, wherever the sort put its row.
+    const tHvh* h = History();
+    const auto newest = h ? std::find(fDrawOrder.begin(), fDrawOrder.end(), h->RangeLast()) : fDrawOrder.end();
+    if (newest != fDrawOrder.end()) {
+        const int row = Grid->FirstDataRow() + int(newest - fDrawOrder.begin());
+        Grid->SetCursor(Grid->FixedCols(), row);
+    }
 }
 
 void TChartC::FillAnalysis() {

@@ -99,7 +99,7 @@ std::vector<int> tChart8Stats::GraphOrder(int v, bool descending) const {
     return order;
 }
 
-std::vector<int> tChart8Stats::partnersByCount(int r) const {
+std::vector<int> tChart8Stats::SortPartnerKeys(int r) const {
     std::vector<int> order(std::size_t(std::max(0, m_highest)));
     for (int x = 1; x <= m_highest; ++x)
         order[std::size_t(x - 1)] = x;
@@ -109,7 +109,7 @@ std::vector<int> tChart8Stats::partnersByCount(int r) const {
 
 std::vector<tPartnerGroup> tChart8Stats::MostPartners(int r) const {
     std::vector<tPartnerGroup> groups;
-    for (int x : partnersByCount(r)) {
+    for (int x : SortPartnerKeys(r)) {
         const int c = Count(r, x);
         if (c == 0) break;
         if (groups.empty() || groups.back().count != c) {
@@ -125,7 +125,7 @@ std::vector<tPartnerGroup> tChart8Stats::LeastPartners(int r) const {
     const std::vector<tPartnerGroup> most = MostPartners(r);
     const int boundary = most.empty() ? 0 : most.back().count;
     std::vector<tPartnerGroup> groups; // smallest count first while collecting
-    const std::vector<int> order = partnersByCount(r);
+    const std::vector<int> order = SortPartnerKeys(r);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const int c = Count(r, *it);
         if (c == 0) continue;

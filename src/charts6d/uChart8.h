@@ -49,11 +49,12 @@ public:
     // A cell of tab 8b: "<b>05</b><sub> 7</sub>, (<b>01</b>,<b>09</b>)<sub> 6</sub>"; groups of 11 or
     // more partners other than MOST's first show only their size, "(12 Nrs)".
     QString GroupsText(int r, const std::vector<tPartnerGroup>& groups, bool most) const;
+    // Partners of r by count, most first, equal counts in number order (r itself among them): the order
+    // both columns of tab 8b take their groups from.
+    std::vector<int> SortPartnerKeys(int r) const;
 
 private:
     static bool in(int n) { return n >= 0 && n <= kMaxNumber; }
-    // Partners of r by count, most first, equal counts in number order (r itself among them).
-    std::vector<int> partnersByCount(int r) const;
 
     std::array<std::array<std::int32_t, kMaxNumber + 1>, kMaxNumber + 1> m_count{};
     std::array<std::array<std::int32_t, kMaxNumber + 1>, kMaxNumber + 1> m_last{};

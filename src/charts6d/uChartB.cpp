@@ -106,12 +106,12 @@ void tChartBStats::Recalc(const tHvh& history, const THitStats& hits) {
     m_rangeFirst = history.RangeFirst();
     m_rangeLast = history.RangeLast();
     if (history.DrawingCount() == 0 || m_rangeFirst < 1 || m_rangeLast < m_rangeFirst) return;
-    gamesOutReport(history);
+    GamesOutReport(history);
     inLastAndWindows(history);
     m_ready = true;
 }
 
-void tChartBStats::gamesOutReport(const tHvh& history) {
+void tChartBStats::GamesOutReport(const tHvh& history) {
     const int first = m_rangeFirst, count = m_rangeLast - m_rangeFirst + 1;
     const int n = history.NumbersPerDrawing();
     const int p1 = history.FirstPositionInUse(), p2 = history.LastPositionInUse();

@@ -105,7 +105,7 @@ public:
 
 private:
     void clear();
-    void gamesOutReport(const tHvh& history);
+    void GamesOutReport(const tHvh& history);
     void inLastAndWindows(const tHvh& history);
 
     std::vector<std::vector<std::int32_t>> m_countTimes; // per row t, by count u

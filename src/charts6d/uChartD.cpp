@@ -188,9 +188,13 @@ void tChartDStats::countFollowers(const tHvh& h, int first, int last) {
     m_testDraw = last - std::max(m_skips, 0);
     const auto [p1, p2] = h.AnalysedPositions();
     const int count = std::min(p2 - p1 + 1, kTotalColumn - 1);
-    if (count <= 0 || m_testDraw < first) return;
+    if (count <= 0) return;
 
-    const std::uint8_t* test = h.DrawingRecord(m_testDraw) + hvhrec::Numbers + p1 - 1;
+    // The test drawing's columns stand even when it lies before the range start (a short range with
+    // skips): the grid then shows its numbers over empty counts. Without such a drawing they stay empty.
+    std::array<std::uint8_t, kTotalColumn> none{};
+    const bool exists = m_testDraw >= 1 && m_testDraw <= h.DrawingCount();
+    const std::uint8_t* test = exists ? h.DrawingRecord(m_testDraw) + hvhrec::Numbers + p1 - 1 : none.data();
     std::array<std::uint32_t, 256> columnsOf{};
     for (int c = 1; c <= count; ++c) {
         const int t = test[c - 1];
@@ -201,9 +205,10 @@ void tChartDStats::countFollowers(const tHvh& h, int first, int last) {
     // With the bonus numbers analysed beside the main ones, the test drawing's empty bonus positions get
     // no column.
     m_testColumns = count;
-    if (h.BonusMode() == bmIncluded)
+    if (exists && h.BonusMode() == bmIncluded)
         for (int p = h.NumbersPerDrawing() + 1; p <= p2; ++p)
             if (test[p - p1] == 0) --m_testColumns;
+    if (m_testDraw < first) return;
 
     // Per number: how many test columns it stands in (high half) and those columns' bits.
     std::array<std::uint64_t, 256> entries{};

@@ -95,6 +95,15 @@ TChartE::TChartE() {
                 [this, i] { BiasColorClick(i); });
     connect(BtnAltNum, &QToolButton::clicked, this, [this] { popNrsUsed->popup(QCursor::pos()); });
     connect(udAltNum, &QSpinBox::valueChanged, this, [this] { udAltNumClick(); });
+    // The button pops up the group sizes; the kit's number-pad action (never enabled here) would keep it
+    // disabled and overwrite its caption.
+    btnNumber->setDefaultAction(nullptr);
+    btnNumber->removeAction(acPickNumber);
+    btnNumber->setEnabled(true);
+    btnNumber->setToolTip(QStringLiteral(
+        "Click to change the number of NUMBERS in each group to the default or an exact-fit size (if any exist) "
+        "or USE CUSTOM GROUP to make your own."));
+    udNumber->setToolTip(QStringLiteral("Click the up or down arrows to change the number-group size."));
     connect(btnNumber, &QToolButton::clicked, this, [this] {
         if (fGroups.Current().Menu) fGroups.Current().Menu->popup(QCursor::pos());
     });
@@ -278,7 +287,8 @@ void TChartE::FillGrid() {
         udNumber->setRange(1, std::max(1, set.HighestNumber));
         udNumber->setValue(set.GroupSize);
     }
-    btnNumber->setText(QString::number(set.GroupSize));
+    btnNumber->setText(Fmt(QStringLiteral("Group Size: %d"), {set.GroupSize}));
+    btnNumber->adjustSize();
     btnNumber->show();
     udNumber->show();
     BtnAltNum->hide();

@@ -331,16 +331,17 @@ QString TChartL::GridGetDisplText(int col, int row) const {
         switch (col) {
         case 3: {
             const int size = Grid->CellFont().pointSize() * 4 / 5;
+            // An empty position (0) stands where it is, as "00", and each number carries the gap to its
+            // own next number, so the small numbers shown add up to TOT even when a 0 is among them.
             QString text;
-            std::size_t gi = 0;
             const auto& nrs = gaps.numbers;
             for (std::size_t i = 0; i < nrs.size(); ++i) {
-                if (nrs[i] == 0) continue;
                 text += QString::asprintf("%.2d", nrs[i]);
-                if (i + 1 < nrs.size() && nrs[i + 1] != 0 && gi < gaps.gaps.size())
+                const int gap = i + 1 < nrs.size() && nrs[i + 1] != 0 ? nrs[i + 1] - nrs[i] - 1 : -1;
+                if (gap >= 0)
                     text += QStringLiteral("<font color=\"clnavy\" size=\"%1\"><sup>-%2-</sup></font>")
                                 .arg(size)
-                                .arg(QString::asprintf("%.2d", gaps.gaps[gi++]));
+                                .arg(QString::asprintf("%.2d", gap));
             }
             return text;
         }

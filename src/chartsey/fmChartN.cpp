@@ -97,7 +97,7 @@ void TChartN::Recalc() {
 }
 
 void TChartN::rebuildOrder() {
-    fNumberOrder = fStats.Order(fSortColumn, fSortColumn == 0 ? 1 : fSortDirection, H0());
+    fNumberOrder = fStats.Order(fSortColumn, fSortDirection, H0());
 }
 
 void TChartN::SortByColumn(int c) {

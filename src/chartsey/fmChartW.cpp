@@ -37,6 +37,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 TChartW* ChartWForm = nullptr;
 
@@ -197,6 +199,12 @@ TChartW::TChartW() {
     Grid->OnSelectCell = [](int, int) { return false; };
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The two halves share the width by their stretch alone; the minimum widths (setMinimumWidths) keep
+    // a narrow window from squeezing the controls or the group test below what shows them whole.
+    pnLeft->setSizePolicy(QSizePolicy::Ignored, pnLeft->sizePolicy().verticalPolicy());
+    Grid->setSizePolicy(QSizePolicy::Ignored, Grid->sizePolicy().verticalPolicy());
+    // The columns follow the grid's own width, which the layout settles after the form's resize.
+    Grid->viewport()->installEventFilter(this);
 }
 
 // ---- Creation and teardown --------------------------------------------------------------------------------
@@ -425,15 +433,32 @@ void TChartW::FillGrid() {
     LayoutGrid();
     LoadColWidths();
     fGridBuilt = true;
+    setMinimumWidths();
     g.Invalidate();
 }
 
 void TChartW::LayoutGrid() {
-    const int width = Grid->viewport()->width();
+    // Inside the frame: the viewport leaves out the fixed column, which the shares include.
+    const int width = Grid->contentsRect().width();
     const int first = width * 30 / 100;
     Grid->SetColWidth(0, first);
     Grid->SetColWidth(1, (width - first) / 2);
     Grid->SetColWidth(2, (width - first) / 2);
+}
+
+void TChartW::setMinimumWidths() {
+    edCount->setMinimumWidth(0);
+    edCount->setMinimumWidth(edCount->sizeHint().width());
+    pnLeft->setMinimumWidth(pnLeft->minimumSizeHint().width());
+    // The grid's client width at which every heading fits its column's share (LayoutGrid) and the title
+    // fits the three together; a few pixels for the cell margins.
+    const auto width = [this](int col, int row) {
+        return ui::LayoutMarkup(Grid->DisplayText(col, row).trimmed(), Grid->FixedFont(), Qt::black, Qt::AlignLeft)
+                   .width +
+               6;
+    };
+    const double client = std::max({double(width(0, 0)), width(0, 1) / 0.30, width(1, 1) / 0.35, width(2, 1) / 0.35});
+    Grid->setMinimumWidth(int(std::ceil(client)) + 2 * Grid->frameWidth());
 }
 
 void TChartW::resizeEvent(QResizeEvent* event) {
@@ -453,6 +478,8 @@ bool TChartW::eventFilter(QObject* watched, QEvent* event) {
             event->ignore();
             return true;
         }
+    } else if (Grid && watched == Grid->viewport()) {
+        if (event->type() == QEvent::Resize && fGridBuilt) LayoutGrid();
     } else if (edCount && watched == edCount->findChild<QLineEdit*>()) {
         if (event->type() == QEvent::MouseButtonRelease) edCountClick();
         // Enter in the count takes what was typed and chooses again (a random method draws anew).

@@ -74,6 +74,7 @@ private:
     void ApplyNonGridHints();
     void SelectMethod(int method);
     void LayoutGrid();
+    void setMinimumWidths();
 
     tChartWStats fStats;
     bool fGridBuilt = false;

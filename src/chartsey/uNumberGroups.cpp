@@ -28,6 +28,33 @@ tIntArray endsFromText(const QString& text) {
     }
 }
 
+// A run of drawings under one structure of the game and the highest number they could draw.
+struct tPoolSpan {
+    int first;
+    int last;
+    int highest;
+};
+
+// The drawings a..b split where the game's structure changes: structures follow the drawings' dates, so
+// each run ends where a binary search finds the structure's last drawing. A handful of runs at most.
+std::vector<tPoolSpan> poolSpans(const tHvh& h, int a, int b) {
+    std::vector<tPoolSpan> spans;
+    while (a <= b) {
+        const int k = h.StructureAt(a);
+        int lo = a, hi = b;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (h.StructureAt(mid) == k)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        spans.push_back({a, lo, h.HighestNumberAt(a)});
+        a = lo + 1;
+    }
+    return spans;
+}
+
 } // namespace
 
 void ClearNumberGroups(tNumberGroups& set) {
@@ -190,7 +217,28 @@ double tChartEGroups::ExpectedPerDrawing(const tHvh& h, int g) const {
 }
 
 double tChartEGroups::ExpectedInWindow(const tHvh& h, int windowLength, int g) const {
-    return ExpectedPerDrawing(h, g) * windowLength;
+    const double plain = ExpectedPerDrawing(h, g) * windowLength;
+    const tNumberGroups& set = Current();
+    const int first = std::max(1, h.RangeFirst()), last = std::min(h.RangeLast(), h.DrawingCount());
+    if (plain <= 0 || last < first) return plain;
+    // The window's drawings are the newest of the range. Where the game's pool changed within them, each
+    // number is expected only in the drawings that could draw it, at that drawing's odds.
+    const int start = std::max(first, last - windowLength + 1);
+    const std::vector<tPoolSpan> spans = poolSpans(h, start, last);
+    const bool onePool = std::all_of(spans.begin(), spans.end(),
+                                     [&](const tPoolSpan& s) { return s.highest == set.HighestNumber; });
+    if (onePool || std::any_of(spans.begin(), spans.end(), [](const tPoolSpan& s) { return s.highest <= 0; }))
+        return plain;
+    const int lowest = GroupStart(set, g), highest = set.Ends[std::size_t(g)];
+    const auto perDrawing = [&](const tPoolSpan& s) {
+        const int drawable = std::max(0, std::min(highest, s.highest) - lowest + 1);
+        return double(drawable) * h.NumbersAnalysed() / s.highest;
+    };
+    double sum = 0;
+    for (const tPoolSpan& s : spans) sum += perDrawing(s) * (s.last - s.first + 1);
+    // A window longer than the range counts its missing drawings as the range's first one.
+    sum += perDrawing(spans.front()) * std::max(0, windowLength - (last - start + 1));
+    return sum;
 }
 
 double tChartEGroups::ExpectedPerGroup(const tHvh& h) const {

@@ -202,6 +202,26 @@ TEST_F(ChartCForm, TheTrackerBoldsAdjacentNumbersAndNamesTheWrapAround) {
     EXPECT_FALSE(chart->acLastShort->isVisible());
 }
 
+TEST_F(ChartCForm, TheTrackerOpensOnTheNewestDrawingWhereverItsRowIs) {
+    TChartC* chart = openC();
+    ASSERT_NE(chart, nullptr);
+    const ui::StringGrid& g = *chart->Grid;
+    const auto expectNewestCurrentAndInView = [&] {
+        EXPECT_EQ(chart->DrawingAt(g.Row()), 55);
+        EXPECT_GE(g.Row(), g.TopRow());
+        EXPECT_LT(g.Row(), g.TopRow() + std::max(1, g.VisibleRowCount()));
+    };
+    chart->tabset1->setCurrentIndex(1);
+    EXPECT_EQ(g.Row(), g.LastDataRow());
+    expectNewestCurrentAndInView();
+    // Newest first: the row at the top is the one to open on.
+    chart->GridClickCell(0, 0);
+    chart->tabset1->setCurrentIndex(0);
+    chart->tabset1->setCurrentIndex(1);
+    EXPECT_EQ(g.Row(), g.FirstDataRow());
+    expectNewestCurrentAndInView();
+}
+
 TEST_F(ChartCForm, AShortWindowOfSevenIsKeptPerHistoryAndSortsTheTrackerBySevenDrawingSums) {
     TChartC* chart = openC();
     chart->tabset1->setCurrentIndex(1);

@@ -161,6 +161,30 @@ TEST_F(ChartDForm, OptionsStepByArrowsWithinTheirRangesAndAreKeptPerHistory) {
     EXPECT_EQ(cfg->GetInteger(section, QStringLiteral("skips"), -1), -1);
 }
 
+// Skips move the test drawing before a short range's start: its columns still stand, over empty counts.
+TEST_F(ChartDForm, ATestDrawingBeforeTheRangeStillHasItsColumns) {
+    history().SetRangeStart(55);
+    TChartD* chart = openD();
+    ASSERT_NE(chart, nullptr);
+    chart->edSkips->setValue(1);
+    ASSERT_EQ(chart->Stats().TestDraw(), 54);
+    const ui::StringGrid& g = *chart->Grid;
+    ASSERT_EQ(g.ColCount(), 9);
+    EXPECT_TRUE(g.PlainText(0, 0).startsWith(QStringLiteral("Test Draw 54, ")));
+    const std::uint8_t* test = history().DrawingRecord(54) + hvhrec::Numbers;
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(g.PlainText(c + 2, 1).trimmed(), QStringLiteral("#") + TwoDigitText(test[c]));
+    EXPECT_EQ(g.PlainText(8, 1), QStringLiteral("Total"));
+    EXPECT_EQ(chart->Stats().HitTable(0, 26), 0u);
+
+    // No drawing at all before the first: the columns stand with empty headings.
+    history().SetRangeEnd(1);
+    history().SetRangeStart(1);
+    chart->Recalc();
+    EXPECT_EQ(g.ColCount(), 9);
+    EXPECT_EQ(g.PlainText(2, 1).trimmed(), QString());
+}
+
 TEST_F(ChartDForm, TwoBonusNumbersShowTabDOnly) {
     loadGame(fixture::Game{5, 2, 39});
     TChartD* chart = openD();

@@ -196,6 +196,39 @@ TEST_F(ChartEGroups, LayoutsSurviveARestartTheBonusPoolsToo) {
     EXPECT_EQ(g.Bonus.GroupSize, 9);
 }
 
+// Two of 1..6 in drawings 1 to 4, two of 1..9 from drawing 5 on: numbers 7 to 9 are expected only where
+// they could be drawn, each number at the odds of the pool it was drawn from.
+TEST(NumberGroupsExpectation, AGrownPoolExpectsTheNewNumbersOnlyFromTheirFirstDrawing) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    tHvh h;
+    const std::vector<std::vector<int>> numbers = {{1, 2}, {3, 4}, {5, 6}, {1, 6}, {7, 8}, {9, 1}, {2, 8}, {4, 9}};
+    const std::vector<fixture::Draw> draws = fixture::drawsOf(numbers);
+    fixture::build(h, tmp.filePath(QStringLiteral("grown.hvh")), fixture::Game{2, 0, 6}, draws);
+    AddStructure(h.Header(), draws[4].date, 9);
+    h.SetRangeEnd(8);
+    h.SetRangeStart(1);
+    h.RecomputeRangeLimits();
+    tConfig cfg(tmp.filePath(QStringLiteral("r.ini")));
+    tChartEGroups g;
+    g.Load(h, cfg, QStringLiteral("grown"), nullptr, nullptr);
+    g.SetGroupSize(3);
+    ASSERT_EQ(g.Main.Ends, (tIntArray{3, 6, 9}));
+
+    const struct {
+        int window;
+        double expected[3];
+    } cases[] = {
+        {8, {4 + 8.0 / 3, 4 + 8.0 / 3, 8.0 / 3}},     // the whole range: 16 numbers drawn, 16 expected
+        {4, {8.0 / 3, 8.0 / 3, 8.0 / 3}},             // the newest four: one pool of 9
+        {10, {6 + 8.0 / 3, 6 + 8.0 / 3, 8.0 / 3}},    // two more drawings as the range's first one
+    };
+    for (const auto& c : cases)
+        for (int group = 0; group < 3; ++group)
+            EXPECT_NEAR(g.ExpectedInWindow(h, c.window, group), c.expected[group], 1e-9)
+                << "window " << c.window << ", group " << group;
+}
+
 TEST_F(ChartEGroups, MenuItemsSetSizesAndACancelledCustomDialogChangesNothing) {
     tConfig cfg(tmp.filePath(QStringLiteral("r.ini")));
     tChartEGroups g;

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
 
 using namespace charttest;
 
@@ -72,6 +73,20 @@ TEST_F(ChartEForm, TabECountsBackInTimeByTheDrawsUsed) {
     EXPECT_EQ(g.PlainText(10, 1), three == 0 ? QStringLiteral("-") : QString::number(three));
     chart->PopNrsUsedClick(0);
     EXPECT_EQ(chart->DrawsUsed(), 1);
+}
+
+TEST_F(ChartEForm, TheGroupSizeControlsNameTheSizeAndExplainThemselves) {
+    TChartE* chart = openE();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->btnNumber->text(), QStringLiteral("Group Size: 7"));
+    EXPECT_TRUE(chart->btnNumber->toolTip().startsWith(
+        QStringLiteral("Click to change the number of NUMBERS in each group to the default or an exact-fit size")));
+    EXPECT_EQ(chart->udNumber->toolTip(), QStringLiteral("Click the up or down arrows to change the number-group size."));
+    EXPECT_TRUE(chart->btnNumber->isEnabled());
+    chart->udNumber->setValue(10);
+    EXPECT_EQ(chart->btnNumber->text(), QStringLiteral("Group Size: 10"));
+    chart->tabset1->setCurrentIndex(3);
+    EXPECT_EQ(chart->btnNumber->text(), QStringLiteral("Group Size: 10"));
 }
 
 TEST_F(ChartEForm, BiasAnalysisAndGroupTabs) {

@@ -2,6 +2,7 @@
 // analysis grid with its In-Last dialog and count clicks, the tracker's bold digit, and the last digits.
 #include "fmChartG.h"
 #include "../charts/ChartFixture.h"
+#include "CellMarkup.h"
 #include "Colors.h"
 #include "Printers.h"
 #include "ScriptedDialogs.h"
@@ -212,6 +213,23 @@ TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
     testsupport::dialogs().expectMessage(QStringLiteral("There are no matching drawings to show."));
     chart->GridClickCell(12, 3);
     testsupport::dialogs().verifyAndClear();
+}
+
+// The "+" of a positive "% of Normal" stays inside the right-aligned paragraph: written in front of it, the
+// markup's line would take the grid's left alignment and the value would stand apart from the others.
+TEST_F(ChartGForm, PercentOfNormalStaysRightAlignedWithItsSign) {
+    useDraws(kEight, 1, 8);
+    TChartG* chart = openG();
+    chart->tabset1->setCurrentIndex(1);
+    const ui::StringGrid* g = chart->Grid;
+    for (int row : {6, 11}) { // digit 4 above normal, digit 9 below
+        const QString cell = g->DisplayText(6, row);
+        const ui::MarkupLayout layout =
+            ui::LayoutMarkup(cell, g->CellFont(), Qt::black, g->OnGetAlignment(6, row));
+        ASSERT_EQ(layout.lines.size(), 1u) << cell.toStdString();
+        EXPECT_TRUE(layout.lines[0].align & Qt::AlignRight) << cell.toStdString();
+    }
+    EXPECT_TRUE(ui::MarkupToPlain(g->DisplayText(6, 6)).startsWith(QLatin1Char('+')));
 }
 
 TEST_F(ChartGForm, TrackerBoldDigitAndLastDigitsGrid) {

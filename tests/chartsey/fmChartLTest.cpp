@@ -61,6 +61,22 @@ TEST_F(ChartLForm, DrawingsTabShowsNumbersGapsAndSummariesAndSortsOnHeadingClick
     EXPECT_EQ(chart->GridGetDisplText(1, 20), QStringLiteral("--  "));
 }
 
+// An empty position stays in its place and every number carries the gap to its own neighbour, so the
+// gaps shown are the ones TOT adds up.
+TEST_F(ChartLForm, AnEmptyPositionKeepsItsPlaceAndEachNumberItsOwnGap) {
+    fixture::build(history(), root + QStringLiteral("hist/game.hvh"), fixture::Game{5, 0, 49, 0},
+                   {{QDate(2024, 1, 7), {11, 0, 17, 8, 16}, 0}});
+    TChartL* chart = openL();
+    ASSERT_NE(chart, nullptr);
+    const QString sup = QStringLiteral("<font color=\"clnavy\" size=\"%1\"><sup>-%2-</sup></font>")
+                            .arg(chart->Grid->CellFont().pointSize() * 4 / 5);
+    EXPECT_EQ(chart->GridGetDisplText(3, 1), QStringLiteral("08") + QStringLiteral("00") + sup.arg(QStringLiteral("10")) +
+                                                 QStringLiteral("11") + sup.arg(QStringLiteral("04")) +
+                                                 QStringLiteral("16") + sup.arg(QStringLiteral("00")) +
+                                                 QStringLiteral("17"));
+    EXPECT_EQ(chart->GridGetDisplText(6, 1), QStringLiteral("14  "));
+}
+
 TEST_F(ChartLForm, OneBonusGameIsShownWithoutBonusAndGetsItsModeBackUnmodified) {
     loadGame(fixture::Game{6, 1, 49, 0});
     history().SetModified(false);

@@ -96,6 +96,23 @@ TEST_F(ChartNForm, AGameWithoutBonusNumbersStaysOutOfBonusModes) {
     EXPECT_EQ(history().BonusMode(), bmNoBonus);
 }
 
+TEST_F(ChartNForm, ADescendingNumberSortSurvivesARangeChangeAndATabSwitch) {
+    TChartN* chart = openN();
+    ASSERT_NE(chart, nullptr);
+    ui::StringGrid* g = chart->Grid;
+    chart->GridClickCell(0, 0);
+    ASSERT_EQ(chart->SortDirection(), -1);
+    EXPECT_EQ(g->PlainText(0, 1), QStringLiteral("20"));
+    history().SetRangeStart(2);
+    chart->Recalc();
+    EXPECT_EQ(chart->SortDirection(), -1);
+    EXPECT_EQ(g->PlainText(0, 1), QStringLiteral("20"));
+    EXPECT_EQ(g->PlainText(0, 20), QStringLiteral("01"));
+    chart->tabset1->setCurrentIndex(1);
+    chart->tabset1->setCurrentIndex(0);
+    EXPECT_EQ(g->PlainText(0, 1), QStringLiteral("20"));
+}
+
 TEST_F(ChartNForm, EmptySignFooterHintsHighlightAndTheNumberGraph) {
     TChartN* chart = openN();
     ui::StringGrid* g = chart->Grid;

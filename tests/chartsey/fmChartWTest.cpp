@@ -1,6 +1,7 @@
 // Chart W's window: the bounds and count, the chosen numbers and the k-of-n grid, the methods and their
 // settings, Clear, the wheel hand-over, and printing with the note.
 #include "fmChartW.h"
+#include "CellMarkup.h"
 #include "ScoreboardFixture.h"
 #include "RecordingLauncher.h"
 #include "TarqNumbers.h"
@@ -8,6 +9,8 @@
 #include "uInstallerFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <QLabel>
@@ -80,6 +83,27 @@ TEST_F(ChartWForm, OpensWithTheBoundsTheStoredCountAndTheGroupTest) {
     EXPECT_FALSE(chart->acWheel->isEnabled() && chart->edCount->value() <= 6);
     chart->close();
     EXPECT_EQ(cfg->GetInteger(QStringLiteral("chartw"), QStringLiteral("qpselected"), 18), 9);
+}
+
+TEST_F(ChartWForm, TheGroupTestAndTheCountAreWideEnoughToRead) {
+    storePicks();
+    TChartW* chart = openW();
+    ASSERT_NE(chart, nullptr);
+    const ui::StringGrid& g = *chart->Grid;
+    const QFont& font = g.FixedFont();
+    // As opened, and in a window made as narrow as it goes.
+    for (int width : {chart->width(), 200}) {
+        chart->resize(width, chart->height());
+        QCoreApplication::processEvents();
+        const int columns = g.ColWidth(0) + g.ColWidth(1) + g.ColWidth(2);
+        EXPECT_GE(columns, ui::LayoutMarkup(g.DisplayText(0, 0), font, Qt::black, Qt::AlignLeft).width) << width;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_GE(g.ColWidth(c), QFontMetrics(font).horizontalAdvance(ui::MarkupToPlain(g.DisplayText(c, 1)).trimmed()))
+                << width << " " << c;
+        EXPECT_GE(g.contentsRect().width(), columns) << width;
+        // The count shows its number and both arrows.
+        EXPECT_GE(chart->edCount->width(), chart->edCount->sizeHint().width()) << width;
+    }
 }
 
 TEST_F(ChartWForm, WheelIsOffUpToTheBetSizeAndWithoutPicksNothingIsChosen) {
