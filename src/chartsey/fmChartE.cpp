@@ -125,6 +125,7 @@ TChartE::TChartE() {
 // ---- Creation and teardown --------------------------------------------------------------------------------
 
 void TChartE::FormCreate() {
+    setProperty("helpContext", 11401);
     fFilled = false;
     SetReady(false);
     HookTabChange(false);
