@@ -135,6 +135,7 @@ TChart3::TChart3() {
 // ---- Creation -----------------------------------------------------------------------------------------
 
 void TChart3::FormCreate() {
+    setProperty("helpContext", 10301);
     HookTabChange(false);
     SetTabsetTag(3);
     TChartForm::FormCreate();

@@ -160,6 +160,7 @@ void TChart4::FillGrid() {
     SaveViewSettings();
     const int tab = currentTab();
     SetSection(tab == 1 ? QStringLiteral("chart4a") : tab == 2 ? QStringLiteral("chart4b") : kSection);
+    setProperty("helpContext", tab == 1 ? 10402 : tab == 2 ? 10403 : 10401);
     TChartForm::FillGrid();
     const bool view = tab == 1 || tab == 2;
     View->setVisible(view);

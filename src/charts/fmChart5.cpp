@@ -151,6 +151,7 @@ TChart5::~TChart5() {
 // ---- Creation and teardown -----------------------------------------------------------------------------
 
 void TChart5::FormCreate() {
+    setProperty("helpContext", 10501);
     Chart5Form = this;
     HookTabChange(false);
     SetTabsetTag(5);

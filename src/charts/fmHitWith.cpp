@@ -120,6 +120,7 @@ THitWith::THitWith() {
 THitWith::~THitWith() = default;
 
 void THitWith::FormCreate() {
+    setProperty("helpContext", 10004);
     TChartForm::FormCreate();
     fGridFilled = false;
     // Adding the first tab selects it, which fills the grid once.

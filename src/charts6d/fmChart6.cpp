@@ -86,6 +86,7 @@ TChart6::~TChart6() = default;
 // ---- Creation and teardown ----------------------------------------------------------------------------
 
 void TChart6::FormCreate() {
+    setProperty("helpContext", 10601);
     fFilled = false;
     HookTabChange(false);
     SetSection(kSection);

@@ -144,6 +144,7 @@ TChart7::TChart7() {
 // ---- Creation and teardown ------------------------------------------------------------------------------
 
 void TChart7::FormCreate() {
+    setProperty("helpContext", 10701);
     fFilled = false;
     HookTabChange(false);
     SetTabsetTag(7);

@@ -63,6 +63,7 @@ TChart8::~TChart8() {
 // ---- Creation and teardown -----------------------------------------------------------------------------
 
 void TChart8::FormCreate() {
+    setProperty("helpContext", 10801);
     fFilled = false;
     HookTabChange(false);
     SetTabsetTag(8);

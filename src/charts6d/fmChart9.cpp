@@ -85,6 +85,7 @@ TChart9::~TChart9() {
 // ---- Creation and teardown -----------------------------------------------------------------------------
 
 void TChart9::FormCreate() {
+    setProperty("helpContext", 10901);
     fFilled = false;
     HookTabChange(false);
     SetTabsetTag(9);

@@ -74,6 +74,7 @@ QString TChartA::TabCaption(int i) {
 }
 
 void TChartA::FormCreate() {
+    setProperty("helpContext", 11001);
     fFilled = false;
     HookTabChange(false);
     SetTabsetTag(10);

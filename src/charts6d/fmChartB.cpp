@@ -100,6 +100,7 @@ TChartB::TChartB() {
 // ---- Creation and teardown ------------------------------------------------------------------------------
 
 void TChartB::FormCreate() {
+    setProperty("helpContext", 11101);
     fFilled = false;
     tConfigData* cfg = ConfigData();
     fHits = cfg ? cfg->HitStats() : nullptr;

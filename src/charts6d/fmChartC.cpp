@@ -94,6 +94,7 @@ TChartC::TChartC() {
 // ---- Creation and teardown ------------------------------------------------------------------------------
 
 void TChartC::FormCreate() {
+    setProperty("helpContext", 11201);
     fFilled = false;
     SetReady(false);
     HookTabChange(false);

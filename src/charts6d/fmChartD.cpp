@@ -105,6 +105,7 @@ TChartD::TChartD() {
 // ---- Creation and teardown --------------------------------------------------------------------------------
 
 void TChartD::FormCreate() {
+    setProperty("helpContext", 11301);
     fFilled = false;
     SetReady(false);
     HookTabChange(false);

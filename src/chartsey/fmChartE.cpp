@@ -134,6 +134,7 @@ TChartE::TChartE() {
 // ---- Creation and teardown --------------------------------------------------------------------------------
 
 void TChartE::FormCreate() {
+    setProperty("helpContext", 11401);
     fFilled = false;
     SetReady(false);
     HookTabChange(false);

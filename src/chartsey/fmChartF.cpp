@@ -61,6 +61,7 @@ TChartF::TChartF() {
 // ---- Creation and teardown --------------------------------------------------------------------------------
 
 void TChartF::FormCreate() {
+    setProperty("helpContext", 11501);
     fListingReady = false;
     SetReady(false);
     HookTabChange(false);

@@ -145,6 +145,7 @@ TChartG::~TChartG() = default;
 // ---- Creation and teardown ----------------------------------------------------------------------------
 
 void TChartG::FormCreate() {
+    setProperty("helpContext", 11601);
     fGridReady = false;
     SetReady(false);
     HookTabChange(false);

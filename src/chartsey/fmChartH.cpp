@@ -125,6 +125,7 @@ int TBiasChart::tab() const {
 // ---- Creation and teardown --------------------------------------------------------------------------------
 
 void TBiasChart::FormCreate() {
+    setProperty("helpContext", isH() ? 11701 : 11801);
     fGridReady = false;
     SetReady(false);
     HookTabChange(false);

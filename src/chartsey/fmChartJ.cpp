@@ -40,6 +40,7 @@ TChartJ::TChartJ() : TRankChartForm(2) {
 TChartJ::~TChartJ() = default;
 
 void TChartJ::FormCreate() {
+    setProperty("helpContext", 11901);
     CreateTabs(19, kCaptions);
 }
 

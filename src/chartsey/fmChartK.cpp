@@ -28,6 +28,7 @@ TChartK::TChartK() : TRankChartForm(1) {
 TChartK::~TChartK() = default;
 
 void TChartK::FormCreate() {
+    setProperty("helpContext", 12001);
     CreateTabs(20, kCaptions);
 }
 

@@ -62,6 +62,7 @@ TChartN::TChartN() {
 TChartN::~TChartN() = default;
 
 void TChartN::FormCreate() {
+    setProperty("helpContext", 12301);
     fReady = false;
     HookTabChange(false);
     SetSection(kSections[0]);

@@ -51,6 +51,7 @@ TChartP::~TChartP() = default;
 // ---- Creation and teardown ----------------------------------------------------------------------------
 
 void TChartP::FormCreate() {
+    setProperty("helpContext", 12501);
     fFilled = false;
     HookTabChange(false);
     SetTabsetTag(25);

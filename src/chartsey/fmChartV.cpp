@@ -121,6 +121,7 @@ TChartV::TChartV() {
 // ---- Creation and teardown --------------------------------------------------------------------------------
 
 void TChartV::FormCreate() {
+    setProperty("helpContext", 13101);
     SetReady(false);
     fGridBuilt = false;
     HookTabChange(false);

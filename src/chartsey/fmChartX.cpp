@@ -143,6 +143,7 @@ TChartX::TChartX() {
 }
 
 void TChartX::FormCreate() {
+    setProperty("helpContext", 13301);
     SetTabsetTag(33);
     TChartForm::FormCreate();
     HookTabChange(false);

@@ -136,6 +136,7 @@ QSpinBox* TChartY::addEdit(const char* name, const QString& label, int low, int 
 // ---- Creation -------------------------------------------------------------------------------------------
 
 void TChartY::FormCreate() {
+    setProperty("helpContext", 13401);
     HookTabChange(false);
     SetTabsetTag(34);
     TChartForm::FormCreate();

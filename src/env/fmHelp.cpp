@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -73,6 +74,14 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 void THelpForm::ShowPage(const QString& page) {
     tbHelp->setSearchPaths({QFileInfo(page).absolutePath()});
     tbHelp->setSource(QUrl::fromLocalFile(page));
+}
+
+void THelpForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ShowHelpPage(int context, const QString& page, QWidget* owner) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QTextBrowser;
 
 // The folder of the help pages (default: "data/help/" beside the program); ends with "/".
@@ -25,6 +26,10 @@ public:
     explicit THelpForm(QWidget* parent = nullptr);
     void ShowPage(const QString& page);
     QTextBrowser* tbHelp = nullptr;
+
+protected:
+    // Esc closes the window, as it closes the program's other windows.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 // Shows the page in the help window (made when missing) and brings it to the front.
 void ShowHelpPage(int context, const QString& page, QWidget* owner);

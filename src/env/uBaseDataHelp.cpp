@@ -12,7 +12,7 @@
 
 namespace {
 
-// F1 opens the page of the nearest help context from the focused control up to its window.
+// F1 opens the page of the nearest help context from the control that receives the key up to its window.
 class tHelpKey : public QObject {
 public:
     explicit tHelpKey(TBaseData& data) : fData(data) {}
@@ -22,11 +22,11 @@ protected:
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
-        // The key reaches the window system's window first; the widget it goes to decides.
-        auto* target = qobject_cast<QWidget*>(watched);
-        if (!target) return false;
-        QWidget* w = QApplication::focusWidget();
-        if (!w) w = target;
+        // The widget the key is delivered to is the focused control of the window it was pressed in;
+        // the application's focus widget may still belong to another window (the main window while a
+        // chart in front has the key), so it does not decide.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
         int context = 0;
         for (; w && context <= 0; w = w->parentWidget())
             context = w->property("helpContext").toInt();
