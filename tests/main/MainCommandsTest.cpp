@@ -366,6 +366,7 @@ public:
 
 TEST_F(MainCommandsTest, ChartThreeOpensThroughTheRegistry) {
     InstallChartSet([](QWidget*) {});
+    const tChartClass before = ChartClassOf(3);
     ASSERT_TRUE(RegisterChartClass(3, [] { return new PlainChart; }));
     TEvzeltMainForm& f = start();
     f.show();
@@ -390,7 +391,11 @@ TEST_F(MainCommandsTest, ChartThreeOpensThroughTheRegistry) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(ConfigData()->IsChartOpen(3));
     }
-    UnregisterChartClass(3);
+    // Chart 3's own class goes back for the tests that follow in any order.
+    if (before)
+        RegisterChartClass(3, before);
+    else
+        UnregisterChartClass(3);
 }
 
 // A chart that counts its recomputations.
