@@ -795,7 +795,7 @@ Graph::Graph(QWidget* parent) : QWidget(parent) {
         if (!m_syncing) scrollHorzTo(v);
     });
     m_acAnnotations = new QAction(QStringLiteral("Show Annotations"), this);
-    m_acAnnotations->setObjectName(QStringLiteral("acAnnotations"));
+    m_acAnnotations->setObjectName(QStringLiteral("graphAnnotations"));
     m_acAnnotations->setCheckable(true);
     connect(m_acAnnotations, &QAction::toggled, this, [this](bool on) {
         if (m_syncing || on == m_model.AnnotationsShown()) return;
@@ -803,7 +803,7 @@ Graph::Graph(QWidget* parent) : QWidget(parent) {
         update();
     });
     m_acZoomBack = new QAction(QStringLiteral("Undo Zoom"), this);
-    m_acZoomBack->setObjectName(QStringLiteral("acZoomBack"));
+    m_acZoomBack->setObjectName(QStringLiteral("graphZoomBack"));
     connect(m_acZoomBack, &QAction::triggered, this, [this] {
         m_model.ZoomBack();
         syncScrollBar();
