@@ -3,26 +3,26 @@
 
 #include "DialogService.h"
 
+#include <QAction>
 #include <QChart>
+#include <QContextMenuEvent>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QAction>
-#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QRubberBand>
-#include <QToolTip>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPaintEvent>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRubberBand>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -186,7 +186,8 @@ bool GraphModel::HasAnnotations() const {
 }
 
 QString GraphModel::NoteAt(int s, int p) const {
-    if (s < 0 || s >= SeriesCount() || !m_series[s].notes || p < 0 || p >= m_series[s].values.size()) return {};
+    if (s < 0 || s >= SeriesCount() || !m_series[s].notes || p < 0 || p >= m_series[s].values.size())
+        return {};
     return m_series[s].notes(p, m_series[s].values[p]);
 }
 
@@ -225,7 +226,8 @@ QColor GraphModel::DrawnColor(int i) const {
 }
 
 QString GraphModel::HotSpotText(int series, int point) const {
-    if (series < 0 || series >= SeriesCount() || point < 0 || point >= m_series[series].values.size()) return {};
+    if (series < 0 || series >= SeriesCount() || point < 0 || point >= m_series[series].values.size())
+        return {};
     const GraphSeries& s = m_series[series];
     const double v = s.values[point];
     const GraphAxis& a = Axis(s.axis);
@@ -607,12 +609,14 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
             f.setPointSize(8);
             auto* t = scene.addSimpleText(text, f);
             t->setBrush(color);
-            t->setPos(chart->mapToScene(at) - QPointF(t->boundingRect().width() / 2, t->boundingRect().height()));
+            t->setPos(chart->mapToScene(at) -
+                      QPointF(t->boundingRect().width() / 2, t->boundingRect().height()));
             t->setData(0, u"annotation"_s);
         };
         if (m_annotationsShown && !all.isEmpty()) {
             for (const GraphAnnotation& a : m_annotations)
-                if (a.axis == ai && a.x >= first - 0.5 && a.x <= past - 0.5) annotate(a.x, a.y, a.text, a.color);
+                if (a.axis == ai && a.x >= first - 0.5 && a.x <= past - 0.5)
+                    annotate(a.x, a.y, a.text, a.color);
             for (int si = 0; si < SeriesCount(); ++si) {
                 const GraphSeries& s = m_series[si];
                 if (s.axis != ai || !s.notes || !SeriesShown(si)) continue;
@@ -634,7 +638,8 @@ QString GraphModel::valueText(int axis, double v, double step) const {
     if (a.labelText) return a.labelText(v);
     // As many decimals as the step between the lines needs (none for whole steps), and no "-0".
     int decimals = 0;
-    while (decimals < 4 && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
+    while (decimals < 4 &&
+           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
         ++decimals;
     if (std::fabs(v) < 1e-9 * std::max(1.0, std::fabs(step))) v = 0;
     return QString::number(v, 'f', decimals);
@@ -897,10 +902,10 @@ void Graph::paintEvent(QPaintEvent*) {
     const bool want = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
     if (want != !m_scrollBar->isHidden() ||
         m_scrollBar->maximum() != std::max(0, m_model.SeriesCount() - 1) ||
-        m_scrollBar->value() != m_model.ShownSubset() ||
-        horzBar() == m_hScrollBar->isHidden() ||
+        m_scrollBar->value() != m_model.ShownSubset() || horzBar() == m_hScrollBar->isHidden() ||
         m_hScrollBar->value() != m_model.ViewFirst() ||
-        m_acAnnotations->isChecked() != m_model.AnnotationsShown() || m_acZoomBack->isEnabled() != m_model.Zoomed())
+        m_acAnnotations->isChecked() != m_model.AnnotationsShown() ||
+        m_acZoomBack->isEnabled() != m_model.Zoomed())
         syncScrollBar();
     QPainter p(this);
     m_model.Paint(p, QRectF(QPointF(0, 0), QSizeF(graphSize())));
@@ -987,7 +992,8 @@ bool Graph::PointsAcross(double x1, double x2, int& first, int& count) const {
     double lo = 0, hi = 0;
     if (m_model.PointCount() < 2 || !plotSpan(plot, lo, hi)) return false;
     auto at = [&](double x) {
-        const double v = lo + (std::clamp(x, plot.left(), plot.right()) - plot.left()) / plot.width() * (hi - lo);
+        const double v =
+            lo + (std::clamp(x, plot.left(), plot.right()) - plot.left()) / plot.width() * (hi - lo);
         return std::clamp(int(std::lround(v)), 0, m_model.PointCount() - 1);
     };
     const int a = at(std::min(x1, x2)), b = at(std::max(x1, x2));
@@ -1015,8 +1021,9 @@ void Graph::mouseMoveEvent(QMouseEvent* event) {
         if (plotSpan(plot, lo, hi)) {
             const double x1 = std::clamp(m_dragFrom->x(), plot.left(), plot.right());
             const double x2 = std::clamp(event->position().x(), plot.left(), plot.right());
-            m_band->setGeometry(QRectF(QPointF(std::min(x1, x2), plot.top()), QPointF(std::max(x1, x2), plot.bottom()))
-                                    .toRect());
+            m_band->setGeometry(
+                QRectF(QPointF(std::min(x1, x2), plot.top()), QPointF(std::max(x1, x2), plot.bottom()))
+                    .toRect());
             m_band->setVisible(std::fabs(x2 - x1) >= 4);
         }
     }
@@ -1056,8 +1063,8 @@ bool Graph::HotSpotAt(const QPointF& pos, int& series, int& point) const {
     for (QGraphicsItem* item : m_model.SceneFor(graphSize()).items(pos)) {
         if (item->data(0).toString() != QLatin1String("plot")) continue;
         auto* chart = static_cast<QChart*>(static_cast<QGraphicsWidget*>(item));
-        const QPointF at = chart->mapToScene(
-            chart->mapToPosition(QPointF(point, m_model.Series(series).values[point]), chart->series().first()));
+        const QPointF at = chart->mapToScene(chart->mapToPosition(
+            QPointF(point, m_model.Series(series).values[point]), chart->series().first()));
         return std::fabs(at.y() - pos.y()) <= 8 && std::fabs(at.x() - pos.x()) <= 8;
     }
     return false;

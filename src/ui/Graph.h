@@ -112,7 +112,9 @@ public:
     void SetPointLabels(const QStringList& labels) { m_pointLabels = labels, Changed(); }
     const QStringList& PointLabels() const { return m_pointLabels; }
     // Labels made when shown, for the points past the label list (a long series keeps no text per point).
-    void SetPointLabelSource(std::function<QString(int point)> source) { m_labelSource = std::move(source), Changed(); }
+    void SetPointLabelSource(std::function<QString(int point)> source) {
+        m_labelSource = std::move(source), Changed();
+    }
     // The label of point p: from the list, else from the source, else its number from 1.
     QString PointLabel(int p) const;
     // Axis 0 always exists; more axes stack below it.

@@ -19,7 +19,8 @@ namespace charttest {
 inline QSizeF PaintedSize(const ui::Graph& graph) {
     const QScrollBar* v = graph.VertScrollBar();
     const QScrollBar* h = graph.HorzScrollBar();
-    return QSizeF(graph.width() - (v->isVisible() ? v->width() : 0), graph.height() - (h->isVisible() ? h->height() : 0));
+    return QSizeF(graph.width() - (v->isVisible() ? v->width() : 0),
+                  graph.height() - (h->isVisible() ? h->height() : 0));
 }
 
 // Every text the graph shows: its own and those Qt Charts draws for the axes (it keeps hidden ones too).

@@ -3,6 +3,7 @@
 #include "Graph.h"
 #include "ScriptedDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
@@ -10,7 +11,6 @@
 #include <QChart>
 #include <QDialog>
 #include <QGraphicsScene>
-#include <QAction>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QImage>
@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QScrollBar>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
@@ -25,8 +26,6 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <cmath>
-#include <QScatterSeries>
-#include <QStackedBarSeries>
 #include <gtest/gtest.h>
 
 namespace {
@@ -802,7 +801,8 @@ TEST(GraphZoom, ADragAcrossThePlotNarrowsTheViewAndZoomBackShowsTheWholeRange) {
     graph.show();
     graph.Redraw();
     QList<std::pair<int, int>> clicks;
-    QObject::connect(&graph, &ui::Graph::pointClicked, [&](int se, int p) { clicks << std::make_pair(se, p); });
+    QObject::connect(&graph, &ui::Graph::pointClicked,
+                     [&](int se, int p) { clicks << std::make_pair(se, p); });
     QChart* chart = plots(m.SceneFor(QSizeF(graph.size())))[0];
     const QRectF plot = chart->mapRectToScene(chart->plotArea());
     const double y = plot.center().y();
@@ -821,7 +821,8 @@ TEST(GraphZoom, ADragAcrossThePlotNarrowsTheViewAndZoomBackShowsTheWholeRange) {
     ASSERT_TRUE(m.Zoomed());
     EXPECT_NEAR(m.ViewFirst(), 100, 1);
     EXPECT_NEAR(m.ViewCount(), 100, 2);
-    auto* x = qobject_cast<QCategoryAxis*>(plots(m.SceneFor(QSizeF(graph.size())))[0]->axes(Qt::Horizontal)[0]);
+    auto* x =
+        qobject_cast<QCategoryAxis*>(plots(m.SceneFor(QSizeF(graph.size())))[0]->axes(Qt::Horizontal)[0]);
     EXPECT_NEAR(x->min(), m.ViewFirst() - 0.5, 1e-9);
     EXPECT_NEAR(x->max(), m.ViewFirst() + m.ViewCount() - 0.5, 1e-9);
     EXPECT_TRUE(graph.HorzScrollBar()->isVisible());
@@ -863,8 +864,8 @@ TEST(GraphHotSpots, ThePointUnderTheMouseNamesItsSeriesLabelAndValue) {
     GraphAxis a{QStringLiteral("Rank"), true, 1, 12, 1, 2, 1};
     a.labelText = [](double v) { return QString::number(11 - v); };
     m.SetAxis(0, a);
-    m.AddSeries(GraphSeries{QStringLiteral("Rank History for Lotto Number 07"), {3, 9, 5}, Qt::blue,
-                            PlotMethod::Line, 0});
+    m.AddSeries(GraphSeries{
+        QStringLiteral("Rank History for Lotto Number 07"), {3, 9, 5}, Qt::blue, PlotMethod::Line, 0});
     m.SetPointLabels({QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")});
     m.SetSeriesHotSpots(true);
     graph.resize(600, 400);
@@ -915,7 +916,8 @@ TEST(GraphValueLabels, NumbersThatDoNotFitAreThinnedAndShrunkNeverShortened) {
             }
         EXPECT_EQ(byAxis.size(), c.model->AxisCount());
         for (QList<QRectF>& rects : byAxis) {
-            std::sort(rects.begin(), rects.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+            std::sort(rects.begin(), rects.end(),
+                      [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
             for (int i = 1; i < rects.size(); ++i)
                 EXPECT_LE(rects[i - 1].bottom(), rects[i].top() + 0.5);
         }
@@ -936,7 +938,8 @@ TEST(GraphColours, ASeriesOfTheGroundsColourIsDrawnVisibly) {
     const QList<QChart*> charts = plots(m.SceneFor(QSizeF(600, 400)));
     QColor bar, line, yellow;
     for (QAbstractSeries* s : charts[0]->series()) {
-        if (auto* b = qobject_cast<QBarSeries*>(s)) bar = b->barSets()[0]->color(), yellow = b->barSets()[1]->color();
+        if (auto* b = qobject_cast<QBarSeries*>(s))
+            bar = b->barSets()[0]->color(), yellow = b->barSets()[1]->color();
         if (auto* l = qobject_cast<QLineSeries*>(s)) line = l->color();
     }
     const QColor ground = charts[0]->backgroundBrush().color();
