@@ -661,16 +661,22 @@ void GraphModel::addValueLabels(QGraphicsScene& scene, int axis, const QRectF& p
         every = std::max(1, int(std::ceil(need / std::max(1e-9, pixelsPerLine))));
         if (every < ticks.size()) break;
     }
-    for (int i = 0; i < ticks.size(); ++i) {
+    // From the top down, each number beside its line but within the plot's height, so those of stacked axes
+    // keep apart; one that would then touch the number above it is left out.
+    double above = -1e9;
+    for (int i = int(ticks.size()) - 1; i >= 0; --i) {
         // Counted from the top line when only one fits, else from the lowest.
         const bool one = every >= ticks.size();
         if (one ? i != ticks.size() - 1 : i % every != 0) continue;
         const double v = ticks[i];
-        auto* t = scene.addSimpleText(valueText(axis, v, lineStep), font);
-        const QRectF br = t->boundingRect();
-        const double y = std::clamp(sceneY(plot, lo, hi, v) - br.height() / 2, plot.top() - br.height() / 2,
-                                    plot.bottom() - br.height() / 2);
-        t->setPos(plot.left() - 4 - br.width(), y);
+        const QString text = valueText(axis, v, lineStep);
+        const double h = QFontMetricsF(font).height();
+        const double top = plot.top() - 1, bottom = std::max(top, plot.bottom() - h + 1);
+        const double y = std::clamp(sceneY(plot, lo, hi, v) - h / 2, top, bottom);
+        if (y < above) continue;
+        above = y + h;
+        auto* t = scene.addSimpleText(text, font);
+        t->setPos(plot.left() - 4 - t->boundingRect().width(), y);
         t->setData(0, u"valuelabel"_s);
         t->setData(1, axis);
         t->setData(2, v);
