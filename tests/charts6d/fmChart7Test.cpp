@@ -306,6 +306,9 @@ TEST_F(Chart7Form, Graph7dNumbersEveryAxisReadablyAndDrawsNoSeriesInTheGroundsCo
         EXPECT_EQ(g.Model().Series(2).color, QColor(Qt::white));
         for (int s = 0; s < 4; ++s)
             EXPECT_LT(qGray(g.Model().DrawnColor(s).rgb()), 235) << s;
+        // For a look by eye.
+        if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
+            g.Model().SavePng(shots + QStringLiteral("/graph7d-%1.png").arg(QLatin1String(name)), g.size());
         chart->close();
         QCoreApplication::processEvents();
     }
