@@ -330,6 +330,8 @@ void THitWith::ShowSkipGraph() {
                  Fmt(QStringLiteral("Skips Between hits with %s%s in %s"),
                      {fList.GraphQualifier(), fList.ChosenText(), h->GameName()}),
                  NoticeSubtitle(QStringLiteral(" ")), values, labels);
+    peGraph1->Model().SetHorzZoom(true);
+    peGraph1->Redraw();
 }
 
 void THitWith::GraphYAxisClick() {

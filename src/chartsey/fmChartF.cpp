@@ -208,17 +208,14 @@ void TChartF::FillSumGraph() {
     m.SetTitle(QStringLiteral("Chart F - Sums for ") + h->GameName());
     m.SetPlotMethod(ui::PlotMethod::Line);
     m.SetPointsInView(std::min(count, fGraphCap));
-    // The real sums are plotted, so the value axis reads as sums; the band's edges run level across.
+    // The real sums are plotted, so the value axis reads as sums; the band's edges run level across. Labels
+    // and the sums over the points are made when shown: the graph keeps no text per drawing.
     ui::GraphSeries sums{QStringLiteral("Sums"), {}, kBlue, ui::PlotMethod::Line, 0};
-    QStringList labels;
+    sums.values.resize(count);
+    for (int i = 0; i < count; ++i)
+        sums.values[i] = fStats.DrawingSum(*h, fStats.RangeFirst() + i);
+    sums.notes = [](int, double s) { return FormatInteger(std::int32_t(s)); };
     int lo = fStats.LowestSeen(), hi = fStats.HighestSeen();
-    for (int i = 0; i < count; ++i) {
-        const int d = fStats.RangeFirst() + i;
-        const int s = fStats.DrawingSum(*h, d);
-        sums.values << s;
-        labels << QString::number(d);
-        m.AddAnnotation(ui::GraphAnnotation{0, double(i), double(s), FormatInteger(s)});
-    }
     m.AddSeries(sums);
     if (band) {
         m.AddSeries({QStringLiteral("Most Probable Low"), QVector<double>(count, r.RangeLow), kRed,
@@ -231,7 +228,7 @@ void TChartF::FillSumGraph() {
     const int margin = std::max(5, (hi - lo) / 10);
     m.SetAxis(0, ui::GraphAxis{QStringLiteral("Sum of Numbers in Each Drawing"), true,
                                double(std::max(0, (lo - margin) / 10 * 10)), double((hi + margin + 9) / 10 * 10), 1});
-    m.SetPointLabels(labels);
+    m.SetPointLabelSource([first = fStats.RangeFirst()](int p) { return QString::number(first + p); });
     m.SetGridLines(ui::GridValueOnly);
 
     const QString centre =
@@ -465,7 +462,10 @@ void TChartF::FillFrequencyGraph() {
             color = kBlue;
         counts.pointColors << color;
     }
+    // Each drawn sum's count over its bar; hidden until the user switches them on.
+    counts.notes = [](int, double n) { return n > 0 ? QString::number(n) : QString(); };
     m.AddSeries(counts);
+    m.SetAnnotationsShown(false);
     m.SetPointLabels(labels);
     m.SetUprightPointLabels(true);
     m.SetGridLines(ui::GridValueOnly);
@@ -532,8 +532,19 @@ void TChartF::FillListing() {
     LoadColWidths();
     fListingReady = true;
     g.show();
+    // Most possible sums never come: the listing opens on the most frequent sum, amid the drawn ones.
+    if (const int r = listingRowOf(fStats.MostFrequentSum()); r > 0) {
+        g.SetCursor(0, r);
+        if (const int visible = g.VisibleRowCount(); visible > 2) g.SetTopRow(std::max(1, r - visible / 2));
+    }
     g.setFocus();
     g.Invalidate();
+}
+
+int TChartF::listingRowOf(int sum) const {
+    for (int r = 1; r <= fStats.ListingRows(); ++r)
+        if (ListingSum(r) == sum) return r;
+    return 0;
 }
 
 QString TChartF::GridGetDisplTextF3(int col, int row) const {

@@ -70,6 +70,8 @@ private:
     QString modeText() const;
     QString rangeBiasHint(int col, int row) const;
     QString drawCaption(int pos) const;
+    // The listing's data row of a sum; 0 when it has none.
+    int listingRowOf(int sum) const;
 
     tChartFStats fStats;
     bool fListingReady = false;

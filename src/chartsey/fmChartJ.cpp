@@ -236,6 +236,7 @@ void TChartJ::FillRankGraph() {
     FillNumberGraph(axis, QStringLiteral("Rank History for Lotto Number %.2d"), [this, H](int n, int k) {
         return double(H - fStats.RankOfNumber(fStats.First() + k, n) + 1);
     });
+    peGraph1->Model().SetSeriesHotSpots(true);
     ShowGraphNumber(std::clamp(fSelected, 1, std::max(1, H)));
     peGraph1->setFocus();
 }

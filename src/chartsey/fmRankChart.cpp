@@ -191,6 +191,7 @@ void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& s
     m.SetGridLines(ui::GridValueOnly);
     m.SetPlotMethod(ui::PlotMethod(PlotStyle()));
     m.SetScrollingSubsets(true);
+    m.SetHorzZoom(true);
     m.SetUprightPointLabels(true);
     m.AddLine(ui::GraphLine{0, 0, QString::number(H), Qt::black, Qt::AlignLeft});
     QStringList labels;

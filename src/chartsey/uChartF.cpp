@@ -113,6 +113,13 @@ int tChartFStats::SumFrequency(int s) const {
     return s >= 0 && s < int(m_frequency.size()) ? m_frequency[std::size_t(s)] : 0;
 }
 
+int tChartFStats::MostFrequentSum() const {
+    int best = 0;
+    for (int s = 0; s < int(m_frequency.size()); ++s)
+        if (m_frequency[std::size_t(s)] > SumFrequency(best)) best = s;
+    return SumFrequency(best) > 0 ? best : 0;
+}
+
 int tChartFStats::SumLastDrawing(int s) const {
     return s >= 0 && s < int(m_lastDrawing.size()) ? m_lastDrawing[std::size_t(s)] : 0;
 }

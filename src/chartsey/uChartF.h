@@ -64,6 +64,8 @@ public:
     int SumFrequency(int s) const;
     int SumLastDrawing(int s) const;
     int LowestSeen() const { return m_lowestSeen; }
+    // The sum drawn most often (the lowest of equals); 0 before any drawing.
+    int MostFrequentSum() const;
     int HighestSeen() const { return m_highestSeen; }
     double Average() const { return m_average; }
     int BelowCount() const { return m_below; }

@@ -3,20 +3,26 @@
 
 #include "DialogService.h"
 
+#include <QAction>
 #include <QChart>
+#include <QContextMenuEvent>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPaintEvent>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRubberBand>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -28,6 +34,7 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -86,6 +93,17 @@ QVector<double> valueTicks(const QValueAxis& axis) {
     return ticks;
 }
 
+// The plots' own ground; a series of that colour is drawn a shade darker, so it never vanishes.
+const QColor kGround = Qt::white;
+
+// A colour that stands out from the ground it is drawn on: itself, or a shade darker when it is (almost)
+// the ground's colour.
+QColor visibleOn(const QColor& c, const QColor& ground) {
+    const int d = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                  std::abs(c.blue() - ground.blue());
+    return d < 60 ? c.darker(135) : c;
+}
+
 // The scene height of a value within the plot scaled lo..hi.
 double sceneY(const QRectF& plot, double lo, double hi, double v) {
     return plot.bottom() - (v - lo) / std::max(1e-12, hi - lo) * plot.height();
@@ -138,6 +156,11 @@ void GraphModel::Clear() {
     m_annotations.clear();
     m_lines.clear();
     m_pointLabels.clear();
+    m_labelSource = nullptr;
+    m_annotationsShown = true;
+    m_zoomAllowed = false;
+    m_zoomCount = 0;
+    m_hotSpots = false;
     m_pointTitle.clear();
     m_title.clear();
     m_subtitles.clear();
@@ -148,6 +171,69 @@ void GraphModel::Clear() {
     m_scrollPos = 0;
     m_table.clear();
     Changed();
+}
+
+QString GraphModel::PointLabel(int p) const {
+    if (p >= 0 && p < m_pointLabels.size()) return m_pointLabels[p];
+    return m_labelSource ? m_labelSource(p) : QString::number(p + 1);
+}
+
+bool GraphModel::HasAnnotations() const {
+    if (!m_annotations.isEmpty()) return true;
+    for (const GraphSeries& s : m_series)
+        if (s.notes) return true;
+    return false;
+}
+
+QString GraphModel::NoteAt(int s, int p) const {
+    if (s < 0 || s >= SeriesCount() || !m_series[s].notes || p < 0 || p >= m_series[s].values.size())
+        return {};
+    return m_series[s].notes(p, m_series[s].values[p]);
+}
+
+void GraphModel::SetHorzZoom(bool allowed) {
+    m_zoomAllowed = allowed;
+    m_zoomCount = 0;
+    Changed();
+}
+
+void GraphModel::ZoomTo(int first, int count) {
+    const int points = PointCount();
+    if (!m_zoomAllowed || points < 2) return;
+    m_zoomCount = std::clamp(count, 2, points);
+    m_zoomFirst = std::clamp(first, 0, points - m_zoomCount);
+    Changed();
+}
+
+void GraphModel::ZoomBack() {
+    m_zoomCount = 0;
+    Changed();
+}
+
+int GraphModel::ViewFirst() const {
+    if (!Zoomed()) return ScrollPosition();
+    return std::clamp(m_zoomFirst, 0, std::max(0, PointCount() - ViewCount()));
+}
+
+int GraphModel::ViewCount() const {
+    return Zoomed() ? std::min(m_zoomCount, PointCount()) : PointsInView();
+}
+
+QColor GraphModel::DrawnColor(int i) const {
+    if (i < 0 || i >= SeriesCount()) return {};
+    const QColor& c = m_series[i].color;
+    return visibleOn(c.isValid() ? c : kPalette[i % std::size(kPalette)], kGround);
+}
+
+QString GraphModel::HotSpotText(int series, int point) const {
+    if (series < 0 || series >= SeriesCount() || point < 0 || point >= m_series[series].values.size())
+        return {};
+    const GraphSeries& s = m_series[series];
+    const double v = s.values[point];
+    const GraphAxis& a = Axis(s.axis);
+    const QString value = a.labelText ? a.labelText(v).trimmed() : QString::number(v, 'g', 10);
+    const QString head = s.name.isEmpty() ? QString() : s.name + QLatin1Char('\n');
+    return head + PointLabel(point).trimmed() + QStringLiteral(": ") + value;
 }
 
 void GraphModel::SetShownSubset(int subset) {
@@ -278,7 +364,8 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
     }
 
     // The window of points drawn: first .. first + shown - 1.
-    const int first = ScrollPosition(), shown = PointsInView(), past = first + shown;
+    const int first = ViewFirst(), shown = ViewCount(), past = first + shown;
+    const QColor ground = kGround;
     double totalWeight = 0;
     for (const GraphAxis& a : m_axes)
         totalWeight += std::max(0.01, a.weight);
@@ -293,6 +380,7 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         auto* chart = new QChart;
         chart->setAnimationOptions(QChart::NoAnimation);
         chart->setBackgroundRoundness(0);
+        chart->setBackgroundBrush(ground);
         chart->setMargins(QMargins(2, 2, 6, 2));
         chart->layout()->setContentsMargins(0, 0, 0, 0);
         chart->setData(0, u"plot"_s);
@@ -304,15 +392,20 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         QFont small;
         small.setPointSize(7);
         const QFontMetricsF smallMetrics(small);
-        // Labels across need room for a few characters each; upright ones only for their height.
-        const double labelRoom = m_upright ? smallMetrics.height() + 1 : 36;
+        // Labels across need room for their text (the axis would shorten a longer one); upright ones only
+        // for their height. The first, middle and last label stand for the rest.
+        double widestLabel = 0;
+        if (shown > 0)
+            for (int p : {first, first + shown / 2, past - 1})
+                widestLabel = std::max(widestLabel, smallMetrics.horizontalAdvance(PointLabel(p)));
+        const double labelRoom = m_upright ? smallMetrics.height() + 1 : std::max(36.0, widestLabel + 12);
         const int room = std::max(1, int((size.width() - left) / labelRoom));
         const int step = std::max(1, (shown + room - 1) / room);
         QStringList used;
         QVector<std::pair<int, QString>> labels;
         double longest = 0;
         for (int p = first; p < past; p += step) {
-            QString label = p < m_pointLabels.size() ? m_pointLabels[p] : QString::number(p + 1);
+            QString label = PointLabel(p);
             labels.push_back({p, label});
             longest = std::max(longest, smallMetrics.horizontalAdvance(label));
             while (used.contains(label))
@@ -331,35 +424,25 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         auto* yAxis = new QValueAxis;
         const auto [lo, hi] = AxisRange(ai);
         yAxis->setRange(lo, hi);
-        if (axis.step > 0) {
-            yAxis->setTickType(QValueAxis::TicksDynamic);
-            yAxis->setTickAnchor(0);
-            yAxis->setTickInterval(axis.step);
-        }
+        // Value lines at the axis's step, else on round steps, about five of them.
+        const double lineStep = axis.step > 0 ? axis.step : niceCeiling((hi - lo) / 5);
+        yAxis->setTickType(QValueAxis::TicksDynamic);
+        yAxis->setTickAnchor(0);
+        yAxis->setTickInterval(lineStep);
         yAxis->setGridLineVisible(m_gridLines == GridBoth || m_gridLines == GridValueOnly);
         yAxis->setLabelsFont(small);
-        // Ticks on round steps, about five of them.
-        const double tick = niceCeiling((hi - lo) / 5);
-        const double ticks = (hi - lo) / tick;
-        if (axis.step <= 0 && std::fabs(ticks - std::round(ticks)) < 1e-9 && ticks <= 10)
-            yAxis->setTickCount(int(std::round(ticks)) + 1);
-        if (std::floor(axis.step > 0 ? axis.step : tick) == (axis.step > 0 ? axis.step : tick) &&
-            std::floor(lo) == lo)
-            yAxis->setLabelFormat(u"%d"_s);
         if (axis.step > 0 && axis.minorStep > 0)
             yAxis->setMinorTickCount(std::max(0, int(std::lround(axis.step / axis.minorStep)) - 1));
-        QVector<double> labelled;
-        if (axis.labelText) {
-            // The axis cannot number its lines with other texts: they are drawn beside the plot instead.
-            yAxis->setLabelsVisible(false);
-            labelled = valueTicks(*yAxis);
-            double widest = 0;
-            for (double v : labelled)
-                widest = std::max(widest, smallMetrics.horizontalAdvance(axis.labelText(v)));
-            QMargins margins = chart->margins();
-            margins.setLeft(margins.left() + int(std::ceil(widest)) + 4);
-            chart->setMargins(margins);
-        }
+        // The axis would shorten numbers that do not fit its height to dots: the graph numbers the lines
+        // itself beside the plot, choosing how many and how large once the plot's height is known.
+        yAxis->setLabelsVisible(false);
+        const QVector<double> labelled = valueTicks(*yAxis);
+        double widest = 0;
+        for (double v : labelled)
+            widest = std::max(widest, smallMetrics.horizontalAdvance(valueText(ai, v, lineStep)));
+        QMargins margins = chart->margins();
+        margins.setLeft(margins.left() + int(std::ceil(widest)) + 4);
+        chart->setMargins(margins);
         chart->addAxis(yAxis, Qt::AlignLeft);
 
         QBarSeries* bars = nullptr;
@@ -373,14 +456,14 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
         for (int si = 0; si < SeriesCount(); ++si) {
             const GraphSeries& s = m_series[si];
             if (s.axis != ai || !SeriesShown(si)) continue;
-            const QColor color = s.color.isValid() ? s.color : kPalette[si % std::size(kPalette)];
+            const QColor color = DrawnColor(si);
             const PlotMethod method = MethodOf(si);
             if (!s.name.isEmpty()) ++legendEntries;
             // The point colours in use, in order of first use; empty when every point has the series colour.
             QVector<QColor> pointColors;
             auto colorAt = [&](int p) {
                 const QColor c = s.pointColors.value(p);
-                return c.isValid() ? c : color;
+                return c.isValid() ? visibleOn(c, ground) : color;
             };
             if (!s.pointColors.isEmpty())
                 for (int p = 0; p < s.values.size(); ++p)
@@ -520,35 +603,80 @@ void GraphModel::buildScene(QGraphicsScene& scene, const QSizeF& size) const {
             t->setData(1, ai);
         }
         const QList<QAbstractSeries*> all = chart->series();
-        for (const GraphAnnotation& a : m_annotations) {
-            if (a.axis != ai || all.isEmpty() || a.x < first - 0.5 || a.x > past - 0.5) continue;
-            const QPointF at = chart->mapToPosition(QPointF(a.x, a.y), all.first());
+        auto annotate = [&](double x, double y, const QString& text, const QColor& color) {
+            const QPointF at = chart->mapToPosition(QPointF(x, y), all.first());
             QFont f;
             f.setPointSize(8);
-            auto* t = scene.addSimpleText(a.text, f);
-            t->setBrush(a.color);
+            auto* t = scene.addSimpleText(text, f);
+            t->setBrush(color);
             t->setPos(chart->mapToScene(at) -
                       QPointF(t->boundingRect().width() / 2, t->boundingRect().height()));
             t->setData(0, u"annotation"_s);
+        };
+        if (m_annotationsShown && !all.isEmpty()) {
+            for (const GraphAnnotation& a : m_annotations)
+                if (a.axis == ai && a.x >= first - 0.5 && a.x <= past - 0.5)
+                    annotate(a.x, a.y, a.text, a.color);
+            for (int si = 0; si < SeriesCount(); ++si) {
+                const GraphSeries& s = m_series[si];
+                if (s.axis != ai || !s.notes || !SeriesShown(si)) continue;
+                for (int p = first; p < std::min<int>(past, int(s.values.size())); ++p)
+                    if (const QString note = s.notes(p, s.values[p]); !note.isEmpty())
+                        annotate(p, s.values[p], note, Qt::black);
+            }
         }
         const QRectF plotRect = chart->mapRectToScene(chart->plotArea());
-        if (axis.labelText) addValueLabels(scene, ai, plotRect, lo, hi, labelled);
+        addValueLabels(scene, ai, plotRect, lo, hi, labelled);
         addLines(scene, ai, plotRect, lo, hi);
         if (ai == 0 && !m_table.isEmpty()) addTable(scene, plotRect);
         top += h;
     }
 }
 
+QString GraphModel::valueText(int axis, double v, double step) const {
+    const GraphAxis& a = Axis(axis);
+    if (a.labelText) return a.labelText(v);
+    // As many decimals as the step between the lines needs (none for whole steps), and no "-0".
+    int decimals = 0;
+    while (decimals < 4 &&
+           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
+        ++decimals;
+    if (std::fabs(v) < 1e-9 * std::max(1.0, std::fabs(step))) v = 0;
+    return QString::number(v, 'f', decimals);
+}
+
 void GraphModel::addValueLabels(QGraphicsScene& scene, int axis, const QRectF& plot, double lo, double hi,
                                 const QVector<double>& ticks) const {
     using namespace Qt::StringLiterals;
-    const GraphAxis& a = Axis(axis);
-    QFont small;
-    small.setPointSize(7);
-    for (double v : ticks) {
-        auto* t = scene.addSimpleText(a.labelText(v), small);
-        const QRectF br = t->boundingRect();
-        t->setPos(plot.left() - 4 - br.width(), sceneY(plot, lo, hi, v) - br.height() / 2);
+    if (ticks.isEmpty()) return;
+    const double lineStep = ticks.size() > 1 ? ticks[1] - ticks[0] : std::max(1e-9, hi - lo);
+    const double pixelsPerLine = lineStep / std::max(1e-12, hi - lo) * plot.height();
+    // Every line's number while they fit one above another; else every k-th line's; where not even the
+    // lowest and highest would fit, a smaller font, and at the least the highest line's number alone.
+    QFont font;
+    int every = 1;
+    for (int size = 7; size >= 5; --size) {
+        font.setPointSize(size);
+        const double need = QFontMetricsF(font).height() + 1;
+        every = std::max(1, int(std::ceil(need / std::max(1e-9, pixelsPerLine))));
+        if (every < ticks.size()) break;
+    }
+    // From the top down, each number beside its line but within the plot's height, so those of stacked axes
+    // keep apart; one that would then touch the number above it is left out.
+    double above = -1e9;
+    for (int i = int(ticks.size()) - 1; i >= 0; --i) {
+        // Counted from the top line when only one fits, else from the lowest.
+        const bool one = every >= ticks.size();
+        if (one ? i != ticks.size() - 1 : i % every != 0) continue;
+        const double v = ticks[i];
+        const QString text = valueText(axis, v, lineStep);
+        const double h = QFontMetricsF(font).height();
+        const double top = plot.top() - 1, bottom = std::max(top, plot.bottom() - h + 1);
+        const double y = std::clamp(sceneY(plot, lo, hi, v) - h / 2, top, bottom);
+        if (y < above) continue;
+        above = y + h;
+        auto* t = scene.addSimpleText(text, font);
+        t->setPos(plot.left() - 4 - t->boundingRect().width(), y);
         t->setData(0, u"valuelabel"_s);
         t->setData(1, axis);
         t->setData(2, v);
@@ -677,6 +805,22 @@ Graph::Graph(QWidget* parent) : QWidget(parent) {
     connect(m_hScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_syncing) scrollHorzTo(v);
     });
+    m_acAnnotations = new QAction(QStringLiteral("Show Annotations"), this);
+    m_acAnnotations->setObjectName(QStringLiteral("graphAnnotations"));
+    m_acAnnotations->setCheckable(true);
+    connect(m_acAnnotations, &QAction::toggled, this, [this](bool on) {
+        if (m_syncing || on == m_model.AnnotationsShown()) return;
+        m_model.SetAnnotationsShown(on);
+        update();
+    });
+    m_acZoomBack = new QAction(QStringLiteral("Undo Zoom"), this);
+    m_acZoomBack->setObjectName(QStringLiteral("graphZoomBack"));
+    connect(m_acZoomBack, &QAction::triggered, this, [this] {
+        m_model.ZoomBack();
+        syncScrollBar();
+        update();
+    });
+    m_band = new QRubberBand(QRubberBand::Rectangle, this);
 }
 
 Graph::~Graph() = default;
@@ -708,6 +852,13 @@ void Graph::SetScrollPosition(int pos) {
 }
 
 void Graph::scrollHorzTo(int pos) {
+    if (m_model.Zoomed()) {
+        // Moves the zoomed points; the chart's own window is not touched.
+        m_model.ZoomTo(pos, m_model.ViewCount());
+        syncScrollBar();
+        update();
+        return;
+    }
     if (!m_model.Windowed()) return;
     const int before = m_model.ScrollPosition();
     m_model.SetScrollPosition(pos);
@@ -719,13 +870,16 @@ void Graph::scrollHorzTo(int pos) {
 
 void Graph::syncScrollBar() {
     const bool on = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
-    const bool horz = m_model.Windowed();
+    const bool horz = horzBar();
     m_syncing = true;
     m_scrollBar->setRange(0, std::max(0, m_model.SeriesCount() - 1));
     m_scrollBar->setValue(m_model.ShownSubset());
-    m_hScrollBar->setRange(0, std::max(0, m_model.PointCount() - m_model.PointsInView()));
-    m_hScrollBar->setPageStep(std::max(1, m_model.PointsInView()));
-    m_hScrollBar->setValue(m_model.ScrollPosition());
+    m_hScrollBar->setRange(0, std::max(0, m_model.PointCount() - m_model.ViewCount()));
+    m_hScrollBar->setPageStep(std::max(1, m_model.ViewCount()));
+    m_hScrollBar->setValue(m_model.ViewFirst());
+    m_acAnnotations->setEnabled(m_model.HasAnnotations());
+    m_acAnnotations->setChecked(m_model.AnnotationsShown());
+    m_acZoomBack->setEnabled(m_model.Zoomed());
     m_syncing = false;
     const int w = m_scrollBar->sizeHint().width();
     const int hh = horz ? m_hScrollBar->sizeHint().height() : 0;
@@ -733,6 +887,10 @@ void Graph::syncScrollBar() {
     m_scrollBar->setVisible(on);
     m_hScrollBar->setGeometry(0, height() - hh, width() - (on ? w : 0), hh);
     m_hScrollBar->setVisible(horz);
+}
+
+bool Graph::horzBar() const {
+    return m_model.ViewCount() < m_model.PointCount();
 }
 
 QSize Graph::graphSize() const {
@@ -750,8 +908,10 @@ void Graph::paintEvent(QPaintEvent*) {
     const bool want = m_model.ScrollingSubsets() && m_model.SeriesCount() > 1;
     if (want != !m_scrollBar->isHidden() ||
         m_scrollBar->maximum() != std::max(0, m_model.SeriesCount() - 1) ||
-        m_scrollBar->value() != m_model.ShownSubset() || m_model.Windowed() == m_hScrollBar->isHidden() ||
-        m_hScrollBar->value() != m_model.ScrollPosition())
+        m_scrollBar->value() != m_model.ShownSubset() || horzBar() == m_hScrollBar->isHidden() ||
+        m_hScrollBar->value() != m_model.ViewFirst() ||
+        m_acAnnotations->isChecked() != m_model.AnnotationsShown() ||
+        m_acZoomBack->isEnabled() != m_model.Zoomed())
         syncScrollBar();
     QPainter p(this);
     m_model.Paint(p, QRectF(QPointF(0, 0), QSizeF(graphSize())));
@@ -759,9 +919,13 @@ void Graph::paintEvent(QPaintEvent*) {
 
 void Graph::keyPressEvent(QKeyEvent* event) {
     if (OnKeyDown && OnKeyDown(event)) return;
-    if (m_model.Windowed() && event->modifiers() == Qt::NoModifier &&
+    if (m_model.Zoomed() && event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+        m_acZoomBack->trigger();
+        return;
+    }
+    if ((m_model.Windowed() || m_model.Zoomed()) && event->modifiers() == Qt::NoModifier &&
         (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        scrollHorzTo(m_model.ScrollPosition() + (event->key() == Qt::Key_Left ? -1 : 1));
+        scrollHorzTo(m_model.ViewFirst() + (event->key() == Qt::Key_Left ? -1 : 1));
         return;
     }
     if (m_model.ScrollingSubsets() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
@@ -775,7 +939,7 @@ void Graph::wheelEvent(QWheelEvent* event) {
     // A windowed graph scrolls its points (wheel away from the user goes back); otherwise the wheel is
     // the chart's.
     const int notches = event->angleDelta().y() / 120;
-    if (!m_model.Windowed() || notches == 0) return QWidget::wheelEvent(event);
+    if (!m_model.Windowed() || m_model.Zoomed() || notches == 0) return QWidget::wheelEvent(event);
     scrollHorzTo(m_model.ScrollPosition() - notches * std::max(1, m_model.PointsInView() / 20));
     event->accept();
 }
@@ -817,8 +981,76 @@ bool Graph::PointAt(const QPointF& pos, int& series, int& point) const {
     return false;
 }
 
+bool Graph::plotSpan(QRectF& plot, double& lo, double& hi) const {
+    for (QGraphicsItem* item : m_model.SceneFor(graphSize()).items()) {
+        if (item->data(0).toString() != QLatin1String("plot") || item->data(1).toInt() != 0) continue;
+        auto* chart = static_cast<QChart*>(static_cast<QGraphicsWidget*>(item));
+        plot = chart->mapRectToScene(chart->plotArea());
+        lo = m_model.ViewFirst() - 0.5;
+        hi = lo + std::max(1, m_model.ViewCount());
+        return plot.width() > 0;
+    }
+    return false;
+}
+
+bool Graph::PointsAcross(double x1, double x2, int& first, int& count) const {
+    QRectF plot;
+    double lo = 0, hi = 0;
+    if (m_model.PointCount() < 2 || !plotSpan(plot, lo, hi)) return false;
+    auto at = [&](double x) {
+        const double v =
+            lo + (std::clamp(x, plot.left(), plot.right()) - plot.left()) / plot.width() * (hi - lo);
+        return std::clamp(int(std::lround(v)), 0, m_model.PointCount() - 1);
+    };
+    const int a = at(std::min(x1, x2)), b = at(std::max(x1, x2));
+    first = a;
+    count = b - a + 1;
+    return true;
+}
+
+void Graph::mousePressEvent(QMouseEvent* event) {
+    QRectF plot;
+    double lo = 0, hi = 0;
+    m_dragFrom.reset();
+    if (event->button() == Qt::LeftButton && m_model.HorzZoom() && plotSpan(plot, lo, hi) &&
+        plot.contains(event->position())) {
+        m_dragFrom = event->position();
+        m_band->setGeometry(QRect(event->position().toPoint(), QSize()));
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void Graph::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragFrom) {
+        QRectF plot;
+        double lo = 0, hi = 0;
+        if (plotSpan(plot, lo, hi)) {
+            const double x1 = std::clamp(m_dragFrom->x(), plot.left(), plot.right());
+            const double x2 = std::clamp(event->position().x(), plot.left(), plot.right());
+            m_band->setGeometry(
+                QRectF(QPointF(std::min(x1, x2), plot.top()), QPointF(std::max(x1, x2), plot.bottom()))
+                    .toRect());
+            m_band->setVisible(std::fabs(x2 - x1) >= 4);
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
 void Graph::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    if (const std::optional<QPointF> from = std::exchange(m_dragFrom, std::nullopt);
+        from && std::fabs(event->position().x() - from->x()) >= 4) {
+        // A drag across the plot zooms to the points it covered; a shorter one is a click.
+        m_band->hide();
+        int first = 0, count = 0;
+        if (PointsAcross(from->x(), event->position().x(), first, count)) {
+            m_model.ZoomTo(first, count);
+            syncScrollBar();
+            update();
+        }
+        return;
+    }
+    m_band->hide();
     const int axis = AxisTitleAt(event->position());
     if (axis >= 0) {
         emit axisTitleClicked(axis);
@@ -830,6 +1062,39 @@ void Graph::mouseReleaseEvent(QMouseEvent* event) {
     }
     int s = -1, p = -1;
     if (PointAt(event->position(), s, p)) emit pointClicked(s, p);
+}
+
+bool Graph::HotSpotAt(const QPointF& pos, int& series, int& point) const {
+    if (!PointAt(pos, series, point)) return false;
+    for (QGraphicsItem* item : m_model.SceneFor(graphSize()).items(pos)) {
+        if (item->data(0).toString() != QLatin1String("plot")) continue;
+        auto* chart = static_cast<QChart*>(static_cast<QGraphicsWidget*>(item));
+        const QPointF at = chart->mapToScene(chart->mapToPosition(
+            QPointF(point, m_model.Series(series).values[point]), chart->series().first()));
+        return std::fabs(at.y() - pos.y()) <= 8 && std::fabs(at.x() - pos.x()) <= 8;
+    }
+    return false;
+}
+
+bool Graph::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_model.SeriesHotSpots()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        int s = -1, p = -1;
+        if (HotSpotAt(help->pos(), s, p)) {
+            QToolTip::showText(help->globalPos(), m_model.HotSpotText(s, p), this);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void Graph::contextMenuEvent(QContextMenuEvent* event) {
+    syncScrollBar();
+    QMenu menu(this);
+    if (m_model.HasAnnotations()) menu.addAction(m_acAnnotations);
+    if (m_model.HorzZoom()) menu.addAction(m_acZoomBack);
+    if (menu.isEmpty()) return QWidget::contextMenuEvent(event);
+    menu.exec(event->globalPos());
 }
 
 bool Graph::PrintWithDialog(bool landscape) {

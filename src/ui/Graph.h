@@ -16,7 +16,9 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QGraphicsScene;
+class QRubberBand;
 class QPagedPaintDevice;
 class QKeyEvent;
 class QScrollBar;
@@ -48,6 +50,9 @@ struct GraphSeries {
     // Colours of single points (bars, or markers over the other methods); a point without one, or with
     // an invalid one, takes the series colour.
     QVector<QColor> pointColors{};
+    // A text over each point, asked only for the points in view, so a long series keeps no text per
+    // point; an empty text puts none there. Shown and hidden with the annotations.
+    std::function<QString(int point, double value)> notes{};
 };
 
 struct GraphAxis {
@@ -106,6 +111,12 @@ public:
     // The labels of the points along the bottom; fewer than the points leave the rest unlabelled.
     void SetPointLabels(const QStringList& labels) { m_pointLabels = labels, Changed(); }
     const QStringList& PointLabels() const { return m_pointLabels; }
+    // Labels made when shown, for the points past the label list (a long series keeps no text per point).
+    void SetPointLabelSource(std::function<QString(int point)> source) {
+        m_labelSource = std::move(source), Changed();
+    }
+    // The label of point p: from the list, else from the source, else its number from 1.
+    QString PointLabel(int p) const;
     // Axis 0 always exists; more axes stack below it.
     void SetAxis(int i, const GraphAxis& axis);
     const GraphAxis& Axis(int i) const;
@@ -115,11 +126,23 @@ public:
     void AddAnnotation(const GraphAnnotation& a) { m_annotations.push_back(a), Changed(); }
     void ClearAnnotations() { m_annotations.clear(), Changed(); }
     const QVector<GraphAnnotation>& Annotations() const { return m_annotations; }
+    // Annotations and series notes are drawn while shown (the default, renewed by Clear); the user
+    // switches them through Graph's annotations action.
+    void SetAnnotationsShown(bool on) { m_annotationsShown = on, Changed(); }
+    bool AnnotationsShown() const { return m_annotationsShown; }
+    // Whether there is anything to show: annotations or series with notes.
+    bool HasAnnotations() const;
+    // The note of series s over point p; empty when it has none.
+    QString NoteAt(int s, int p) const;
     void AddLine(const GraphLine& line) { m_lines.push_back(line), Changed(); }
     const QVector<GraphLine>& Lines() const { return m_lines; }
     // Point labels drawn upright (reading upwards) instead of across.
     void SetUprightPointLabels(bool on) { m_upright = on, Changed(); }
     bool UprightPointLabels() const { return m_upright; }
+
+    // The colour series i is drawn in: its own or the palette's, a shade darker where it would be the
+    // plot's ground colour (white).
+    QColor DrawnColor(int i) const;
 
     // Scrolling subsets: each series is one subset and only the shown one is drawn (its own scale when the
     // axis is not fixed); Graph offers a vertical scroll bar and Up/Down to move between them. Subset i is
@@ -142,6 +165,23 @@ public:
     int ScrollPosition() const;
     // More points than are in view.
     bool Windowed() const { return PointsInView() < PointCount(); }
+
+    // Horizontal zoom, where the graph allows it (Clear forbids it again): the user narrows the view to
+    // some points and goes back to what the graph showed before.
+    void SetHorzZoom(bool allowed);
+    bool HorzZoom() const { return m_zoomAllowed; }
+    // Shows points first .. first + count - 1 (at least two, within the points); nothing when not allowed.
+    void ZoomTo(int first, int count);
+    void ZoomBack();
+    bool Zoomed() const { return m_zoomAllowed && m_zoomCount > 0; }
+    // The points drawn: the zoomed points, else the window in view.
+    int ViewFirst() const;
+    int ViewCount() const;
+
+    // Series hot spots: the point under the mouse names its series, its label and its value.
+    void SetSeriesHotSpots(bool on) { m_hotSpots = on; }
+    bool SeriesHotSpots() const { return m_hotSpots; }
+    QString HotSpotText(int series, int point) const;
 
     // A table annotation: rows of two cells (a caption and its value) boxed in the top right corner of the
     // upper plot. Setting the row count clears the cells; 0 rows removes the table.
@@ -186,6 +226,7 @@ private:
     void addTable(QGraphicsScene& scene, const QRectF& plot) const;
     void addValueLabels(QGraphicsScene& scene, int axis, const QRectF& plot, double lo, double hi,
                         const QVector<double>& ticks) const;
+    QString valueText(int axis, double v, double step) const;
     void addLines(QGraphicsScene& scene, int axis, const QRectF& plot, double lo, double hi) const;
 
     QVector<GraphSeries> m_series;
@@ -193,7 +234,13 @@ private:
     QVector<GraphAnnotation> m_annotations;
     QVector<GraphLine> m_lines;
     QStringList m_pointLabels;
+    std::function<QString(int)> m_labelSource;
     QString m_pointTitle;
+    bool m_annotationsShown = true;
+    bool m_zoomAllowed = false;
+    int m_zoomFirst = 0;
+    int m_zoomCount = 0;
+    bool m_hotSpots = false;
     bool m_upright = false;
     bool m_scrolling = false;
     int m_shownSubset = 0;
@@ -237,6 +284,12 @@ public:
     // The graph's own print dialog (through the dialog service), then the graph on the printer; true when
     // printed.
     bool PrintWithDialog(bool landscape);
+    // The user's switch for the annotations (checked while shown), offered while the graph has any.
+    QAction* AnnotationsAction() const { return m_acAnnotations; }
+    // Back to the points shown before a zoom (also Backspace); a zoom is made by dragging across the plot.
+    QAction* ZoomBackAction() const { return m_acZoomBack; }
+    // The points a drag from one widget x to another covers, as ZoomTo takes them; false off the plot.
+    bool PointsAcross(double x1, double x2, int& first, int& count) const;
 
     // Which axis title or point lies under a point of the widget; -1 when none.
     int AxisTitleAt(const QPointF& pos) const;
@@ -244,6 +297,8 @@ public:
     bool PointTitleAt(const QPointF& pos) const;
     // The series and point nearest to a click inside a plot area; false outside.
     bool PointAt(const QPointF& pos, int& series, int& point) const;
+    // A point of a shown series within a few pixels of pos (a hot spot, where the graph has them).
+    bool HotSpotAt(const QPointF& pos, int& series, int& point) const;
 
 signals:
     void axisTitleClicked(int axis);
@@ -257,7 +312,11 @@ signals:
     void horzScrolled(int pos);
 
 protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -267,12 +326,20 @@ private:
     // The part of the widget the graph is painted in: all of it but the scroll bar.
     QSize graphSize() const;
     void syncScrollBar();
+    // Whether points lie outside the view (the chart's window or the user's zoom): the bar reaches them.
+    bool horzBar() const;
     void scrollTo(int subset);
     void scrollHorzTo(int pos);
+    // The plot area of axis 0 in widget coordinates and the point range across it; false without one.
+    bool plotSpan(QRectF& plot, double& lo, double& hi) const;
 
     GraphModel m_model;
     QScrollBar* m_scrollBar = nullptr;
     QScrollBar* m_hScrollBar = nullptr;
+    QAction* m_acAnnotations = nullptr;
+    QAction* m_acZoomBack = nullptr;
+    QRubberBand* m_band = nullptr;
+    std::optional<QPointF> m_dragFrom;
     bool m_syncing = false;
 };
 

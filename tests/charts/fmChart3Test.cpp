@@ -3,6 +3,7 @@
 #include "LookByEye.h"
 #include "fmChart3.h"
 #include "ChartFixture.h"
+#include "GraphTexts.h"
 #include "Input.h"
 #include "Printers.h"
 #include "TarqNumbers.h"
@@ -223,6 +224,30 @@ TEST_F(Chart3Form, DISABLED_ShowsChart3AndTheHitWithWindowOverTheDemoHistory) {
         d.reject();
     });
     chart->Grid->OnDblClickCell(2, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Chart3Form, Graph3bNumbersEachOfItsFiveAxesReadablyOnTheDemoHistories) {
+    for (const char* name : kDemoHistories) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LoadDemo(history(), name));
+        TChart3* chart = open3();
+        ASSERT_NE(chart, nullptr);
+        chart->resize(900, 620);
+        chart->tabset1->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        const ui::Graph& g = *chart->peGraph1;
+        ASSERT_GT(g.height(), 400);
+        ASSERT_EQ(g.Model().AxisCount(), 5);
+        EXPECT_EQ(CutTexts(g), QStringList());
+        for (int a = 0; a < 5; ++a)
+            EXPECT_GE(ValueLabels(g, a).size(), 2) << a;
+        chart->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the groups dialog, and the three grids printed.
 #include "fmChart7.h"
 #include "../charts/ChartFixture.h"
+#include "../charts/GraphTexts.h"
 #include "TarqNumbers.h"
 #include "hvhPicks.h"
 
@@ -279,6 +280,37 @@ TEST_F(Chart7Print, EachGridTabPrintsItsTitleAndHeadings) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << c.tab << text.left(300).toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.heading))) << c.tab;
         EXPECT_TRUE(text.contains(QStringLiteral("49"))) << c.tab;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Chart7Form, Graph7dNumbersEveryAxisReadablyAndDrawsNoSeriesInTheGroundsColour) {
+    for (const char* name : kDemoHistories) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LoadDemo(history(), name));
+        TChart7* chart = open7();
+        ASSERT_NE(chart, nullptr);
+        chart->resize(900, 620);
+        chart->tabset1->setCurrentIndex(4);
+        QCoreApplication::processEvents();
+        const ui::Graph& g = *chart->peGraph1;
+        ASSERT_GT(g.height(), 400);
+        ASSERT_EQ(g.Model().AxisCount(), 4);
+        EXPECT_EQ(CutTexts(g), QStringList());
+        for (int a = 0; a < 4; ++a)
+            EXPECT_GE(ValueLabels(g, a).size(), 2) << a;
+        // The 25-game ratios are white in the chart; on the graph's white ground they are drawn grey.
+        EXPECT_EQ(g.Model().Series(2).color, QColor(Qt::white));
+        for (int s = 0; s < 4; ++s)
+            EXPECT_LT(qGray(g.Model().DrawnColor(s).rgb()), 235) << s;
+        // For a look by eye.
+        if (const QString shots = qEnvironmentVariable("RV_SHOT_DIR"); !shots.isEmpty())
+            g.Model().SavePng(shots + QStringLiteral("/graph7d-%1.png").arg(QLatin1String(name)), g.size());
+        chart->close();
+        QCoreApplication::processEvents();
     }
 }
 

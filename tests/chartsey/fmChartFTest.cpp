@@ -7,11 +7,13 @@
 #include "ChartFSums.h"
 #include "Colors.h"
 #include "Fmt.h"
+#include "TarqNumbers.h"
 #include "fmHitWith.h"
 #include "fmPrintReady.h"
 
 #include "TestEnv.h"
 
+#include <QAction>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QRadioButton>
@@ -248,7 +250,12 @@ TEST_F(ChartFForm, SumGraphWindowAndItsKeys) {
     EXPECT_EQ(m.Series(2).values.value(0), 169);
     EXPECT_EQ(m.TableText(2, 1), QStringLiteral("138"));
     EXPECT_EQ(m.TableText(4, 1), QStringLiteral("107-169"));
-    EXPECT_EQ(m.Annotations().value(39).text, QStringLiteral("138"));
+    // Each drawing's label and sum are made when shown: the graph keeps no text per drawing.
+    EXPECT_TRUE(m.Annotations().isEmpty());
+    EXPECT_TRUE(m.PointLabels().isEmpty());
+    EXPECT_EQ(m.NoteAt(0, 39), QStringLiteral("138"));
+    EXPECT_EQ(m.PointLabel(39), QStringLiteral("40"));
+    EXPECT_TRUE(m.AnnotationsShown());
     chart->close();
     QCoreApplication::processEvents();
 
@@ -313,6 +320,42 @@ TEST_F(ChartFForm, FrequencyGraphColoursLegendAndShadowsKey) {
     EXPECT_EQ(m.TableText(4, 1), QStringLiteral("39   97.5%"));
     EXPECT_EQ(m.TableText(5, 0), QStringLiteral("107-169 (blue):"));
     EXPECT_EQ(m.TableText(5, 1), QStringLiteral("1   2.5%"));
+    // Each drawn sum's count stands over its bar, hidden until the user switches them on.
+    EXPECT_EQ(m.NoteAt(0, 0), QStringLiteral("39"));
+    EXPECT_EQ(m.NoteAt(0, 1), QString());
+    EXPECT_EQ(m.NoteAt(0, 38), QStringLiteral("1"));
+    EXPECT_FALSE(m.AnnotationsShown());
+    QAction* annotations = chart->peGraph1->AnnotationsAction();
+    EXPECT_TRUE(annotations->isEnabled());
+    EXPECT_FALSE(annotations->isChecked());
+    annotations->trigger();
+    EXPECT_TRUE(m.AnnotationsShown());
+    // Filled again, they start hidden again; the sum graph's start shown and switch off.
+    chart->Recalc();
+    EXPECT_FALSE(m.AnnotationsShown());
+    chart->tabset1->setCurrentIndex(0);
+    EXPECT_TRUE(annotations->isChecked());
+    annotations->trigger();
+    EXPECT_FALSE(m.AnnotationsShown());
+}
+
+TEST_F(ChartFForm, ListingOpensOnTheMostFrequentSum) {
+    ASSERT_TRUE(LoadDemo649(history()));
+    TChartF* chart = openF();
+    ASSERT_NE(chart, nullptr);
+    chart->resize(900, 700);
+    QCoreApplication::processEvents();
+    chart->tabset1->setCurrentIndex(3);
+    const ui::StringGrid& g = *chart->Grid;
+    const int top = chart->Stats().MostFrequentSum();
+    ASSERT_GT(chart->Stats().SumFrequency(top), 0);
+    for (int s = chart->Stats().LowestSeen(); s <= chart->Stats().HighestSeen(); ++s)
+        ASSERT_LE(chart->Stats().SumFrequency(s), chart->Stats().SumFrequency(top)) << s;
+    EXPECT_EQ(chart->ListingSum(g.Row()), top);
+    EXPECT_EQ(cell(chart, 0, g.Row()), FormatInteger(top) + QStringLiteral("  "));
+    // The rows in view are drawn sums, not the never-drawn lowest ones.
+    EXPECT_GT(g.TopRow(), 1);
+    EXPECT_NE(cell(chart, 0, g.TopRow()), QStringLiteral("--- "));
 }
 
 class ChartFPrint : public ChartPrintingTest {};

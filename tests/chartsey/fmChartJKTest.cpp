@@ -4,6 +4,7 @@
 #include "fmChartJ.h"
 #include "fmChartK.h"
 #include "../charts/ChartFixture.h"
+#include "../charts/GraphTexts.h"
 #include "Fmt.h"
 #include "Graph.h"
 #include "Printers.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTabBar>
+#include <QTest>
 
 using namespace charttest;
 
@@ -290,6 +292,65 @@ TEST_F(ChartJKPrintTest, DISABLED_ShowsChartsJAndKOverTheDemoHistory) {
         printed(c, QStringLiteral("chart%1.pdf").arg(n));
         QFile::copy(root + QStringLiteral("chart%1.pdf").arg(n), dir + QStringLiteral("/chart%1.pdf").arg(n));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartJKFormTest, SkipGraphNumbersItsAxisReadablyOnTheDemoHistories) {
+    for (const char* name : kDemoHistories) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LoadDemo(history(), name));
+        TChartK* k = openChart<TChartK>(20);
+        ASSERT_NE(k, nullptr);
+        k->resize(900, 620);
+        k->tabset1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const ui::Graph& g = *k->peGraph1;
+        ASSERT_GT(g.height(), 400);
+        for (int n : {1, k->HighestNumber()}) {
+            k->NumberChosen(n);
+            EXPECT_EQ(CutTexts(g), QStringList()) << n;
+            EXPECT_GE(ValueLabels(g, 0).size(), 3) << n;
+        }
+        k->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Both graphs zoom across the drawings and come back to the whole range; J's points name themselves.
+TEST_F(ChartJKFormTest, OneNumberGraphsZoomHorizontallyAndBack) {
+    TChartJ* j = openChart<TChartJ>(19);
+    ASSERT_NE(j, nullptr);
+    j->resize(1000, 700);
+    j->tabset1->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    ui::Graph& g = *j->peGraph1;
+    ui::GraphModel& m = g.Model();
+    ASSERT_TRUE(m.HorzZoom());
+    EXPECT_TRUE(m.SeriesHotSpots());
+    EXPECT_EQ(m.HotSpotText(0, 0).section(QLatin1Char('\n'), 1),
+              Fmt(QStringLiteral("1: %d"), {j->RankOfNumber(1, 1)}));
+    int first = 0, count = 0;
+    ASSERT_TRUE(g.PointsAcross(g.width() * 0.4, g.width() * 0.6, first, count));
+    QTest::mousePress(&g, Qt::LeftButton, {}, QPoint(int(g.width() * 0.4), g.height() / 2));
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, QPoint(int(g.width() * 0.6), g.height() / 2));
+    EXPECT_EQ(m.ViewFirst(), first);
+    EXPECT_EQ(m.ViewCount(), count);
+    EXPECT_LT(count, m.PointCount() / 2);
+    // Another number keeps the zoom; the action goes back to every drawing.
+    j->NumberChosen(5);
+    EXPECT_EQ(m.ViewCount(), count);
+    g.ZoomBackAction()->trigger();
+    EXPECT_EQ(m.ViewFirst(), 0);
+    EXPECT_EQ(m.ViewCount(), m.PointCount());
+
+    TChartK* k = openChart<TChartK>(20);
+    ASSERT_NE(k, nullptr);
+    k->tabset1->setCurrentIndex(1);
+    EXPECT_TRUE(k->peGraph1->Model().HorzZoom());
+    EXPECT_FALSE(k->peGraph1->Model().SeriesHotSpots());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Graph.h"
 #include "ScriptedDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
@@ -11,11 +12,13 @@
 #include <QDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineSeries>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QScrollBar>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
@@ -23,8 +26,6 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <cmath>
-#include <QScatterSeries>
-#include <QStackedBarSeries>
 #include <gtest/gtest.h>
 
 namespace {
@@ -697,6 +698,257 @@ TEST(GraphWindow, ScrollBarKeysAndWheelMoveTheWindowAndReportTheUsersMovesOnly) 
     QApplication::sendEvent(&graph, &wheel2);
     EXPECT_FALSE(wheel2.isAccepted());
     EXPECT_EQ(moves.size(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Every text the scene shows: the graph's own and those Qt Charts draws for its axes (it keeps hidden
+// ones too).
+QStringList sceneTexts(QGraphicsScene& scene) {
+    QStringList texts;
+    for (QGraphicsItem* item : scene.items()) {
+        if (!item->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << t->text();
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) texts << t->toPlainText();
+    }
+    return texts;
+}
+
+QStringList itemTexts(QGraphicsScene& scene, const char* role) {
+    QStringList texts;
+    for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
+        if (item->data(0).toString() == QLatin1String(role))
+            texts << static_cast<QGraphicsSimpleTextItem*>(item)->text();
+    return texts;
+}
+
+// 10,000 points, 40 in view, labels and notes made when shown.
+GraphModel longModel(int* asked) {
+    GraphModel m;
+    GraphSeries s{QStringLiteral("Sums"), {}, Qt::blue, PlotMethod::Line, 0};
+    for (int p = 0; p < 10000; ++p)
+        s.values << 100 + p % 50;
+    s.notes = [asked](int p, double v) {
+        ++*asked;
+        return p % 2 ? QString::number(v) : QString(); // odd points only
+    };
+    m.AddSeries(s);
+    m.SetPointLabelSource([](int p) { return QString::number(5000 + p); });
+    m.SetPointsInView(40);
+    m.SetScrollPosition(9960);
+    return m;
+}
+
+TEST(GraphNotes, MadeOnlyForThePointsInViewAndSwitchedWithTheAnnotations) {
+    int asked = 0;
+    GraphModel m = longModel(&asked);
+    EXPECT_TRUE(m.HasAnnotations());
+    EXPECT_EQ(m.PointLabel(9999), QStringLiteral("14999"));
+    EXPECT_EQ(m.NoteAt(0, 9999), QStringLiteral("149"));
+    EXPECT_EQ(m.NoteAt(0, 9998), QString());
+    asked = 0;
+    QGraphicsScene& scene = m.SceneFor(QSizeF(900, 500));
+    EXPECT_EQ(asked, 40);
+    const QStringList notes = itemTexts(scene, "annotation");
+    EXPECT_EQ(notes.size(), 20);
+    EXPECT_TRUE(notes.contains(QStringLiteral("149")));
+    auto* x = qobject_cast<QCategoryAxis*>(plots(scene)[0]->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->categoriesLabels().first(), QStringLiteral("14960"));
+
+    // The user's switch: one action, checked while shown, for notes and annotations alike.
+    ui::Graph graph;
+    graph.Model() = longModel(&asked);
+    graph.Model().AddAnnotation(ui::GraphAnnotation{0, 9970, 120, QStringLiteral("Mark")});
+    graph.resize(900, 500);
+    graph.Redraw();
+    QAction* a = graph.AnnotationsAction();
+    EXPECT_TRUE(a->isEnabled());
+    EXPECT_TRUE(a->isChecked());
+    a->trigger();
+    EXPECT_FALSE(graph.Model().AnnotationsShown());
+    EXPECT_TRUE(itemTexts(graph.Model().SceneFor(QSizeF(900, 500)), "annotation").isEmpty());
+    a->trigger();
+    EXPECT_EQ(itemTexts(graph.Model().SceneFor(QSizeF(900, 500)), "annotation").size(), 21);
+
+    // A graph that starts them hidden shows the action unchecked; one without any offers nothing.
+    graph.Model().SetAnnotationsShown(false);
+    graph.Redraw();
+    EXPECT_FALSE(a->isChecked());
+    graph.Model().Clear();
+    graph.Redraw();
+    EXPECT_TRUE(graph.Model().AnnotationsShown());
+    EXPECT_FALSE(a->isEnabled());
+}
+
+void drag(QWidget* w, const QPointF& from, const QPointF& to) {
+    QTest::mousePress(w, Qt::LeftButton, {}, from.toPoint());
+    QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to.toPoint());
+}
+
+TEST(GraphZoom, ADragAcrossThePlotNarrowsTheViewAndZoomBackShowsTheWholeRange) {
+    ui::Graph graph;
+    GraphModel& m = graph.Model();
+    GraphSeries s{QStringLiteral("Rank"), {}, Qt::blue, PlotMethod::Line, 0};
+    for (int p = 0; p < 400; ++p)
+        s.values << p % 30;
+    m.AddSeries(s);
+    graph.resize(900, 500);
+    graph.show();
+    graph.Redraw();
+    QList<std::pair<int, int>> clicks;
+    QObject::connect(&graph, &ui::Graph::pointClicked,
+                     [&](int se, int p) { clicks << std::make_pair(se, p); });
+    QChart* chart = plots(m.SceneFor(QSizeF(graph.size())))[0];
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    const double y = plot.center().y();
+    auto xOf = [&](double p) { return plot.left() + (p + 0.5) / 400 * plot.width(); };
+
+    // Not allowed: a drag zooms nothing, and counts as a click where it ends.
+    drag(&graph, QPointF(xOf(100), y), QPointF(xOf(200), y));
+    EXPECT_FALSE(m.Zoomed());
+    EXPECT_EQ(m.ViewCount(), 400);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.takeFirst().second, 200);
+
+    m.SetHorzZoom(true);
+    graph.Redraw();
+    drag(&graph, QPointF(xOf(100), y), QPointF(xOf(199), y));
+    ASSERT_TRUE(m.Zoomed());
+    EXPECT_NEAR(m.ViewFirst(), 100, 1);
+    EXPECT_NEAR(m.ViewCount(), 100, 2);
+    auto* x =
+        qobject_cast<QCategoryAxis*>(plots(m.SceneFor(QSizeF(graph.size())))[0]->axes(Qt::Horizontal)[0]);
+    EXPECT_NEAR(x->min(), m.ViewFirst() - 0.5, 1e-9);
+    EXPECT_NEAR(x->max(), m.ViewFirst() + m.ViewCount() - 0.5, 1e-9);
+    EXPECT_TRUE(graph.HorzScrollBar()->isVisible());
+    EXPECT_TRUE(graph.ZoomBackAction()->isEnabled());
+    EXPECT_TRUE(clicks.isEmpty());
+    // Right to left zooms as well, further in; Left moves the zoomed points.
+    const int before = m.ViewFirst();
+    QChart* zoomed = plots(m.SceneFor(QSizeF(graph.size())))[0];
+    const QRectF plot2 = zoomed->mapRectToScene(zoomed->plotArea());
+    drag(&graph, QPointF(plot2.center().x() + 40, y), QPointF(plot2.center().x() - 40, y));
+    EXPECT_LT(m.ViewCount(), 100);
+    EXPECT_GT(m.ViewFirst(), before);
+    const int first = m.ViewFirst();
+    QTest::keyClick(&graph, Qt::Key_Left);
+    EXPECT_EQ(m.ViewFirst(), first - 1);
+
+    // Back to the whole range, by the action or by Backspace.
+    graph.ZoomBackAction()->trigger();
+    EXPECT_FALSE(m.Zoomed());
+    EXPECT_EQ(m.ViewFirst(), 0);
+    EXPECT_EQ(m.ViewCount(), 400);
+    EXPECT_FALSE(graph.HorzScrollBar()->isVisible());
+    drag(&graph, QPointF(xOf(10), y), QPointF(xOf(50), y));
+    ASSERT_TRUE(m.Zoomed());
+    graph.setFocus();
+    QTest::keyClick(&graph, Qt::Key_Backspace);
+    EXPECT_FALSE(m.Zoomed());
+
+    // A press and release in one place is still a click; Clear forbids the zoom again.
+    QTest::mouseClick(&graph, Qt::LeftButton, {}, QPointF(xOf(30), y).toPoint());
+    EXPECT_EQ(clicks.size(), 1);
+    m.Clear();
+    EXPECT_FALSE(m.HorzZoom());
+}
+
+TEST(GraphHotSpots, ThePointUnderTheMouseNamesItsSeriesLabelAndValue) {
+    ui::Graph graph;
+    GraphModel& m = graph.Model();
+    GraphAxis a{QStringLiteral("Rank"), true, 1, 12, 1, 2, 1};
+    a.labelText = [](double v) { return QString::number(11 - v); };
+    m.SetAxis(0, a);
+    m.AddSeries(GraphSeries{
+        QStringLiteral("Rank History for Lotto Number 07"), {3, 9, 5}, Qt::blue, PlotMethod::Line, 0});
+    m.SetPointLabels({QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")});
+    m.SetSeriesHotSpots(true);
+    graph.resize(600, 400);
+    graph.Redraw();
+    // The value as the axis numbers it: 9 plots rank 2.
+    EXPECT_EQ(m.HotSpotText(0, 1), QStringLiteral("Rank History for Lotto Number 07\n102: 2"));
+    QChart* chart = plots(m.SceneFor(QSizeF(graph.size())))[0];
+    const QPointF at = chart->mapToScene(chart->mapToPosition(QPointF(1, 9), chart->series()[0]));
+    int s = -1, p = -1;
+    EXPECT_TRUE(graph.HotSpotAt(at + QPointF(2, 3), s, p));
+    EXPECT_EQ(p, 1);
+    EXPECT_FALSE(graph.HotSpotAt(at + QPointF(0, 60), s, p)); // same column, far from the point
+}
+
+// Stacked axes too low for five numbers each, and an axis of a line every 2 up to 120.
+TEST(GraphValueLabels, NumbersThatDoNotFitAreThinnedAndShrunkNeverShortened) {
+    GraphModel m;
+    for (int a = 0; a < 5; ++a) {
+        GraphSeries s{QStringLiteral("S%1").arg(a), {}, {}, PlotMethod::Bar, a};
+        for (int p = 0; p < 49; ++p)
+            s.values << (p * 7 + a * 13) % 97 + 0.5;
+        m.AddSeries(s);
+        m.SetAxis(a, GraphAxis{QStringLiteral("Axis %1").arg(a), a % 2 == 1, 3, 117, 1});
+    }
+    GraphModel games;
+    games.AddSeries(GraphSeries{QStringLiteral("Games Out"), {0, 118, 40}, {}, PlotMethod::Line, 0});
+    GraphAxis g{QStringLiteral("Games Out"), false, 0, 0, 1, 2, 1};
+    games.SetAxis(0, g);
+
+    struct Case {
+        const GraphModel* model;
+        QSizeF size;
+    } cases[] = {{&m, {1000, 700}}, {&m, {700, 260}}, {&games, {900, 600}}, {&games, {500, 160}}};
+    for (const Case& c : cases) {
+        QGraphicsScene& scene = c.model->SceneFor(c.size);
+        for (const QString& text : sceneTexts(scene)) {
+            EXPECT_FALSE(text.contains(QLatin1String("...")) || text.contains(QChar(0x2026)))
+                << text.toStdString() << " at " << c.size.width() << "x" << c.size.height();
+        }
+        // Every axis keeps at least one number, no two overlap, and none is below five points.
+        QMap<int, QList<QRectF>> byAxis;
+        for (QGraphicsItem* item : scene.items())
+            if (item->data(0).toString() == QLatin1String("valuelabel")) {
+                auto* t = static_cast<QGraphicsSimpleTextItem*>(item);
+                EXPECT_GE(t->font().pointSize(), 5);
+                EXPECT_FALSE(t->text().isEmpty());
+                byAxis[item->data(1).toInt()] << item->sceneBoundingRect();
+            }
+        EXPECT_EQ(byAxis.size(), c.model->AxisCount());
+        for (QList<QRectF>& rects : byAxis) {
+            std::sort(rects.begin(), rects.end(),
+                      [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+            for (int i = 1; i < rects.size(); ++i)
+                EXPECT_LE(rects[i - 1].bottom(), rects[i].top() + 0.5);
+        }
+    }
+    // The numbers of a fixed scale stand on round values.
+    for (QGraphicsItem* item : m.SceneFor(QSizeF(1000, 700)).items())
+        if (item->data(0).toString() == QLatin1String("valuelabel") && item->data(1).toInt() == 1) {
+            const double v = item->data(2).toDouble();
+            EXPECT_EQ(std::fmod(v, 5), 0) << v;
+        }
+}
+
+TEST(GraphColours, ASeriesOfTheGroundsColourIsDrawnVisibly) {
+    GraphModel m;
+    m.AddSeries(GraphSeries{QStringLiteral("White"), {3, 5}, Qt::white, PlotMethod::Bar, 0});
+    m.AddSeries(GraphSeries{QStringLiteral("Line"), {1, 2}, QColor(250, 250, 250), PlotMethod::Line, 0});
+    m.AddSeries(GraphSeries{QStringLiteral("Yellow"), {2, 4}, Qt::yellow, PlotMethod::Bar, 0});
+    const QList<QChart*> charts = plots(m.SceneFor(QSizeF(600, 400)));
+    QColor bar, line, yellow;
+    for (QAbstractSeries* s : charts[0]->series()) {
+        if (auto* b = qobject_cast<QBarSeries*>(s))
+            bar = b->barSets()[0]->color(), yellow = b->barSets()[1]->color();
+        if (auto* l = qobject_cast<QLineSeries*>(s)) line = l->color();
+    }
+    const QColor ground = charts[0]->backgroundBrush().color();
+    for (const QColor& c : {bar, line})
+        EXPECT_GT(std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                      std::abs(c.blue() - ground.blue()),
+                  100)
+            << c.name().toStdString();
+    EXPECT_EQ(yellow, QColor(Qt::yellow)); // colours that stand out stay as they are
 }
 
 } // namespace
