@@ -271,11 +271,11 @@ TEST_F(HvcommonTest, UnusableFileGivesDefaultsAndIsLogged) {
 // that fails after it.
 TEST_F(HvcommonTest, AFailedWriteKeepsTheFileAndIsToldOnce) {
     writeShared("padding=" + QByteArray(200, 'p') + "\r\n");
+    tHvcommon h(false);
     const QByteArray before = readAll(sharedIniPath());
     QStringList shown;
     SetInfoMessageHandler([&shown](const QString&, const QString& text) { shown << text; });
     {
-        tHvcommon h(false);
         testsupport::FileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());
         h.WritePicks(QStringLiteral("fl0653"), QStringLiteral("1,2"));
