@@ -26,13 +26,19 @@ public:
 
     // Appends a drawing number (ascending order expected); more than the range holds is a range error.
     void Add(int drawing);
+    // Add for the drawing base + i of every bit i set in bits[0, words), from bit `from` on.
+    void AddBits(const std::uint64_t* bits, int words, int base, int from);
     void Clear();
     // The statistics of the drawings added; the list then holds the sorted skips. Nothing for an empty list.
     tDnrSkipStats ComputeSkipStats();
 
 private:
+    // The first h items in ascending order; shortest and longest are the least and the largest of them.
+    void sortSkips(int h, std::int32_t shortest, std::int32_t longest);
+
     int m_first;
     int m_last;
     int m_count = 0;
     std::vector<std::int32_t> m_items;
+    std::vector<std::int32_t> m_tally; // skips of each length, while sorting
 };
