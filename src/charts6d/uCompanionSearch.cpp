@@ -54,33 +54,93 @@ constexpr int kStoreLimit = 65535;
 
 using tSetPair = std::array<std::uint64_t, 2>;
 
+// The bit loops below count bits at every word. The build targets the baseline processor, where a 64-bit
+// bit count is a library call, so each loop is compiled twice, once for processors with the bit-count
+// instruction, and the processor's features pick one. The bodies use the compiler's built-ins, not the
+// standard templates: a compiler may leave template code unresolved in a function built for another target.
+
+bool haveBitCountInstruction() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt") != 0;
+    }();
+    return have;
+}
+
 // The drawings j in [from, to) sharing at least k numbers with si, ascending; their count. This pass over
-// every pair of drawings is the pairwise method's main cost, so it gets the processor's own bit count where
-// there is one.
-__attribute__((target_clones("popcnt", "default"))) int scanPairs(const tSetPair* sets, tSetPair si, int from,
-                                                                  int to, int k, int* out) {
+// every pair of drawings is the pairwise method's main cost.
+[[gnu::always_inline]] inline int scanPairsBody(const tSetPair* sets, tSetPair si, int from, int to, int k,
+                                                int* out) {
     int found = 0;
     for (int j = from; j < to; ++j) {
-        const int c = std::popcount(si[0] & sets[j][0]) + std::popcount(si[1] & sets[j][1]);
+        const int c = __builtin_popcountll(si[0] & sets[j][0]) + __builtin_popcountll(si[1] & sets[j][1]);
         if (c >= k) out[found++] = j;
     }
     return found;
 }
 
 // out := a AND b over w words (out may be null: only counted); the bits set in the result.
-__attribute__((target_clones("popcnt", "default"))) int
-andCount(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out, int w) {
+[[gnu::always_inline]] inline int andCountBody(const std::uint64_t* a, const std::uint64_t* b,
+                                               std::uint64_t* out, int w) {
     int count = 0;
     if (out) {
         for (int i = 0; i < w; ++i) {
             out[i] = a[i] & b[i];
-            count += std::popcount(out[i]);
+            count += __builtin_popcountll(out[i]);
         }
     } else {
         for (int i = 0; i < w; ++i)
-            count += std::popcount(a[i] & b[i]);
+            count += __builtin_popcountll(a[i] & b[i]);
     }
     return count;
+}
+
+// out := AND of the k rows over w words, the last word also masked by lastMask; the bits set.
+[[gnu::always_inline]] inline int andRowsBody(const std::uint64_t* const* rows, int k, int w,
+                                              std::uint64_t lastMask, std::uint64_t* out) {
+    int count = 0;
+    for (int i = 0; i < w; ++i) {
+        std::uint64_t x = i == w - 1 ? lastMask : ~std::uint64_t{0};
+        for (int t = 0; t < k; ++t)
+            x &= rows[t][i];
+        out[i] = x;
+        count += __builtin_popcountll(x);
+    }
+    return count;
+}
+
+[[gnu::target("popcnt")]] int scanPairsFast(const tSetPair* sets, tSetPair si, int from, int to, int k, int* out) {
+    return scanPairsBody(sets, si, from, to, k, out);
+}
+int scanPairsBase(const tSetPair* sets, tSetPair si, int from, int to, int k, int* out) {
+    return scanPairsBody(sets, si, from, to, k, out);
+}
+int scanPairs(const tSetPair* sets, tSetPair si, int from, int to, int k, int* out) {
+    return haveBitCountInstruction() ? scanPairsFast(sets, si, from, to, k, out)
+                                     : scanPairsBase(sets, si, from, to, k, out);
+}
+
+[[gnu::target("popcnt")]] int andCountFast(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out,
+                                           int w) {
+    return andCountBody(a, b, out, w);
+}
+int andCountBase(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out, int w) {
+    return andCountBody(a, b, out, w);
+}
+int andCount(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out, int w) {
+    return haveBitCountInstruction() ? andCountFast(a, b, out, w) : andCountBase(a, b, out, w);
+}
+
+[[gnu::target("popcnt")]] int andRowsFast(const std::uint64_t* const* rows, int k, int w, std::uint64_t lastMask,
+                                          std::uint64_t* out) {
+    return andRowsBody(rows, k, w, lastMask, out);
+}
+int andRowsBase(const std::uint64_t* const* rows, int k, int w, std::uint64_t lastMask, std::uint64_t* out) {
+    return andRowsBody(rows, k, w, lastMask, out);
+}
+int andRows(const std::uint64_t* const* rows, int k, int w, std::uint64_t lastMask, std::uint64_t* out) {
+    return haveBitCountInstruction() ? andRowsFast(rows, k, w, lastMask, out)
+                                     : andRowsBase(rows, k, w, lastMask, out);
 }
 
 } // namespace
@@ -285,28 +345,22 @@ void tCompanionSearch::prepareRange() {
 }
 
 int tCompanionSearch::intersect(const std::uint8_t* key, int k, int fromWord, int toWord) {
+    if (toWord <= fromWord) return 0;
     const int n = m_last - m_first + 1;
-    int count = 0;
-    for (int w = fromWord; w < toWord; ++w) {
-        std::uint64_t x =
-            w == m_words - 1 && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
-        for (int t = 0; t < k; ++t)
-            x &= m_rows[std::size_t(key[t]) * std::size_t(m_words) + std::size_t(w)];
-        m_scratch[std::size_t(w)] = x;
-        count += std::popcount(x);
-    }
-    return count;
+    const std::uint64_t* rows[kMaxNumber + 1];
+    k = std::min(k, kMaxNumber + 1);
+    for (int t = 0; t < k; ++t)
+        rows[t] = m_rows.data() + std::size_t(key[t]) * std::size_t(m_words) + std::size_t(fromWord);
+    // The bits past the range's last drawing are never set in a row; the mask keeps a key of no numbers
+    // (every drawing) within the range.
+    const std::uint64_t lastMask =
+        toWord == m_words && n % 64 != 0 ? (std::uint64_t{1} << (n % 64)) - 1 : ~std::uint64_t{0};
+    return andRows(rows, k, toWord - fromWord, lastMask, m_scratch.data() + fromWord);
 }
 
 int tCompanionSearch::fillHitList(const std::uint64_t* bits, int from) {
     m_hitList.Clear();
-    const int start = std::max(from, m_first) - m_first;
-    for (int w = start / 64; w < m_words; ++w) {
-        std::uint64_t x = bits[w];
-        if (w == start / 64) x &= ~std::uint64_t{0} << (start % 64);
-        for (; x != 0; x &= x - 1)
-            m_hitList.Add(m_first + w * 64 + std::countr_zero(x));
-    }
+    m_hitList.AddBits(bits, m_words, m_first, std::max(from, m_first) - m_first);
     return m_hitList.Count();
 }
 
