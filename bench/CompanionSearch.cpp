@@ -1,8 +1,7 @@
 // Speed of the companion search as a chart runs it (a fresh search object, no cached result, best count
-// 1000) beside its floor in the same run: counting every drawing's k-number subsets in a table (dense when
-// the table of all k-combinations fits in 64 Mi entries, else hashed), which is what finding the combinations
-// drawn at least twice cannot do without. Cases: 6 of 49 over 5,000 and 100,000 drawings, keno 20 of 80 over
-// 10,000 drawings (k = 2..4), 2,000 (k = 4, 5) and 500 (k = 6). Each iteration times the floor, then the
+// 1000) beside its floor in the same run: counting every drawing's k-number subsets in a hash table of
+// packed keys, which is what finding the combinations drawn at least twice cannot do without. Cases: 6 of 49
+// over 5,000 and 100,000 drawings, keno 20 of 80 over 10,000 drawings (k = 2..4), 2,000 (k = 4, 5) and 500 (k = 6). Each iteration times the floor, then the
 // search; the counters give both medians, their ratio, the method used and the peak heap a fresh search holds
 // above what was allocated before it.
 #include "../tests/charts6d/CompanionFixture.h"
@@ -18,7 +17,6 @@
 #include <malloc.h>
 #include <map>
 #include <new>
-#include <unordered_map>
 
 namespace {
 std::atomic<long long> g_live{0};
@@ -71,43 +69,56 @@ double median(std::vector<double> v) {
 }
 
 // The floor: every k-subset of every drawing's numbers counted; answers how many were seen at least twice.
+// Each subset is packed into one word (7 bits a number, its count in the top bits) and counted in an
+// open-addressing table sized to the subsets that can occur (at most all of them, at most all k-combinations
+// of the game), so the floor costs a hash and a probe a subset, and no more memory than the counting needs.
 long long countSubsets(const tHvh& h, int k, int highest) {
     const int N = h.NumbersPerDrawing();
-    // Combinatorial ranks: rank of a1 < a2 < ... < ak (numbers from 1) is the sum of C(a_t - 1, t).
-    std::vector<std::vector<std::uint64_t>> c(std::size_t(highest) + 1, std::vector<std::uint64_t>(std::size_t(k) + 1, 0));
-    for (int m = 0; m <= highest; ++m) {
-        c[std::size_t(m)][0] = 1;
-        for (int t = 1; t <= k && t <= m; ++t)
-            c[std::size_t(m)][std::size_t(t)] = c[std::size_t(m - 1)][std::size_t(t - 1)] + (t <= m - 1 ? c[std::size_t(m - 1)][std::size_t(t)] : 0);
-    }
-    const std::uint64_t all = c[std::size_t(highest)][std::size_t(k)];
-    const bool dense = all <= (std::uint64_t(64) << 20);
-    std::vector<std::uint8_t> table(dense ? all : 0);
-    std::unordered_map<std::uint64_t, std::uint32_t> hashed;
+    std::uint64_t combinations = 1; // C(highest, k), capped where it no longer matters
+    for (int t = 1; t <= k && combinations < (std::uint64_t(1) << 40); ++t)
+        combinations = combinations * std::uint64_t(highest - k + t) / std::uint64_t(t);
+    std::uint64_t perDrawing = 1;
+    for (int t = 1; t <= k; ++t)
+        perDrawing = perDrawing * std::uint64_t(N - k + t) / std::uint64_t(t);
+    const std::uint64_t distinct = std::min(combinations, perDrawing * std::uint64_t(h.RangeCount()));
+    int bits = 4;
+    while ((std::uint64_t(1) << bits) * 7 < distinct * 10) // at most 70% full
+        ++bits;
+    const std::uint64_t mask = (std::uint64_t(1) << bits) - 1;
+    // A key of numbers 1 and up is never 0, which marks a free slot; bit 62 is set once it is seen again.
+    constexpr std::uint64_t kAgain = std::uint64_t(1) << 62, kKey = kAgain - 1;
+    std::vector<std::uint64_t> table(std::size_t(mask) + 1, 0);
     long long twice = 0;
     int idx[32];
+    std::uint64_t prefix[33];
+    prefix[0] = 0;
     for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d) {
         const std::uint8_t* numbers = h.DrawingRecord(d) + hvhrec::Numbers;
-        for (int t = 0; t < k; ++t)
+        for (int t = 0; t < k; ++t) {
             idx[t] = t;
+            prefix[t + 1] = prefix[t] << 7 | numbers[t];
+        }
         for (;;) {
-            std::uint64_t rank = 0;
-            for (int t = 0; t < k; ++t)
-                rank += c[std::size_t(numbers[idx[t]] - 1)][std::size_t(t + 1)];
-            if (dense) {
-                std::uint8_t& seen = table[rank];
-                twice += seen == 1;
-                seen = std::uint8_t(std::min(seen + 1, 2));
-            } else {
-                twice += ++hashed[rank] == 2;
+            const std::uint64_t key = prefix[k];
+            std::uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> (64 - bits);
+            while (table[slot] != 0 && (table[slot] & kKey) != key)
+                slot = (slot + 1) & mask;
+            if (table[slot] == 0) {
+                table[slot] = key;
+            } else if (table[slot] == key) {
+                table[slot] |= kAgain;
+                ++twice;
             }
             int t = k - 1;
             while (t >= 0 && idx[t] == N - k + t)
                 --t;
             if (t < 0) break;
             ++idx[t];
-            for (int u = t + 1; u < k; ++u)
+            prefix[t + 1] = prefix[t] << 7 | numbers[idx[t]];
+            for (int u = t + 1; u < k; ++u) {
                 idx[u] = idx[u - 1] + 1;
+                prefix[u + 1] = prefix[u] << 7 | numbers[idx[u]];
+            }
         }
     }
     return twice;
