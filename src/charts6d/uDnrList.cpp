@@ -5,31 +5,79 @@
 #include <bit>
 #include <stdexcept>
 
+namespace {
+
+// Room past the last entry for the unconditional writes of appendBits.
+constexpr int kSpare = 4;
+
+bool haveBitCountInstruction() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt") != 0;
+    }();
+    return have;
+}
+
+// Writes base + 64 w + i for every bit i of bits[w], w from `from` to `to`, at out; the end of what was
+// written, or nullptr when it would pass end. A row of hits is set in about one word of two, too irregular
+// for a loop a bit to predict: each word writes four entries whatever it holds and moves on by its bit count,
+// and only a word of more bits loops. Built-ins only (see the companion search's bit loops).
+[[gnu::always_inline]] inline std::int32_t* appendBitsBody(const std::uint64_t* bits, int from, int to,
+                                                           std::uint64_t firstMask, std::int32_t base,
+                                                           std::int32_t* out, const std::int32_t* end) {
+    constexpr std::uint64_t kTop = std::uint64_t{1} << 63; // keeps the bit search defined on an empty word
+    for (int w = from; w < to; ++w) {
+        std::uint64_t x = bits[w];
+        if (w == from) x &= firstMask;
+        const int count = __builtin_popcountll(x);
+        if (count > end - out) return nullptr;
+        const std::int32_t at = base + std::int32_t(w) * 64;
+        for (int t = 0; t < kSpare; ++t) {
+            out[t] = at + __builtin_ctzll(x | kTop);
+            x &= x - 1;
+        }
+        for (int t = kSpare; t < count; ++t) {
+            out[t] = at + __builtin_ctzll(x);
+            x &= x - 1;
+        }
+        out += count;
+    }
+    return out;
+}
+
+[[gnu::target("popcnt")]] std::int32_t* appendBitsFast(const std::uint64_t* bits, int from, int to,
+                                                       std::uint64_t firstMask, std::int32_t base,
+                                                       std::int32_t* out, const std::int32_t* end) {
+    return appendBitsBody(bits, from, to, firstMask, base, out, end);
+}
+
+std::int32_t* appendBitsBase(const std::uint64_t* bits, int from, int to, std::uint64_t firstMask,
+                             std::int32_t base, std::int32_t* out, const std::int32_t* end) {
+    return appendBitsBody(bits, from, to, firstMask, base, out, end);
+}
+
+} // namespace
+
 tDnrList::tDnrList(int first, int last)
-    : m_first(first), m_last(last), m_items(std::size_t(std::max(last - first + 1, 0)), 0) {}
+    : m_first(first), m_last(last), m_capacity(std::max(last - first + 1, 0)),
+      m_items(std::size_t(m_capacity + kSpare), 0) {}
 
 void tDnrList::Add(int drawing) {
-    if (m_count >= int(m_items.size()))
-        throw std::range_error("tDnrList: more hits than drawings in the range");
+    if (m_count >= m_capacity) throw std::range_error("tDnrList: more hits than drawings in the range");
     m_items[std::size_t(m_count++)] = drawing;
 }
 
 void tDnrList::AddBits(const std::uint64_t* bits, int words, int base, int from) {
-    // A combination can hit in every drawing of a long range: one tight loop instead of a call a hit.
-    std::int32_t* out = m_items.data() + m_count;
-    std::int32_t* const end = m_items.data() + m_items.size();
-    for (int w = std::max(from, 0) / 64; w < words; ++w) {
-        std::uint64_t x = bits[w];
-        if (w == from / 64) x &= ~std::uint64_t{0} << (from % 64);
-        for (; x != 0; x &= x - 1) {
-            if (out == end) {
-                m_count = int(out - m_items.data());
-                throw std::range_error("tDnrList: more hits than drawings in the range");
-            }
-            *out++ = base + w * 64 + std::countr_zero(x);
-        }
-    }
-    m_count = int(out - m_items.data());
+    from = std::max(from, 0);
+    if (from / 64 >= words) return;
+    std::int32_t* const out = m_items.data() + m_count;
+    const std::int32_t* const end = m_items.data() + m_capacity;
+    const std::uint64_t firstMask = ~std::uint64_t{0} << (from % 64);
+    std::int32_t* const done =
+        haveBitCountInstruction() ? appendBitsFast(bits, from / 64, words, firstMask, base, out, end)
+                                  : appendBitsBase(bits, from / 64, words, firstMask, base, out, end);
+    if (!done) throw std::range_error("tDnrList: more hits than drawings in the range");
+    m_count = int(done - m_items.data());
 }
 
 void tDnrList::Clear() {

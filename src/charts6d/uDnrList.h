@@ -38,6 +38,7 @@ private:
 
     int m_first;
     int m_last;
+    int m_capacity; // drawings in the range; m_items has a few entries more
     int m_count = 0;
     std::vector<std::int32_t> m_items;
     std::vector<std::int32_t> m_tally; // skips of each length, while sorting

@@ -116,3 +116,30 @@ TEST(DnrList, MedianAndSortedSkipsMatchTheFullSort) {
 }
 
 } // namespace
+
+namespace {
+
+// Hits taken from a bit row: words empty, with one bit, with more than a few bits and full, the start
+// inside a word, and a row holding more hits than the range has drawings.
+TEST(DnrList, AddBitsListsTheSetBitsFromTheStart) {
+    const std::vector<std::uint64_t> bits = {0, 0x8000000000000001ull, 0x00000000000F00F1ull, ~std::uint64_t{0}, 0x40};
+    std::vector<int> all;
+    for (int i = 0; i < int(bits.size()) * 64; ++i)
+        if (bits[std::size_t(i / 64)] >> (i % 64) & 1) all.push_back(1000 + i);
+    for (int from : {0, 64, 65, 127, 128, 131, 200, 263, 300, 320}) {
+        tDnrList list(1000, 1000 + 319);
+        list.Add(7);
+        list.AddBits(bits.data(), int(bits.size()), 1000, from);
+        std::vector<int> got;
+        for (int i = 0; i < list.Count(); ++i)
+            got.push_back(list.Item(i));
+        std::vector<int> expected = {7};
+        for (int d : all)
+            if (d >= 1000 + from) expected.push_back(d);
+        EXPECT_EQ(got, expected) << "from " << from;
+    }
+    tDnrList small(1, 70);
+    EXPECT_THROW(small.AddBits(bits.data(), int(bits.size()), 1, 0), std::range_error);
+}
+
+} // namespace
