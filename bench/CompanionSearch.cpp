@@ -1,9 +1,10 @@
 // Speed of the companion search as a chart runs it (a fresh search object, no cached result, best count
-// 1000) beside its floor in the same run: counting every drawing's k-number subsets in a hash table of
-// packed keys, which is what finding the combinations drawn at least twice cannot do without. Cases: 6 of 49
-// over 5,000 and 100,000 drawings, keno 20 of 80 over 10,000 drawings (k = 2..4), 2,000 (k = 4, 5) and 500 (k = 6). Each iteration times the floor, then the
-// search; the counters give both medians, their ratio, the method used and the peak heap a fresh search holds
-// above what was allocated before it.
+// 1000) beside its floor in the same run: counting every drawing's k-number subsets, the cheapest way for
+// the case (a byte a combination, or a hash table of packed keys), which is what finding the combinations
+// drawn at least twice cannot do without. Cases: 6 of 49 over 5,000 and 100,000 drawings, keno 20 of 80
+// over 10,000 drawings (k = 2..4), 2,000 (k = 4, 5) and 500 (k = 6). Each iteration times the floor, then
+// the search; the counters give both medians, their ratio, the method used and the peak heap a fresh search
+// holds above what was allocated before it.
 #include "../tests/charts6d/CompanionFixture.h"
 #include "uCompanionSearch.h"
 
@@ -69,56 +70,79 @@ double median(std::vector<double> v) {
 }
 
 // The floor: every k-subset of every drawing's numbers counted; answers how many were seen at least twice.
-// Each subset is packed into one word (7 bits a number, its count in the top bits) and counted in an
-// open-addressing table sized to the subsets that can occur (at most all of them, at most all k-combinations
-// of the game), so the floor costs a hash and a probe a subset, and no more memory than the counting needs.
+// The cheapest counting for the case: where the game's k-combinations are not many more than the subsets to
+// count, a byte each, found by the subset's combinatorial rank; else each subset packed into one word (7 bits
+// a number) in an open-addressing table sized to the subsets that can occur. Ranks and keys are built a
+// number at a time as the subsets advance.
 long long countSubsets(const tHvh& h, int k, int highest) {
     const int N = h.NumbersPerDrawing();
-    std::uint64_t combinations = 1; // C(highest, k), capped where it no longer matters
-    for (int t = 1; t <= k && combinations < (std::uint64_t(1) << 40); ++t)
-        combinations = combinations * std::uint64_t(highest - k + t) / std::uint64_t(t);
-    std::uint64_t perDrawing = 1;
-    for (int t = 1; t <= k; ++t)
-        perDrawing = perDrawing * std::uint64_t(N - k + t) / std::uint64_t(t);
-    const std::uint64_t distinct = std::min(combinations, perDrawing * std::uint64_t(h.RangeCount()));
+    if (k < 2 || k > N || k > 8) return 0;
+    // C(m, t) at [m * (k + 1) + t] for m up to highest, capped where it no longer matters.
+    constexpr std::uint64_t kCap = std::uint64_t(1) << 50;
+    const int K = k + 1;
+    std::vector<std::uint64_t> c(std::size_t(highest + 1) * std::size_t(K), 0);
+    for (int m = 0; m <= highest; ++m) {
+        c[std::size_t(m * K)] = 1;
+        for (int t = 1; t <= k && t <= m; ++t)
+            c[std::size_t(m * K + t)] = std::min(kCap, c[std::size_t((m - 1) * K + t - 1)] + c[std::size_t((m - 1) * K + t)]);
+    }
+    const std::uint64_t* C = c.data();
+    const std::uint64_t combinations = C[highest * K + k];
+    const std::uint64_t subsets = C[N * K + k] * std::uint64_t(h.RangeCount());
+    const bool dense = combinations <= 4 * subsets;
+
+    std::vector<std::uint8_t> seen(dense ? std::size_t(combinations) : 0, 0);
     int bits = 4;
-    while ((std::uint64_t(1) << bits) * 7 < distinct * 10) // at most 70% full
+    while (!dense && (std::uint64_t(1) << bits) * 7 < std::min(combinations, subsets) * 10) // at most 70% full
         ++bits;
-    const std::uint64_t mask = (std::uint64_t(1) << bits) - 1;
+    const std::uint64_t mask = dense ? 0 : (std::uint64_t(1) << bits) - 1;
     // A key of numbers 1 and up is never 0, which marks a free slot; bit 62 is set once it is seen again.
     constexpr std::uint64_t kAgain = std::uint64_t(1) << 62, kKey = kAgain - 1;
-    std::vector<std::uint64_t> table(std::size_t(mask) + 1, 0);
+    std::vector<std::uint64_t> table(dense ? 0 : std::size_t(mask) + 1, 0);
+
     long long twice = 0;
-    int idx[32];
-    std::uint64_t prefix[33];
-    prefix[0] = 0;
+    int idx[8];
+    std::uint64_t key[9], rank[9];
+    key[0] = rank[0] = 0;
     for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d) {
         const std::uint8_t* numbers = h.DrawingRecord(d) + hvhrec::Numbers;
-        for (int t = 0; t < k; ++t) {
-            idx[t] = t;
-            prefix[t + 1] = prefix[t] << 7 | numbers[t];
-        }
+        auto take = [&](int t, int at) {
+            idx[t] = at;
+            key[t + 1] = key[t] << 7 | numbers[at];
+            rank[t + 1] = rank[t] + C[(numbers[at] - 1) * K + t + 1];
+        };
+        // The first k - 1 numbers of a subset advance here; the last runs through the rest of the drawing.
+        for (int t = 0; t < k - 1; ++t)
+            take(t, t);
         for (;;) {
-            const std::uint64_t key = prefix[k];
-            std::uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> (64 - bits);
-            while (table[slot] != 0 && (table[slot] & kKey) != key)
-                slot = (slot + 1) & mask;
-            if (table[slot] == 0) {
-                table[slot] = key;
-            } else if (table[slot] == key) {
-                table[slot] |= kAgain;
-                ++twice;
+            if (dense) {
+                const std::uint64_t r = rank[k - 1];
+                for (int at = idx[k - 2] + 1; at < N; ++at) {
+                    std::uint8_t& n = seen[r + C[(numbers[at] - 1) * K + k]];
+                    twice += n == 1;
+                    n = std::uint8_t(n + (n < 2));
+                }
+            } else {
+                for (int at = idx[k - 2] + 1; at < N; ++at) {
+                    const std::uint64_t x = key[k - 1] << 7 | numbers[at];
+                    std::uint64_t slot = (x * 0x9E3779B97F4A7C15ull) >> (64 - bits);
+                    while (table[slot] != 0 && (table[slot] & kKey) != x)
+                        slot = (slot + 1) & mask;
+                    if (table[slot] == 0) {
+                        table[slot] = x;
+                    } else if (table[slot] == x) {
+                        table[slot] |= kAgain;
+                        ++twice;
+                    }
+                }
             }
-            int t = k - 1;
+            int t = k - 2;
             while (t >= 0 && idx[t] == N - k + t)
                 --t;
             if (t < 0) break;
-            ++idx[t];
-            prefix[t + 1] = prefix[t] << 7 | numbers[idx[t]];
-            for (int u = t + 1; u < k; ++u) {
-                idx[u] = idx[u - 1] + 1;
-                prefix[u + 1] = prefix[u] << 7 | numbers[idx[u]];
-            }
+            take(t, idx[t] + 1);
+            for (int u = t + 1; u < k - 1; ++u)
+                take(u, idx[u - 1] + 1);
         }
     }
     return twice;

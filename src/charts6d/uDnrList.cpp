@@ -7,8 +7,9 @@
 
 namespace {
 
-// Room past the last entry for the unconditional writes of appendBits.
-constexpr int kSpare = 4;
+// Room past the last entry for the unconditional writes of appendBits: two, as a row of a long range
+// mostly has fewer bits than that a word.
+constexpr int kSpare = 2;
 
 bool haveBitCountInstruction() {
     static const bool have = [] {
@@ -20,8 +21,8 @@ bool haveBitCountInstruction() {
 
 // Writes base + 64 w + i for every bit i of bits[w], w from `from` to `to`, at out; the end of what was
 // written, or nullptr when it would pass end. A row of hits is set in about one word of two, too irregular
-// for a loop a bit to predict: each word writes four entries whatever it holds and moves on by its bit count,
-// and only a word of more bits loops. Built-ins only (see the companion search's bit loops).
+// for a loop a bit to predict: each word writes kSpare entries whatever it holds and moves on by its bit
+// count, and only a word of more bits loops. Built-ins only (see the companion search's bit loops).
 [[gnu::always_inline]] inline std::int32_t* appendBitsBody(const std::uint64_t* bits, int from, int to,
                                                            std::uint64_t firstMask, std::int32_t base,
                                                            std::int32_t* out, const std::int32_t* end) {
