@@ -327,21 +327,35 @@ void tCompanionSearch::prepareRange() {
         m_last = m_first - 1; // nothing to search
     const int n = m_last - m_first + 1;
     m_words = (n + 63) / 64;
-    m_rows.assign(std::size_t(kMaxNumber + 1) * std::size_t(m_words), 0);
+    // Every word of every row is written below, 64 drawings at a time: no zeroing pass first.
+    m_rows.resize(std::size_t(kMaxNumber + 1) * std::size_t(m_words));
     m_scratch.assign(std::size_t(m_words), 0);
-    m_sets.assign(std::size_t(n), {});
+    m_sets.clear(); // the pairwise method's, made when it runs
+    std::uint64_t word[kMaxNumber + 1];
+    for (int w = 0; w < m_words; ++w) {
+        std::fill(std::begin(word), std::end(word), 0);
+        const int end = std::min(n, (w + 1) * 64);
+        for (int i = w * 64; i < end; ++i) {
+            const tNumberSet128& s = sets[std::size_t(m_first + i - 1)];
+            for (int q = 0; q < 4; ++q)
+                for (std::uint32_t bits = s.w[q]; bits != 0; bits &= bits - 1)
+                    word[q * 32 + std::countr_zero(bits)] |= std::uint64_t{1} << (i % 64);
+        }
+        for (int m = 0; m <= kMaxNumber; ++m)
+            m_rows[std::size_t(m) * std::size_t(m_words) + std::size_t(w)] = word[m];
+    }
+    m_hitList = tDnrList(m_first, m_last);
+}
+
+void tCompanionSearch::prepareSets() {
+    const tMapArray& sets = m_hvh.NumberSets();
+    const int n = m_last - m_first + 1;
+    m_sets.assign(std::size_t(std::max(n, 0)), {});
     for (int i = 0; i < n; ++i) {
         const tNumberSet128& s = sets[std::size_t(m_first + i - 1)];
         m_sets[std::size_t(i)] = {std::uint64_t(s.w[0]) | std::uint64_t(s.w[1]) << 32,
                                   std::uint64_t(s.w[2]) | std::uint64_t(s.w[3]) << 32};
-        for (int w = 0; w < 4; ++w)
-            for (std::uint32_t bits = s.w[w]; bits != 0; bits &= bits - 1) {
-                const int m = w * 32 + std::countr_zero(bits);
-                m_rows[std::size_t(m) * std::size_t(m_words) + std::size_t(i / 64)] |= std::uint64_t{1}
-                                                                                       << (i % 64);
-            }
     }
-    m_hitList = tDnrList(m_first, m_last);
 }
 
 int tCompanionSearch::intersect(const std::uint8_t* key, int k, int fromWord, int toWord) {
@@ -495,6 +509,7 @@ void tCompanionSearch::searchPairwise(int k) {
     p.SetPosition(0);
     p.Start();
     p.ProcessMessages();
+    prepareSets();
     if (searchPairwiseByCounting(k)) return;
 
     std::int64_t done = 0, countdown = 100;

@@ -83,6 +83,8 @@ private:
     bool rangeFitsStore(tCompanionMethod method);
     void refuse(const QString& why);
     void prepareRange();
+    // The range's number sets as two words each, for the pairwise method.
+    void prepareSets();
     // AND of the rows of the numbers into m_scratch over words [fromWord, toWord); its popcount.
     int intersect(const std::uint8_t* key, int k, int fromWord, int toWord);
     // Fills the hit list from a bit row over the range, counting from drawing `from`; the count.
