@@ -226,6 +226,8 @@ void tCompanionSearch::runSearch(int tabIndex) {
     m_store.SetWidth(k);
     if (!rangeFitsStore(method)) return;
     m_lastMethod = method;
+    // Copied before anything can process messages: another chart may rebuild the history's sets then.
+    if (method == tCompanionMethod::Pairwise) prepareSets();
     if (BeforeSearch) BeforeSearch();
 
     std::unique_ptr<tSearchProgress> progress = m_progressFactory ? m_progressFactory() : nullptr;
@@ -330,7 +332,7 @@ void tCompanionSearch::prepareRange() {
     // Every word of every row is written below, 64 drawings at a time: no zeroing pass first.
     m_rows.resize(std::size_t(kMaxNumber + 1) * std::size_t(m_words));
     m_scratch.assign(std::size_t(m_words), 0);
-    m_sets.clear(); // the pairwise method's, made when it runs
+    m_sets.clear(); // the pairwise method's, made when it is chosen
     std::uint64_t word[kMaxNumber + 1];
     for (int w = 0; w < m_words; ++w) {
         std::fill(std::begin(word), std::end(word), 0);
@@ -406,9 +408,14 @@ void tCompanionSearch::storeAllSkipStats() {
     // combinations.
     for (int i = 0; i < m_store.Count(); ++i) {
         const tComboRecord r = m_store.ItemAt(i);
-        intersect(r.Key(), r.Width(), 0, m_words);
-        // Counted from the drawing it was stored at, as when it was stored (the range start when none).
-        fillHitList(m_scratch.data(), r.FirstDrawing());
+        // Counted from the drawing it was stored at, as when it was stored (the range start when none),
+        // straight from the rows of its numbers.
+        const std::uint64_t* rows[tDataStorage::MaxWidth];
+        const int k = std::min(r.Width(), int(tDataStorage::MaxWidth));
+        for (int t = 0; t < k; ++t)
+            rows[t] = m_rows.data() + std::size_t(std::min<int>(r.Key()[t], kMaxNumber)) * std::size_t(m_words);
+        m_hitList.Clear();
+        m_hitList.AddCommonBits(rows, k, m_words, m_first, std::max(r.FirstDrawing(), m_first) - m_first);
         StoreSkipStats(r.Key());
     }
 }
@@ -509,7 +516,6 @@ void tCompanionSearch::searchPairwise(int k) {
     p.SetPosition(0);
     p.Start();
     p.ProcessMessages();
-    prepareSets();
     if (searchPairwiseByCounting(k)) return;
 
     std::int64_t done = 0, countdown = 100;

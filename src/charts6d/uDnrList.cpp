@@ -19,16 +19,21 @@ bool haveBitCountInstruction() {
     return have;
 }
 
-// Writes base + 64 w + i for every bit i of bits[w], w from `from` to `to`, at out; the end of what was
-// written, or nullptr when it would pass end. A row of hits is set in about one word of two, too irregular
-// for a loop a bit to predict: each word writes kSpare entries whatever it holds and moves on by its bit
-// count, and only a word of more bits loops. Built-ins only (see the companion search's bit loops).
-[[gnu::always_inline]] inline std::int32_t* appendBitsBody(const std::uint64_t* bits, int from, int to,
-                                                           std::uint64_t firstMask, std::int32_t base,
-                                                           std::int32_t* out, const std::int32_t* end) {
+// Writes base + 64 w + i for every bit i set in word w of all the rows, w from `from` to `to`, at out; the
+// end of what was written, or nullptr when it would pass end. The rows are a, b and the `more` others (b may
+// be a). A row of hits is set in about one word of two, too irregular for a loop a bit to predict: each word
+// writes kSpare entries whatever it holds and moves on by its bit count, and only a word of more bits loops.
+// Built-ins only (see the companion search's bit loops).
+[[gnu::always_inline]] inline std::int32_t* appendBitsBody(const std::uint64_t* a, const std::uint64_t* b,
+                                                           const std::uint64_t* const* more, int moreCount,
+                                                           int from, int to, std::uint64_t firstMask,
+                                                           std::int32_t base, std::int32_t* out,
+                                                           const std::int32_t* end) {
     constexpr std::uint64_t kTop = std::uint64_t{1} << 63; // keeps the bit search defined on an empty word
     for (int w = from; w < to; ++w) {
-        std::uint64_t x = bits[w];
+        std::uint64_t x = a[w] & b[w];
+        for (int r = 0; r < moreCount; ++r)
+            x &= more[r][w];
         if (w == from) x &= firstMask;
         const int count = __builtin_popcountll(x);
         if (count > end - out) return nullptr;
@@ -46,15 +51,17 @@ bool haveBitCountInstruction() {
     return out;
 }
 
-[[gnu::target("popcnt")]] std::int32_t* appendBitsFast(const std::uint64_t* bits, int from, int to,
-                                                       std::uint64_t firstMask, std::int32_t base,
+[[gnu::target("popcnt")]] std::int32_t* appendBitsFast(const std::uint64_t* a, const std::uint64_t* b,
+                                                       const std::uint64_t* const* more, int moreCount, int from,
+                                                       int to, std::uint64_t firstMask, std::int32_t base,
                                                        std::int32_t* out, const std::int32_t* end) {
-    return appendBitsBody(bits, from, to, firstMask, base, out, end);
+    return appendBitsBody(a, b, more, moreCount, from, to, firstMask, base, out, end);
 }
 
-std::int32_t* appendBitsBase(const std::uint64_t* bits, int from, int to, std::uint64_t firstMask,
-                             std::int32_t base, std::int32_t* out, const std::int32_t* end) {
-    return appendBitsBody(bits, from, to, firstMask, base, out, end);
+std::int32_t* appendBitsBase(const std::uint64_t* a, const std::uint64_t* b, const std::uint64_t* const* more,
+                             int moreCount, int from, int to, std::uint64_t firstMask, std::int32_t base,
+                             std::int32_t* out, const std::int32_t* end) {
+    return appendBitsBody(a, b, more, moreCount, from, to, firstMask, base, out, end);
 }
 
 } // namespace
@@ -69,14 +76,21 @@ void tDnrList::Add(int drawing) {
 }
 
 void tDnrList::AddBits(const std::uint64_t* bits, int words, int base, int from) {
+    AddCommonBits(&bits, 1, words, base, from);
+}
+
+void tDnrList::AddCommonBits(const std::uint64_t* const* rows, int k, int words, int base, int from) {
     from = std::max(from, 0);
-    if (from / 64 >= words) return;
+    if (k < 1 || from / 64 >= words) return;
     std::int32_t* const out = m_items.data() + m_count;
     const std::int32_t* const end = m_items.data() + m_capacity;
     const std::uint64_t firstMask = ~std::uint64_t{0} << (from % 64);
+    const std::uint64_t* const b = k > 1 ? rows[1] : rows[0];
+    const int more = std::max(k - 2, 0);
     std::int32_t* const done =
-        haveBitCountInstruction() ? appendBitsFast(bits, from / 64, words, firstMask, base, out, end)
-                                  : appendBitsBase(bits, from / 64, words, firstMask, base, out, end);
+        haveBitCountInstruction()
+            ? appendBitsFast(rows[0], b, rows + 2, more, from / 64, words, firstMask, base, out, end)
+            : appendBitsBase(rows[0], b, rows + 2, more, from / 64, words, firstMask, base, out, end);
     if (!done) throw std::range_error("tDnrList: more hits than drawings in the range");
     m_count = int(done - m_items.data());
 }

@@ -28,6 +28,8 @@ public:
     void Add(int drawing);
     // Add for the drawing base + i of every bit i set in bits[0, words), from bit `from` on.
     void AddBits(const std::uint64_t* bits, int words, int base, int from);
+    // AddBits for the bits set in all k rows (words past the rows' ends are never read).
+    void AddCommonBits(const std::uint64_t* const* rows, int k, int words, int base, int from);
     void Clear();
     // The statistics of the drawings added; the list then holds the sorted skips. Nothing for an empty list.
     tDnrSkipStats ComputeSkipStats();
