@@ -9,10 +9,10 @@
 //   cost no more than the smaller one, which is the floor there.
 // The search on its own has its own benchmark.
 #include "../tests/charts6d/CompanionFixture.h"
-#include "support/BenchHistory.h"
-#include "support/PositionPairFloor.h"
 #include "StringGrid.h"
 #include "fmChart9.h"
+#include "support/BenchHistory.h"
+#include "support/PositionPairFloor.h"
 #include "uChartSet.h"
 #include "uData.h"
 #include "uProgramPlace.h"
@@ -193,7 +193,13 @@ void BM_Chart9Open(benchmark::State& state) {
     }
     report(state, floors, paths, heap);
 }
-BENCHMARK(BM_Chart9Open)->ArgName("keno")->Arg(0)->Arg(1)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart9Open)
+    ->ArgName("keno")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 // One range step as the user makes it (the chart's range button) with chart 9 open on its pairs: the search
 // runs again over the new range, to the repainted window.
@@ -222,7 +228,13 @@ void BM_Chart9RangeStep(benchmark::State& state) {
     }
     report(state, floors, paths, heap);
 }
-BENCHMARK(BM_Chart9RangeStep)->ArgName("keno")->Arg(0)->Arg(1)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart9RangeStep)
+    ->ArgName("keno")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Chart9GridFill(benchmark::State& state) {
     Environment& e = environment();

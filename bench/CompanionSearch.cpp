@@ -84,7 +84,8 @@ long long countSubsets(const tHvh& h, int k, int highest) {
     for (int m = 0; m <= highest; ++m) {
         c[std::size_t(m * K)] = 1;
         for (int t = 1; t <= k && t <= m; ++t)
-            c[std::size_t(m * K + t)] = std::min(kCap, c[std::size_t((m - 1) * K + t - 1)] + c[std::size_t((m - 1) * K + t)]);
+            c[std::size_t(m * K + t)] =
+                std::min(kCap, c[std::size_t((m - 1) * K + t - 1)] + c[std::size_t((m - 1) * K + t)]);
     }
     const std::uint64_t* C = c.data();
     const std::uint64_t combinations = C[highest * K + k];
@@ -93,7 +94,8 @@ long long countSubsets(const tHvh& h, int k, int highest) {
 
     std::vector<std::uint8_t> seen(dense ? std::size_t(combinations) : 0, 0);
     int bits = 4;
-    while (!dense && (std::uint64_t(1) << bits) * 7 < std::min(combinations, subsets) * 10) // at most 70% full
+    while (!dense &&
+           (std::uint64_t(1) << bits) * 7 < std::min(combinations, subsets) * 10) // at most 70% full
         ++bits;
     const std::uint64_t mask = dense ? 0 : (std::uint64_t(1) << bits) - 1;
     // A key of numbers 1 and up is never 0, which marks a free slot; bit 62 is set once it is seen again.

@@ -109,7 +109,8 @@ bool haveBitCountInstruction() {
     return count;
 }
 
-[[gnu::target("popcnt")]] int scanPairsFast(const tSetPair* sets, tSetPair si, int from, int to, int k, int* out) {
+[[gnu::target("popcnt")]] int scanPairsFast(const tSetPair* sets, tSetPair si, int from, int to, int k,
+                                            int* out) {
     return scanPairsBody(sets, si, from, to, k, out);
 }
 int scanPairsBase(const tSetPair* sets, tSetPair si, int from, int to, int k, int* out) {
@@ -131,8 +132,8 @@ int andCount(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out,
     return haveBitCountInstruction() ? andCountFast(a, b, out, w) : andCountBase(a, b, out, w);
 }
 
-[[gnu::target("popcnt")]] int andRowsFast(const std::uint64_t* const* rows, int k, int w, std::uint64_t lastMask,
-                                          std::uint64_t* out) {
+[[gnu::target("popcnt")]] int andRowsFast(const std::uint64_t* const* rows, int k, int w,
+                                          std::uint64_t lastMask, std::uint64_t* out) {
     return andRowsBody(rows, k, w, lastMask, out);
 }
 int andRowsBase(const std::uint64_t* const* rows, int k, int w, std::uint64_t lastMask, std::uint64_t* out) {
@@ -413,7 +414,7 @@ void tCompanionSearch::storeAllSkipStats() {
         const std::uint64_t* rows[tDataStorage::MaxWidth];
         const int k = std::min(r.Width(), int(tDataStorage::MaxWidth));
         for (int t = 0; t < k; ++t)
-            rows[t] = m_rows.data() + std::size_t(std::min<int>(r.Key()[t], kMaxNumber)) * std::size_t(m_words);
+            rows[t] = m_rows.data() + std::size_t(r.Key()[t]) * std::size_t(m_words);
         m_hitList.Clear();
         m_hitList.AddCommonBits(rows, k, m_words, m_first, std::max(r.FirstDrawing(), m_first) - m_first);
         StoreSkipStats(r.Key());

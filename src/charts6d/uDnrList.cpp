@@ -52,9 +52,10 @@ bool haveBitCountInstruction() {
 }
 
 [[gnu::target("popcnt")]] std::int32_t* appendBitsFast(const std::uint64_t* a, const std::uint64_t* b,
-                                                       const std::uint64_t* const* more, int moreCount, int from,
-                                                       int to, std::uint64_t firstMask, std::int32_t base,
-                                                       std::int32_t* out, const std::int32_t* end) {
+                                                       const std::uint64_t* const* more, int moreCount,
+                                                       int from, int to, std::uint64_t firstMask,
+                                                       std::int32_t base, std::int32_t* out,
+                                                       const std::int32_t* end) {
     return appendBitsBody(a, b, more, moreCount, from, to, firstMask, base, out, end);
 }
 
@@ -87,10 +88,11 @@ void tDnrList::AddCommonBits(const std::uint64_t* const* rows, int k, int words,
     const std::uint64_t firstMask = ~std::uint64_t{0} << (from % 64);
     const std::uint64_t* const b = k > 1 ? rows[1] : rows[0];
     const int more = std::max(k - 2, 0);
+    const std::uint64_t* const* const others = more ? rows + 2 : nullptr;
     std::int32_t* const done =
         haveBitCountInstruction()
-            ? appendBitsFast(rows[0], b, rows + 2, more, from / 64, words, firstMask, base, out, end)
-            : appendBitsBase(rows[0], b, rows + 2, more, from / 64, words, firstMask, base, out, end);
+            ? appendBitsFast(rows[0], b, others, more, from / 64, words, firstMask, base, out, end)
+            : appendBitsBase(rows[0], b, others, more, from / 64, words, firstMask, base, out, end);
     if (!done) throw std::range_error("tDnrList: more hits than drawings in the range");
     m_count = int(done - m_items.data());
 }
@@ -135,8 +137,9 @@ tDnrSkipStats tDnrList::ComputeSkipStats() {
 
 void tDnrList::sortSkips(int h, std::int32_t shortest, std::int32_t longest) {
     // A combination hit many times has short skips: counting them sorts in two passes over the list and
-    // one over the skip lengths, where a comparison sort takes many passes. A few hits far apart are sorted by comparison. Skips are never negative for a list in
-    // ascending order within the range; anything else goes the comparison way too.
+    // one over the skip lengths, where a comparison sort takes many passes. A few hits far apart are
+    // sorted by comparison. Skips are never negative for a list in ascending order within the range;
+    // anything else goes the comparison way too.
     const auto first = m_items.begin(), last = m_items.begin() + h;
     if (shortest < 0 || longest >= 16 * std::int64_t(h) + 64) {
         std::sort(first, last);

@@ -64,8 +64,10 @@ tDnrSkipStats sortedDefinition(int first, int last, const std::vector<int>& hits
     s.gamesOut = last - hits.back();
     s.longestSkip = skips.back();
     s.averageSkip100 = std::int32_t(double(sum) / h * 100);
-    s.medianSkip100 = h % 2 == 1 ? skips[std::size_t(h / 2)] * 100
-                                 : std::int32_t((std::int64_t(skips[std::size_t(h / 2 - 1)]) + skips[std::size_t(h / 2)]) * 100 / 2);
+    s.medianSkip100 =
+        h % 2 == 1 ? skips[std::size_t(h / 2)] * 100
+                   : std::int32_t((std::int64_t(skips[std::size_t(h / 2 - 1)]) + skips[std::size_t(h / 2)]) *
+                                  100 / 2);
     return s;
 }
 
@@ -122,7 +124,8 @@ namespace {
 // Hits taken from a bit row: words empty, with one bit, with more than a few bits and full, the start
 // inside a word, and a row holding more hits than the range has drawings.
 TEST(DnrList, AddBitsListsTheSetBitsFromTheStart) {
-    const std::vector<std::uint64_t> bits = {0, 0x8000000000000001ull, 0x00000000000F00F1ull, ~std::uint64_t{0}, 0x40};
+    const std::vector<std::uint64_t> bits = {0, 0x8000000000000001ull, 0x00000000000F00F1ull,
+                                             ~std::uint64_t{0}, 0x40};
     std::vector<int> all;
     for (int i = 0; i < int(bits.size()) * 64; ++i)
         if (bits[std::size_t(i / 64)] >> (i % 64) & 1) all.push_back(1000 + i);
