@@ -5,6 +5,10 @@
 // over 10,000 drawings (k = 2..4), 2,000 (k = 4, 5) and 500 (k = 6). Each iteration times the floor, then
 // the search; the counters give both medians, their ratio, the method used and the peak heap a fresh search
 // holds above what was allocated before it.
+// Where the search touches fewer subsets than the drawings hold, the ratio falls below 1 and no counting of
+// every subset bounds it: the enumeration skips every combination of a start drawn too rarely (keno triads
+// and quads over 10,000 drawings), and the pairwise method at keno k = 6 over 500 drawings enumerates only
+// the subsets two drawings share, where each drawing alone has 38,760.
 #include "../tests/charts6d/CompanionFixture.h"
 #include "uCompanionSearch.h"
 
