@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -144,6 +145,14 @@ bool holdsDashList(QStringView text) {
     return false;
 }
 
+// The same for ASCII text from begin to end.
+bool holdsDashList(const char* begin, const char* end) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const char* p = begin; p + 3 < end; ++p)
+        if (p[0] == '-' && p[3] == '-' && digit(p[1]) && digit(p[2])) return true;
+    return false;
+}
+
 // Appends the text as UTF-8; the usual cell is ASCII and goes byte by byte.
 void appendUtf8(QByteArray& out, QStringView text) {
     for (const QChar c : text)
@@ -198,8 +207,66 @@ QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int sepa
     return text;
 }
 
+namespace {
+
+// QString::trimmed's blanks among the ASCII characters.
+bool isAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Appends an ASCII cell as ExportCellText writes it, without a QString; text is the scratch the cell was
+// written into and may be changed. False, with nothing appended, for a text it does not cover: markup,
+// bytes beyond ASCII, or a replacement that would bring one in.
+bool appendAsciiCell(QByteArray& out, std::string& text, const tReplacePairs& pairs, int separator) {
+    for (const char c : text)
+        if ((c & 0x80) || c == '<' || c == '>') return false;
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isAsciiSpace(text[begin]))
+        ++begin;
+    while (end > begin && isAsciiSpace(text[end - 1]))
+        --end;
+    for (const auto& [from, to] : pairs) {
+        if (from.unicode() >= 0x80) continue; // it cannot occur in ASCII text
+        const char f = char(from.unicode());
+        for (std::size_t i = begin; i < end; ++i)
+            if (text[i] == f) {
+                if (to.unicode() >= 0x80) return false;
+                text[i] = char(to.unicode());
+            }
+    }
+    for (std::size_t i = begin; i < end; ++i)
+        if (text[i] == '\r' || text[i] == '\n') {
+            end = i;
+            break;
+        }
+    const bool comma = separator == 0;
+    if (comma && holdsDashList(text.data() + begin, text.data() + end))
+        std::replace(text.begin() + std::ptrdiff_t(begin), text.begin() + std::ptrdiff_t(end), '-', ',');
+    bool quotes = false, commas = false, blanks = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        quotes |= text[i] == '"';
+        commas |= text[i] == ',';
+        blanks |= text[i] == ' ';
+    }
+    const bool doubled = comma && quotes;
+    const bool quote = (comma && commas) || doubled || blanks;
+    if (quote) out.append('"');
+    if (doubled) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (text[i] == '"') out.append('"');
+            out.append(text[i]);
+        }
+    } else {
+        out.append(text.data() + begin, qsizetype(end - begin));
+    }
+    if (quote) out.append('"');
+    return true;
+}
+
+} // namespace
+
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
-                           const std::function<QString(int col, int row)>& cell) {
+                           const std::function<QString(int col, int row)>& cell, const tExportCellBytes& bytes) {
     const tExportSelection rows = ParseSelection(settings.Rows);
     const tExportSelection cols = ParseSelection(settings.Columns);
     const tExportSelection except = ParseSelection(settings.ExceptColumns);
@@ -211,10 +278,14 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
     // No column selected is nothing to export, as no row is: not a text of blank lines.
     if (shown.empty()) return {};
     QByteArray out;
+    std::string scratch;
     for (int row = settings.Headings ? 0 : 1; row < rowCount; ++row) {
         if (!rows.Contains(row)) continue;
         for (std::size_t c = 0; c < shown.size(); ++c) {
             if (c > 0) out.append(sep);
+            scratch.clear();
+            if (bytes && bytes(shown[c], row, scratch) && appendAsciiCell(out, scratch, pairs, settings.Separator))
+                continue;
             appendCell(out, cell(shown[c], row), pairs, settings.Separator);
         }
         out.append("\r\n", 2);
