@@ -67,6 +67,7 @@ TEST_F(HvhTest, EveryLayoutRoundTripsAndResavesByteForByte) {
         fixture::build(original, path(QString::fromLatin1(c.name)), c.game, c.draws);
         ASSERT_TRUE(original.SaveToFile());
         EXPECT_FALSE(original.IsModified());
+        EXPECT_FALSE(original.FileChangedOnDisk()) << "what a save knows of its file is what is on disk";
         const QByteArray bytes = readAll(original.FileName());
 
         tHvh loaded;
@@ -77,6 +78,8 @@ TEST_F(HvhTest, EveryLayoutRoundTripsAndResavesByteForByte) {
         EXPECT_EQ(loaded.DrawingCount(), int(c.draws.size()));
         EXPECT_FALSE(loaded.IsModified());
         ASSERT_TRUE(loaded.SaveToFile());
+        EXPECT_FALSE(loaded.IsModified());
+        EXPECT_FALSE(loaded.FileChangedOnDisk());
         EXPECT_EQ(readAll(original.FileName()), bytes);
         const std::uint32_t checksum = HeaderChecksum(loaded.Header());
         const QByteArray block = bytes.mid(kHvhHeaderSize);
