@@ -327,8 +327,9 @@ void TExportForm::BtnExportClick() {
     tConfigData* cfg = ConfigData();
     if (cfg) cfg->SetExportRules(fSection, FormatExportSettings(s));
     const QByteArray text =
-        fGrid ? BuildExportUtf8(s, fColCount, fRowCount,
-                                [this](int col, int row) { return fGrid->DisplayText(col, row); }, fCellBytes)
+        fGrid ? BuildExportUtf8(
+                    s, fColCount, fRowCount,
+                    [this](int col, int row) { return fGrid->DisplayText(col, row); }, fCellBytes)
               : QByteArray();
     if (!text.isEmpty()) {
         const QString ext = ExportExtension(s.Separator);

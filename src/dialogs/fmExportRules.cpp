@@ -154,22 +154,20 @@ bool holdsDashList(const char* begin, const char* end) {
 }
 
 // Appends the text as UTF-8; the usual cell is ASCII and goes byte by byte.
-void appendUtf8(QByteArray& out, QStringView text) {
+void appendUtf8(std::string& out, QStringView text) {
     for (const QChar c : text)
         if (c.unicode() >= 0x80) {
-            out.append(text.toUtf8());
+            const QByteArray utf8 = text.toUtf8();
+            out.append(utf8.constData(), std::size_t(utf8.size()));
             return;
         }
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    char* to = out.data() + at;
     for (const QChar c : text)
-        *to++ = char(c.unicode());
+        out += char(c.unicode());
 }
 
 // Appends the cell as ExportCellText writes it. Most cells need nothing but trimming (no tags, breaks,
 // quotes, commas, blanks inside, dash lists or characters to replace): those go straight from the view.
-void appendCell(QByteArray& out, const QString& cell, const tReplacePairs& pairs, int separator) {
+void appendCell(std::string& out, const QString& cell, const tReplacePairs& pairs, int separator) {
     const QStringView text = QStringView(cell).trimmed();
     const bool comma = separator == 0;
     bool plain = pairs.isEmpty();
@@ -217,7 +215,7 @@ bool isAsciiSpace(char c) {
 // Appends an ASCII cell as ExportCellText writes it, without a QString; text is the scratch the cell was
 // written into and may be changed. False, with nothing appended, for a text it does not cover: markup,
 // bytes beyond ASCII, or a replacement that would bring one in.
-bool appendAsciiCell(QByteArray& out, std::string& text, const tReplacePairs& pairs, int separator) {
+bool appendAsciiCell(std::string& out, std::string& text, const tReplacePairs& pairs, int separator) {
     for (const char c : text)
         if ((c & 0x80) || c == '<' || c == '>') return false;
     std::size_t begin = 0, end = text.size();
@@ -250,23 +248,24 @@ bool appendAsciiCell(QByteArray& out, std::string& text, const tReplacePairs& pa
     }
     const bool doubled = comma && quotes;
     const bool quote = (comma && commas) || doubled || blanks;
-    if (quote) out.append('"');
+    if (quote) out += '"';
     if (doubled) {
         for (std::size_t i = begin; i < end; ++i) {
-            if (text[i] == '"') out.append('"');
-            out.append(text[i]);
+            if (text[i] == '"') out += '"';
+            out += text[i];
         }
     } else {
-        out.append(text.data() + begin, qsizetype(end - begin));
+        out.append(text, begin, end - begin);
     }
-    if (quote) out.append('"');
+    if (quote) out += '"';
     return true;
 }
 
 } // namespace
 
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
-                           const std::function<QString(int col, int row)>& cell, const tExportCellBytes& bytes) {
+                           const std::function<QString(int col, int row)>& cell,
+                           const tExportCellBytes& bytes) {
     const tExportSelection rows = ParseSelection(settings.Rows);
     const tExportSelection cols = ParseSelection(settings.Columns);
     const tExportSelection except = ParseSelection(settings.ExceptColumns);
@@ -278,17 +277,20 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
     // No column selected is nothing to export, as no row is: not a text of blank lines.
     if (shown.empty()) return {};
     QByteArray out;
-    std::string scratch;
+    std::string line, scratch; // a row is made in line, then appended whole
     for (int row = settings.Headings ? 0 : 1; row < rowCount; ++row) {
         if (!rows.Contains(row)) continue;
+        line.clear();
         for (std::size_t c = 0; c < shown.size(); ++c) {
-            if (c > 0) out.append(sep);
+            if (c > 0) line += sep;
             scratch.clear();
-            if (bytes && bytes(shown[c], row, scratch) && appendAsciiCell(out, scratch, pairs, settings.Separator))
+            if (bytes && bytes(shown[c], row, scratch) &&
+                appendAsciiCell(line, scratch, pairs, settings.Separator))
                 continue;
-            appendCell(out, cell(shown[c], row), pairs, settings.Separator);
+            appendCell(line, cell(shown[c], row), pairs, settings.Separator);
         }
-        out.append("\r\n", 2);
+        line += "\r\n";
+        out.append(line.data(), qsizetype(line.size()));
     }
     return out;
 }

@@ -4,6 +4,9 @@
 #include "fmMain.h"
 
 #include <QAction>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -79,14 +82,16 @@ public:
         }
         case ctInL5:
         case ctInL10:
-            appendNumber(out, d == 1 ? 0 : m_h.RepeatsAt(d, kind == ctInL5 ? m_cells.InLast5() : m_cells.InLast10()));
+            appendNumber(out,
+                         d == 1 ? 0 : repeats(d, kind == ctInL5 ? m_cells.InLast5() : m_cells.InLast10()));
             return true;
         case ctSdev: {
             // Whole numbers as the grid rounds them; a value next to a half, or one the grid would group
             // by thousands, is left to the grid's own formatting.
             const double v = m_h.StdDevAt(d);
             const double whole = std::floor(v), part = v - whole;
-            if (!(v >= 0 && v < 999) || std::fabs(part - 0.5) < 1e-6) return ascii(m_cells.Text(kind, d), out);
+            if (!(v >= 0 && v < 999) || std::fabs(part - 0.5) < 1e-6)
+                return ascii(m_cells.Text(kind, d), out);
             appendNumber(out, int(whole) + (part > 0.5 ? 1 : 0));
             out += ' ';
             return true;
@@ -111,15 +116,35 @@ private:
 
     static void appendNumber(std::string& out, int v) {
         char digits[12];
-        int i = 0;
-        unsigned u = unsigned(v < 0 ? -v : v);
-        do {
-            digits[i++] = char('0' + u % 10);
-            u /= 10;
-        } while (u);
-        if (v < 0) out += '-';
-        while (i > 0)
-            out += digits[--i];
+        out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    }
+
+    // How many of drawing d's numbers were drawn in the window before it, as tHvh::RepeatsAt counts them.
+    // Rows asked in file order keep the last drawing each number was seen in, so no window is read again;
+    // after a jump (a sorted grid, a row list) the table is made anew from the longest window.
+    int repeats(int d, int window) {
+        if (d - 1 != m_seenUpTo) {
+            if (d - 2 == m_seenUpTo) {
+                see(d - 1);
+            } else {
+                m_lastSeen.fill(0);
+                for (int j = std::max(1, d - std::max(m_cells.InLast5(), m_cells.InLast10())); j < d; ++j)
+                    see(j);
+            }
+            m_seenUpTo = d - 1;
+        }
+        const std::uint8_t* rec = m_h.DrawingRecord(d) + hvhrec::Numbers;
+        const int from = std::max(1, d - window);
+        int count = 0;
+        for (int p = 0; p < m_h.NumbersPerDrawing(); ++p)
+            count += rec[p] != 0 && rec[p] < 128 && m_lastSeen[rec[p]] >= from;
+        return count;
+    }
+
+    void see(int j) {
+        const std::uint8_t* rec = m_h.DrawingRecord(j) + hvhrec::Numbers;
+        for (int p = 0; p < m_h.NumbersPerDrawing(); ++p)
+            m_lastSeen[rec[p]] = j;
     }
 
     static bool ascii(const QString& text, std::string& out) {
@@ -143,6 +168,8 @@ private:
     const tHvh& m_h;
     const tHistoryCells& m_cells;
     std::vector<Cached> m_dates, m_days, m_ballsets, m_bonus;
+    std::array<int, 256> m_lastSeen{}; // by number: the last drawing up to m_seenUpTo that holds it
+    int m_seenUpTo = 0;
 };
 
 } // namespace
