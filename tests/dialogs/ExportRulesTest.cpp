@@ -128,6 +128,7 @@ TEST(ExportRules, CellsGivenAsBytesWriteTheSameFile) {
         QStringLiteral("-01--02-"),      QStringLiteral("<b>1</b>-2"),   QStringLiteral("x>y"),
         QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u00a0 12 \u00a0"), QStringLiteral("\"a\",b"),
         QStringLiteral("12 "),           QStringLiteral("x-09-10-y"),   QStringLiteral("a\nb,c"),
+        QStringLiteral("\x1f 5 \x1c"),
     };
     const int cols = 3, rows = int(cells.size() + cols - 1) / cols + 1;
     auto text = [&](int col, int row) { return cells.value((row - 1) * cols + col); };
