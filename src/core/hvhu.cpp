@@ -59,9 +59,15 @@ tHvh::tDiskStamp tHvh::diskStampOf(const QString& fileName) {
     if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return stamp;
-    const QByteArray bytes = file.readAll();
-    stamp.size = bytes.size();
-    stamp.checksum = Crc32(bytes.constData(), bytes.size());
+    // Read and summed a piece at a time through one buffer that stays in the cache (not mapped: another
+    // program cutting the file short would then end this one).
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    uLong crc = 0;
+    qint64 size = 0;
+    for (qint64 n; (n = file.read(piece.data(), piece.size())) > 0; size += n)
+        crc = crc32_combine(crc, Crc32(piece.constData(), n), z_off_t(n));
+    stamp.size = size;
+    stamp.checksum = std::uint32_t(crc);
     stamp.known = true;
     return stamp;
 }

@@ -579,6 +579,25 @@ TEST_F(HvhTest, ASaveNeverOverwritesAFileChangedSinceItWasLoaded) {
     EXPECT_TRUE(three.SaveToFile());
 }
 
+// A file read back in several pieces (here over a megabyte) sums to the stamp its save took from memory, and
+// a byte changed near its end still shows.
+TEST_F(HvhTest, ALongFileKeepsItsStampAndShowsAChangeAtItsEnd) {
+    const Game game;
+    tHvh h;
+    fixture::build(h, path(QStringLiteral("long.ezh")), game, fixture::series(game, 150000, QDate(1960, 1, 1), 1));
+    ASSERT_TRUE(h.SaveToFile());
+    ASSERT_GT(QFileInfo(h.FileName()).size(), 1 << 20);
+    EXPECT_FALSE(h.FileChangedOnDisk());
+    QFile f(h.FileName());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(f.size() - 2));
+    const char last = f.read(1).at(0);
+    ASSERT_TRUE(f.seek(f.size() - 2));
+    f.write(QByteArray(1, char(last ^ 1)));
+    f.close();
+    EXPECT_TRUE(h.FileChangedOnDisk());
+}
+
 // A new time on an unchanged file (a touch, a copy, a backup tool) is no change on disk: the save goes
 // through without the conflict a real change gets.
 TEST_F(HvhTest, ATouchedButUnchangedFileIsNoConflict) {
