@@ -177,7 +177,8 @@ TEST_F(ExportFormTest, AFileNoProgramCanShowIsReported) {
         .expectMessage(QStringLiteral("The file ") + file + QStringLiteral(" was written, but no program"));
     ExecuteExportForm(QStringLiteral("Chart_8"), grid);
     EXPECT_EQ(opened, QStringList{file});
-    EXPECT_EQ(envtest::readAll(file), QByteArray("1.0,1.1,1.2,1.3,1.4\r\n2.0,2.1,2.2,2.3,2.4\r\n3.0,3.1,3.2,3.3,3.4\r\n"));
+    EXPECT_EQ(envtest::readAll(file),
+              QByteArray("1.0,1.1,1.2,1.3,1.4\r\n2.0,2.1,2.2,2.3,2.4\r\n3.0,3.1,3.2,3.3,3.4\r\n"));
     const QList<testsupport::DialogCall>& calls = testsupport::dialogs().calls();
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[2].icon, ui::Icon::Warning);
