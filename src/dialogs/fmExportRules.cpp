@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -212,17 +214,41 @@ bool isAsciiSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// What a character asks of an ASCII cell: the bytes appendAsciiCell leaves to the QString way, a line
+// break that cuts the cell, and the characters that decide on commas and quotes.
+enum : std::uint8_t { kOther = 1, kBreak = 2, kDash = 4, kQuote = 8, kComma = 16, kBlank = 32 };
+
+constexpr std::array<std::uint8_t, 256> kCharKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int c = 0x80; c < 0x100; ++c)
+        kinds[std::size_t(c)] = kOther;
+    kinds['<'] = kinds['>'] = kOther;
+    kinds['\r'] = kinds['\n'] = kBreak;
+    kinds['-'] = kDash;
+    kinds['"'] = kQuote;
+    kinds[','] = kComma;
+    kinds[' '] = kBlank;
+    return kinds;
+}();
+
+std::uint8_t charKinds(const std::string& text, std::size_t begin, std::size_t end) {
+    std::uint8_t kinds = 0;
+    for (std::size_t i = begin; i < end; ++i)
+        kinds |= kCharKinds[std::uint8_t(text[i])];
+    return kinds;
+}
+
 // Appends an ASCII cell as ExportCellText writes it, without a QString; text is the scratch the cell was
 // written into and may be changed. False, with nothing appended, for a text it does not cover: markup,
 // bytes beyond ASCII, or a replacement that would bring one in.
 bool appendAsciiCell(std::string& out, std::string& text, const tReplacePairs& pairs, int separator) {
-    for (const char c : text)
-        if ((c & 0x80) || c == '<' || c == '>') return false;
     std::size_t begin = 0, end = text.size();
     while (begin < end && isAsciiSpace(text[begin]))
         ++begin;
     while (end > begin && isAsciiSpace(text[end - 1]))
         --end;
+    std::uint8_t kinds = charKinds(text, begin, end);
+    if (kinds & kOther) return false;
     for (const auto& [from, to] : pairs) {
         if (from.unicode() >= 0x80) continue; // it cannot occur in ASCII text
         const char f = char(from.unicode());
@@ -232,22 +258,21 @@ bool appendAsciiCell(std::string& out, std::string& text, const tReplacePairs& p
                 text[i] = char(to.unicode());
             }
     }
-    for (std::size_t i = begin; i < end; ++i)
-        if (text[i] == '\r' || text[i] == '\n') {
-            end = i;
-            break;
-        }
-    const bool comma = separator == 0;
-    if (comma && holdsDashList(text.data() + begin, text.data() + end))
-        std::replace(text.begin() + std::ptrdiff_t(begin), text.begin() + std::ptrdiff_t(end), '-', ',');
-    bool quotes = false, commas = false, blanks = false;
-    for (std::size_t i = begin; i < end; ++i) {
-        quotes |= text[i] == '"';
-        commas |= text[i] == ',';
-        blanks |= text[i] == ' ';
+    if (!pairs.isEmpty() || (kinds & kBreak)) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (text[i] == '\r' || text[i] == '\n') {
+                end = i;
+                break;
+            }
+        kinds = charKinds(text, begin, end);
     }
-    const bool doubled = comma && quotes;
-    const bool quote = (comma && commas) || doubled || blanks;
+    const bool comma = separator == 0;
+    if (comma && (kinds & kDash) && holdsDashList(text.data() + begin, text.data() + end)) {
+        std::replace(text.begin() + std::ptrdiff_t(begin), text.begin() + std::ptrdiff_t(end), '-', ',');
+        kinds |= kComma;
+    }
+    const bool doubled = comma && (kinds & kQuote);
+    const bool quote = (comma && (kinds & kComma)) || doubled || (kinds & kBlank);
     if (quote) out += '"';
     if (doubled) {
         for (std::size_t i = begin; i < end; ++i) {

@@ -115,6 +115,12 @@ private:
     };
 
     static void appendNumber(std::string& out, int v) {
+        // Most cells hold one or two digits: those go without a call.
+        if (v >= 0 && v < 100) {
+            if (v >= 10) out += char('0' + v / 10);
+            out += char('0' + v % 10);
+            return;
+        }
         char digits[12];
         out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
     }
