@@ -10,6 +10,9 @@
 #include <array>
 #include <cstring>
 #include <zlib.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -56,10 +59,79 @@ std::uint16_t Crc16(const void* block, std::int64_t length) {
     return mirror16(reg);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// zlib's CRC-32 by carry-less multiplication: four 128-bit lanes folded 64 bytes at a time, folded into
+// one, then reduced to 32 bits (Barrett). Many times the table's speed, which a save of a large history
+// needs several times over. length is at least 64 and a multiple of 16; crc comes and goes inverted.
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t clmulCrc32(const std::uint8_t* buf, std::size_t length,
+                                                                   std::uint32_t crc) {
+    alignas(16) static const std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+    alignas(16) static const std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+    alignas(16) static const std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+    alignas(16) static const std::uint64_t poly[] = {0x01db710641, 0x01f7011641};
+    auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    __m128i x1 = load(buf), x2 = load(buf + 16), x3 = load(buf + 32), x4 = load(buf + 48);
+    x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128(int(crc)));
+    __m128i x0 = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
+    buf += 64;
+    length -= 64;
+    while (length >= 64) {
+        const __m128i x5 = _mm_clmulepi64_si128(x1, x0, 0x00), x6 = _mm_clmulepi64_si128(x2, x0, 0x00),
+                      x7 = _mm_clmulepi64_si128(x3, x0, 0x00), x8 = _mm_clmulepi64_si128(x4, x0, 0x00);
+        x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x11), x5), load(buf));
+        x2 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x2, x0, 0x11), x6), load(buf + 16));
+        x3 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x3, x0, 0x11), x7), load(buf + 32));
+        x4 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x4, x0, 0x11), x8), load(buf + 48));
+        buf += 64;
+        length -= 64;
+    }
+    x0 = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+    const __m128i rest[] = {x2, x3, x4};
+    for (const __m128i& next : rest) {
+        const __m128i x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+        x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x11), next), x5);
+    }
+    while (length >= 16) {
+        const __m128i x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+        x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x11), load(buf)), x5);
+        buf += 16;
+        length -= 16;
+    }
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    __m128i t = _mm_clmulepi64_si128(x1, x0, 0x10);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), t);
+    x0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+    t = _mm_srli_si128(x1, 4);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), x0, 0x00), t);
+    x0 = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+    t = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), x0, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), x0, 0x00);
+    x1 = _mm_xor_si128(x1, t);
+    return std::uint32_t(_mm_extract_epi32(x1, 1));
+}
+
+bool clmulAvailable() {
+    static const bool available = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return available;
+}
+
+} // namespace
+#endif
+
 std::uint32_t Crc32(const void* block, std::int64_t length) {
     if (length <= 0 || !block) return 0;
     const auto* p = static_cast<const Bytef*>(block);
     uLong crc = crc32(0L, Z_NULL, 0);
+#if defined(__x86_64__) || defined(__i386__)
+    if (length >= 64 && clmulAvailable()) {
+        const std::int64_t whole = length & ~std::int64_t(15);
+        crc = ~clmulCrc32(p, std::size_t(whole), ~std::uint32_t(crc));
+        p += whole;
+        length -= whole;
+    }
+#endif
     while (length > 0) {
         const uInt chunk = uInt(std::min<std::int64_t>(length, 1 << 30));
         crc = crc32(crc, p, chunk);

@@ -1,12 +1,18 @@
-// Chart X's "Add Most Winning number" for a 10-number group over a million drawings of 6/49, beside its
-// floor: one plain CalcScore pass of the group over the same drawings.
+// Chart X's "Add Most Winning number" for a 10-number group over a million drawings of 6/49, timed beside
+// its floor in the same run, alternating: one plain pass over the range's numbers, each looked up in a
+// table of the group's numbers and the drawing counted by how many it holds (the counters give both medians
+// and their ratio).
 #include "hvhu.h"
 #include "uTestNrs.h"
 
 #include "support/BenchHistory.h"
 
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -15,31 +21,58 @@ tHvh& lotto() {
     return *h;
 }
 
+constexpr int kGroup[] = {3, 8, 12, 17, 22, 27, 31, 38, 41, 47};
+
 tTestNumbers tenNumbers() {
     tTestNumbers t;
     TestNrsInit(t, lotto());
-    for (int n : {3, 8, 12, 17, 22, 27, 31, 38, 41, 47}) TestNrsAdd(t, n);
+    for (int n : kGroup)
+        TestNrsAdd(t, n);
     return t;
 }
 
-void BM_FloorCalcScore(benchmark::State& state) {
-    tTestNumbers t = tenNumbers();
-    const tHvh& h = lotto();
-    for (auto _ : state) {
-        CalcScore(t, h.RangeFirst(), h.RangeLast(), 0);
-        benchmark::DoNotOptimize(t.histogram);
+// The floor: every number of the range read once and looked up in the group's table.
+std::array<std::uint32_t, 8> tableLookupPass(const tHvh& h) {
+    std::array<std::uint8_t, 256> inGroup{};
+    for (int n : kGroup)
+        inGroup[std::size_t(n)] = 1;
+    std::array<std::uint32_t, 8> held{};
+    const int first = h.RangeFirst(), last = h.RangeLast(), rs = h.RecordSize(), n = h.NumbersPerDrawing();
+    const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers;
+    for (int d = first; d <= last; ++d, rec += rs) {
+        int k = 0;
+        for (int p = 0; p < n; ++p)
+            k += inGroup[rec[p]];
+        ++held[std::size_t(k)];
     }
+    return held;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_ChartXAddMost(benchmark::State& state) {
     const tTestNumbers t = tenNumbers();
     const tHvh& h = lotto();
-    for (auto _ : state) benchmark::DoNotOptimize(TestNrsPickNumber(t, h.RangeFirst(), h.RangeLast(), 49, true));
+    std::vector<double> floors, paths;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(tableLookupPass(h));
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(TestNrsPickNumber(t, h.RangeFirst(), h.RangeLast(), 49, true));
+        const auto t2 = std::chrono::steady_clock::now();
+        floors.push_back(std::chrono::duration<double>(t1 - t0).count());
+        paths.push_back(std::chrono::duration<double>(t2 - t1).count());
+        state.SetIterationTime(paths.back());
+    }
+    const double f = median(floors), p = median(paths);
+    state.counters["floor_ms"] = f * 1e3;
+    state.counters["path_ms"] = p * 1e3;
+    state.counters["ratio"] = f > 0 ? p / f : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_FloorCalcScore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartXAddMost)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorCalcScore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartXAddMost)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartXAddMost)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // What a user waits for with a history of a million 6/49 drawings open in the main window (offscreen, at
-// 1600 x 1000): opening it to the painted window, a range step in chart 3, Save, Export Grid to Text, and
+// 1600 x 1000): opening it to the painted window (again in the open window, and first in a fresh one), a
+// range step in chart 3, Save, Export Grid to Text, and
 // charts 3, 4 and 5 recomputed, filled and repainted or opened from the window, hit-with and the run-time
 // filters opened. Each path is timed beside its
 // floor in the same iteration, alternating, and reports the medians and their ratio:
@@ -12,6 +13,7 @@
 #include "fmChart3.h"
 #include "fmChart4.h"
 #include "fmChart5.h"
+#include "fmExport.h"
 #include "fmHitWith.h"
 #include "fmMain.h"
 #include "hvhu.h"
@@ -215,6 +217,30 @@ void BM_OpenHistoryToPaintedWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenHistoryToPaintedWindow)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
+// The history opened as the program's first open: a fresh main window made with the file on its command line,
+// its settings, hit index and grid built anew, shown and painted. The old window goes untimed.
+void BM_FirstOpenInAFreshWindow(benchmark::State& state) {
+    World& w = world();
+    tHvh floor;
+    auto dropWindow = [&w] {
+        w.form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    auto openWindow = [&w] {
+        w.form = std::make_unique<TEvzeltMainForm>(QStringList{QStringLiteral("rookvale"), w.history});
+        w.form->resize(1600, 1000);
+        w.form->show();
+        settle(w.form.get());
+    };
+    dropWindow();
+    alternate(
+        state, [&] { floor.LoadFromFile(w.history); }, openWindow, dropWindow);
+    openWindow();
+    if (!w.form->Hvh()->IsLoaded() || w.form->Hvh()->DrawingCount() != kDrawings) std::abort();
+}
+BENCHMARK(BM_FirstOpenInAFreshWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 void BM_RangeStepWithChart3Open(benchmark::State& state) {
     World& w = world();
     tHvh& h = *w.form->Hvh();
@@ -261,6 +287,8 @@ void BM_ExportGridToText(benchmark::State& state) {
     w.dialogs.drive = [](QDialog& d) {
         if (auto* go = d.findChild<QPushButton*>(QStringLiteral("BtnExport"))) go->click();
     };
+    // The editor that shows the file afterwards runs beside the program; the user's wait ends here.
+    ExportFileOpener() = [](const QString&) { return true; };
     QAction* exportAction = w.form->findChild<QAction*>(QStringLiteral("acExport"));
     exportAction->trigger();
     QFile written(target);

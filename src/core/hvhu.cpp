@@ -19,6 +19,7 @@
 #include <numeric>
 #include <tuple>
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace {
 
@@ -58,9 +59,15 @@ tHvh::tDiskStamp tHvh::diskStampOf(const QString& fileName) {
     if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return stamp;
-    const QByteArray bytes = file.readAll();
-    stamp.size = bytes.size();
-    stamp.checksum = Crc32(bytes.constData(), bytes.size());
+    // Read and summed a piece at a time through one buffer that stays in the cache (not mapped: another
+    // program cutting the file short would then end this one).
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    uLong crc = 0;
+    qint64 size = 0;
+    for (qint64 n; (n = file.read(piece.data(), piece.size())) > 0; size += n)
+        crc = crc32_combine(crc, Crc32(piece.constData(), n), z_off_t(n));
+    stamp.size = size;
+    stamp.checksum = std::uint32_t(crc);
     stamp.known = true;
     return stamp;
 }
@@ -366,14 +373,15 @@ bool tHvh::SaveToFile(bool overwriteChanged) {
     m_header[hvhoff::Mode] = 0;
 
     tRecordBlock block;
+    std::uint32_t blockCrc = 0;
     if (m_count > 0) {
         m_header.setWord(hvhoff::LastDate, DrawingPackedDate(m_count));
         m_header[hvhoff::SameDateCount] = std::uint8_t(std::min(sameDateAsLast(), 255));
         block = EncodeRecordBlock(m_kind, m_header, m_records.data(), m_count);
         m_header[hvhoff::Mode] = block.mode;
         SetHeaderDataSize(m_header, std::uint32_t(block.bytes.size()));
-        SetHeaderChecksum(m_header, m_kind == 3 ? Crc32(block.bytes.constData(), block.bytes.size())
-                                                : Crc16(block.bytes.constData(), block.bytes.size()));
+        blockCrc = Crc32(block.bytes.constData(), block.bytes.size());
+        SetHeaderChecksum(m_header, m_kind == 3 ? blockCrc : Crc16(block.bytes.constData(), block.bytes.size()));
     }
     setCount(m_count);
 
@@ -382,8 +390,19 @@ bool tHvh::SaveToFile(bool overwriteChanged) {
         return false;
     }
     m_fileDate = fileDateOf(m_fileName);
-    m_disk = diskStampOf(m_fileName);
-    SetModified(false);
+    // The file now holds the header and the block just written: its stamp comes from them, not from
+    // reading the file back.
+    m_disk.known = true;
+    m_disk.size = kHvhHeaderSize + block.bytes.size();
+    m_disk.checksum = std::uint32_t(crc32_combine(crc32(0L, m_header.data(), kHvhHeaderSize), blockCrc,
+                                                  z_off_t(block.bytes.size())));
+    // A .ezh block is the records as they are, so its checksum is the records' one as well.
+    if (m_kind == 3 && block.mode == 0 && qsizetype(m_records.size()) == block.bytes.size()) {
+        m_savedChecksum = blockCrc;
+        m_savedHeader = m_header;
+    } else {
+        SetModified(false);
+    }
     if (m_count < m_rangeLast) SetRangeEnd(m_count);
     removeStaleSaveCopies();
     return true;

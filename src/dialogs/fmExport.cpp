@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,14 +49,19 @@ template <class T> T* named(T* w, const char* name) {
 
 } // namespace
 
-std::function<void(const QString& file)>& ExportFileOpener() {
-    static std::function<void(const QString&)> opener = [](const QString& file) { ShellExecuteFile(file); };
+std::function<bool(const QString& file)>& ExportFileOpener() {
+    // Through the desktop's handler for the file's type, never by running the file itself, which a name
+    // the user typed could make a program.
+    static std::function<bool(const QString&)> opener = [](const QString& file) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    };
     return opener;
 }
 
-void ExecuteExportForm(const QString& name, ui::StringGrid& grid) {
+void ExecuteExportForm(const QString& name, ui::StringGrid& grid, const tExportCellBytes& bytes) {
     TExportForm form;
     form.Init(name, grid);
+    form.SetCellBytes(bytes);
     ui::dialogs().execDialog(form);
 }
 
@@ -320,8 +327,9 @@ void TExportForm::BtnExportClick() {
     tConfigData* cfg = ConfigData();
     if (cfg) cfg->SetExportRules(fSection, FormatExportSettings(s));
     const QByteArray text =
-        fGrid ? BuildExportUtf8(s, fColCount, fRowCount,
-                                [this](int col, int row) { return fGrid->DisplayText(col, row); })
+        fGrid ? BuildExportUtf8(
+                    s, fColCount, fRowCount,
+                    [this](int col, int row) { return fGrid->DisplayText(col, row); }, fCellBytes)
               : QByteArray();
     if (!text.isEmpty()) {
         const QString ext = ExportExtension(s.Separator);
@@ -347,7 +355,15 @@ void TExportForm::BtnExportClick() {
                 ui::dialogs().error(windowTitle(), QStringLiteral("Unable to create the file %1").arg(file),
                                     this);
             else if (Savestring(file, text, &cannotCreate)) {
-                if (cbGoNotepad->isChecked() && ExportFileOpener()) ExportFileOpener()(file);
+                if (cbGoNotepad->isChecked() && !(ExportFileOpener() && ExportFileOpener()(file))) {
+                    Log(QStringLiteral("No program started to show %1").arg(PathForDisplay(file)));
+                    ui::dialogs().warning(windowTitle(),
+                                          QStringLiteral("The file %1 was written, but no program could be "
+                                                         "started to show it.\n\nOpen it from its folder "
+                                                         "with a text editor.")
+                                              .arg(file),
+                                          this);
+                }
             } else if (!cannotCreate.isEmpty()) {
                 ui::dialogs().error(
                     windowTitle(),

@@ -17,11 +17,13 @@ namespace ui {
 class StringGrid;
 }
 
-// name: the export name ("Chart_2", "Chart_3-b", "Hit_With_Chart"); the rules are kept per name.
-void ExecuteExportForm(const QString& name, ui::StringGrid& grid);
+// name: the export name ("Chart_2", "Chart_3-b", "Hit_With_Chart"); the rules are kept per name. bytes, when
+// given, writes the grid's cells without a QString each (see tExportCellBytes).
+void ExecuteExportForm(const QString& name, ui::StringGrid& grid, const tExportCellBytes& bytes = {});
 
-// Opens an exported file with the program associated with it; tests replace it.
-std::function<void(const QString& file)>& ExportFileOpener();
+// Shows an exported file with the desktop's default handler for it; false when nothing could be started.
+// Tests replace it.
+std::function<bool(const QString& file)>& ExportFileOpener();
 
 class TExportForm : public QDialog {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
 
     // Loads the stored rules of the export name into the controls.
     void Init(const QString& exportName, ui::StringGrid& grid);
+    void SetCellBytes(const tExportCellBytes& bytes) { fCellBytes = bytes; }
     // The rules as the controls show them.
     tExportSettings Gather() const;
     // Stores the rules, writes the file the user names and closes.
@@ -47,6 +50,7 @@ private:
     QString fExportName;
     QString fSection;
     ui::StringGrid* fGrid = nullptr;
+    tExportCellBytes fCellBytes;
     bool fReady = false;
     int fRowCount = 0;
     int fColCount = 0;

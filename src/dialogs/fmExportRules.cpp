@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -144,23 +147,29 @@ bool holdsDashList(QStringView text) {
     return false;
 }
 
+// The same for ASCII text from begin to end.
+bool holdsDashList(const char* begin, const char* end) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const char* p = begin; p + 3 < end; ++p)
+        if (p[0] == '-' && p[3] == '-' && digit(p[1]) && digit(p[2])) return true;
+    return false;
+}
+
 // Appends the text as UTF-8; the usual cell is ASCII and goes byte by byte.
-void appendUtf8(QByteArray& out, QStringView text) {
+void appendUtf8(std::string& out, QStringView text) {
     for (const QChar c : text)
         if (c.unicode() >= 0x80) {
-            out.append(text.toUtf8());
+            const QByteArray utf8 = text.toUtf8();
+            out.append(utf8.constData(), std::size_t(utf8.size()));
             return;
         }
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    char* to = out.data() + at;
     for (const QChar c : text)
-        *to++ = char(c.unicode());
+        out += char(c.unicode());
 }
 
 // Appends the cell as ExportCellText writes it. Most cells need nothing but trimming (no tags, breaks,
 // quotes, commas, blanks inside, dash lists or characters to replace): those go straight from the view.
-void appendCell(QByteArray& out, const QString& cell, const tReplacePairs& pairs, int separator) {
+void appendCell(std::string& out, const QString& cell, const tReplacePairs& pairs, int separator) {
     const QStringView text = QStringView(cell).trimmed();
     const bool comma = separator == 0;
     bool plain = pairs.isEmpty();
@@ -198,8 +207,90 @@ QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int sepa
     return text;
 }
 
+namespace {
+
+// QString::trimmed's blanks among the ASCII characters.
+bool isAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// What a character asks of an ASCII cell: the bytes appendAsciiCell leaves to the QString way, a line
+// break that cuts the cell, and the characters that decide on commas and quotes.
+enum : std::uint8_t { kOther = 1, kBreak = 2, kDash = 4, kQuote = 8, kComma = 16, kBlank = 32 };
+
+constexpr std::array<std::uint8_t, 256> kCharKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int c = 0x80; c < 0x100; ++c)
+        kinds[std::size_t(c)] = kOther;
+    kinds['<'] = kinds['>'] = kOther;
+    kinds['\r'] = kinds['\n'] = kBreak;
+    kinds['-'] = kDash;
+    kinds['"'] = kQuote;
+    kinds[','] = kComma;
+    kinds[' '] = kBlank;
+    return kinds;
+}();
+
+std::uint8_t charKinds(const std::string& text, std::size_t begin, std::size_t end) {
+    std::uint8_t kinds = 0;
+    for (std::size_t i = begin; i < end; ++i)
+        kinds |= kCharKinds[std::uint8_t(text[i])];
+    return kinds;
+}
+
+// Appends an ASCII cell as ExportCellText writes it, without a QString; text is the scratch the cell was
+// written into and may be changed. False, with nothing appended, for a text it does not cover: markup,
+// bytes beyond ASCII, or a replacement that would bring one in.
+bool appendAsciiCell(std::string& out, std::string& text, const tReplacePairs& pairs, int separator) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isAsciiSpace(text[begin]))
+        ++begin;
+    while (end > begin && isAsciiSpace(text[end - 1]))
+        --end;
+    std::uint8_t kinds = charKinds(text, begin, end);
+    if (kinds & kOther) return false;
+    for (const auto& [from, to] : pairs) {
+        if (from.unicode() >= 0x80) continue; // it cannot occur in ASCII text
+        const char f = char(from.unicode());
+        for (std::size_t i = begin; i < end; ++i)
+            if (text[i] == f) {
+                if (to.unicode() >= 0x80) return false;
+                text[i] = char(to.unicode());
+            }
+    }
+    if (!pairs.isEmpty() || (kinds & kBreak)) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (text[i] == '\r' || text[i] == '\n') {
+                end = i;
+                break;
+            }
+        kinds = charKinds(text, begin, end);
+    }
+    const bool comma = separator == 0;
+    if (comma && (kinds & kDash) && holdsDashList(text.data() + begin, text.data() + end)) {
+        std::replace(text.begin() + std::ptrdiff_t(begin), text.begin() + std::ptrdiff_t(end), '-', ',');
+        kinds |= kComma;
+    }
+    const bool doubled = comma && (kinds & kQuote);
+    const bool quote = (comma && (kinds & kComma)) || doubled || (kinds & kBlank);
+    if (quote) out += '"';
+    if (doubled) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (text[i] == '"') out += '"';
+            out += text[i];
+        }
+    } else {
+        out.append(text, begin, end - begin);
+    }
+    if (quote) out += '"';
+    return true;
+}
+
+} // namespace
+
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
-                           const std::function<QString(int col, int row)>& cell) {
+                           const std::function<QString(int col, int row)>& cell,
+                           const tExportCellBytes& bytes) {
     const tExportSelection rows = ParseSelection(settings.Rows);
     const tExportSelection cols = ParseSelection(settings.Columns);
     const tExportSelection except = ParseSelection(settings.ExceptColumns);
@@ -211,13 +302,20 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
     // No column selected is nothing to export, as no row is: not a text of blank lines.
     if (shown.empty()) return {};
     QByteArray out;
+    std::string line, scratch; // a row is made in line, then appended whole
     for (int row = settings.Headings ? 0 : 1; row < rowCount; ++row) {
         if (!rows.Contains(row)) continue;
+        line.clear();
         for (std::size_t c = 0; c < shown.size(); ++c) {
-            if (c > 0) out.append(sep);
-            appendCell(out, cell(shown[c], row), pairs, settings.Separator);
+            if (c > 0) line += sep;
+            scratch.clear();
+            if (bytes && bytes(shown[c], row, scratch) &&
+                appendAsciiCell(line, scratch, pairs, settings.Separator))
+                continue;
+            appendCell(line, cell(shown[c], row), pairs, settings.Separator);
         }
-        out.append("\r\n", 2);
+        line += "\r\n";
+        out.append(line.data(), qsizetype(line.size()));
     }
     return out;
 }

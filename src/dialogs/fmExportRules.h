@@ -8,6 +8,7 @@
 #include <QString>
 #include <bitset>
 #include <functional>
+#include <string>
 
 // One grid's export rules as the settings keep them ("1;comma;all;all;;-/,").
 struct tExportSettings {
@@ -62,6 +63,13 @@ QString ExportCellText(const QString& cell, const tReplacePairs& pairs, int sepa
 // CR LF. Empty when nothing is selected.
 QString BuildExportText(const tExportSettings& settings, int colCount, int rowCount,
                         const std::function<QString(int col, int row)>& cell);
-// The same text as the UTF-8 bytes written to the file, built in one buffer.
+// A cell's text as bytes, for a grid that can write most of its cells without making a QString of each:
+// it appends the text the grid shows (ASCII only) to out and answers true, or answers false (out left as it
+// was) to have the cell's QString asked for instead.
+using tExportCellBytes = std::function<bool(int col, int row, std::string& out)>;
+
+// The same text as the UTF-8 bytes written to the file, built in one buffer. With bytes, each cell is asked
+// there first; the file is the same either way.
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
-                           const std::function<QString(int col, int row)>& cell);
+                           const std::function<QString(int col, int row)>& cell,
+                           const tExportCellBytes& bytes = {});

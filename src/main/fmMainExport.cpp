@@ -1,8 +1,184 @@
 // The main window's export of its history grid to a text file.
+#include "HistoryGrid.h"
 #include "fmExport.h"
 #include "fmMain.h"
 
 #include <QAction>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The history grid's cells written as bytes straight from the drawings, a million rows without a QString
+// per cell: the text HistoryGrid shows, for every cell of plain ASCII. Headings, bold marks of found
+// numbers and texts beyond ASCII answer false and take the grid's own way.
+class HistoryCellBytes {
+public:
+    explicit HistoryCellBytes(const HistoryGrid& grid)
+        : m_grid(grid), m_h(*grid.History()), m_cells(grid.Cells()), m_dates(kPackedDates),
+          m_days(kPackedDates), m_ballsets(256), m_bonus(512) {}
+
+    bool operator()(int col, int row, std::string& out) {
+        if (row < 1 || !m_grid.Ready() || col < 0 || col >= int(m_grid.Kinds().size())) return false;
+        const int d = m_grid.RowToDrawing(row);
+        if (d < 1 || d > m_h.DrawingCount()) return false;
+        const std::uint8_t* rec = m_h.DrawingRecord(d);
+        const int n = m_h.NumbersPerDrawing();
+        const tColType kind = m_grid.KindOf(col);
+        switch (kind) {
+        case ctDraw:
+            appendNumber(out, d);
+            out += ' ';
+            return true;
+        case ctDate:
+            return cached(m_dates[hvhrec::date(rec)], kind, d, out);
+        case ctDay:
+            return cached(m_days[hvhrec::date(rec)], kind, d, out);
+        case ctNumbers:
+            if (m_cells.Found().Any() && m_cells.Matches(d)) return false; // bold marks
+            for (int p = 0; p < n; ++p) {
+                if (p > 0) out += '-';
+                const int v = rec[hvhrec::Numbers + p];
+                if (v < 10) out += '0';
+                appendNumber(out, v);
+            }
+            return true;
+        case ctBonus1:
+        case ctBonus2:
+        case ctBonus3:
+        case ctBonus4: {
+            const int k = kind - ctBonus1 + 1;
+            if (k > m_h.BonusPerDrawing()) return true; // no such bonus: an empty cell
+            if (m_cells.Found().withBonus && m_cells.Found().Any() && m_cells.Matches(d)) return false;
+            const int stored = rec[hvhrec::Numbers + n + k - 1];
+            const bool fromZero = m_h.StructureBonusFromZero(m_h.StructureIndexOf(d));
+            return cached(m_bonus[std::size_t(fromZero) << 8 | std::size_t(stored)], kind, d, out);
+        }
+        case ctBallSet:
+            return cached(m_ballsets[rec[hvhrec::Ballset]], kind, d, out);
+        default:
+            break;
+        }
+        int sum = 0;
+        for (int p = 0; p < n; ++p)
+            sum += rec[hvhrec::Numbers + p];
+        if (sum == 0) return true; // an empty drawing shows no statistics
+        switch (kind) {
+        case ctSum:
+            appendNumber(out, sum);
+            return true;
+        case ctOddEven:
+        case ctLowHigh: {
+            const int some = kind == ctOddEven ? m_h.OddCountAt(d) : m_h.LowCountAt(d);
+            appendNumber(out, some);
+            out += '/';
+            appendNumber(out, n - some);
+            return true;
+        }
+        case ctInL5:
+        case ctInL10:
+            appendNumber(out,
+                         d == 1 ? 0 : repeats(d, kind == ctInL5 ? m_cells.InLast5() : m_cells.InLast10()));
+            return true;
+        case ctSdev: {
+            // Whole numbers as the grid rounds them; a value next to a half, or one the grid would group
+            // by thousands, is left to the grid's own formatting.
+            const double v = m_h.StdDevAt(d);
+            const double whole = std::floor(v), part = v - whole;
+            if (!(v >= 0 && v < 999) || std::fabs(part - 0.5) < 1e-6)
+                return ascii(m_cells.Text(kind, d), out);
+            appendNumber(out, int(whole) + (part > 0.5 ? 1 : 0));
+            out += ' ';
+            return true;
+        }
+        case ctUniqGaps:
+            appendNumber(out, m_h.AcValueAt(d));
+            out += ' ';
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static constexpr std::size_t kPackedDates = 65536;
+
+    // A text the grid makes from one value (a date, a ballset, a bonus number), made once per value.
+    struct Cached {
+        enum : signed char { Unknown, Ascii, Other } state = Unknown;
+        std::string text;
+    };
+
+    static void appendNumber(std::string& out, int v) {
+        // Most cells hold one or two digits: those go without a call.
+        if (v >= 0 && v < 100) {
+            if (v >= 10) out += char('0' + v / 10);
+            out += char('0' + v % 10);
+            return;
+        }
+        char digits[12];
+        out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    }
+
+    // How many of drawing d's numbers were drawn in the window before it, as tHvh::RepeatsAt counts them.
+    // Rows asked in file order keep the last drawing each number was seen in, so no window is read again;
+    // after a jump (a sorted grid, a row list) the table is made anew from the longest window.
+    int repeats(int d, int window) {
+        if (d - 1 != m_seenUpTo) {
+            if (d - 2 == m_seenUpTo) {
+                see(d - 1);
+            } else {
+                m_lastSeen.fill(0);
+                for (int j = std::max(1, d - std::max(m_cells.InLast5(), m_cells.InLast10())); j < d; ++j)
+                    see(j);
+            }
+            m_seenUpTo = d - 1;
+        }
+        const std::uint8_t* rec = m_h.DrawingRecord(d) + hvhrec::Numbers;
+        const int from = std::max(1, d - window);
+        int count = 0;
+        for (int p = 0; p < m_h.NumbersPerDrawing(); ++p)
+            count += rec[p] != 0 && rec[p] < 128 && m_lastSeen[rec[p]] >= from;
+        return count;
+    }
+
+    void see(int j) {
+        const std::uint8_t* rec = m_h.DrawingRecord(j) + hvhrec::Numbers;
+        for (int p = 0; p < m_h.NumbersPerDrawing(); ++p)
+            m_lastSeen[rec[p]] = j;
+    }
+
+    static bool ascii(const QString& text, std::string& out) {
+        for (const QChar c : text)
+            if (c.unicode() >= 0x80) return false;
+        for (const QChar c : text)
+            out += char(c.unicode());
+        return true;
+    }
+
+    bool cached(Cached& c, tColType kind, int d, std::string& out) {
+        if (c.state == Cached::Unknown) {
+            c.state = ascii(m_cells.Text(kind, d), c.text) ? Cached::Ascii : Cached::Other;
+        }
+        if (c.state != Cached::Ascii) return false;
+        out += c.text;
+        return true;
+    }
+
+    const HistoryGrid& m_grid;
+    const tHvh& m_h;
+    const tHistoryCells& m_cells;
+    std::vector<Cached> m_dates, m_days, m_ballsets, m_bonus;
+    std::array<int, 256> m_lastSeen{}; // by number: the last drawing up to m_seenUpTo that holds it
+    int m_seenUpTo = 0;
+};
+
+} // namespace
 
 void TEvzeltMainForm::buildExportAction() {
     acExport = new QAction(QStringLiteral("Export Grid to Text"), this);
@@ -13,5 +189,6 @@ void TEvzeltMainForm::buildExportAction() {
 }
 
 void TEvzeltMainForm::acExportExecute() {
-    ExecuteExportForm(QStringLiteral("Chart_2"), *HistGrid);
+    HistoryCellBytes bytes(*HistGrid);
+    ExecuteExportForm(QStringLiteral("Chart_2"), *HistGrid, std::ref(bytes));
 }

@@ -116,7 +116,9 @@ bool TEvzeltMainForm::acSaveHistoryExecute() {
     }
     cfg->SaveHistoryRange(fHvh->FileName(), fHvh->RangeFirst(), cfg->BonusDefault());
     const bool saved = mainhist::SaveHvh(*cfg);
-    RefreshHistory(fHvh->IsModified());
+    // A save that succeeded has just found the history unmodified; checking again would go over every
+    // drawing once more.
+    RefreshHistory(!(saved && fHvh == cfg->CurrentHistory()) && fHvh->IsModified());
     return saved;
 }
 

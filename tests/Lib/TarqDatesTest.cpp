@@ -31,6 +31,33 @@ TEST(TarqDatesCrc, KnownValues) {
     EXPECT_EQ(Crc32("abc", -1), 0u);
 }
 
+// The 32-bit checksum bit by bit from its definition (reflected, polynomial 0xEDB88320).
+std::uint32_t crc32ByDefinition(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t reg = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        reg ^= p[i];
+        for (int bit = 0; bit < 8; ++bit)
+            reg = (reg >> 1) ^ (0xEDB88320u & (0u - (reg & 1u)));
+    }
+    return ~reg;
+}
+
+// Long blocks take a faster way than short ones: every length around its steps (64 bytes, 16-byte
+// tails) and any start within a word gives the checksum of the definition.
+TEST(TarqDatesCrc, Crc32FollowsItsDefinitionAtEveryLengthAndStart) {
+    std::vector<std::uint8_t> data(70000);
+    std::uint32_t x = 2463534242u;
+    for (std::uint8_t& b : data) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = std::uint8_t(x);
+    }
+    for (std::size_t length :
+         {1, 15, 16, 17, 63, 64, 65, 79, 80, 81, 127, 128, 129, 143, 1000, 4096, 65536, 69990})
+        for (std::size_t start = 0; start < 8; ++start)
+            EXPECT_EQ(Crc32(data.data() + start, std::int64_t(length)), crc32ByDefinition(data.data() + start, length))
+                << length << " from " << start;
+}
+
 TEST(TarqDatesCrc, Crc16FollowsItsDefinitionAndWrapsAt64K) {
     QByteArray data;
     std::uint32_t x = 12345;

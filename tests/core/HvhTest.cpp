@@ -67,6 +67,7 @@ TEST_F(HvhTest, EveryLayoutRoundTripsAndResavesByteForByte) {
         fixture::build(original, path(QString::fromLatin1(c.name)), c.game, c.draws);
         ASSERT_TRUE(original.SaveToFile());
         EXPECT_FALSE(original.IsModified());
+        EXPECT_FALSE(original.FileChangedOnDisk()) << "what a save knows of its file is what is on disk";
         const QByteArray bytes = readAll(original.FileName());
 
         tHvh loaded;
@@ -77,6 +78,8 @@ TEST_F(HvhTest, EveryLayoutRoundTripsAndResavesByteForByte) {
         EXPECT_EQ(loaded.DrawingCount(), int(c.draws.size()));
         EXPECT_FALSE(loaded.IsModified());
         ASSERT_TRUE(loaded.SaveToFile());
+        EXPECT_FALSE(loaded.IsModified());
+        EXPECT_FALSE(loaded.FileChangedOnDisk());
         EXPECT_EQ(readAll(original.FileName()), bytes);
         const std::uint32_t checksum = HeaderChecksum(loaded.Header());
         const QByteArray block = bytes.mid(kHvhHeaderSize);
@@ -574,6 +577,25 @@ TEST_F(HvhTest, ASaveNeverOverwritesAFileChangedSinceItWasLoaded) {
     // Another name is another file.
     three.SetFileName(path("other.ezh"));
     EXPECT_TRUE(three.SaveToFile());
+}
+
+// A file read back in several pieces (here over a megabyte) sums to the stamp its save took from memory, and
+// a byte changed near its end still shows.
+TEST_F(HvhTest, ALongFileKeepsItsStampAndShowsAChangeAtItsEnd) {
+    const Game game;
+    tHvh h;
+    fixture::build(h, path(QStringLiteral("long.ezh")), game, fixture::series(game, 150000, QDate(1960, 1, 1), 1));
+    ASSERT_TRUE(h.SaveToFile());
+    ASSERT_GT(QFileInfo(h.FileName()).size(), 1 << 20);
+    EXPECT_FALSE(h.FileChangedOnDisk());
+    QFile f(h.FileName());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(f.size() - 2));
+    const char last = f.read(1).at(0);
+    ASSERT_TRUE(f.seek(f.size() - 2));
+    f.write(QByteArray(1, char(last ^ 1)));
+    f.close();
+    EXPECT_TRUE(h.FileChangedOnDisk());
 }
 
 // A new time on an unchanged file (a touch, a copy, a backup tool) is no change on disk: the save goes

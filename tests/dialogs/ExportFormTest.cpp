@@ -29,7 +29,10 @@ protected:
                 grid.SetCell(c, r,
                              r == 0 ? QStringLiteral("H%1").arg(c) : QStringLiteral("%1.%2").arg(r).arg(c));
         opened.clear();
-        ExportFileOpener() = [this](const QString& f) { opened << f; };
+        ExportFileOpener() = [this](const QString& f) {
+            opened << f;
+            return true;
+        };
     }
     void TearDown() override {
         SaveConfig();
@@ -159,6 +162,26 @@ TEST_F(ExportFormTest, AFileThatCannotBeCreatedIsReportedWithItsReason) {
     ASSERT_EQ(calls.size(), 3);
     EXPECT_FALSE(calls[2].text.endsWith(QStringLiteral("\n\n"))) << "a reason follows";
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// When no program starts to show the written file, the user is told where it is rather than left waiting.
+TEST_F(ExportFormTest, AFileNoProgramCanShowIsReported) {
+    ExportFileOpener() = [this](const QString& f) {
+        opened << f;
+        return false;
+    };
+    const QString file = exportDir + QStringLiteral("shown.csv");
+    testsupport::dialogs()
+        .expectForm(QStringLiteral("Export Chart 8"), [](QDialog& d) { click(d, "BtnExport"); })
+        .expectSaveFile(file)
+        .expectMessage(QStringLiteral("The file ") + file + QStringLiteral(" was written, but no program"));
+    ExecuteExportForm(QStringLiteral("Chart_8"), grid);
+    EXPECT_EQ(opened, QStringList{file});
+    EXPECT_EQ(envtest::readAll(file),
+              QByteArray("1.0,1.1,1.2,1.3,1.4\r\n2.0,2.1,2.2,2.3,2.4\r\n3.0,3.1,3.2,3.3,3.4\r\n"));
+    const QList<testsupport::DialogCall>& calls = testsupport::dialogs().calls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[2].icon, ui::Icon::Warning);
 }
 
 } // namespace

@@ -116,4 +116,43 @@ TEST(ExportRules, FileTextTakesTheSelectedRowsAndColumns) {
     EXPECT_EQ(ExportExtension(3), QStringLiteral(".txt"));
 }
 
+// A grid that hands its ASCII cells over as bytes gets the file the QString way writes, for every separator
+// and replacement; cells the bytes cannot carry (non-ASCII, markup, a pair bringing in non-ASCII) are asked
+// for again.
+TEST(ExportRules, CellsGivenAsBytesWriteTheSameFile) {
+    const QStringList cells{
+        QStringLiteral("  7  "),         QStringLiteral("03-15-27"),     QStringLiteral("1-2-3"),
+        QStringLiteral("Mon 03-15-27"),  QStringLiteral("a b"),          QStringLiteral("say \"hi\""),
+        QStringLiteral("1,234"),         QStringLiteral("x\ry z"),       QStringLiteral("\t\v pad\f\n"),
+        QString(),                       QStringLiteral(" "),            QStringLiteral("a-b"),
+        QStringLiteral("-01--02-"),      QStringLiteral("<b>1</b>-2"),   QStringLiteral("x>y"),
+        QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u00a0 12 \u00a0"), QStringLiteral("\"a\",b"),
+        QStringLiteral("12 "),           QStringLiteral("x-09-10-y"),   QStringLiteral("a\nb,c"),
+        QStringLiteral("\x1f 5 \x1c"),
+    };
+    const int cols = 3, rows = int(cells.size() + cols - 1) / cols + 1;
+    auto text = [&](int col, int row) { return cells.value((row - 1) * cols + col); };
+    int asked = 0;
+    const tExportCellBytes bytes = [&](int col, int row, std::string& out) {
+        const QString t = text(col, row);
+        for (const QChar c : t)
+            if (c.unicode() >= 0x80) return false;
+        out += t.toStdString();
+        ++asked;
+        return true;
+    };
+    for (const char* replace : {"", "-/: ,/;", "x/y y/x \"/'", "a/\u00e9", "\u00e9/e", "7/ 1/\t"}) {
+        for (int separator = 0; separator < 4; ++separator) {
+            tExportSettings s;
+            s.Separator = separator;
+            s.Replace = QString::fromUtf8(replace);
+            const QByteArray expected = BuildExportUtf8(s, cols, rows, text);
+            asked = 0;
+            EXPECT_EQ(BuildExportUtf8(s, cols, rows, text, bytes), expected)
+                << "separator " << separator << ", pairs " << replace;
+            EXPECT_GT(asked, 15);
+        }
+    }
+}
+
 } // namespace

@@ -1,11 +1,13 @@
 // The main window's export of its history grid as "Chart_2": a CSV that reads back cell for cell in
 // Python's csv module, a text file, and the rules offered again next time.
 #include "../core/HistoryFixture.h"
+#include "HistoryGrid.h"
 #include "ProgramTree.h"
 #include "ScriptedDialogs.h"
 #include "StringGrid.h"
 #include "TestFiles.h"
 #include "fmExport.h"
+#include "fmExportRules.h"
 #include "fmMain.h"
 #include "uData.h"
 #include "uLogging.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,7 +44,7 @@ protected:
                         {d.addDays(14), {15, 16, 17, 18, 19, 20, 21}}});
         h.SetGameName(QStringLiteral("Game One"));
         ASSERT_TRUE(h.SaveToFile());
-        ExportFileOpener() = [](const QString&) {};
+        ExportFileOpener() = [](const QString&) { return true; };
         form = std::make_unique<TEvzeltMainForm>(QStringList{QStringLiteral("rookvale"), history});
         ASSERT_TRUE(form->Hvh()->IsLoaded());
     }
@@ -80,6 +83,20 @@ protected:
             rows << cells;
         }
         return rows;
+    }
+
+    // Exports through the window's command with the rules stored for the grid, saving to path; the bytes.
+    QByteArray exportWithRules(const QString& rules, const QString& path) {
+        ConfigData()->SetExportRules(QStringLiteral("chart2"), rules);
+        testsupport::dialogs()
+            .expectForm(QStringLiteral("Export Chart 2 Grid to text"),
+                        [](QDialog& d) {
+                            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BtnExport")),
+                                              Qt::LeftButton);
+                        })
+            .expectSaveFile(path);
+        form->findChild<QAction*>(QStringLiteral("acExport"))->trigger();
+        return testsupport::readAll(path);
     }
 
     QTemporaryDir tmp;
@@ -126,6 +143,95 @@ TEST_F(MainExportTest, CsvReadsBackToTheGridTextsAndTheRulesAreOfferedAgain) {
         d.reject();
     });
     form->findChild<QAction*>(QStringLiteral("acExport"))->trigger();
+}
+
+// The known file of the small history: headings, separators, the numbers as one quoted field, statistics.
+TEST_F(MainExportTest, KnownFileOfASmallHistory) {
+    const QByteArray csv = exportWithRules(QStringLiteral("1;comma;all;all;;"), root + QStringLiteral("k.csv"));
+    EXPECT_EQ(csv, QByteArray("Draw,Date,Day,Numbers,++,Sum,O-E,L-H,\"In L5\",\"In L10\",S.D.,U/G\r\n"
+                              "1,3/2/24,Sat,\"01,02,03,04,05,06\",07,21,3/3,6/0,0,0,2,0\r\n"
+                              "2,3/9/24,Sat,\"08,09,10,11,12,13\",14,63,3/3,6/0,0,0,2,0\r\n"
+                              "3,3/16/24,Sat,\"15,16,17,18,19,20\",21,105,3/3,6/0,0,0,2,0\r\n"));
+    const QByteArray txt =
+        exportWithRules(QStringLiteral("0;space;2..3;0,1,3,4;;-/:"), root + QStringLiteral("k.txt"));
+    EXPECT_EQ(txt, QByteArray("2 3/9/24 08:09:10:11:12:13 14\r\n3 3/16/24 15:16:17:18:19:20 21\r\n"));
+}
+
+// The window writes its grid's cells straight from the drawings; the file stays the one the grid's own texts
+// give, whatever the options, the found numbers marked bold, the sorted order or the language of the names.
+TEST_F(MainExportTest, EveryOptionWritesWhatTheGridShows) {
+    // Random drawings of 6/49 with a bonus from its own pool counted from 0 (a stored 0 is no bonus),
+    // lettered ballsets, and one empty drawing among them.
+    std::vector<fixture::Draw> draws;
+    std::uint32_t x = 2463534242u;
+    auto next = [&x](unsigned below) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        return int(x % below);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        fixture::Draw d{QDate(1990, 1, 1).addDays(i), {}, next(28)};
+        if (i != 1500)
+            while (d.numbers.size() < 6) {
+                const int v = 1 + next(49);
+                if (std::find(d.numbers.begin(), d.numbers.end(), v) == d.numbers.end()) d.numbers.push_back(v);
+            }
+        std::sort(d.numbers.begin(), d.numbers.end());
+        d.numbers.resize(6, 0);
+        d.numbers.push_back(next(27));
+        draws.push_back(d);
+    }
+    const QString wide = root + QStringLiteral("hist/wide.hvh");
+    {
+        tHvh h;
+        fixture::build(h, wide, {6, 1, 49, 0}, draws);
+        h.SetPowerballType(true);
+        h.SetStructureBonusFromZero(0, true);
+        h.SetDrawTagKind(2);
+        ASSERT_TRUE(h.SaveToFile());
+    }
+    form->ShowHistory(wide, false);
+    auto* grid = form->findChild<HistoryGrid*>(QStringLiteral("HistGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->RowCount(), 3001);
+
+    struct Case {
+        const char* rules;
+        bool found = false;  // 5 and 12 found, bonus too: bold marks in the numbers and bonus cells
+        bool sorted = false; // sorted by the sum column
+        bool russian = false;
+    } const cases[] = {
+        {"1;comma;all;all;;"},
+        {"1;tab;all;all;;"},
+        {"0;space;all;all;;-/: 0/o"},
+        {"1;dash;10..400;all;;"},
+        {"1;comma;0,5,77,1501,1502;0,2,3,4,9;;"},
+        {"1;comma;all;1..5;;,/."},
+        {"1;comma;all;all;;", true},
+        {"0;space;all;all;;", true, true},
+        {"1;comma;all;all;;", false, false, true},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        tFoundNumbers found;
+        if (c.found) {
+            found.numbers.set(5);
+            found.numbers.set(12);
+            found.withBonus = true;
+        }
+        grid->SetFound(found);
+        if (c.sorted) grid->SortByColumn(grid->ColumnOf(ctSum));
+        else grid->ClearSortIndex();
+        QLocale::setDefault(c.russian ? QLocale(QLocale::Russian, QLocale::Russia) : before);
+        const QByteArray written = exportWithRules(QString::fromLatin1(c.rules), root + QStringLiteral("every.csv"));
+        const QByteArray shown =
+            BuildExportUtf8(ParseExportSettings(ConfigData()->GetExportRules(QStringLiteral("chart2"))),
+                            grid->ColCount(), grid->RowCount(),
+                            [grid](int col, int row) { return grid->DisplayText(col, row); });
+        EXPECT_GT(written.size(), 50) << c.rules;
+        EXPECT_TRUE(written == shown) << c.rules << "\n" << written.left(300).toStdString() << "\n"
+                                      << shown.left(300).toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace
