@@ -170,18 +170,30 @@ void tChartEStats::countWindows(int w, int g, int highest, std::vector<int>& tot
     constexpr int kLanes = 4;
     const std::size_t C = std::size_t(N) + 1;
     std::vector<int> follows(kLanes * C, 0);
+    int* const followLane[kLanes] = {follows.data(), follows.data() + C, follows.data() + 2 * C,
+                                     follows.data() + 3 * C};
     auto pass = [&](auto&& count) {
         int sum = 0, previous = 0;
         for (int i = 0; i < W - 1; ++i)
             sum += column[i];
-        for (int i = W - 1; i < D; ++i) {
-            const std::size_t lane = std::size_t(i & (kLanes - 1));
+        auto step = [&](int i, int lane) {
             sum += column[i];
             count(sum, lane);
-            follows[lane * C + std::size_t(std::min(int(column[i + 1]), N))] += sum == previous;
+            followLane[lane][std::min(int(column[i + 1]), N)] += sum == previous;
             previous = sum;
             sum -= column[i - W + 1];
+        };
+        int i = W - 1;
+        for (; i < D && (i & (kLanes - 1)) != 0; ++i)
+            step(i, i & (kLanes - 1));
+        for (; i + kLanes <= D; i += kLanes) {
+            step(i, 0);
+            step(i + 1, 1);
+            step(i + 2, 2);
+            step(i + 3, 3);
         }
+        for (; i < D; ++i)
+            step(i, i & (kLanes - 1));
     };
     // Totals run 0..W x highest: counted in a plain table and loaded into the counter once, unless the
     // table would be too big.
@@ -190,7 +202,9 @@ void tChartEStats::countWindows(int w, int g, int highest, std::vector<int>& tot
     if (bound < kDenseTotals) {
         const std::size_t span = std::size_t(bound) + 1;
         totals.assign(kLanes * span, 0);
-        pass([&](int sum, std::size_t lane) { ++totals[lane * span + std::size_t(sum)]; });
+        int* const totalLane[kLanes] = {totals.data(), totals.data() + span, totals.data() + 2 * span,
+                                        totals.data() + 3 * span};
+        pass([&](int sum, int lane) { ++totalLane[lane][sum]; });
         for (std::size_t s = 0; s < span; ++s) {
             const int times = totals[s] + totals[span + s] + totals[2 * span + s] + totals[3 * span + s];
             if (times > 0) {
@@ -200,7 +214,7 @@ void tChartEStats::countWindows(int w, int g, int highest, std::vector<int>& tot
             }
         }
     } else {
-        pass([&](int sum, std::size_t) {
+        pass([&](int sum, int) {
             low = std::min(low, sum);
             high = std::max(high, sum);
             m_sumCounter.Inc(w, g, sum);
