@@ -241,6 +241,7 @@ void resizeSectionQuietly(QHeaderView* header, int logical, int size) {
     header->resizeSection(logical, size);
     header->setUpdatesEnabled(updates);
 }
+
 // Beyond this many data rows, auto-sizing measures the visible rows only.
 constexpr int kAutoSizeAllRows = 10000;
 
