@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QSet>
 #include <QToolButton>
+#include <array>
 #include <climits>
 
 using namespace charttest;
@@ -320,6 +321,30 @@ TEST_F(ChartSweep, OverlappingChartsGiveTheUsersModeBackWhateverTheClosingOrder)
             closeChart(n);
         EXPECT_EQ(set()->OpenCount(), 0);
         EXPECT_EQ(history().BonusMode(), userMode);
+    }
+}
+
+// A chart shows the bonus buttons it offers on every tab alike, so a mode entered on one tab can be left on
+// any other; "off" and "on" come and go together.
+TEST_F(ChartSweep, EachChartKeepsItsBonusButtonsOnEveryTab) {
+    ASSERT_TRUE(history().LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo569.hvh"))));
+    history().SetBonusMode(bmIncluded);
+    for (int n : programCharts()) {
+        SCOPED_TRACE(letterOf(n).toStdString());
+        TChartForm* chart = openAny(n);
+        ASSERT_NE(chart, nullptr);
+        const auto shown = [chart] {
+            return std::array<bool, 3>{!chart->btnBonusOff->isHidden(), !chart->btnBonusOn->isHidden(),
+                                       !chart->btnBonusOnly->isHidden()};
+        };
+        const std::array<bool, 3> first = shown();
+        EXPECT_EQ(first[0], first[1]);
+        for (int t = 1; t < chart->tabset1->count(); ++t) {
+            chart->tabset1->setCurrentIndex(t);
+            EXPECT_EQ(shown(), first) << "tab " << t;
+        }
+        closeChart(n);
+        EXPECT_EQ(history().BonusMode(), bmIncluded);
     }
 }
 
