@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QScreen>
 #include <QSet>
 #include <QToolButton>
 #include <array>
@@ -164,6 +165,7 @@ struct Hostile {
     const char* name;
     fixture::Game game;
     const char* value;
+    int drawings = 60;
 };
 
 class ChartsOnHostileIni : public ChartSweep, public ::testing::WithParamInterface<Hostile> {
@@ -197,7 +199,11 @@ protected:
 
 TEST_P(ChartsOnHostileIni, EveryChartOpensOnItWhateverItsKeysHold) {
     const Hostile& p = GetParam();
-    loadGame(p.game);
+    fixture::build(history(), root + QStringLiteral("hist/hostile.hvh"), p.game,
+                   fixture::series(p.game, p.drawings, QDate(2024, 1, 1), 3));
+    history().SetRangeEnd(std::max(1, p.drawings - 5));
+    history().SetRangeStart(1);
+    history().SetBonusMode(p.game.b > 0 ? bmIncluded : bmNoBonus);
     const QString value = QString::fromLatin1(p.value);
     for (int n : programCharts()) {
         SCOPED_TRACE(letterOf(n).toStdString());
@@ -216,6 +222,8 @@ TEST_P(ChartsOnHostileIni, EveryChartOpensOnItWhateverItsKeysHold) {
         stepRange(chart);
         EXPECT_LE(history().RangeLast(), history().DrawingCount());
         showEveryTab(chart);
+        // However wide the stored columns, a form fitted to its grid stays within the screen.
+        EXPECT_LE(chart->width(), chart->screen()->availableGeometry().width());
         closeChart(n);
         testsupport::dialogs().verifyAndClear();
         for (int i = 0; i < keys.size(); ++i) {
@@ -233,11 +241,15 @@ TEST_P(ChartsOnHostileIni, EveryChartOpensOnItWhateverItsKeysHold) {
 const Hostile kHostile[] = {
     {"Lowest", {6, 0, 49, 0}, "-2147483648"},
     {"Highest", {6, 0, 49, 0}, "2147483647"},
+    // Large without overflowing: what a size or a window count must not take at face value.
+    {"Large", {6, 0, 49, 0}, "99999999"},
     {"MinusOne", {6, 0, 49, 0}, "-1"},
     {"Garbage", {6, 0, 49, 0}, "9x,\xff;-"},
     {"LowestWithABonusPool", {5, 1, 69, hvhflag::PowerballType}, "-2147483648"},
     {"HighestWithABonusPool", {5, 1, 69, hvhflag::PowerballType}, "2147483647"},
     {"HighestWithTwoBonusNumbers", {5, 2, 50, 0}, "2147483647"},
+    {"LargeOnOneDrawing", {6, 0, 49, 0}, "99999999", 1},
+    {"LowestOnOneDrawing", {5, 1, 69, hvhflag::PowerballType}, "-2147483648", 1},
 };
 INSTANTIATE_TEST_SUITE_P(, ChartsOnHostileIni, ::testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
