@@ -12,10 +12,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QScreen>
-#include <QSet>
 #include <QToolButton>
 #include <array>
-#include <climits>
 
 using namespace charttest;
 
@@ -90,7 +88,7 @@ protected:
             auto* hw = d.findChild<THitWith*>();
             ASSERT_NE(hw, nullptr);
             hitWith = true;
-            showEveryTab(hw);
+            EXPECT_EQ(showEveryTab(hw), QStringList());
             d.reject();
         });
         ShowHitWithCell(QStringLiteral("01-02-"), 1, false);
