@@ -82,13 +82,14 @@ protected:
     }
     // The hit-with window and the run-time filters, which open modally outside the registry: every view
     // shown.
-    void showModalCharts() {
+    void showModalCharts(bool empty) {
         bool hitWith = false;
         testsupport::dialogs().expectForm(QStringLiteral("HITS-WITH"), [&](QDialog& d) {
             auto* hw = d.findChild<THitWith*>();
             ASSERT_NE(hw, nullptr);
             hitWith = true;
             EXPECT_EQ(showEveryTab(hw), QStringList());
+            EXPECT_EQ(hw->lbNoDrawings->isVisibleTo(hw), empty);
             d.reject();
         });
         ShowHitWithCell(QStringLiteral("01-02-"), 1, false);
@@ -144,7 +145,7 @@ TEST_P(ChartsOnFewDrawings, EveryChartOpensStepsAndShowsEveryTab) {
         closeChart(n);
         testsupport::dialogs().verifyAndClear();
     }
-    showModalCharts();
+    showModalCharts(empty);
 }
 
 const FewDrawings kFewDrawings[] = {
