@@ -277,27 +277,29 @@ struct Forcing {
     int whileOpen; // the mode the chart shows while open
 };
 
-class ForcedBonusModes : public ChartSweep, public ::testing::WithParamInterface<Forcing> {
-protected:
-    void SetUp() override {
-        ChartSweep::SetUp();
-        ASSERT_TRUE(history().LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo569.hvh"))));
-        ASSERT_EQ(history().BonusPerDrawing(), 1);
-    }
-};
+class ForcedBonusModes : public ChartSweep, public ::testing::WithParamInterface<Forcing> {};
 
-// A chart that cannot use the user's mode shows its own while open and gives the user's back at closing.
+// A chart that cannot use the user's mode shows its own while open and gives the user's back at closing,
+// whether the one bonus number comes from a pool of its own or from the main numbers' pool.
 TEST_P(ForcedBonusModes, TheChartGivesTheUsersModeBackAtClosing) {
     const Forcing& p = GetParam();
     const int n = tConfigData::ChartNumber(QString::fromLatin1(p.chart));
-    history().SetBonusMode(tBonusMode(p.userMode));
-    TChartForm* chart = openAny(n);
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(history().BonusMode(), p.whileOpen);
-    showEveryTab(chart);
-    EXPECT_TRUE(chart->btnBonusOnly->isHidden()) << "no bonus-only view with one bonus number";
-    closeChart(n);
-    EXPECT_EQ(history().BonusMode(), p.userMode);
+    for (bool ownPool : {true, false}) {
+        SCOPED_TRACE(ownPool ? "own pool" : "main pool");
+        if (ownPool)
+            ASSERT_TRUE(history().LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo569.hvh"))));
+        else
+            loadGame(fixture::Game{6, 1, 49, 0});
+        ASSERT_EQ(history().BonusPerDrawing(), 1);
+        history().SetBonusMode(tBonusMode(p.userMode));
+        TChartForm* chart = openAny(n);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(history().BonusMode(), p.whileOpen);
+        showEveryTab(chart);
+        EXPECT_TRUE(chart->btnBonusOnly->isHidden()) << "no bonus-only view with one bonus number";
+        closeChart(n);
+        EXPECT_EQ(history().BonusMode(), p.userMode);
+    }
 }
 
 const Forcing kForcing[] = {
