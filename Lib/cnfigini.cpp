@@ -263,12 +263,23 @@ const tConfig::Entry* tConfig::findEntry(const QString& section, const QString& 
     return s ? s->find(key) : nullptr;
 }
 
+namespace {
+tConfig::tReadObserver& readObserver() {
+    static tConfig::tReadObserver observer;
+    return observer;
+}
+} // namespace
+
+void tConfig::SetReadObserver(tReadObserver observer) { readObserver() = std::move(observer); }
+
 QString tConfig::ReadString(const QString& section, const QString& key, const QString& def) const {
+    if (readObserver()) readObserver()(*this, section, key);
     const Entry* e = findEntry(section, key);
     return e ? e->value : def;
 }
 
 int tConfig::ReadInteger(const QString& section, const QString& key, int def) const {
+    if (readObserver()) readObserver()(*this, section, key);
     const Entry* e = findEntry(section, key);
     if (!e) return def;
     return parseInteger(e->value).value_or(def);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -54,6 +55,10 @@ public:
     int ReadInteger(const QString& section, const QString& key, int def) const;
     // Stored as "1" and "0"; any non-zero integer is true.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
+    // Called with the key of every string, integer and flag read, so a test learns which keys a window
+    // reads; none is installed in the program.
+    using tReadObserver = std::function<void(const tConfig& ini, const QString& section, const QString& key)>;
+    static void SetReadObserver(tReadObserver observer);
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);

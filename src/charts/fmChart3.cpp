@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -223,7 +224,10 @@ void TChart3::FillGrid() {
         for (int c = 0; c < tChart3Stats::kColumns; ++c)
             total += Grid->ColWidth(c) + 1;
     }
-    const int wanted = total + style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
+    // No wider than the screen: a wider grid scrolls.
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int wanted = std::min(total + style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2,
+                                s ? s->availableGeometry().width() : 1280);
     if (width() < wanted) resize(wanted, height());
     Grid->SetCursor(1, std::max(1, std::min(SavedRow(), Grid->LastDataRow())));
     Grid->Invalidate();

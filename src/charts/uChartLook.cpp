@@ -1,6 +1,8 @@
 // Chart grid look keys and the column-widths text.
 #include "uChartLook.h"
 
+#include <algorithm>
+
 namespace {
 
 std::uint32_t readColor(tConfigData& cfg, const QString& section, const char* key, std::uint32_t def) {
@@ -61,12 +63,14 @@ QString ColWidthsText(const QList<int>& widths) {
 QList<int> ParseColWidths(const QString& text, int colCount) {
     QList<int> widths(std::max(0, colCount), -1);
     qsizetype at = 0;
-    // A width of no digits ends the reading, so a damaged value never hides columns.
+    // A width of no digits ends the reading, so a damaged value never hides columns. Every digit belongs to
+    // the number, however long; the value stops growing at kMaxColWidth, so a damaged width never makes a
+    // column (or a form fitted to its grid) wider than any screen.
     auto number = [&](int& v) {
         const qsizetype start = at;
         v = 0;
-        while (at < text.size() && text[at].isDigit() && v < 100000)
-            v = v * 10 + text[at++].digitValue();
+        while (at < text.size() && text[at].isDigit())
+            v = std::min(v * 10 + text[at++].digitValue(), kMaxColWidth);
         return at > start;
     };
     int c = 0;

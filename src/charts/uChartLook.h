@@ -16,6 +16,8 @@ void WriteChartLook(tConfigData& cfg, const QString& section, const tGridSetting
 
 // "3@40,25,2@60": runs of two or more equal widths as count@width, single widths as they are.
 QString ColWidthsText(const QList<int>& widths);
+// The widest column a stored width gives, in pixels.
+inline constexpr int kMaxColWidth = 4096;
 // The widths a stored text gives the first columns of a grid of colCount columns; -1 keeps a column as it
-// is. Read as far as digits go; items past the last column are ignored.
+// is. Read as far as digits go; items past the last column are ignored; wider widths read as kMaxColWidth.
 QList<int> ParseColWidths(const QString& text, int colCount);

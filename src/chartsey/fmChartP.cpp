@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
@@ -170,7 +172,10 @@ void TChartP::fillPositionGrid() {
         w += Grid->ColWidth(col);
     w += style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
     const int outside = width() - Grid->viewport()->width();
-    if (Grid->viewport()->width() < w) resize(w + outside, height());
+    // No wider than the screen: a wider grid scrolls.
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (Grid->viewport()->width() < w)
+        resize(std::min(w + outside, s ? s->availableGeometry().width() : 1280), height());
     Grid->show();
     Grid->SetCursor(1, std::clamp(SavedRow(), 1, std::max(1, H)));
     Grid->Invalidate();

@@ -354,7 +354,8 @@ void tConfigData::SetAutoFilter(const QString& text) {
 
 int tConfigData::GetRangeStep() {
     const QString name = HistorySection();
-    return GetInteger(name, name + QStringLiteral("_stepsize"), 1);
+    // The range dialog's step field takes 1 to 500; a step outside it would carry the range far off.
+    return GetIntegerIn(name, name + QStringLiteral("_stepsize"), 1, 1, 500);
 }
 
 void tConfigData::SetRangeStep(int step) {

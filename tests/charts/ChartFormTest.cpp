@@ -229,7 +229,11 @@ TEST(ColWidthsText, ReadsDamagedValuesAsFarAsDigitsGo) {
                  {"40,x,30", 3, {40, -1, -1}},
                  {"2@", 3, {-1, -1, -1}},
                  {"10,20", 4, {10, 20, -1, -1}},
-                 {"7;8", 2, {7, 8}}};
+                 {"7;8", 2, {7, 8}},
+                 // Widths no screen shows: every digit read, the width held to the widest column.
+                 {"99999999,5", 2, {kMaxColWidth, 5}},
+                 {"2147483648", 2, {kMaxColWidth, -1}},
+                 {"3@4097", 3, {kMaxColWidth, kMaxColWidth, kMaxColWidth}}};
     for (const Case& c : cases)
         EXPECT_EQ(ParseColWidths(QLatin1String(c.text), c.cols), c.widths) << c.text;
 }

@@ -281,6 +281,22 @@ TEST_F(ConfigDataTest, HistoryKeysUseTheBareNameTheSharedIniUses) {
     EXPECT_TRUE(c.SharedIni->ReadPicks(section).isEmpty());
 }
 
+// A damaged step would carry the range far past the history (or overflow the drawing number).
+TEST_F(ConfigDataTest, TheRangeStepIsReadWithinTheRangeDialogsBounds) {
+    tConfigData& c = open();
+    const QString file = root + QStringLiteral("Games/step.hvh");
+    c.CurrentHvh->SetFileName(file);
+    c.CurrentHvh->SetLoaded(true);
+    c.SharedIni->SetLastHistory(file);
+    const std::pair<const char*, int> cases[] = {{"7", 7},           {"500", 500}, {"501", 500},
+                                                 {"2147483647", 500}, {"0", 1},     {"-2147483648", 1},
+                                                 {"junk", 1}};
+    for (const auto& [stored, step] : cases) {
+        c.WriteString(QStringLiteral("step"), QStringLiteral("step_stepsize"), QString::fromLatin1(stored));
+        EXPECT_EQ(c.GetRangeStep(), step) << stored;
+    }
+}
+
 TEST_F(ConfigDataTest, ScaleChart4IsStoredAtExitFromItsField) {
     for (bool on : {false, true}) {
         tConfigData& c = open();
