@@ -56,5 +56,7 @@ private:
 
     tChartPStats fStats;
     bool fFilled = false;
+    // The empty-history message is shown once per window; the base's line says it from then on.
+    bool fToldNoDrawings = false;
     int fShownPosition = 1;
 };

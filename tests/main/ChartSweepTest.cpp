@@ -130,11 +130,9 @@ TEST_P(ChartsOnFewDrawings, EveryChartOpensStepsAndShowsEveryTab) {
     const bool empty = p.drawings == 0;
     for (int n : programCharts()) {
         SCOPED_TRACE(letterOf(n).toStdString());
-        // Chart P says so in a message of its own each time it fills its grid: twice at opening and once
-        // for each of the five range steps.
+        // Chart P says so in a message of its own, once per window; the range steps ask nothing more.
         if (empty && n == tConfigData::ChartNumber(QStringLiteral("P")))
-            for (int i = 0; i < 7; ++i)
-                testsupport::dialogs().expectMessage(QStringLiteral("The history file has no drawings."));
+            testsupport::dialogs().expectMessage(QStringLiteral("The history file has no drawings."));
         TChartForm* chart = openAny(n);
         ASSERT_NE(chart, nullptr);
         stepRange(chart);
