@@ -17,8 +17,6 @@
 
 #include <QAction>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -295,13 +293,7 @@ void TChart7::widenTo(int gridWidth) {
     // The grid's columns, the vertical scroll bar and 4 pixels, within the screen.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int outside = width() - Grid->viewport()->width() - scrollBar;
-    const int wanted = gridWidth + scrollBar + 4 + std::max(0, outside);
-    if (wanted <= width()) return;
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
-    const int bound = area.width() - (frameGeometry().width() - width());
-    resize(std::min(wanted, bound), height());
-    if (x() + width() > area.right()) move(std::max(area.left(), area.right() - frameGeometry().width()), y());
+    WidenTo(gridWidth + scrollBar + 4 + std::max(0, outside));
 }
 
 void TChart7::fillTab0() {

@@ -310,8 +310,10 @@ void TChartD::fitGridToColumns() {
     const int width =
         fit ? Grid->TotalWidth() + 2 * Grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)
             : QWIDGETSIZE_MAX;
+    // Never wider than the screen holds: a grid wider than that scrolls inside the window.
+    const int atMost = std::max(0, ScreenClientWidth() - 2 * pnMain->frameWidth());
     for (QWidget* w : {static_cast<QWidget*>(Grid), static_cast<QWidget*>(pnBot)}) {
-        w->setMinimumWidth(fit ? width : 0);
+        w->setMinimumWidth(fit ? std::min(width, atMost) : 0);
         w->setMaximumWidth(width);
         if (layout) layout->setAlignment(w, fit ? Qt::AlignLeft : Qt::Alignment());
     }

@@ -170,7 +170,7 @@ void TChartP::fillPositionGrid() {
         w += Grid->ColWidth(col);
     w += style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
     const int outside = width() - Grid->viewport()->width();
-    if (Grid->viewport()->width() < w) resize(w + outside, height());
+    if (Grid->viewport()->width() < w) WidenTo(w + outside);
     Grid->show();
     Grid->SetCursor(1, std::clamp(SavedRow(), 1, std::max(1, H)));
     Grid->Invalidate();
