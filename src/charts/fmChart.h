@@ -227,7 +227,7 @@ public:
     // the width with other content leaves the window as it is.
     void SizeToGrid();
     // The client area at least clientWidth wide, within the screen; a window that then reaches past the right
-    // edge moves in.
+    // edge moves in. Nothing before the window first shows (it is sized to its grid then).
     void WidenTo(int clientWidth);
 
     // ---- Handlers (public so charts can reuse and tests can drive them) ----

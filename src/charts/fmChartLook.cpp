@@ -102,6 +102,8 @@ void TChartForm::FitGridWidth() {
 }
 
 void TChartForm::WidenTo(int clientWidth) {
+    // Before the first show the layout has not measured the controls yet; that show sizes the window.
+    if (!isVisible()) return;
     const int bound = ScreenClientWidth();
     const int wanted = std::min(bound, clientWidth);
     if (wanted <= width()) return;

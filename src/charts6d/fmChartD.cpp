@@ -310,12 +310,12 @@ void TChartD::fitGridToColumns() {
     const int width =
         fit ? Grid->TotalWidth() + 2 * Grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)
             : QWIDGETSIZE_MAX;
-    // Never wider than the screen holds: a grid wider than that scrolls inside the window.
-    const int atMost = std::max(0, ScreenClientWidth() - 2 * pnMain->frameWidth());
+    // Without an alignment the layout gives each the whole width up to that maximum, at the left; with no
+    // minimum, in a window narrower than the columns (a wide game, a small screen) the grid scrolls.
     for (QWidget* w : {static_cast<QWidget*>(Grid), static_cast<QWidget*>(pnBot)}) {
-        w->setMinimumWidth(fit ? std::min(width, atMost) : 0);
+        w->setMinimumWidth(0);
         w->setMaximumWidth(width);
-        if (layout) layout->setAlignment(w, fit ? Qt::AlignLeft : Qt::Alignment());
+        if (layout) layout->setAlignment(w, Qt::Alignment());
     }
 }
 

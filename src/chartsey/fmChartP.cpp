@@ -169,8 +169,8 @@ void TChartP::fillPositionGrid() {
     for (int col = 1; col <= N; ++col)
         w += Grid->ColWidth(col);
     w += style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
-    const int outside = width() - Grid->viewport()->width();
-    if (Grid->viewport()->width() < w) WidenTo(w + outside);
+    // The form's client width, within the screen (at the first show the window takes its grid's width).
+    if (width() < w) resize(std::min(w, ScreenClientWidth()), height());
     Grid->show();
     Grid->SetCursor(1, std::clamp(SavedRow(), 1, std::max(1, H)));
     Grid->Invalidate();
