@@ -425,17 +425,27 @@ void TChartForm::cascade() {
             if (std::abs(q.x() - p.x()) < step / 2 && std::abs(q.y() - p.y()) < step / 2) return true;
         return false;
     };
-    QPoint spot = geometry().marginsAdded(m).topLeft();
+    // Where the window's top left may stand with at least its smallest size on the screen.
+    const QSize least = minimumSize().expandedTo(minimumSizeHint()).grownBy(m);
+    const QRect room(wa.topLeft(), QSize(std::max(1, wa.width() - least.width() + 1),
+                                         std::max(1, wa.height() - least.height() + 1)));
+    const QPoint spot = geometry().marginsAdded(m).topLeft();
     if (!isTaken(spot)) return;
-    // Stepping stops where less than half the work area would be left for the window.
-    int restarts = 0;
-    for (int i = 0; i < 200 && isTaken(spot); ++i) {
-        spot += QPoint(step, step);
-        if (spot.x() > wa.left() + wa.width() / 2 || spot.y() > wa.top() + wa.height() / 2)
-            spot = wa.topLeft() + QPoint(++restarts * step, 0);
+    // Steps down and right from here; then any free spot of that pattern from the work area's top left.
+    QPoint free(-1, -1);
+    for (int k = 1; k < 64 && free.x() < 0; ++k) {
+        const QPoint p = spot + QPoint(k * step, k * step);
+        if (!room.contains(p)) break;
+        if (!isTaken(p)) free = p;
     }
+    for (int d = 0; d < 128 && free.x() < 0; ++d)
+        for (int i = 0; i <= d && free.x() < 0; ++i) {
+            const QPoint p = wa.topLeft() + QPoint(i * step, (d - i) * step);
+            if (room.contains(p) && !isTaken(p)) free = p;
+        }
+    if (free.x() < 0) return;
     QRect g = geometry();
-    g.moveTopLeft(spot + QPoint(m.left(), m.top()));
+    g.moveTopLeft(free + QPoint(m.left(), m.top()));
     g.setRight(std::min(g.right(), wa.right() - m.right()));
     g.setBottom(std::min(g.bottom(), wa.bottom() - m.bottom()));
     setGeometry(g);

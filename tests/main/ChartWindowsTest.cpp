@@ -109,25 +109,28 @@ TEST_F(ChartWindows, EveryChartFitsTheScreenAndItsGridOnTheDemos) {
 
 TEST_F(ChartWindows, NewChartWindowsCascadeWithinTheScreen) {
     loadDemo(QStringLiteral("demo649.hvh"));
-    QSet<QPair<int, int>> spots;
-    for (int n : {3, 6, 7, 11, 31}) {
+    const QList<int> charts{3, 6, 7, 11, 31};
+    // Where the other open chart windows stand now.
+    auto othersAt = [&](int self) {
+        QSet<QPair<int, int>> spots;
+        for (int n : charts)
+            if (TChartForm* f = n != self ? set()->Form(n) : nullptr)
+                spots.insert({f->frameGeometry().x(), f->frameGeometry().y()});
+        return spots;
+    };
+    auto check = [&](int n) {
         SCOPED_TRACE(tConfigData::ChartLetter(n).toStdString());
         TChartForm* chart = openAny(n);
         ASSERT_NE(chart, nullptr);
         const QRect f = chart->frameGeometry();
         EXPECT_TRUE(wa.contains(f)) << text(f) << " on " << text(wa);
-        EXPECT_FALSE(spots.contains({f.x(), f.y()})) << "opened over another chart window at " << text(f);
-        spots.insert({f.x(), f.y()});
-    }
+        EXPECT_FALSE(othersAt(n).contains({f.x(), f.y()})) << "opened over another chart window at " << text(f);
+    };
+    for (int n : charts)
+        check(n);
     // Reopened after closing, a chart again finds a spot no other chart window holds.
-    const QRect closed = set()->Form(7)->frameGeometry();
     closeChart(7);
-    spots.remove({closed.x(), closed.y()});
-    TChartForm* again = openAny(7);
-    ASSERT_NE(again, nullptr);
-    const QRect f = again->frameGeometry();
-    EXPECT_TRUE(wa.contains(f)) << text(f);
-    EXPECT_FALSE(spots.contains({f.x(), f.y()})) << "opened over another chart window at " << text(f);
+    check(7);
 }
 
 } // namespace
