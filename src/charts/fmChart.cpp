@@ -32,9 +32,11 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -364,9 +366,89 @@ void TChartForm::connectControls() {
 
 // ---- Creation and teardown -----------------------------------------------------------------------------
 
-QRect TChartForm::workArea() const {
+QRect TChartForm::WorkArea() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
+}
+
+namespace {
+
+QMargins marginsOf(const QWidget& w) {
+    const QRect f = w.frameGeometry(), g = w.geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+} // namespace
+
+QMargins TChartForm::FrameMargins() const {
+    if (isVisible()) {
+        const QMargins own = marginsOf(*this);
+        if (!own.isNull()) return own;
+    }
+    // Before the window system frames this window, the main window's frame is the best guess.
+    const tConfigData* cfg = ConfigData();
+    const QWidget* main = cfg ? cfg->MainForm : nullptr;
+    if (main && main->isVisible()) return marginsOf(*main);
+    return {};
+}
+
+int TChartForm::ScreenClientWidth() const {
+    const QMargins m = FrameMargins();
+    return std::max(1, WorkArea().width() - m.left() - m.right());
+}
+
+void TChartForm::KeepOnScreen() {
+    if (isMaximized() || isFullScreen()) return;
+    const QRect wa = WorkArea();
+    const QMargins m = FrameMargins();
+    QRect g = geometry();
+    g.setWidth(std::max(minimumWidth(), std::min(g.width(), wa.width() - m.left() - m.right())));
+    g.setHeight(std::max(minimumHeight(), std::min(g.height(), wa.height() - m.top() - m.bottom())));
+    QRect f = g.marginsAdded(m);
+    if (f.right() > wa.right()) f.moveRight(wa.right());
+    if (f.bottom() > wa.bottom()) f.moveBottom(wa.bottom());
+    if (f.left() < wa.left()) f.moveLeft(wa.left());
+    if (f.top() < wa.top()) f.moveTop(wa.top());
+    g = f.marginsRemoved(m);
+    if (g != geometry()) setGeometry(g);
+}
+
+void TChartForm::cascade() {
+    const QRect wa = WorkArea();
+    const QMargins m = FrameMargins();
+    const int step = std::max(16, captionHeight());
+    QList<QPoint> taken;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && qobject_cast<TChartForm*>(w)) taken << w->frameGeometry().topLeft();
+    auto isTaken = [&](const QPoint& p) {
+        for (const QPoint& q : taken)
+            if (std::abs(q.x() - p.x()) < step / 2 && std::abs(q.y() - p.y()) < step / 2) return true;
+        return false;
+    };
+    // Where the window's top left may stand with at least its smallest size on the screen.
+    const QSize least = minimumSize().expandedTo(minimumSizeHint()).grownBy(m);
+    const QRect room(wa.topLeft(), QSize(std::max(1, wa.width() - least.width() + 1),
+                                         std::max(1, wa.height() - least.height() + 1)));
+    const QPoint spot = geometry().marginsAdded(m).topLeft();
+    if (!isTaken(spot)) return;
+    // Steps down and right from here; then any free spot of that pattern from the work area's top left.
+    QPoint free(-1, -1);
+    for (int k = 1; k < 64 && free.x() < 0; ++k) {
+        const QPoint p = spot + QPoint(k * step, k * step);
+        if (!room.contains(p)) break;
+        if (!isTaken(p)) free = p;
+    }
+    for (int d = 0; d < 128 && free.x() < 0; ++d)
+        for (int i = 0; i <= d && free.x() < 0; ++i) {
+            const QPoint p = wa.topLeft() + QPoint(i * step, (d - i) * step);
+            if (room.contains(p) && !isTaken(p)) free = p;
+        }
+    if (free.x() < 0) return;
+    QRect g = geometry();
+    g.moveTopLeft(free + QPoint(m.left(), m.top()));
+    g.setRight(std::min(g.right(), wa.right() - m.right()));
+    g.setBottom(std::min(g.bottom(), wa.bottom() - m.bottom()));
+    setGeometry(g);
 }
 
 int TChartForm::captionHeight() const {
@@ -401,6 +483,11 @@ void TChartForm::FormCreate() {
         }
     }
     setGeometry(r);
+    if (!(main && main->isMaximized())) {
+        // The frame around the window counts too; and a window does not open over another chart window.
+        KeepOnScreen();
+        cascade();
+    }
 
     fReady = false;
     fSection = QStringLiteral("chart%1").arg(fTabsetTag);
@@ -862,6 +949,17 @@ void TChartForm::wheelEvent(QWheelEvent* event) {
 }
 
 bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Grid && event->type() == QEvent::Show && fShownOnce && !fSizedToGrid) {
+        fSizedToGrid = true;
+        // Once the fill that showed the grid is done.
+        QTimer::singleShot(0, this, [this] {
+            if (fTornDown || Grid->isHidden()) return;
+            SizeToGrid();
+            KeepOnScreen();
+            if (!isMaximized()) cascade();
+            fSavedBounds = geometry();
+        });
+    }
     if (event->type() == QEvent::KeyPress && !isTextEditor(watched) &&
         previewKey(static_cast<QKeyEvent*>(event)))
         return true;
@@ -918,6 +1016,14 @@ void TChartForm::FormResize() {
 void TChartForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FormResize();
+    // A window grown past the work area by a chart's own sizing is brought back once the sizing is done.
+    if (isVisible() && !fScreenCheckQueued && !WorkArea().contains(frameGeometry())) {
+        fScreenCheckQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            fScreenCheckQueued = false;
+            if (!fTornDown) KeepOnScreen();
+        });
+    }
 }
 
 void TChartForm::pnStatusClick() {
@@ -975,7 +1081,28 @@ void TChartForm::pnStatusContextPopup() {
 
 void TChartForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    FormShow();
+    // The first time the window shows, its grid is filled and laid out: the window takes the grid's width.
+    if (!fShownOnce) {
+        fShownOnce = true;
+        placeAtOpen();
+        return;
+    }
+    KeepOnScreen();
+}
+
+void TChartForm::placeAtOpen() {
+    // The first time a filled grid shows, the window takes its width; a chart whose grid shows only later
+    // (a search run once the window shows, a graph tab first) is sized then (see eventFilter).
+    if (!Grid->isHidden()) {
+        fSizedToGrid = true;
+        SizeToGrid();
+    }
+    KeepOnScreen();
+    if (!isMaximized()) cascade();
+    // These are the bounds the window opens with, which the status panel's clicks restore.
+    fSavedBounds = geometry();
 }
 
 void TChartForm::FormShow() {

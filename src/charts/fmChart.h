@@ -5,6 +5,7 @@
 
 #include "uChartPicks.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -204,6 +205,31 @@ public:
     // The button's caption: a format of the shown value ("Position %d"); empty: "#" and two digits.
     void SetNumberCaption(const QString& caption) { fNumberCaption = caption; }
 
+    // ---- The window on the screen ----
+    // The work area of the screen the window is on.
+    QRect WorkArea() const;
+    // What the window system adds around the client area: this window's frame once it has one, else the main
+    // window's (the same decoration), else none.
+    QMargins FrameMargins() const;
+    // The widest client area the work area holds.
+    int ScreenClientWidth() const;
+    // Keeps the whole window, frame included, within the work area: a window larger than it is cut to it,
+    // one reaching past an edge moves in. A maximised window is left alone.
+    void KeepOnScreen();
+    // The client width at which every column of the grid shows beside what else the window holds.
+    int GridFitWidth() const;
+    // The client width the tool bar, the tabs and the status panel need to show whole.
+    int FurnitureWidth() const;
+    // Whether the grid has the window's width to itself (no other content beside it).
+    bool GridFillsWidth() const;
+    // With the form-fits-grid setting on and no default chart size stored: the window as wide as its shown
+    // grid (never narrower than its furniture), within the screen, its left edge kept. A grid that shares
+    // the width with other content leaves the window as it is.
+    void SizeToGrid();
+    // The client area at least clientWidth wide, within the screen; a window that then reaches past the right
+    // edge moves in. Nothing before the window first shows (it is sized to its grid then).
+    void WidenTo(int clientWidth);
+
     // ---- Handlers (public so charts can reuse and tests can drive them) ----
     // The form's key preview; true when the key was used.
     virtual bool FormKeyPress(QChar key);
@@ -335,8 +361,16 @@ private:
     bool selectTab(int tab);
     // The toggled line or band action's choice, kept for the tab that loaded its view states.
     void keepViewStates();
-    QRect workArea() const;
+    QRect workArea() const { return WorkArea(); }
     int captionHeight() const;
+    // The spot of a new window: its own when no other chart window stands there, else one step down and
+    // right at a time (back to the work area's top left when the steps run out of room); the window is cut
+    // to what the screen holds from there.
+    void cascade();
+    // The window's size and place the first time it shows.
+    void placeAtOpen();
+    // The width the grid needs to show every column: columns, frame, row header and vertical scroll bar.
+    int gridNeed() const;
 
     tHvh* fHistory = nullptr;
     bool fReady = false;
@@ -373,4 +407,7 @@ private:
     QString fNumberCaption;
     QString fViewSection;
     tViewStates fViewDefaults;
+    bool fShownOnce = false;
+    bool fSizedToGrid = false;
+    bool fScreenCheckQueued = false;
 };

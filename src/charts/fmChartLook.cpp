@@ -12,7 +12,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 
 tGridSettings TChartForm::defaultLook() const {
     if (const ui::StringGrid* main = MainGrid()) return GridLookOf(*main);
@@ -94,15 +98,82 @@ void TChartForm::FitGridWidth() {
     const int sum = Grid->TotalWidth();
     const int gridFrame = Grid->width() - Grid->viewport()->width();
     if (!cfg || !cfg->FormFitsGrid() || Grid->viewport()->width() >= sum) return;
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int screenWidth = s ? s->availableGeometry().width() : 1280;
-    const int formFrame = frameGeometry().width() - width();
-    const int outside = width() - Grid->width();
-    const int bound = screenWidth - formFrame;
-    const int wanted = std::min(bound, sum + gridFrame + outside);
+    WidenTo(sum + gridFrame + (width() - Grid->width()));
+}
+
+void TChartForm::WidenTo(int clientWidth) {
+    // Before the first show the layout has not measured the controls yet; that show sizes the window.
+    if (!isVisible()) return;
+    const int bound = ScreenClientWidth();
+    const int wanted = std::min(bound, clientWidth);
     if (wanted <= width()) return;
     resize(wanted, height());
-    if (wanted == bound) move(0, y());
+    // A window as wide as the screen starts at its left edge; a narrower one moves in when it reaches past.
+    const QRect wa = WorkArea();
+    const QMargins m = FrameMargins();
+    if (wanted == bound)
+        move(wa.left(), y());
+    else if (x() + m.left() + wanted + m.right() - 1 > wa.right())
+        move(wa.right() + 1 - (m.left() + wanted + m.right()), y());
+}
+
+int TChartForm::gridNeed() const {
+    // The grid: its columns, and its frame, row header and vertical scroll bar (counted while hidden too, as
+    // more rows or a smaller window may bring it).
+    const QScrollBar* bar = Grid->verticalScrollBar();
+    const bool barHidden = !bar || !bar->isVisible();
+    const int scrollBar = barHidden && Grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+                              ? style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                              : 0;
+    // The fixed columns stand in the row header, outside the viewport.
+    int scrolling = Grid->TotalWidth();
+    for (int c = 0; c < Grid->FixedCols() && c < Grid->ColCount(); ++c)
+        scrolling -= Grid->ColWidth(c);
+    return scrolling + (Grid->width() - Grid->viewport()->width()) + scrollBar;
+}
+
+int TChartForm::GridFitWidth() const {
+    // What stands beside the grid; a grid held to its columns' width leaves room in its panel that is not
+    // needed.
+    const int beside = Grid->maximumWidth() < QWIDGETSIZE_MAX ? width() - pnMain->width() : width() - Grid->width();
+    return gridNeed() + beside;
+}
+
+int TChartForm::FurnitureWidth() const {
+    // The tool bar: its rightmost shown control, and the bonus message right of it.
+    int toolbar = 0;
+    for (const QWidget* w : ToolbarControls)
+        if (w && !w->isHidden()) toolbar = std::max(toolbar, w->geometry().right() + 1);
+    if (!lbBonusMsg->isHidden()) toolbar += 14 + lbBonusMsg->sizeHint().width();
+    // The status panel: file label, range button and caption, picks and the three range buttons.
+    int status = 5 + lbFile->sizeHint().width() + 5 + btnRange->width() + 3 + lbRange->sizeHint().width() + 10 +
+                 btnRangeDown->width() + 2 + btnRangeUp->width() + 2 + btnRangeAll->width() + 5;
+    if (!lbPicks->isHidden()) status += lbPicks->sizeHint().width() + 5;
+    const int tabs = tabset1->sizeHint().width();
+    return std::max({toolbar, status, tabs, minimumSizeHint().width()});
+}
+
+bool TChartForm::GridFillsWidth() const {
+    // Held to its columns' width, or as wide as its panel: nothing else shares the window's width with it.
+    const int held = Grid->maximumWidth();
+    const int need = gridNeed();
+    if (held < QWIDGETSIZE_MAX) return held >= need - 8 && held <= need + 8;
+    return Grid->width() >= pnMain->contentsRect().width() - 4;
+}
+
+void TChartForm::SizeToGrid() {
+    tConfigData* cfg = ConfigData();
+    if (!cfg || !cfg->FormFitsGrid() || Grid->isHidden() || isMaximized() || isFullScreen()) return;
+    // A grid beside other content (a graph, a panel of options) leaves the width to the chart's layout.
+    if (!GridFillsWidth()) return;
+    // A default size the user stored stands.
+    const QPoint def = cfg->GetDefaultChartSize();
+    if (def.x() != 0 && def.y() != 0) return;
+    const int w = std::min(std::max(GridFitWidth(), FurnitureWidth()), ScreenClientWidth());
+    if (w < width())
+        resize(w, height());
+    else
+        WidenTo(w);
 }
 
 namespace {

@@ -88,6 +88,12 @@ std::array<double, 4> MarginsToInches(const std::array<double, 4>& cm) {
 
 // ---- The job -------------------------------------------------------------------------------------------
 
+tFontSetting StoredColHdgFont() {
+    const tPrintOptions d;
+    tConfig* cfg = settings();
+    return cfg ? cfg->ReadFontRecordLoose(kPrinterSection, QStringLiteral("ColHdgFont"), d.ColHdgFont) : d.ColHdgFont;
+}
+
 thvp::thvp(const QString& title, ui::StringGrid* grid, tReportKind kind, const QString& reportId,
            tHvh* history)
     : Grid(grid), History(history) {
@@ -424,6 +430,33 @@ bool thvp::CalcPages() {
     return true;
 }
 
+QFont thvp::printedFont(int col, int row, const QFont& base) const {
+    if (Options.ForceBW || !Grid->OnGetCellColor || row < Grid->FixedRows()) return base;
+    ui::CellLook look;
+    look.font = base;
+    look.background = Qt::white;
+    look.textColor = Qt::black;
+    Grid->OnGetCellColor(col, row, look);
+    return look.font;
+}
+
+void thvp::widenForSpans() {
+    for (const tSpanNeed& need : m_spanNeeds) {
+        const int last = std::min(need.col + need.cols, int(ColWidths.size()));
+        if (need.col < 0 || need.col >= last) continue;
+        // The text's room: the columns together, less one cell's margins and line.
+        int room = -(2 * CellMargin + LineWidth);
+        for (int c = need.col; c < last; ++c)
+            room += PrintColWidth(c);
+        const int extra = need.width - room;
+        if (extra <= 0) continue;
+        const int n = last - need.col;
+        for (int c = need.col; c < last; ++c)
+            ColWidths[std::size_t(c)] += extra / n + (c - need.col < extra % n ? 1 : 0);
+    }
+    m_spanNeeds.clear();
+}
+
 int thvp::measureRow(int row, int& tallestHeading) {
     const int fixedRows = Grid->FixedRows();
     const int fixedCols = Grid->FixedCols();
@@ -436,11 +469,15 @@ int thvp::measureRow(int row, int& tallestHeading) {
         const QRect merge = Grid->MergedRect(c, row);
         if (merge.topLeft() != QPoint(c, row)) continue;
         const bool heading = row < fixedRows || row > Grid->LastDataRow() || c < fixedCols;
-        QSize s = MeasureCellHtml(Grid->DisplayText(c, row), heading ? hdgFont : mainFont);
+        // Measured in the font it prints in, so that no text is wider on paper than its column.
+        QSize s = MeasureCellHtml(Grid->DisplayText(c, row), printedFont(c, row, heading ? hdgFont : mainFont));
         // A turned heading is as wide as its text is high, and as high as its text is wide.
         if (VerticalHeadings && row < fixedRows && c >= fixedCols) s.transpose();
         if (merge.height() > 1) s.setHeight((s.height() + merge.height() - 1) / merge.height());
-        if (merge.width() == 1) ColWidths[c] = std::max(ColWidths[c], s.width());
+        if (merge.width() == 1)
+            ColWidths[c] = std::max(ColWidths[c], s.width());
+        else
+            m_spanNeeds.push_back({c, merge.width(), s.width()});
         if (row < fixedRows) tallestHeading = std::max(tallestHeading, s.height());
         if (row > Grid->LastDataRow()) FooterHeight = std::max(FooterHeight, s.height());
         if (row >= fixedRows && row <= Grid->LastDataRow())
@@ -461,6 +498,7 @@ void thvp::calcPagesByRows() {
     HeadingHeight = LineWidth;
     if (fixedRows <= 0) Log(QStringLiteral("thvp.PrintColHeadings grid.fixedRows <= 0"));
 
+    m_spanNeeds.clear();
     int tallest = 0;
     for (int r = 0; r < fixedRows; ++r) {
         measureRow(r, tallest);
@@ -483,6 +521,7 @@ void thvp::calcPagesByRows() {
         if (BodyHeight() < HeadingHeight + rowHeight * k) break;
     }
     RowHeight = rowHeight;
+    widenForSpans();
 
     FixedWidth = LineWidth;
     for (int c = 0; c < fixedCols && c < cols; ++c)
@@ -565,7 +604,10 @@ void thvp::calcPagesByCols() {
         const bool heading = r < fixedRows || r > Grid->LastDataRow() || c < fixedCols;
         QSize s = MeasureCellHtml(Grid->DisplayText(c, r), heading ? hdgFont : mainFont);
         if (merge.height() > 1) s.setHeight((s.height() + merge.height() - 1) / merge.height());
-        if (merge.width() == 1) ColWidths[c] = std::max(ColWidths[c], s.width());
+        if (merge.width() == 1)
+            ColWidths[c] = std::max(ColWidths[c], s.width());
+        else
+            m_spanNeeds.push_back({c, merge.width(), s.width()});
         if (r < fixedRows)
             HeadingHeight = std::max(HeadingHeight, s.height());
         else if (r > Grid->LastDataRow())

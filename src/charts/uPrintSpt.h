@@ -231,6 +231,10 @@ private:
     void calcPagesByRows();
     void calcPagesByCols();
     int measureRow(int row, int& tallestHeading);
+    // The font a body or footer cell prints in: base, or the font the grid's colour handler gives the cell.
+    QFont printedFont(int col, int row, const QFont& base) const;
+    // Widens the columns under a merged cell whose text is wider than they are together.
+    void widenForSpans();
     // The grid's line width on paper; `failure` is logged when the grid reports no pixels per inch.
     int gridLineWidth(const char* failure) const;
     QFont font(const tFontSetting& record, QColor* color = nullptr) const;
@@ -251,7 +255,15 @@ private:
     std::unique_ptr<QPainter> m_painter;
     QString m_pdfPart; // the PDF being written, beside Options.PdfFile
     int m_colLimit = 0; // one past the last column the rows and headings may print
+    // Merged cells measured for the layout: first column, columns spanned, text width.
+    struct tSpanNeed {
+        int col, cols, width;
+    };
+    std::vector<tSpanNeed> m_spanNeeds;
 };
+
+// The column-heading font printed grids take, as the printer settings hold it.
+tFontSetting StoredColHdgFont();
 
 // The "Printer" section: printer, unit, margins, colour, title and page-heading fonts, then the report keys.
 void SavePrinterSettings(const thvp& job);

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QHeaderView>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -126,7 +127,9 @@ void TChart6::FitFormToGrid() {
     const int screenWidth = s ? s->availableGeometry().width() : 1280;
     if (w >= screenWidth) return;
     // The grid's client area becomes w wide: the form grows by what lies outside it.
-    const int outside = width() - Grid->viewport()->width();
+    // The fixed columns stand in the row header beside the viewport and are counted in w already.
+    const QHeaderView* rowHeader = Grid->verticalHeader();
+    const int outside = width() - Grid->viewport()->width() - (rowHeader->isVisible() ? rowHeader->width() : 0);
     resize(std::max(width(), std::min(w + outside, screenWidth)), height());
     move((screenWidth - frameGeometry().width()) / 2, y());
 }

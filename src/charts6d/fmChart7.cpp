@@ -14,11 +14,11 @@
 #include "hvhu.h"
 #include "uChartSet.h"
 #include "uData.h"
+#include "uPrintSpt.h"
+#include "FontRecord.h"
 
 #include <QAction>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -224,18 +224,26 @@ bool TChart7::SetGroupSize(int g) {
     if (g < 1 || g > 3 || !h) return false;
     const int current = fStats.Size(g);
     QString text = QString::number(current);
+    // A size the range cannot hold, or none at all, is refused with its reason while the dialog stays open.
+    const tInputCheck check = [this, h](const QString& value) -> tInputRefusal {
+        const int v = ParseLooseInteger(value);
+        if (InputHasNumber(value) && std::int64_t(h->RangeLast()) - v + 1 < h->RangeFirst())
+            return {windowTitle(), QStringLiteral("Group value is larger than the current range setting."),
+                    ui::Icon::Information};
+        if (!InputHasNumber(value) || v <= 0)
+            return {windowTitle(),
+                    Fmt(QStringLiteral("The group size is a number of drawings, from 1 to %d."),
+                        {std::max(1, h->RangeCount())}),
+                    ui::Icon::Information};
+        return {};
+    };
     if (ExecuteInputForm(Chart7Form ? Chart7Form : this, Fmt(QStringLiteral("Change %d Game Group Size"), {current}),
                          Fmt(QStringLiteral("Enter new Group size (default is %d)\n(This applies to all chart 7 "
                                             "charts)."),
                              {tChart7Stats::kDefaultSizes[std::size_t(g - 1)]}),
-                         text, QString()) == 0)
+                         text, QString(), check) == 0)
         return false;
     const int v = ParseLooseInteger(text);
-    if (std::int64_t(h->RangeLast()) - v + 1 < h->RangeFirst()) {
-        ui::dialogs().information(windowTitle(), QStringLiteral("Group value is larger than the current range setting."),
-                                  this);
-        return false;
-    }
     if (v <= 0 || v == current) return false;
     fStats.SetSize(g, v);
     return true;
@@ -295,13 +303,7 @@ void TChart7::widenTo(int gridWidth) {
     // The grid's columns, the vertical scroll bar and 4 pixels, within the screen.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int outside = width() - Grid->viewport()->width() - scrollBar;
-    const int wanted = gridWidth + scrollBar + 4 + std::max(0, outside);
-    if (wanted <= width()) return;
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
-    const int bound = area.width() - (frameGeometry().width() - width());
-    resize(std::min(wanted, bound), height());
-    if (x() + width() > area.right()) move(std::max(area.left(), area.right() - frameGeometry().width()), y());
+    WidenTo(gridWidth + scrollBar + 4 + std::max(0, outside));
 }
 
 void TChart7::fillTab0() {
@@ -436,7 +438,8 @@ QString TChart7::centredNumberCell(int n) const {
 QString TChart7::displayText(int col, int row) const {
     if (!fStats.Ready()) return {};
     const int tab = tabset1->currentIndex();
-    const int headSize = int(std::lround(Grid->FixedFont().pointSizeF())) + 2;
+    const int headSize =
+        fPrintHeadSize > 0 ? fPrintHeadSize : int(std::lround(Grid->FixedFont().pointSizeF())) + 2;
     if (tab == 0) {
         const int g = col / 4, c = col % 4;
         if (g < 0 || g > 3) return {};
@@ -973,5 +976,9 @@ void TChart7::PrintChart(std::uint8_t showDialog) {
     else
         title = Fmt(tab == 1 ? QStringLiteral("7a. %s %s") : QStringLiteral("7b. %s %s"), {game, TabCaption(tab)});
     static const char* const codes[3] = {"7", "7a", "7b"};
+    // The group headings print two points above the printed heading font, as on screen above the grid's:
+    // the screen's size would outgrow the printed columns.
+    fPrintHeadSize = ui::FontFromRecord(StoredColHdgFont()).pointSize() + 2;
     PrintGridTab(title, QString::fromLatin1(codes[tab]), true, showDialog != 0);
+    fPrintHeadSize = 0;
 }

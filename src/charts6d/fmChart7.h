@@ -94,6 +94,8 @@ private:
     QString rangeDate() const;
 
     tChart7Stats fStats;
+    // While printing: the point size of the group headings, from the printed heading font (0 on screen).
+    int fPrintHeadSize = 0;
     tChartPicks fPicks;
     bool fFilled = false;
     bool fCreated = false;

@@ -155,18 +155,30 @@ void TChartB::ChangeInLast(bool longWindow) {
     std::int32_t& value = longWindow ? fStats.LongInLast : fStats.ShortInLast;
     const int kept = longWindow ? fStats.DefaultLongInLast : fStats.DefaultShortInLast;
     QString text = FormatInteger(value);
+    // Refused with the reason, the dialog staying open: no number, one out of bounds, or a short window
+    // longer than the long one (0 stands for the window's default).
+    const tInputCheck check = [this, longWindow](const QString& entered) -> tInputRefusal {
+        const QString caption = QStringLiteral("Invalid In-Last Value");
+        const int v = ParseLooseInteger(entered);
+        if (!InputHasNumber(entered) || v < 0 || v > tChartBStats::kMaxInLast)
+            return {caption, Fmt(QStringLiteral("The In-Last value must be between 0 and %d."),
+                                 {tChartBStats::kMaxInLast})};
+        const tChartBStats& s = fStats;
+        const int shortN = longWindow ? s.ShortInLast : (v != 0 ? v : s.DefaultShortInLast);
+        const int longN = longWindow ? (v != 0 ? v : s.DefaultLongInLast) : s.LongInLast;
+        if (shortN > 0 && longN > 0 && shortN > longN)
+            return {caption, Fmt(longWindow ? QStringLiteral("The long In-Last window (L-%d) cannot be shorter "
+                                                             "than the short one (L-%d).")
+                                            : QStringLiteral("The short In-Last window (L-%d) cannot be longer "
+                                                             "than the long one (L-%d)."),
+                                 {longWindow ? longN : shortN, longWindow ? shortN : longN})};
+        return {};
+    };
     const int answer = ExecuteInputForm(ChartBForm ? ChartBForm : this, QStringLiteral("Change How Many Games Back"),
                                         Fmt(QStringLiteral("New In-Last value (Default = %d)"), {kept}), text,
-                                        QStringLiteral("Always use for this lottery."));
+                                        QStringLiteral("Always use for this lottery."), check);
     if (answer == 0) return;
     const int v = ParseLooseInteger(text);
-    if (v > tChartBStats::kMaxInLast) {
-        ui::dialogs().warning(QStringLiteral("Invalid In-Last Value"),
-                              Fmt(QStringLiteral("The In-Last value must be between 0 and %d."),
-                                  {tChartBStats::kMaxInLast}));
-        return;
-    }
-    if (v < 0) return;
     value = v;
     if (answer == -1)
         if (tConfigData* cfg = ConfigData())

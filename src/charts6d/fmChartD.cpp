@@ -310,13 +310,12 @@ void TChartD::fitGridToColumns() {
     const int width =
         fit ? Grid->TotalWidth() + 2 * Grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)
             : QWIDGETSIZE_MAX;
-    // The grid's least width never widens the form past the screen; a wider grid scrolls.
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int least = std::min(width, s ? s->availableGeometry().width() : 1280);
+    // Without an alignment the layout gives each the whole width up to that maximum, at the left; with no
+    // minimum, in a window narrower than the columns (a wide game, a small screen) the grid scrolls.
     for (QWidget* w : {static_cast<QWidget*>(Grid), static_cast<QWidget*>(pnBot)}) {
-        w->setMinimumWidth(fit ? least : 0);
+        w->setMinimumWidth(0);
         w->setMaximumWidth(width);
-        if (layout) layout->setAlignment(w, fit ? Qt::AlignLeft : Qt::Alignment());
+        if (layout) layout->setAlignment(w, Qt::Alignment());
     }
 }
 

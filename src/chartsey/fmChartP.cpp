@@ -15,8 +15,6 @@
 
 #include <QAction>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
@@ -109,10 +107,7 @@ void TChartP::tabset1Changed() {
 void TChartP::FillGrid() {
     const tHvh* h = History();
     if (!fStats.Computed() || !h || h->RangeCount() <= 0) {
-        if (!fToldNoDrawings) {
-            fToldNoDrawings = true;
-            ui::dialogs().information(windowTitle(), QStringLiteral("The history file has no drawings."), this);
-        }
+        ui::dialogs().information(windowTitle(), QStringLiteral("The history file has no drawings."), this);
         return;
     }
     fFilled = false;
@@ -174,11 +169,8 @@ void TChartP::fillPositionGrid() {
     for (int col = 1; col <= N; ++col)
         w += Grid->ColWidth(col);
     w += style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
-    const int outside = width() - Grid->viewport()->width();
-    // No wider than the screen: a wider grid scrolls.
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (Grid->viewport()->width() < w)
-        resize(std::min(w + outside, s ? s->availableGeometry().width() : 1280), height());
+    // The form's client width, within the screen (at the first show the window takes its grid's width).
+    if (width() < w) resize(std::min(w, ScreenClientWidth()), height());
     Grid->show();
     Grid->SetCursor(1, std::clamp(SavedRow(), 1, std::max(1, H)));
     Grid->Invalidate();

@@ -571,7 +571,7 @@ void TChartV::PrintChart(std::uint8_t showDialog) {
     fPrinting = true;
     const QString section = Section();
     SetSection(kSection);
-    PrintGridTab(kTitle, QStringLiteral("v"), true, showDialog != 0);
+    PrintGridTab(kTitle, QStringLiteral("V"), true, showDialog != 0);
     SetSection(section);
     fPrinting = false;
     Grid->Invalidate();

@@ -125,7 +125,19 @@ void TInputForm::layoutControls() {
 }
 
 void TInputForm::btnOKClick() {
-    fValue = fTaskStyle ? edValue->text() : edValue->text().trimmed();
+    const QString value = fTaskStyle ? edValue->text() : edValue->text().trimmed();
+    if (fCheck) {
+        const tInputRefusal refusal = fCheck(value);
+        if (!refusal.text.isEmpty()) {
+            ui::dialogs().message(refusal.caption.isEmpty() ? windowTitle() : refusal.caption, refusal.text,
+                                  refusal.icon, ui::Buttons::Ok, this);
+            // Open on the refused text, ready to be typed over.
+            edValue->selectAll();
+            edValue->setFocus();
+            return;
+        }
+    }
+    fValue = value;
     fAnswer = !cbVerify->text().isEmpty() && cbVerify->isChecked() ? -1 : 1;
     accept();
 }
@@ -135,10 +147,15 @@ void TInputForm::btnCancelClick() {
     reject();
 }
 
+bool InputHasNumber(const QString& value) {
+    return std::any_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); });
+}
+
 int ExecuteInputForm(QWidget* owner, const QString& caption, const QString& prompt, QString& value,
-                     const QString& verify) {
+                     const QString& verify, const tInputCheck& check) {
     TInputForm form(owner);
     form.Init(caption, prompt, value, verify);
+    form.SetCheck(check);
     ui::dialogs().execDialog(form);
     if (form.Answer() != 0) value = form.Value();
     return form.Answer();

@@ -189,6 +189,43 @@ TEST_F(Chart7Form, AHeadingSizeBeyondTheRangeIsRefused) {
     testsupport::dialogs().verifyAndClear();
 }
 
+TEST_F(Chart7Form, TheGroupSizeDialogSaysWhyItRefusesAndStaysOpenForAnotherTry) {
+    TChart7* chart = open7();
+    // The range holds drawings 1 to 55.
+    struct Refused {
+        const char* typed;
+        const char* reason;
+    };
+    const Refused refused[] = {
+        {"abc", "The group size is a number of drawings, from 1 to 55."},
+        {"", "The group size is a number of drawings, from 1 to 55."},
+        {"0", "The group size is a number of drawings, from 1 to 55."},
+        {"-5", "The group size is a number of drawings, from 1 to 55."},
+        {"56", "Group value is larger than the current range setting."},
+    };
+    bool accepted = false;
+    testsupport::dialogs().expectForm(QStringLiteral("Change 50 Game Group Size"), [&](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"));
+        for (const Refused& r : refused) {
+            SCOPED_TRACE(r.typed);
+            testsupport::dialogs().expectMessage(QString::fromLatin1(r.reason));
+            edit->setText(QString::fromLatin1(r.typed));
+            ok->click();
+            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(r.typed)) << "the refused text stays to be corrected";
+        }
+        edit->setText(QStringLiteral("20"));
+        ok->click();
+        accepted = d.result() == QDialog::Accepted;
+    });
+    chart->GridClickCell(4, 0);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(chart->Statistics().Size(1), 20);
+    EXPECT_EQ(chart->Grid->PlainText(4, 0).trimmed(), QStringLiteral("20 Game Chart"));
+}
+
 TEST_F(Chart7Form, CancellingTheGroupsDialogStillRecomputes) {
     TChart7* chart = open7();
     history().SetRangeEnd(50); // unannounced: only a recomputation shows it
@@ -281,6 +318,24 @@ TEST_F(Chart7Print, EachGridTabPrintsItsTitleAndHeadings) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.heading))) << c.tab;
         EXPECT_TRUE(text.contains(QStringLiteral("49"))) << c.tab;
     }
+}
+
+TEST_F(Chart7Print, EveryGroupHeadingPrintsWholeOverALongHistory) {
+    // Thousands of drawings and headings made larger on screen, which the printed headings follow: the
+    // range's heading is wider than its four columns' figures.
+    ASSERT_TRUE(LoadDemo649(history()));
+    auto* chart = openChart<TChart7>(7);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_GE(chart->Statistics().Group(0).used, 1000);
+    chart->SetHeadingClicked(true);
+    for (int i = 0; i < 4; ++i)
+        chart->acFontLarger->trigger();
+    const QString text = printNow(chart);
+    // A heading broken over two lines in its one-line cell would show only in part.
+    for (int g = 0; g < 4; ++g)
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 Game Chart").arg(chart->Statistics().Group(g).used)))
+            << g << "\n" << text.left(1500).toStdString();
+    EXPECT_EQ(testsupport::PdfPages(pdf), 1) << "the four groups stand side by side on one page";
 }
 
 } // namespace

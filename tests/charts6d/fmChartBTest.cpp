@@ -102,6 +102,51 @@ TEST_F(ChartBForm, TheInLastDialogStoresClearsAndRefuses) {
     EXPECT_EQ(cfg->GetInteger(QStringLiteral("chartb2"), QStringLiteral("showouts"), 5), 12);
 }
 
+TEST_F(ChartBForm, TheInLastDialogSaysWhyItRefusesAndStaysOpenForAnotherTry) {
+    TChartB* chart = openB();
+    answerInLast(QStringLiteral("4"), false);
+    chart->acChangeL50->trigger();
+    answerInLast(QStringLiteral("9"), false);
+    chart->acChangeL75->trigger();
+    ASSERT_EQ(chart->InLast(), 4);
+    ASSERT_EQ(chart->LongInLast(), 9);
+    const QString bounds = QStringLiteral("The In-Last value must be between 0 and 2000.");
+    struct Refused {
+        bool longWindow;
+        const char* typed;
+        QString reason;
+    };
+    const Refused refused[] = {
+        {false, "abc", bounds},
+        {false, "-1", bounds},
+        {true, "2001", bounds},
+        {false, "10", QStringLiteral("The short In-Last window (L-10) cannot be longer than the long one (L-9).")},
+        {true, "3", QStringLiteral("The long In-Last window (L-3) cannot be shorter than the short one (L-5).")},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed);
+        bool stayedOpen = false;
+        testsupport::dialogs().expectForm(QStringLiteral("Change How Many Games Back"), [&](QDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
+            testsupport::dialogs().expectMessage(r.reason);
+            edit->setText(QString::fromLatin1(r.typed));
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            stayedOpen = testsupport::dialogs().pending() == 0 && d.result() != QDialog::Accepted &&
+                         edit->text() == QString::fromLatin1(r.typed);
+            // A value within both windows is taken at the next try.
+            edit->setText(r.longWindow ? QStringLiteral("9") : QStringLiteral("5"));
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        (r.longWindow ? chart->acChangeL75 : chart->acChangeL50)->trigger();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(r.longWindow ? chart->LongInLast() : chart->InLast(), r.longWindow ? 9 : 5);
+        EXPECT_LE(chart->InLast(), chart->LongInLast());
+    }
+    chart->tabset1->setCurrentIndex(0);
+    EXPECT_EQ(cell(*chart, 5, 0), QStringLiteral("L-5"));
+    EXPECT_EQ(cell(*chart, 6, 0), QStringLiteral("L-9"));
+}
+
 TEST_F(ChartBForm, TabBSortsByDayInRangeOrderAndItsFooterRowsExplainTheirColumns) {
     TChartB* chart = openB();
     const ui::StringGrid& g = *chart->Grid;

@@ -8,6 +8,8 @@
 #include "uBaseData.h"
 #include "uHvcommon.h"
 
+#include <QMap>
+
 
 using namespace charttest;
 using namespace scoreboardtest;
@@ -213,12 +215,35 @@ TEST_F(ChartVPrint, PrintsTheScoreboardWithItsMarksAsLetters) {
     printToPdf(*chart, QStringLiteral("Scoreboard"), pdf);
     const QString text = pdfText();
     EXPECT_TRUE(text.contains(QStringLiteral("Scoreboard"))) << text.left(400).toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("RPT #v")));
+    EXPECT_TRUE(text.contains(QStringLiteral("RPT #V")));
     EXPECT_TRUE(text.contains(QStringLiteral("Picks")));
     EXPECT_TRUE(text.contains(QStringLiteral("OUT")));
     EXPECT_TRUE(text.contains(QStringLiteral(" y "))) << text.left(1200).toStdString();
     EXPECT_FALSE(chart->Printing());
     EXPECT_EQ(chart->Grid->PlainText(kYes, 2), QString());
+}
+
+TEST_F(ChartVPrint, PrintsEachNumbersLast10MarksWholeOnItsOwnRow) {
+    auto* chart = openChart<TChartV>(31);
+    ASSERT_NE(chart, nullptr);
+    printToPdf(*chart, QStringLiteral("Scoreboard"), pdf);
+    // Each number's row, as the page lays it out: its number first, its ten marks last.
+    QMap<int, QString> marksOf;
+    for (const QString& line : pdfText().split(u'\n')) {
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() < 3) continue;
+        QString first = words.first();
+        if (first.startsWith(u'+')) first.remove(0, 1);
+        bool ok = false;
+        const int n = first.toInt(&ok);
+        if (ok && first.size() == 2 && n >= 1 && n <= 49) marksOf[n] = words.last();
+    }
+    const tChartVStats& s = chart->Stats();
+    ASSERT_EQ(marksOf.size(), 49) << pdfText().left(2000).toStdString();
+    for (int n = 1; n <= 49; ++n) {
+        ASSERT_EQ(s.Last10(n).size(), 10);
+        EXPECT_EQ(marksOf.value(n), s.Last10(n)) << "number " << n;
+    }
 }
 
 // Chart V over the demo 6/49 history with picks of three charts and some marks, on a real display, for a
