@@ -107,7 +107,10 @@ void TChartP::tabset1Changed() {
 void TChartP::FillGrid() {
     const tHvh* h = History();
     if (!fStats.Computed() || !h || h->RangeCount() <= 0) {
-        ui::dialogs().information(windowTitle(), QStringLiteral("The history file has no drawings."), this);
+        if (!fToldNoDrawings) {
+            fToldNoDrawings = true;
+            ui::dialogs().information(windowTitle(), QStringLiteral("The history file has no drawings."), this);
+        }
         return;
     }
     fFilled = false;

@@ -421,7 +421,13 @@ void StringGrid::applyWidths() {
 // offset would point past the columns the bar stands on. They go back to the bars' position, as a scroll puts
 // them.
 void StringGrid::updateGeometries() {
+    // A view scrolled to its end stays there when its size changes (a window grown and then pulled back
+    // into the screen keeps the newest columns in view).
+    const auto atEnd = [](const QScrollBar* bar) { return bar->maximum() > 0 && bar->value() == bar->maximum(); };
+    const bool hEnd = atEnd(horizontalScrollBar()), vEnd = atEnd(verticalScrollBar());
     QTableView::updateGeometries();
+    if (hEnd) horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+    if (vEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     const auto sync = [](QHeaderView* header, const QScrollBar* bar, ScrollMode mode) {
         const int before = header->offset();
         if (mode != ScrollPerItem)
