@@ -180,8 +180,8 @@ bool TRankChartForm::StepColumns(bool right, bool page) {
 // ---- The one-number graph -----------------------------------------------------------------------------
 
 void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& seriesFormat,
-                                     const std::function<double(int n, int k)>& value) {
-    const int H = fStats.Highest(), count = fStats.Count();
+                                     std::function<QVector<double>(int n)> values) {
+    const int H = fStats.Highest();
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
@@ -194,22 +194,23 @@ void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& s
     m.SetHorzZoom(true);
     m.SetUprightPointLabels(true);
     m.AddLine(ui::GraphLine{0, 0, QString::number(H), Qt::black, Qt::AlignLeft});
-    QStringList labels;
-    for (int k = 0; k < count; ++k)
-        labels << QString::number(fStats.First() + k);
-    m.SetPointLabels(labels);
-    for (int n = 1; n <= H; ++n) {
-        ui::GraphSeries s{Fmt(seriesFormat, {n}), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
-        s.values.reserve(count);
-        for (int k = 0; k < count; ++k)
-            s.values << value(n, k);
-        m.AddSeries(s);
-    }
+    m.SetPointLabelSource([first = fStats.First()](int p) { return QString::number(first + p); });
+    for (int n = 1; n <= H; ++n)
+        m.AddSeries({Fmt(seriesFormat, {n}), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0});
+    fGraphValues = std::move(values);
 }
 
 void TRankChartForm::ShowGraphNumber(int n) {
-    peGraph1->Model().SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
-                                            {History() ? History()->GameName() : QString(), n}));
+    ui::GraphModel& m = peGraph1->Model();
+    // The shown number's points replace those of the number shown before.
+    if (fGraphValues && n >= 1 && n <= m.SeriesCount() && m.Series(n - 1).values.isEmpty() && fStats.Count() > 0) {
+        for (int i = 0; i < m.SeriesCount(); ++i)
+            if (i != n - 1) m.Series(i).values = QVector<double>();
+        m.Series(n - 1).values = fGraphValues(n);
+        m.Changed();
+    }
+    m.SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
+                            {History() ? History()->GameName() : QString(), n}));
     peGraph1->SetShownSubset(n - 1);
     peGraph1->Redraw();
 }

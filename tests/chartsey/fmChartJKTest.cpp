@@ -131,6 +131,39 @@ TEST_F(ChartJKFormTest, SkipTabMarksWhereTheNextDrawingsNumbersStood) {
     EXPECT_EQ(k->peGraph1->ShownSubset(), 8);
 }
 
+// A 6/49 history without drawings: each grid is its fixed column alone with a row for every rank (on J1 for
+// every number) up to 49, and each graph keeps a series per number without points.
+TEST_F(ChartJKFormTest, AnEmptyHistoryKeepsARowPerRankAndGraphsWithoutPoints) {
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{6, 0, 49, 0}, {});
+    TChartJ* j = openChart<TChartJ>(19);
+    TChartK* k = openChart<TChartK>(20);
+    ASSERT_NE(j, nullptr);
+    ASSERT_NE(k, nullptr);
+    const struct {
+        TRankChartForm* chart;
+        int tab;
+        const char *heading, *first, *last;
+    } grids[] = {{j, 0, "Rank", "1", "49"}, {j, 1, "##", "01", "49"}, {k, 0, "Rank", "1", "49"}};
+    for (const auto& c : grids) {
+        SCOPED_TRACE(c.chart == j ? c.tab : 10);
+        c.chart->tabset1->setCurrentIndex(c.tab);
+        QCoreApplication::processEvents();
+        ui::StringGrid* g = c.chart->Grid;
+        EXPECT_EQ(g->ColCount(), 1);
+        ASSERT_EQ(g->RowCount(), 50);
+        EXPECT_EQ(plain(g, 0, 0), QString::fromLatin1(c.heading));
+        EXPECT_EQ(plain(g, 0, 1), QString::fromLatin1(c.first));
+        EXPECT_EQ(plain(g, 0, 49), QString::fromLatin1(c.last));
+    }
+    for (const auto& [chart, tab] : {std::pair<TRankChartForm*, int>{j, 2}, {k, 1}}) {
+        chart->tabset1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const ui::GraphModel& m = chart->peGraph1->Model();
+        EXPECT_EQ(m.SeriesCount(), 49);
+        EXPECT_EQ(m.PointCount(), 0);
+    }
+}
+
 // One key on a chart's grid, from a left column, with what it should leave: the left column (-1: not
 // checked), whether the chart used the key (false: the grid's own handling runs) and the change of every
 // column's width (the kit's Ctrl+Left narrowing).
