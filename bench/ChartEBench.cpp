@@ -1,9 +1,14 @@
 // Chart E's one pass over a million drawings of a 6/49 game (7 groups of 7) and of a keno game drawing 20 of
-// 80 (8 groups of 10); beside each the floor: one plain pass computing every drawing's group counts.
+// 80 (8 groups of 10); beside each the floor: one plain pass computing every drawing's group counts. Then the
+// chart as a user meets it (its tab E, one grid column per drawing): opened through the chart set to the
+// painted form, a range step with it open and the memory it takes, at 100 000 and 1 000 000 drawings of
+// 6/49 and 100 000 of keno, each beside one counting pass.
+#include "fmChartE.h"
 #include "hvhu.h"
 #include "uChartE.h"
 
 #include "support/BenchHistory.h"
+#include "support/ChartFormBench.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -57,13 +62,40 @@ void BM_ChartERecalc(benchmark::State& state) {
     state.counters["groups"] = stats.Groups();
 }
 
+constexpr int kChartE = 14;
+
+void BM_ChartEOpen(benchmark::State& state) {
+    chartbench::OpenChart(state, kChartE, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+void BM_ChartERangeStep(benchmark::State& state) {
+    chartbench::RangeStep(state, kChartE, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+void BM_ChartEMemory(benchmark::State& state) {
+    chartbench::ChartMemory(state, kChartE, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
 const bool registered = [] {
+    // Keeps the form's unit, and so its registration, linked in.
+    benchmark::DoNotOptimize(+[] { return new TChartE; });
     for (int g : {0, 1}) {
         benchmark::RegisterBenchmark("BM_FloorGroupCounts", BM_FloorGroupCounts)
             ->ArgNames({"game"})->Arg(g)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ChartERecalc", BM_ChartERecalc)
             ->ArgNames({"game"})->Arg(g)->Unit(benchmark::kMillisecond);
     }
+    for (auto [game, drawings] : {std::pair{0, 100000}, std::pair{1, 100000}, std::pair{0, 1000000}}) {
+        benchmark::RegisterBenchmark("BM_ChartEOpen", BM_ChartEOpen)
+            ->ArgNames({"game", "drawings"})->Args({game, drawings})
+            ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartERangeStep", BM_ChartERangeStep)
+            ->ArgNames({"game", "drawings"})->Args({game, drawings})
+            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_ChartEMemory", BM_ChartEMemory)
+        ->ArgNames({"game", "drawings"})->Args({0, 1000000})
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -1,10 +1,15 @@
 // Chart G's counts by last digit and chart N's counts by zodiac sign over a million drawings of a 6/49 game;
-// beside them, alternated in the same run, the floor: one plain pass over the analysed positions.
+// beside them, alternated in the same run, the floor: one plain pass over the analysed positions. Then chart
+// G as a user meets it (its tab 0, one grid column per drawing): opened through the chart set to the painted
+// form, a range step with it open and the memory it takes, at 100 000 and 1 000 000 drawings of 6/49 and
+// 100 000 of keno, each beside one counting pass.
+#include "fmChartG.h"
 #include "hvhu.h"
 #include "uChartG.h"
 #include "uChartN.h"
 
 #include "support/BenchFloor.h"
+#include "support/ChartFormBench.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -47,5 +52,36 @@ BENCHMARK(BM_ChartNCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorOnePassOverTheRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartGCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartNCounts)->Unit(benchmark::kMillisecond);
+
+constexpr int kChartG = 16;
+
+void BM_ChartGOpen(benchmark::State& state) {
+    chartbench::OpenChart(state, kChartG, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+void BM_ChartGRangeStep(benchmark::State& state) {
+    chartbench::RangeStep(state, kChartG, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+void BM_ChartGMemory(benchmark::State& state) {
+    chartbench::ChartMemory(state, kChartG, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+const bool registered = [] {
+    // Keeps the form's unit, and so its registration, linked in.
+    benchmark::DoNotOptimize(+[] { return new TChartG; });
+    for (auto [game, drawings] : {std::pair{0, 100000}, std::pair{1, 100000}, std::pair{0, 1000000}}) {
+        benchmark::RegisterBenchmark("BM_ChartGOpen", BM_ChartGOpen)
+            ->ArgNames({"game", "drawings"})->Args({game, drawings})
+            ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartGRangeStep", BM_ChartGRangeStep)
+            ->ArgNames({"game", "drawings"})->Args({game, drawings})
+            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_ChartGMemory", BM_ChartGMemory)
+        ->ArgNames({"game", "drawings"})->Args({0, 1000000})
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

@@ -230,6 +230,17 @@ private:
 };
 
 constexpr int kDefaultColWidth = 64;
+
+// Sizes one header section without the header's own repaint. With updates on, every resize looks up where
+// the section lies, and that walks the whole header again after each change: sizing every column of a grid
+// with a column per drawing one by one grew with the square of the columns. The grid repaints itself after.
+void resizeSectionQuietly(QHeaderView* header, int logical, int size) {
+    if (header->sectionSize(logical) == size) return;
+    const bool updates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
+    header->resizeSection(logical, size);
+    header->setUpdatesEnabled(updates);
+}
 // Beyond this many data rows, auto-sizing measures the visible rows only.
 constexpr int kAutoSizeAllRows = 10000;
 
@@ -237,7 +248,6 @@ constexpr int kAutoSizeAllRows = 10000;
 
 StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_hint(std::make_unique<HintWindow>()) {
     m_widths.assign(m_colCount, kDefaultColWidth);
-    m_cells.resize(m_colCount);
     m_cellFont = font();
     m_fixedFont = font();
     m_rowHeight = QFontMetrics(m_cellFont).height() * 4 / 3 + 2;
@@ -282,7 +292,7 @@ void StringGrid::SetColCount(int count) {
     if (count == m_colCount) return;
     m_colCount = count;
     m_widths.resize(count, kDefaultColWidth);
-    m_cells.resize(count);
+    if (static_cast<int>(m_cells.size()) > count) m_cells.resize(count);
     std::erase_if(m_checkBoxes, [count](const auto& box) { return box.first.first >= count; });
     std::erase_if(m_merges, [count](const QRect& m) { return m.left() >= count; });
     for (QRect& m : m_merges)
@@ -350,10 +360,15 @@ void StringGrid::BeginUpdate() {
 
 void StringGrid::EndUpdate() {
     if (m_updating > 0 && --m_updating == 0) {
-        if (m_dirty)
+        if (m_dirty) {
             relayout();
-        else
-            Invalidate();
+            return;
+        }
+        if (m_widthsDirty) {
+            applyWidths();
+            updateGeometries();
+        }
+        Invalidate();
     }
 }
 
@@ -375,9 +390,28 @@ void StringGrid::relayout() {
 }
 
 void StringGrid::applyWidths() {
+    m_widthsDirty = false;
+    const int first = m_fixedCols;
+    if (first >= m_colCount) return;
+    // The width most columns share (a majority vote) becomes the header's default size, so a grid with a
+    // column per drawing lays out in one pass; only the columns of another width get a size of their own.
+    int common = m_widths[first], votes = 0;
+    for (int c = first; c < m_colCount; ++c) {
+        if (votes == 0) common = m_widths[c];
+        votes += m_widths[c] == common ? 1 : -1;
+    }
+    common = std::max(common, m_hHeader->minimumSectionSize());
     m_applyingWidths = true;
-    for (int c = m_fixedCols; c < m_colCount; ++c)
-        m_hHeader->resizeSection(c - m_fixedCols, m_widths[c]);
+    {
+        // The view learns the new sizes from the geometry update that follows, not column by column.
+        const QSignalBlocker block(m_hHeader);
+        const bool updates = m_hHeader->updatesEnabled();
+        m_hHeader->setUpdatesEnabled(false);
+        m_hHeader->setDefaultSectionSize(common);
+        for (int c = first; c < m_colCount; ++c)
+            if (m_widths[c] != common) m_hHeader->resizeSection(c - first, m_widths[c]);
+        m_hHeader->setUpdatesEnabled(updates);
+    }
     m_applyingWidths = false;
 }
 
@@ -395,7 +429,7 @@ QModelIndex StringGrid::modelIndex(int col, int row) const {
 // --- Texts ---
 
 QString StringGrid::Cell(int col, int row) const {
-    if (!IsCell(col, row)) return {};
+    if (!IsCell(col, row) || col >= static_cast<int>(m_cells.size())) return {};
     const auto& column = m_cells[col];
     const int r = DataRow(row);
     return r < static_cast<int>(column.size()) ? column[r] : QString();
@@ -403,6 +437,10 @@ QString StringGrid::Cell(int col, int row) const {
 
 void StringGrid::SetCell(int col, int row, const QString& text) {
     if (!IsCell(col, row)) return;
+    if (col >= static_cast<int>(m_cells.size())) {
+        if (text.isEmpty()) return;
+        m_cells.resize(col + 1);
+    }
     auto& column = m_cells[col];
     const int r = DataRow(row);
     if (r >= static_cast<int>(column.size())) {
@@ -414,8 +452,8 @@ void StringGrid::SetCell(int col, int row, const QString& text) {
 }
 
 void StringGrid::ClearCells() {
-    for (auto& column : m_cells)
-        column.clear();
+    m_cells.clear();
+    m_cells.shrink_to_fit();
     Invalidate();
 }
 
@@ -532,7 +570,7 @@ void StringGrid::SetRowHeight(int row, int height) {
     m_rowHeights[row] = height;
     // A layout still to come sets the height again.
     if (row >= m_fixedRows && row - m_fixedRows < m_vHeader->count())
-        m_vHeader->resizeSection(row - m_fixedRows, height);
+        resizeSectionQuietly(m_vHeader, row - m_fixedRows, height);
     updateGeometries();
     Invalidate();
 }
@@ -566,7 +604,7 @@ int StringGrid::fixedRowAt(int y) const {
 
 void StringGrid::applyRowHeights() {
     for (auto it = m_rowHeights.lower_bound(m_fixedRows); it != m_rowHeights.end(); ++it)
-        m_vHeader->resizeSection(it->first - m_fixedRows, it->second);
+        resizeSectionQuietly(m_vHeader, it->first - m_fixedRows, it->second);
 }
 
 // --- Merged cells ---
@@ -927,14 +965,32 @@ int StringGrid::ColWidth(int col) const {
 
 void StringGrid::SetColWidth(int col, int width) {
     if (col < 0 || col >= m_colCount) return;
-    m_widths[col] = std::max(0, width);
+    width = std::max(0, width);
+    if (m_widths[col] == width) return;
+    m_widths[col] = width;
+    // Inside an update the header takes every width at once at its end.
+    if (m_updating > 0) {
+        m_widthsDirty = true;
+        return;
+    }
     if (col >= m_fixedCols) {
         m_applyingWidths = true;
-        m_hHeader->resizeSection(col - m_fixedCols, m_widths[col]);
+        resizeSectionQuietly(m_hHeader, col - m_fixedCols, width);
         m_applyingWidths = false;
-    } else {
-        updateGeometries();
     }
+    updateGeometries();
+    Invalidate();
+}
+
+void StringGrid::SetColWidths(int first, int last, int width) {
+    first = std::max(first, 0);
+    last = std::min(last, m_colCount - 1);
+    if (first > last) return;
+    std::fill(m_widths.begin() + first, m_widths.begin() + last + 1, std::max(0, width));
+    m_widthsDirty = true;
+    if (m_updating > 0) return;
+    applyWidths();
+    updateGeometries();
     Invalidate();
 }
 

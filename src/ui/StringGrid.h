@@ -174,6 +174,8 @@ public:
     // --- Column widths ---
     int ColWidth(int col) const;
     void SetColWidth(int col, int width);
+    // Columns first..last all this wide: a grid with a column per drawing sizes them in one pass.
+    void SetColWidths(int first, int last, int width);
     // The widest shown text of the column (fixed, footer and, in a long grid, the visible rows) plus pad.
     void AutoSizeCol(int col, int pad = 6);
     void AutoSizeCols(int pad = 6);
@@ -319,9 +321,11 @@ private:
     int m_colCount = 5, m_rowCount = 5, m_fixedRows = 1, m_fixedCols = 1, m_footerRows = 0;
     int m_updating = 0;
     bool m_dirty = false;
-    std::vector<std::vector<QString>> m_cells; // per column; empty until the column gets a text
+    // Per column, up to the last column that got a text; a column holds nothing until it gets one.
+    std::vector<std::vector<QString>> m_cells;
     std::vector<int> m_widths;
     bool m_applyingWidths = false;
+    bool m_widthsDirty = false; // widths set inside an update, for the header at its end
 
     bool m_sortable = false;
     int m_sortColumn = -1;

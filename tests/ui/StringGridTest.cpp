@@ -328,6 +328,72 @@ TEST(StringGrid, ColumnWidths) {
     EXPECT_EQ(g.ColWidth(0), 29);
 }
 
+// A grid with a column per drawing: a million columns sized one by one inside an update, a run of them at
+// once, and single columns outside an update. The header must hold every width where the grid says (the
+// positions of later columns follow from them), and scrolling to the end shows the last column.
+TEST(StringGrid, AMillionColumnsTakeTheirWidths) {
+    constexpr int kCols = 1000001;
+    StringGrid g;
+    g.resize(600, 200);
+    g.show();
+    g.BeginUpdate();
+    g.SetColCount(kCols);
+    g.SetRowCount(3);
+    for (int c = 1; c < kCols; ++c)
+        g.SetColWidth(c, c % 250000 == 0 ? 40 : 9);
+    g.SetColWidth(0, 50);
+    g.SetColWidth(7, 0);
+    g.EndUpdate();
+    g.SetColWidths(10, 19, 15);
+    g.SetColWidth(999999, 33);
+    g.SetColWidth(250000, 9); // back to the width of most
+
+    const QHeaderView* h = g.horizontalHeader();
+    ASSERT_EQ(h->count(), kCols - 1);
+    struct Case {
+        int col, width;
+    };
+    for (const Case& c : {Case{1, 9}, Case{7, 0}, Case{10, 15}, Case{19, 15}, Case{20, 9}, Case{250000, 9},
+                          Case{500000, 40}, Case{999999, 33}, Case{kCols - 1, 40}}) {
+        SCOPED_TRACE(c.col);
+        EXPECT_EQ(g.ColWidth(c.col), c.width);
+        EXPECT_EQ(h->sectionSize(c.col - 1), c.width);
+    }
+    // Columns 1..kCols-1: 9 each, column 7 none, ten of 15, three of 40 (500000, 750000, 1000000), one of 33.
+    const long long data = 9LL * (kCols - 1) - 9 + 10 * 6 + 3 * 31 + 24;
+    EXPECT_EQ(h->length(), data);
+    EXPECT_EQ(g.TotalWidth(), data + 50);
+    EXPECT_EQ(h->sectionPosition(kCols - 2), data - 40);
+
+    g.SetLeftCol(kCols - 1);
+    QApplication::processEvents();
+    const int last = kCols - 2; // the last column's section
+    EXPECT_GE(g.horizontalHeader()->sectionViewportPosition(last), 0);
+    EXPECT_LE(g.horizontalHeader()->sectionViewportPosition(last) + 40, g.viewport()->width());
+    EXPECT_EQ(g.LeftCol() + g.VisibleColCount(), kCols);
+}
+
+// Texts are stored only for columns that get one; fewer columns drop the texts beyond, and columns added
+// again start empty.
+TEST(StringGrid, StoredTextsFollowTheColumnCount) {
+    StringGrid g;
+    g.SetColCount(100000);
+    g.SetRowCount(4);
+    g.SetCell(99999, 2, "far");
+    g.SetCell(3, 1, "near");
+    EXPECT_EQ(g.Cell(99999, 2), "far");
+    EXPECT_EQ(g.Cell(99998, 2), "");
+    EXPECT_EQ(g.Cell(50, 3), "");
+    g.SetColCount(10);
+    EXPECT_EQ(g.Cell(3, 1), "near");
+    g.SetColCount(100000);
+    EXPECT_EQ(g.Cell(99999, 2), "");
+    g.SetCell(99999, 2, "again");
+    g.ClearCells();
+    EXPECT_EQ(g.Cell(99999, 2), "");
+    EXPECT_EQ(g.Cell(3, 1), "");
+}
+
 TEST(StringGrid, HintsShowAfterThePause) {
     StringGrid g;
     fillSmall(g);

@@ -1,0 +1,231 @@
+// Charts as a user meets them: opened through the chart set of a settings object whose current history is a
+// made one, to the painted form; a range step with the chart open; the heap the open chart holds and the
+// peak memory of opening it. Each path alternates with its floor in every iteration and reports both
+// medians and their ratio (floor_ms, path_ms, ratio).
+//
+// A benchmark file must refer to the chart's class (e.g. `new TChartE` in a function it keeps), or the
+// chart's registration is not linked in and the chart set cannot open it.
+#pragma once
+
+#include "BenchHistory.h"
+
+#include "fmChart.h"
+#include "uChartSet.h"
+#include "uData.h"
+#include "uProgramPlace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <memory>
+#include <vector>
+
+namespace chartbench {
+
+// The heap in use, large blocks included.
+inline double HeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+inline double StatusBytes(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
+
+// Starts the peak resident size afresh at the current size.
+inline void ResetPeakRss() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+inline double SecondsOf(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Times the floor, then the path, in every iteration; the path's time is the benchmark's. `after` runs
+// untimed after the path.
+inline void Alternate(benchmark::State& state, const std::function<void()>& floor,
+                      const std::function<void()>& path, const std::function<void()>& after = {}) {
+    std::vector<double> floors, paths;
+    for (auto _ : state) {
+        floors.push_back(SecondsOf(floor));
+        paths.push_back(SecondsOf(path));
+        state.SetIterationTime(paths.back());
+        if (after) after();
+    }
+    const double f = Median(floors), p = Median(paths);
+    state.counters["floor_ms"] = f * 1e3;
+    state.counters["path_ms"] = p * 1e3;
+    state.counters["ratio"] = f > 0 ? p / f : 0;
+}
+
+// One counting pass over the analysed numbers of the range: the floor of opening or recomputing a chart.
+inline void CountingPass(const tHvh& h) {
+    std::array<std::uint32_t, 256> counts{};
+    CountAnalysedNumbers(h, counts);
+    benchmark::DoNotOptimize(counts.data());
+}
+
+// The application, a private program tree, the chart set and the settings object; made once per program.
+class World {
+public:
+    static World& Get() {
+        static World w;
+        return w;
+    }
+
+    tHvh& History() { return *ConfigData()->CurrentHistory(); }
+
+    // Makes the current history a copy of the given one, its range all drawings but a range step at each
+    // end (room for steps down and up). Closes every open chart first.
+    void UseHistory(const tHvh& made) {
+        CloseAll();
+        tHvh& h = History();
+        h.ClearForNew();
+        h.SetFileName(made.FileName());
+        h.SetFileKind(3);
+        h.Header() = made.Header();
+        h.ReplaceRecords(made.DrawingRecord(1), std::int64_t(made.DrawingCount()) * made.RecordSize());
+        h.SetLoaded(true);
+        h.SetBonusMode(bmNoBonus);
+        const int step = ConfigData()->GetRangeStep();
+        const bool room = made.DrawingCount() > 4 * step;
+        h.SetRangeEnd(room ? made.DrawingCount() - step : made.DrawingCount());
+        h.SetRangeStart(room ? step + 1 : 1);
+    }
+
+    // Opens chart n through the chart set at a usual window size and paints it; the form.
+    TChartForm* Open(int n) {
+        ConfigData()->OpenChart(m_main.get(), n);
+        TChartForm* chart = ChartSet()->Form(n);
+        if (!chart) {
+            std::fprintf(stderr, "chart %d is not linked into this benchmark\n", n);
+            std::abort();
+        }
+        chart->resize(1200, 800);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(chart->grab().cacheKey());
+        return chart;
+    }
+
+    void Close(int n) {
+        if (TChartForm* chart = ChartSet()->Form(n)) chart->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    void CloseAll() {
+        for (int n = 0; n < 64; ++n)
+            if (ChartSet()->Form(n)) Close(n);
+    }
+
+    ~World() {
+        CloseAll();
+        SaveConfig();
+        m_main.reset();
+        env::SetProgramPlace(nullptr);
+    }
+
+private:
+    World() {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_chart";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+        const QString root = m_tmp.path() + QLatin1Char('/');
+        QDir().mkpath(root + QStringLiteral("bin"));
+        m_place = {root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
+                   root + QStringLiteral("data/")};
+        env::SetProgramPlace(&m_place);
+        InstallChartSet([](QWidget*) {});
+        m_main = std::make_unique<QWidget>();
+        CreateConfigData(ProgramIniPath(QStringLiteral("evzelt")), m_main.get());
+    }
+
+    QTemporaryDir m_tmp;
+    env::tProgramPlace m_place;
+    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QWidget> m_main;
+};
+
+// Chart n opened over the history to its painted form and closed again (not timed), beside the floor.
+inline void OpenChart(benchmark::State& state, int n, const tHvh& made) {
+    World& w = World::Get();
+    w.UseHistory(made);
+    Alternate(
+        state, [&] { CountingPass(w.History()); }, [&] { w.Open(n); }, [&] { w.Close(n); });
+    state.counters["drawings"] = w.History().RangeCount();
+}
+
+// A range step (the chart's range buttons, down and up in turn) with chart n open, through the chart's
+// recomputation to its repainted form, beside the floor.
+inline void RangeStep(benchmark::State& state, int n, const tHvh& made) {
+    World& w = World::Get();
+    w.UseHistory(made);
+    TChartForm* chart = w.Open(n);
+    bool down = true;
+    Alternate(
+        state, [&] { CountingPass(w.History()); },
+        [&] {
+            (down ? chart->acRangeDown : chart->acRangeUp)->trigger();
+            down = !down;
+            benchmark::DoNotOptimize(chart->grab().cacheKey());
+        });
+    state.counters["drawings"] = w.History().RangeCount();
+    w.Close(n);
+}
+
+// The memory of chart n open over the history: the heap it holds once painted (heap_mb) and the peak
+// resident growth while it opened and painted (peak_mb), beside the open's time and its floor.
+inline void ChartMemory(benchmark::State& state, int n, const tHvh& made) {
+    World& w = World::Get();
+    w.UseHistory(made);
+    std::vector<double> held, peaks;
+    Alternate(
+        state, [&] { CountingPass(w.History()); },
+        [&] {
+            malloc_trim(0);
+            const double heap = HeapBytes();
+            ResetPeakRss();
+            const double rss = StatusBytes("VmRSS");
+            w.Open(n);
+            peaks.push_back(StatusBytes("VmHWM") - rss);
+            held.push_back(HeapBytes() - heap);
+        },
+        [&] { w.Close(n); });
+    state.counters["heap_mb"] = Median(held) / (1024.0 * 1024.0);
+    state.counters["peak_mb"] = Median(peaks) / (1024.0 * 1024.0);
+    state.counters["drawings"] = w.History().RangeCount();
+}
+
+// The histories the chart benchmarks open: 6/49 (game 0) or keno 20/80 (game 1), the given drawings.
+inline const tHvh& Made(int game, int drawings) {
+    return LottoOrKeno(game, true, drawings);
+}
+
+} // namespace chartbench
