@@ -146,17 +146,29 @@ void tRankStats::RecalcHits(const tHvh& h) {
     const std::size_t blocks = std::size_t(m_count + kBlock - 1) / kBlock;
     m_blockHits.resize(blocks * H);
     m_blockOrder.resize(blocks * H);
+    // A hit moves its number up past every number it now ranks above, so the order always stands sorted by
+    // hits, more first, and equal hits by the lower number: only the hits are counted here, and the order
+    // is sorted where a block starts and after the last drawing.
+    std::int32_t* hits = m_work.hits;
+    auto sortOrder = [&] {
+        std::sort(m_work.numAt + 1, m_work.numAt + H + 1,
+                  [&](int a, int b) { return hits[a] != hits[b] ? hits[a] > hits[b] : a < b; });
+    };
     forEachDrawing(h, 0, m_count, [&](int k, const int* numbers, int c) {
         if (k % kBlock == 0) {
+            sortOrder();
             const std::size_t at = std::size_t(k / kBlock) * H;
             for (int i = 1; i <= H; ++i) {
-                m_blockHits[at + i - 1] = m_work.hits[i];
+                m_blockHits[at + i - 1] = hits[i];
                 m_blockOrder[at + i - 1] = std::uint8_t(m_work.numAt[i]);
             }
         }
         for (int i = 0; i < c; ++i)
-            m_work.Hit(numbers[i]);
+            ++hits[numbers[i]];
     });
+    sortOrder();
+    for (int p = 1; p <= H; ++p)
+        m_work.posOf[m_work.numAt[p]] = p;
 }
 
 void tRankStats::replayHits(int block, std::int32_t* rows) const {
@@ -253,30 +265,22 @@ void tRankStats::RecalcSkips(const tHvh& h) {
     const int H = m_highest;
     const std::size_t blocks = std::size_t(m_count + kBlock - 1) / kBlock;
     m_blockOrder.resize(blocks * H);
-    // Sorting by skips keeps a simple shape: all counters grow by one, so the order of the numbers not
-    // drawn stays as it was (ties already in number order), and the drawn ones, all at 0, move to the
-    // front in number order. That is the stable ascending sort of the counters, one pass over the order
-    // before (number order before the first drawing). Only the order at each block's start is kept.
-    std::uint8_t order[kSkipRowSize + 1]{}, next[kSkipRowSize + 1]{}, drawn[kRowSize]{};
-    for (int m = 1; m <= H; ++m)
-        order[m] = std::uint8_t(m);
+    // The skip order is the order of the last hits, latest first, and equal ones (the same drawing, or none
+    // in the range) by the lower number: only the last hits are noted here, and the order is sorted where
+    // a block starts.
+    int last[kRowSize];
+    std::fill(std::begin(last), std::end(last), -1);
+    std::uint8_t order[kSkipRowSize];
     forEachDrawing(h, 0, m_count, [&](int k, const int* numbers, int c) {
-        if (k % kBlock == 0) std::copy(order + 1, order + H + 1, m_blockOrder.begin() + std::size_t(k / kBlock) * H);
-        for (int i = 0; i < c; ++i) {
-            drawn[numbers[i]] = 1;
-            next[i + 1] = std::uint8_t(numbers[i]);
-        }
-        // Without a branch per number: each is written at the next place, which only the undrawn keep
-        // (a drawn one last may be written one place past H).
-        int m = c + 1;
-        for (int i = 1; i <= H; ++i) {
-            const int n = order[i];
-            next[m] = std::uint8_t(n);
-            m += 1 - drawn[n];
+        if (k % kBlock == 0) {
+            for (int m = 1; m <= H; ++m)
+                order[m - 1] = std::uint8_t(m);
+            std::sort(order, order + H,
+                      [&](int a, int b) { return last[a] != last[b] ? last[a] > last[b] : a < b; });
+            std::copy(order, order + H, m_blockOrder.begin() + std::ptrdiff_t(k / kBlock) * H);
         }
         for (int i = 0; i < c; ++i)
-            drawn[numbers[i]] = 0;
-        std::copy(next + 1, next + H + 1, order + 1);
+            last[numbers[i]] = k;
     });
 }
 
@@ -286,6 +290,7 @@ void tRankStats::replaySkips(int block, std::int32_t* rows) const {
     std::uint8_t drawn[kRowSize]{};
     std::copy(m_blockOrder.begin() + std::size_t(block) * H, m_blockOrder.begin() + std::size_t(block + 1) * H,
               order + 1);
+    // Each drawing's numbers, all at skip 0, move to the front in number order; the others keep their order.
     const int k0 = block * kBlock;
     forEachDrawing(*m_history, k0, k0 + kBlock, [&](int k, const int* numbers, int c) {
         std::int32_t* row = rows + std::size_t(k - k0) * kRowSize;
