@@ -5,7 +5,8 @@
 // to its painted window, and a range step with both open, each timed beside one counting pass over the range
 // in the same iteration (counters floor_ms, path_ms and their ratio), and the memory a chart takes when it
 // opens at a million drawings: the heap it still holds and the peak of the process's resident memory while
-// it opened.
+// it opened. Also a range step with each chart alone open, and the one-number graph tab shown over a million
+// drawings with the heap the graph then holds.
 #include "fmChartJ.h"
 #include "fmChartK.h"
 #include "hvhu.h"
@@ -13,6 +14,8 @@
 
 #include "support/BenchFloor.h"
 #include "support/ChartFormBench.h"
+
+#include <QTabBar>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -72,6 +75,34 @@ void BM_RangeStepWithJAndKOpen(benchmark::State& state) {
     w.CloseAll();
 }
 
+// A range step with chart J or K alone open.
+void BM_RangeStepWithTheChartOpen(benchmark::State& state) {
+    chartbench::RangeStep(state, int(state.range(0)), chartbench::Made(0, int(state.range(1))));
+}
+
+// The one-number graph (J2 or K1) shown over a million drawings: the chart open on its first tab turns to
+// the graph tab, which is painted; beside the floor. The chart turns back to its first tab untimed.
+void BM_GraphTabAtAMillion(benchmark::State& state) {
+    chartbench::World& w = chartbench::World::Get();
+    w.UseHistory(chartbench::Made(0, 1000000));
+    const int n = int(state.range(0)), graphTab = n == 19 ? 2 : 1;
+    TChartForm* chart = w.Open(n);
+    const double heap = chartbench::HeapBytes();
+    chartbench::Alternate(
+        state, [&] { chartbench::CountingPass(w.History()); },
+        [&] {
+            chart->tabset1->setCurrentIndex(graphTab);
+            QCoreApplication::processEvents();
+            benchmark::DoNotOptimize(chart->grab().cacheKey());
+        },
+        [&] {
+            state.counters["graph_heap_mb"] = (chartbench::HeapBytes() - heap) / (1024.0 * 1024.0);
+            chart->tabset1->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+        });
+    w.CloseAll();
+}
+
 // The memory of chart J or K opened over a million drawings: the heap it holds once painted and the peak
 // resident growth while it opened.
 void BM_MemoryOfAnOpenChart(benchmark::State& state) {
@@ -109,6 +140,13 @@ const bool registered = [] {
                 ->UseManualTime()
                 ->Iterations(5)
                 ->Unit(benchmark::kMillisecond);
+        for (int chart : {19, 20})
+            benchmark::RegisterBenchmark("BM_RangeStepWithTheChartOpen", BM_RangeStepWithTheChartOpen)
+                ->ArgNames({"chart", "drawings"})
+                ->Args({chart, drawings})
+                ->UseManualTime()
+                ->Iterations(10)
+                ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_RangeStepWithJAndKOpen", BM_RangeStepWithJAndKOpen)
             ->ArgNames({"drawings"})
             ->Arg(drawings)
@@ -116,6 +154,13 @@ const bool registered = [] {
             ->Iterations(10)
             ->Unit(benchmark::kMillisecond);
     }
+    for (int chart : {19, 20})
+        benchmark::RegisterBenchmark("BM_GraphTabAtAMillion", BM_GraphTabAtAMillion)
+            ->ArgNames({"chart"})
+            ->Arg(chart)
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

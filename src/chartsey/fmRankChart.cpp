@@ -16,6 +16,9 @@
 
 namespace {
 
+// The most drawings the one-number graph shows at once.
+constexpr int kGraphPointsInView = 5000;
+
 // The larger of the text's width (or of "()" x 7 / 6 for a row) in the grid's fixed and cell fonts.
 int probeWidth(const ui::StringGrid* grid, const QString& probe, bool bold) {
     QFont fixed = grid->FixedFont(), cell = grid->CellFont();
@@ -155,9 +158,7 @@ void TRankChartForm::LayoutDrawingGrid(const QString& probe, const QString& rank
     QFont fixed = Grid->FixedFont();
     fixed.setBold(bold);
     Grid->SetColWidth(0, QFontMetrics(fixed).horizontalAdvance(rankProbe) + 6);
-    const int width = probeWidth(Grid, probe, bold);
-    for (int c = 1; c <= count; ++c)
-        Grid->SetColWidth(c, width);
+    Grid->SetColWidths(1, count, probeWidth(Grid, probe, bold));
     Grid->SetShowHints(true);
     Grid->EndUpdate();
     LoadColWidths();
@@ -195,6 +196,11 @@ void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& s
     m.SetUprightPointLabels(true);
     m.AddLine(ui::GraphLine{0, 0, QString::number(H), Qt::black, Qt::AlignLeft});
     m.SetPointLabelSource([first = fStats.First()](int p) { return QString::number(first + p); });
+    // A long range shows its newest drawings in a window of points, the older ones reached by scrolling:
+    // the graph draws every point it shows, far more than the plot has pixels.
+    const int count = fStats.Count();
+    m.SetPointsInView(count > kGraphPointsInView ? kGraphPointsInView : 0);
+    m.SetScrollPosition(std::max(0, count - kGraphPointsInView));
     for (int n = 1; n <= H; ++n)
         m.AddSeries({Fmt(seriesFormat, {n}), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0});
     fGraphValues = std::move(values);
