@@ -1,12 +1,12 @@
 // Charts J and K. The rankings alone over 100,000 drawings of 6/49 and of keno 20/80, beside their floor, one
 // plain pass reading every analysed number of the range (second argument 1: a new ranking object each time,
 // as when the chart opens, 0: the same one again, as when the range changes). Then what the user waits for
-// with 100,000 and a million 6/49 drawings (and 100,000 of keno) as the current history: chart J or K opened
-// through the chart set to its painted window, and a range step with both open, each timed beside one counting pass over the range
-// in the same iteration (counters floor_ms, path_ms and their ratio), and the memory a chart takes when it
-// opens at a million drawings: the heap it still holds and the peak of the process's resident memory while
-// it opened. Also a range step with each chart alone open, and the one-number graph tab shown over a million
-// drawings with the heap the graph then holds.
+// with 100,000 and a million 6/49 drawings (and 100,000 of keno) as the current history, each timed beside
+// one counting pass over the range in the same iteration (counters floor_ms, path_ms and their ratio):
+// chart J or K opened through the chart set to its painted window; a range step with each chart alone open
+// and with both open; the one-number graph tab shown over a million drawings, with the heap the graph then
+// holds; and the memory a chart takes when it opens over a million drawings: the heap it still holds and
+// the peak of the resident memory while it opened.
 #include "fmChartJ.h"
 #include "fmChartK.h"
 #include "hvhu.h"
@@ -53,7 +53,8 @@ void BM_ChartKSkipRanking(benchmark::State& state) {
 // Arguments: the chart (19 J, 20 K), the game (0 6/49, 1 keno 20/80) and the drawings. The chart opens on
 // its first tab.
 void BM_OpenChartToThePaintedWindow(benchmark::State& state) {
-    chartbench::OpenChart(state, int(state.range(0)), chartbench::Made(int(state.range(1)), int(state.range(2))));
+    const tHvh& made = chartbench::Made(int(state.range(1)), int(state.range(2)));
+    chartbench::OpenChart(state, int(state.range(0)), made);
 }
 
 // Both charts open; one range step as the user makes it (J's range button, down and up in turn), through

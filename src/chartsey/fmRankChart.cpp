@@ -209,7 +209,8 @@ void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& s
 void TRankChartForm::ShowGraphNumber(int n) {
     ui::GraphModel& m = peGraph1->Model();
     // The shown number's points replace those of the number shown before.
-    if (fGraphValues && n >= 1 && n <= m.SeriesCount() && m.Series(n - 1).values.isEmpty() && fStats.Count() > 0) {
+    if (fGraphValues && n >= 1 && n <= m.SeriesCount() && m.Series(n - 1).values.isEmpty() &&
+        fStats.Count() > 0) {
         for (int i = 0; i < m.SeriesCount(); ++i)
             if (i != n - 1) m.Series(i).values = QVector<double>();
         m.Series(n - 1).values = fGraphValues(n);

@@ -288,8 +288,8 @@ void tRankStats::replaySkips(int block, std::int32_t* rows) const {
     const int H = m_highest;
     std::int32_t order[kRowSize]{};
     std::uint8_t drawn[kRowSize]{};
-    std::copy(m_blockOrder.begin() + std::size_t(block) * H, m_blockOrder.begin() + std::size_t(block + 1) * H,
-              order + 1);
+    std::copy(m_blockOrder.begin() + std::size_t(block) * H,
+              m_blockOrder.begin() + std::size_t(block + 1) * H, order + 1);
     // Each drawing's numbers, all at skip 0, move to the front in number order; the others keep their order.
     const int k0 = block * kBlock;
     forEachDrawing(*m_history, k0, k0 + kBlock, [&](int k, const int* numbers, int c) {

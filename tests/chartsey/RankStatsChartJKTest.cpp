@@ -212,7 +212,8 @@ TEST_F(RankStatsChartJK, ReadsInAnyOrderOverManyBlocksMatchAPlainPass) {
         const int d = 11 + k;
         ASSERT_EQ(stats.NumberAtRank(d, p), hitOrders[std::size_t(k)][std::size_t(p - 1)]) << d << " " << p;
         ASSERT_EQ(stats.RankOfNumber(d, p), ranks[std::size_t(k)][std::size_t(p)]) << d << " " << p;
-        ASSERT_EQ(skips.NumberAtSkipRank(d, p), skipOrders[std::size_t(k)][std::size_t(p - 1)]) << d << " " << p;
+        ASSERT_EQ(skips.NumberAtSkipRank(d, p), skipOrders[std::size_t(k)][std::size_t(p - 1)])
+            << d << " " << p;
     }
     int largest = 0;
     const std::vector<std::int32_t> out = skips.GamesOut(h, largest);

@@ -195,7 +195,8 @@ TEST_F(ChartJKFormTest, LongRangeGraphsHoldOnlyTheShownNumbersPointsInAWindowOfT
     }
     // The last points: J's rank plotted upside down, K's drawings out.
     const int H = j->HighestNumber();
-    EXPECT_EQ(j->peGraph1->Model().Series(6).values.last(), double(H - j->Statistics().RankOfNumber(count, 7) + 1));
+    EXPECT_EQ(j->peGraph1->Model().Series(6).values.last(),
+              double(H - j->Statistics().RankOfNumber(count, 7) + 1));
     int out = 0;
     for (int d = count; d >= 1 && !history().DrawingHasNumber(7, d); --d)
         ++out;
