@@ -2,7 +2,8 @@
 // 80 (8 groups of 10); beside each the floor: one plain pass computing every drawing's group counts. Then the
 // chart as a user meets it (its tab E, one grid column per drawing): opened through the chart set to the
 // painted form, a range step with it open and the memory it takes, at 100 000 and 1 000 000 drawings of
-// 6/49 and 100 000 of keno, each beside one counting pass.
+// 6/49 and 100 000 of keno, and its tracker tab (a row per drawing) shown at a million, each beside one
+// counting pass.
 #include "fmChartE.h"
 #include "hvhu.h"
 #include "uChartE.h"
@@ -72,6 +73,11 @@ void BM_ChartERangeStep(benchmark::State& state) {
     chartbench::RangeStep(state, kChartE, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
 
+// Tab E4, the tracker with a row per drawing, shown from tab E.
+void BM_ChartETrackerTab(benchmark::State& state) {
+    chartbench::ShowTab(state, kChartE, chartbench::Made(0, int(state.range(0))), 4);
+}
+
 void BM_ChartEMemory(benchmark::State& state) {
     chartbench::ChartMemory(state, kChartE, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
@@ -93,6 +99,9 @@ const bool registered = [] {
             ->ArgNames({"game", "drawings"})->Args({game, drawings})
             ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_ChartETrackerTab", BM_ChartETrackerTab)
+        ->ArgNames({"drawings"})->Arg(1000000)
+        ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ChartEMemory", BM_ChartEMemory)
         ->ArgNames({"game", "drawings"})->Args({0, 1000000})
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // beside them, alternated in the same run, the floor: one plain pass over the analysed positions. Then chart
 // G as a user meets it (its tab 0, one grid column per drawing): opened through the chart set to the painted
 // form, a range step with it open and the memory it takes, at 100 000 and 1 000 000 drawings of 6/49 and
-// 100 000 of keno, each beside one counting pass.
+// 100 000 of keno, and its tabs with a row per drawing shown at a million, each beside one counting pass.
 #include "fmChartG.h"
 #include "hvhu.h"
 #include "uChartG.h"
@@ -63,6 +63,11 @@ void BM_ChartGRangeStep(benchmark::State& state) {
     chartbench::RangeStep(state, kChartG, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
 
+// Tabs 2 and 3 (tracker and last digits, a row per drawing) shown from tab 0.
+void BM_ChartGRowsTab(benchmark::State& state) {
+    chartbench::ShowTab(state, kChartG, chartbench::Made(0, 1000000), int(state.range(0)));
+}
+
 void BM_ChartGMemory(benchmark::State& state) {
     chartbench::ChartMemory(state, kChartG, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
@@ -78,6 +83,9 @@ const bool registered = [] {
             ->ArgNames({"game", "drawings"})->Args({game, drawings})
             ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_ChartGRowsTab", BM_ChartGRowsTab)
+        ->ArgNames({"tab"})->Arg(2)->Arg(3)
+        ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ChartGMemory", BM_ChartGMemory)
         ->ArgNames({"game", "drawings"})->Args({0, 1000000})
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // Charts as a user meets them: opened through the chart set of a settings object whose current history is a
-// made one, to the painted form; a range step with the chart open; the heap the open chart holds and the
-// peak memory of opening it. Each path alternates with its floor in every iteration and reports both
+// made one, to the painted form; a range step with the chart open; another tab shown; the heap the open
+// chart holds and the peak memory of opening it. Each path alternates with its floor in every iteration and reports both
 // medians and their ratio (floor_ms, path_ms, ratio).
 //
 // A benchmark file must refer to the chart's class (e.g. `new TChartE` in a function it keeps), or the
@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPixmap>
 #include <QPointingDevice>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -199,6 +200,26 @@ inline void RangeStep(benchmark::State& state, int n, const tHvh& made) {
             (down ? chart->acRangeDown : chart->acRangeUp)->trigger();
             down = !down;
             benchmark::DoNotOptimize(chart->grab().cacheKey());
+        });
+    state.counters["drawings"] = w.History().RangeCount();
+    w.Close(n);
+}
+
+// Chart n open over the history on its first tab: its tab `tab` shown (filled and painted), beside the floor;
+// the first tab again after each, untimed.
+inline void ShowTab(benchmark::State& state, int n, const tHvh& made, int tab) {
+    World& w = World::Get();
+    w.UseHistory(made);
+    TChartForm* chart = w.Open(n);
+    Alternate(
+        state, [&] { CountingPass(w.History()); },
+        [&] {
+            chart->tabset1->setCurrentIndex(tab);
+            benchmark::DoNotOptimize(chart->grab().cacheKey());
+        },
+        [&] {
+            chart->tabset1->setCurrentIndex(0);
+            QCoreApplication::processEvents();
         });
     state.counters["drawings"] = w.History().RangeCount();
     w.Close(n);

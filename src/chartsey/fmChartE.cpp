@@ -345,8 +345,7 @@ void TChartE::FillCountGrid() {
     const int digits = int(QString::number(fDrawsUsed * (h ? h->NumbersAnalysed() : 1)).size());
     const int w = std::max(widthOf(cell, fixed, QString(digits + 1, QLatin1Char('#'))),
                            widthOf(cell, fixed, QStringLiteral("##")));
-    for (int c = 1; c < Grid->ColCount(); ++c)
-        Grid->SetColWidth(c, w);
+    Grid->SetColWidths(1, Grid->ColCount() - 1, w);
     Grid->SetColWidth(0, widthOf(cell, fixed, QStringLiteral("NUMBER#")));
     Grid->SetGridLines(Grid->HorzLines(), false);
     Grid->SetRangeSelect(false);
@@ -441,8 +440,7 @@ void TChartE::FillTrackerGrid() {
     for (int k = 1; k <= std::max(2, set.GroupSize / 2); ++k)
         sample << two(k);
     const int w = widthOf(cell, fixed, QStringLiteral("#") + sample.join(QLatin1Char('-')));
-    for (int c = 2; c < Grid->ColCount(); ++c)
-        Grid->SetColWidth(c, w);
+    Grid->SetColWidths(2, Grid->ColCount() - 1, w);
     Grid->SetColWidth(0, widthOf(cell, fixed, QStringLiteral("######")));
     Grid->SetColWidth(1, widthOf(cell, fixed, QStringLiteral("##/##/#####")));
     Grid->SetDefaultRowHeight(std::max(QFontMetrics(fixed).height(), QFontMetrics(cell).height()) * 8 / 6);

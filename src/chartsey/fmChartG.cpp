@@ -350,7 +350,7 @@ void TChartG::FillGroupGrid() {
     QString sample = QString(FormatInteger(fDrawsUsed * fStats.Analysed()).length() + 1, QLatin1Char('#'));
     if (sample.length() < 2) sample = QStringLiteral("##");
     const int w = std::max(textWidth(cell, sample), textWidth(heading, sample)) + 4;
-    for (int c = 1; c < Grid->ColCount(); ++c) Grid->SetColWidth(c, w);
+    Grid->SetColWidths(1, Grid->ColCount() - 1, w);
     Grid->SetColWidth(0, textWidth(heading, QStringLiteral("DIGIT#")));
     Grid->SetDefaultRowHeight(std::max(textHeight(cell), textHeight(heading)) * 7 / 5);
     Grid->SetRowHeight(0, TurnedHeadingHeight(heading, h->DrawingCount()));

@@ -102,40 +102,48 @@ void tChartEStats::Recalc(const tHvh& h, const tChartEGroups& groups) {
 int tChartEStats::countRuns(int g) {
     const std::uint8_t* column = m_counts.data() + std::size_t(g) * m_stride;
     const int D = RangeCount(), N = m_maxCount;
-    int* lastDrawing = m_lastDrawing.data() + gc(g, 0);
-    int* drawings = m_drawingsWithCount.data() + gc(g, 0);
-    int* gap = m_longestGap.data() + gc(g, 0);
-    int* gapStart = m_longestGapStart.data() + gc(g, 0);
-    int* runs = m_runsByLength.data() + gc(g, 0) * (kMaxRun + 1);
-    // Everything kept per count changes only where a run of it ends: its length, its drawings, the stretch
-    // without the count that its first drawing ends (the later ones end stretches of length 0), and its
-    // last drawing. The run covers the range's drawings from..to - 1 (0 = the range's first).
-    auto endRun = [&](int c, int from, int to) {
-        const int l = to - from;
-        ++runs[std::size_t(c) * (kMaxRun + 1) + std::size_t(std::min(l, kMaxRun))];
-        drawings[c] += l;
-        const int d = m_first + from;
-        const int start = lastDrawing[c] > 0 ? lastDrawing[c] + 1 : m_first;
-        if (d - start > gap[c]) {
-            gap[c] = d - start;
-            gapStart[c] = start;
-        }
-        lastDrawing[c] = m_first + to - 1;
-    };
+    const std::size_t C = std::size_t(N) + 1;
     int highest = 0, hits = 0;
     for (int i = 0; i < D; ++i) {
         hits += column[i];
         highest = std::max(highest, int(column[i]));
     }
-    int runCount = std::min(int(column[0]), N), runFrom = 0;
-    for (int i = 1; i < D; ++i) {
+    // Drawings per count, in four tables in turn so that a count met twice in a row never waits for its own
+    // last increment.
+    int* drawings = m_drawingsWithCount.data() + gc(g, 0);
+    std::vector<int> lanes(4 * C, 0);
+    for (int i = 0; i < D; ++i)
+        ++lanes[std::size_t(i & 3) * C + std::size_t(std::min(int(column[i]), N))];
+    for (std::size_t c = 0; c < C; ++c)
+        drawings[c] = lanes[c] + lanes[C + c] + lanes[2 * C + c] + lanes[3 * C + c];
+
+    // Runs and the stretches without each count, in one pass without a branch on whether the count changed
+    // (that is as good as random): a run's length is counted in the drawing after it. The stretch without a
+    // count ends at each drawing with it (0 long inside a run); last[c] is the latest drawing with count c,
+    // -1 before the first (its stretch then starts at the range's first drawing).
+    int* gap = m_longestGap.data() + gc(g, 0);
+    int* gapStart = m_longestGapStart.data() + gc(g, 0);
+    int* runs = m_runsByLength.data() + gc(g, 0) * (kMaxRun + 1);
+    std::vector<int> lastOf(C, -1);
+    int* last = lastOf.data();
+    int runCount = std::min(int(column[0]), N), runLength = 0;
+    for (int i = 0; i < D; ++i) {
         const int c = std::min(int(column[i]), N);
-        if (c == runCount) continue;
-        endRun(runCount, runFrom, i);
+        const int without = i - last[c] - 1;
+        if (without > gap[c]) [[unlikely]] {
+            gap[c] = without;
+            gapStart[c] = m_first + last[c] + 1;
+        }
+        last[c] = i;
+        const int same = c == runCount;
+        runs[runCount * (kMaxRun + 1) + std::min(runLength, kMaxRun)] += 1 - same;
+        runLength = (runLength & -same) + 1;
         runCount = c;
-        runFrom = i;
     }
-    endRun(runCount, runFrom, D);
+    ++runs[runCount * (kMaxRun + 1) + std::min(runLength, kMaxRun)];
+    int* lastDrawing = m_lastDrawing.data() + gc(g, 0);
+    for (std::size_t c = 0; c < C; ++c)
+        lastDrawing[c] = last[c] >= 0 ? m_first + last[c] : 0;
     int& longest = m_longestRun[std::size_t(g)];
     for (int c = 0; c <= N; ++c)
         for (int l = kMaxRun; l > longest; --l)
@@ -156,40 +164,66 @@ void tChartEStats::countWindows(int w, int g, int highest, std::vector<int>& tot
     m_fullWindows[std::size_t(w)] = D - W + 1;
 
     // Each full window's total; the drawing after the range (column[D]) counts 0. No branch on whether a
-    // total repeated: that is as good as random.
-    int* follow = m_followCount.data() + k * std::size_t(N + 1);
+    // total repeated: that is as good as random. Neighbouring windows count into four tables in turn (lane
+    // i mod 4), added up at the end, so an entry counted twice in a row never waits for its own last
+    // increment.
+    constexpr int kLanes = 4;
+    const std::size_t C = std::size_t(N) + 1;
+    std::vector<int> follows(kLanes * C, 0);
+    int* const followLane[kLanes] = {follows.data(), follows.data() + C, follows.data() + 2 * C,
+                                     follows.data() + 3 * C};
     auto pass = [&](auto&& count) {
         int sum = 0, previous = 0;
         for (int i = 0; i < W - 1; ++i)
             sum += column[i];
-        for (int i = W - 1; i < D; ++i) {
+        auto step = [&](int i, int lane) {
             sum += column[i];
-            count(sum);
-            follow[std::min(int(column[i + 1]), N)] += sum == previous;
+            count(sum, lane);
+            followLane[lane][std::min(int(column[i + 1]), N)] += sum == previous;
             previous = sum;
             sum -= column[i - W + 1];
+        };
+        int i = W - 1;
+        for (; i < D && (i & (kLanes - 1)) != 0; ++i)
+            step(i, i & (kLanes - 1));
+        for (; i + kLanes <= D; i += kLanes) {
+            step(i, 0);
+            step(i + 1, 1);
+            step(i + 2, 2);
+            step(i + 3, 3);
         }
+        for (; i < D; ++i)
+            step(i, i & (kLanes - 1));
     };
     // Totals run 0..W x highest: counted in a plain table and loaded into the counter once, unless the
     // table would be too big.
     int low = INT_MAX, high = 0;
     const long long bound = (long long)W * highest;
     if (bound < kDenseTotals) {
-        totals.assign(std::size_t(bound) + 1, 0);
-        pass([&](int sum) { ++totals[std::size_t(sum)]; });
-        for (int s = 0; s <= int(bound); ++s)
-            if (totals[std::size_t(s)] > 0) {
-                low = std::min(low, s);
-                high = s;
-                m_sumCounter.Add(w, g, s, totals[std::size_t(s)]);
+        const std::size_t span = std::size_t(bound) + 1;
+        totals.assign(kLanes * span, 0);
+        int* const totalLane[kLanes] = {totals.data(), totals.data() + span, totals.data() + 2 * span,
+                                        totals.data() + 3 * span};
+        pass([&](int sum, int lane) { ++totalLane[lane][sum]; });
+        for (std::size_t s = 0; s < span; ++s) {
+            const int times = totals[s] + totals[span + s] + totals[2 * span + s] + totals[3 * span + s];
+            if (times > 0) {
+                low = std::min(low, int(s));
+                high = int(s);
+                m_sumCounter.Add(w, g, int(s), times);
             }
+        }
     } else {
-        pass([&](int sum) {
+        pass([&](int sum, int) {
             low = std::min(low, sum);
             high = std::max(high, sum);
             m_sumCounter.Inc(w, g, sum);
         });
     }
+    int* follow = m_followCount.data() + k * C;
+    for (std::size_t lane = 0; lane < kLanes; ++lane)
+        for (std::size_t c = 0; c < C; ++c)
+            follow[c] += follows[lane * C + c];
     int repeats = 0;
     for (int c = 1; c <= N; ++c)
         repeats += follow[c];

@@ -241,6 +241,7 @@ void resizeSectionQuietly(QHeaderView* header, int logical, int size) {
     header->resizeSection(logical, size);
     header->setUpdatesEnabled(updates);
 }
+
 // Beyond this many data rows, auto-sizing measures the visible rows only.
 constexpr int kAutoSizeAllRows = 10000;
 
@@ -413,6 +414,26 @@ void StringGrid::applyWidths() {
         m_hHeader->setUpdatesEnabled(updates);
     }
     m_applyingWidths = false;
+}
+
+// The headers hold their scroll offset in pixels, and the cells are placed by them: when sizes change under
+// a scroll bar that stays where it is (the newest columns of a time line shown, then the widths set), the
+// offset would point past the columns the bar stands on. They go back to the bars' position, as a scroll puts
+// them.
+void StringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    const auto sync = [](QHeaderView* header, const QScrollBar* bar, ScrollMode mode) {
+        const int before = header->offset();
+        if (mode != ScrollPerItem)
+            header->setOffset(bar->value());
+        else if (bar->maximum() > 0 && bar->value() == bar->maximum())
+            header->setOffsetToLastSection();
+        else
+            header->setOffsetToSectionPosition(bar->value());
+        return header->offset() != before;
+    };
+    const bool moved = sync(m_hHeader, horizontalScrollBar(), horizontalScrollMode());
+    if (sync(m_vHeader, verticalScrollBar(), verticalScrollMode()) || moved) viewport()->update();
 }
 
 void StringGrid::Invalidate() {

@@ -14,7 +14,9 @@
 #include "hvhu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +75,31 @@ TEST_F(ChartEForm, TabECountsBackInTimeByTheDrawsUsed) {
     EXPECT_EQ(g.PlainText(10, 1), three == 0 ? QStringLiteral("-") : QString::number(three));
     chart->PopNrsUsedClick(0);
     EXPECT_EQ(chart->DrawsUsed(), 1);
+}
+
+// Tab E opens on the newest drawings of the demo 6/49 history: the column of the range's last drawing is
+// wholly in view, at the window's size when opened, after the window grows, and after a recomputation.
+TEST_F(ChartEForm, TabEOpensWithTheNewestDrawingInView) {
+    tHvh& h = history();
+    ASSERT_TRUE(LoadDemo649(h));
+    h.SetBonusMode(bmNoBonus);
+    TChartE* chart = openE();
+    ASSERT_NE(chart, nullptr);
+    ui::StringGrid& g = *chart->Grid;
+    const auto newestInView = [&] {
+        QCoreApplication::processEvents();
+        const int last = g.ColCount() - 1, section = last - g.FixedCols();
+        EXPECT_EQ(chart->DrawingOfColumn(last), h.RangeLast());
+        const int x = g.horizontalHeader()->sectionViewportPosition(section);
+        return x >= 0 && x + g.ColWidth(last) <= g.viewport()->width();
+    };
+    ASSERT_GT(g.TotalWidth(), 2000);
+    EXPECT_TRUE(newestInView());
+    chart->resize(1400, 850);
+    EXPECT_TRUE(newestInView());
+    g.SetLeftCol(1);
+    chart->PopNrsUsedClick(2);
+    EXPECT_TRUE(newestInView());
 }
 
 TEST_F(ChartEForm, TheGroupSizeControlsNameTheSizeAndExplainThemselves) {

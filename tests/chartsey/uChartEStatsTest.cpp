@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 #include <climits>
+#include <map>
+#include <numeric>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,85 @@ TEST_F(ChartEStats, WindowsTooLongForThePlainTableOfTotalsStillCountEveryTotal) 
     EXPECT_EQ(stats.SumCounter().CountOf(2, 0, 60), D - 2);
     EXPECT_EQ(stats.SumCounter().CountOf(3, 0, 20), D);
     EXPECT_EQ(stats.SumCounter().Count(), 3);
+}
+
+// Every statistic against a plain count over a few hundred varied drawings, for ranges starting at each
+// offset (the window totals are counted several drawings at a time) and windows of 1 to 6 drawings: the
+// totals and what follows a repeated one, the runs, the longest stretches without a count and the last
+// drawings.
+TEST_F(ChartEStats, EveryStatisticMatchesAPlainCount) {
+    ASSERT_TRUE(tmp.isValid());
+    fixture::build(h, tmp.filePath(QStringLiteral("e.hvh")), fixture::Game{},
+                   fixture::series(fixture::Game{}, 213, QDate(2024, 1, 1), 1));
+    groups.Main.HighestNumber = 49;
+    groups.Main.GroupSize = 5;
+    BuildEqualGroups(groups.Main);
+    for (int first : {1, 2, 3, 4, 200}) {
+        SCOPED_TRACE(first);
+        h.SetRangeEnd(213);
+        h.SetRangeStart(first);
+        stats.SetWindows({0, 1, 6, 3});
+        stats.Recalc(h, groups);
+        const int D = 213 - first + 1, N = 6, G = stats.Groups();
+        ASSERT_EQ(G, 10);
+        for (int g = 0; g < G; ++g) {
+            std::vector<int> col(std::size_t(D) + 1, 0); // and 0 after the range
+            for (int i = 0; i < D; ++i)
+                col[std::size_t(i)] = groups.GroupCountsOfDrawing(h, first + i)[std::size_t(g)];
+            // Runs of each count, and the stretch without the count before each of its runs.
+            std::vector<std::vector<int>> runs(N + 1, std::vector<int>(tChartEStats::kMaxRun + 1, 0));
+            std::vector<int> gap(N + 1, 0), gapStart(N + 1, 0), last(N + 1, 0), drawings(N + 1, 0);
+            for (int i = 0; i < D;) {
+                const int c = col[std::size_t(i)];
+                int j = i;
+                while (j < D && col[std::size_t(j)] == c)
+                    ++j;
+                ++runs[c][std::min(j - i, tChartEStats::kMaxRun)];
+                drawings[c] += j - i;
+                const int start = last[c] > 0 ? last[c] + 1 : first;
+                if (first + i - start > gap[c]) {
+                    gap[c] = first + i - start;
+                    gapStart[c] = start;
+                }
+                last[c] = first + j - 1;
+                i = j;
+            }
+            for (int c = 0; c <= N; ++c) {
+                SCOPED_TRACE(QStringLiteral("group %1 count %2").arg(g).arg(c).toStdString());
+                for (int l = 1; l <= tChartEStats::kMaxRun; ++l)
+                    EXPECT_EQ(stats.RunsByLength(g, c, l), runs[c][l]);
+                EXPECT_EQ(stats.DrawingsWithCount(g, c), drawings[c]);
+                EXPECT_EQ(stats.LongestGap(g, c), gap[c]);
+                EXPECT_EQ(stats.LongestGapStart(g, c), gapStart[c]);
+                EXPECT_EQ(stats.LastDrawing(g, c), last[c]);
+            }
+            for (int w = 1; w <= 3; ++w) {
+                const int W = stats.Window(w);
+                std::map<int, int> totals;
+                std::vector<int> follow(N + 1, 0);
+                for (int i = W - 1, previous = 0; i < D; ++i) {
+                    int sum = 0;
+                    for (int k = i - W + 1; k <= i; ++k)
+                        sum += col[std::size_t(k)];
+                    ++totals[sum];
+                    if (sum == previous) ++follow[col[std::size_t(i) + 1]];
+                    previous = sum;
+                }
+                SCOPED_TRACE(QStringLiteral("group %1 window %2").arg(g).arg(W).toStdString());
+                if (totals.empty()) {
+                    EXPECT_EQ(stats.FullWindows(w), 0);
+                    continue;
+                }
+                EXPECT_EQ(stats.MinSum(w, g), totals.begin()->first);
+                EXPECT_EQ(stats.MaxSum(w, g), totals.rbegin()->first);
+                for (int t = 0; t <= totals.rbegin()->first; ++t)
+                    EXPECT_EQ(stats.SumCounter().CountOf(w, g, t), totals.count(t) ? totals[t] : 0) << t;
+                for (int c = 0; c <= N; ++c)
+                    EXPECT_EQ(stats.FollowCount(w, g, c), follow[c]) << c;
+                EXPECT_EQ(stats.RepeatNonzero(w, g), std::accumulate(follow.begin() + 1, follow.end(), 0));
+            }
+        }
+    }
 }
 
 TEST(ChartEOptions, StoredValuesReadBackWithinTheirRanges) {
