@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
+#include <QPointingDevice>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -158,6 +159,9 @@ private:
         static char name[] = "bench_chart";
         static char* argv[] = {name, nullptr};
         m_app = std::make_unique<QApplication>(argc, argv);
+        // Qt's registry of input devices is made when first asked for (a graph asks for it), and one made
+        // after this object would be gone before the application's devices are deleted at exit.
+        benchmark::DoNotOptimize(QPointingDevice::primaryPointingDevice());
         const QString root = m_tmp.path() + QLatin1Char('/');
         QDir().mkpath(root + QStringLiteral("bin"));
         m_place = {root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),

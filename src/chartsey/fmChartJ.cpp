@@ -130,7 +130,8 @@ QString TChartJ::trackerCellText(int col, int row) const {
     if (col == 0) {
         QString text = Fmt(QStringLiteral(" %.2d"), {row});
         const int last = fStats.Last();
-        if (h && last < h->DrawingCount() && h->DrawingHasNumber(row, last + 1)) text[0] = u'+';
+        if (h && fStats.Count() > 0 && last < h->DrawingCount() && h->DrawingHasNumber(row, last + 1))
+            text[0] = u'+';
         if (h && fStats.Count() > 0 && h->DrawingHasNumber(row, last))
             text = QStringLiteral("<font color=\"clblue\"><b>") + text + QStringLiteral("</b></font>");
         return centred(text);
@@ -233,8 +234,12 @@ void TChartJ::FillRankGraph() {
         const double rank = H - y + 1;
         return rank > 0 ? QString::asprintf("%.0f", rank) : QStringLiteral(" ");
     };
-    FillNumberGraph(axis, QStringLiteral("Rank History for Lotto Number %.2d"), [this, H](int n, int k) {
-        return double(H - fStats.RankOfNumber(fStats.First() + k, n) + 1);
+    FillNumberGraph(axis, QStringLiteral("Rank History for Lotto Number %.2d"), [this, H](int n) {
+        const std::vector<std::uint8_t> ranks = fStats.RanksOf(n);
+        QVector<double> values(qsizetype(ranks.size()));
+        for (std::size_t k = 0; k < ranks.size(); ++k)
+            values[qsizetype(k)] = double(H - ranks[k] + 1);
+        return values;
     });
     peGraph1->Model().SetSeriesHotSpots(true);
     ShowGraphNumber(std::clamp(fSelected, 1, std::max(1, H)));

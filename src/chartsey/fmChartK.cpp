@@ -146,15 +146,14 @@ bool TChartK::GridKeyDown(QKeyEvent* e) {
 
 void TChartK::FillSkipGraph() {
     fDataReady = true;
-    const int H = fStats.Highest(), count = fStats.Count();
-    int largest = 0;
-    const std::vector<std::int32_t> out = History() ? fStats.GamesOut(*History(), largest)
-                                                    : std::vector<std::int32_t>{};
+    const int H = fStats.Highest();
+    const int largest = fStats.LargestGamesOutAtHit();
     ui::GraphAxis axis{QStringLiteral("Games Out"), false, 0, 0, 1};
     // One value line every 2 drawings out, a tick between, while the counts stay small.
     if (largest < 100) axis.step = 2, axis.minorStep = 1;
-    FillNumberGraph(axis, QStringLiteral("Games-Out History for Lotto Number %.2d"), [&](int n, int k) {
-        return double(out[std::size_t(n - 1) * std::size_t(count) + std::size_t(k)]);
+    FillNumberGraph(axis, QStringLiteral("Games-Out History for Lotto Number %.2d"), [this](int n) {
+        const std::vector<std::int32_t> out = fStats.GamesOutOf(n);
+        return QVector<double>(out.begin(), out.end());
     });
     const int n = std::clamp(fSelected, 1, std::max(1, H));
     SelectNumber(n);

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The most drawings the one-number graph shows at once.
+constexpr int kGraphPointsInView = 5000;
+
 // The larger of the text's width (or of "()" x 7 / 6 for a row) in the grid's fixed and cell fonts.
 int probeWidth(const ui::StringGrid* grid, const QString& probe, bool bold) {
     QFont fixed = grid->FixedFont(), cell = grid->CellFont();
@@ -155,9 +158,7 @@ void TRankChartForm::LayoutDrawingGrid(const QString& probe, const QString& rank
     QFont fixed = Grid->FixedFont();
     fixed.setBold(bold);
     Grid->SetColWidth(0, QFontMetrics(fixed).horizontalAdvance(rankProbe) + 6);
-    const int width = probeWidth(Grid, probe, bold);
-    for (int c = 1; c <= count; ++c)
-        Grid->SetColWidth(c, width);
+    Grid->SetColWidths(1, count, probeWidth(Grid, probe, bold));
     Grid->SetShowHints(true);
     Grid->EndUpdate();
     LoadColWidths();
@@ -180,8 +181,8 @@ bool TRankChartForm::StepColumns(bool right, bool page) {
 // ---- The one-number graph -----------------------------------------------------------------------------
 
 void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& seriesFormat,
-                                     const std::function<double(int n, int k)>& value) {
-    const int H = fStats.Highest(), count = fStats.Count();
+                                     std::function<QVector<double>(int n)> values) {
+    const int H = fStats.Highest();
     ui::GraphModel& m = peGraph1->Model();
     m.Clear();
     m.SetTitle(QString());
@@ -194,22 +195,29 @@ void TRankChartForm::FillNumberGraph(const ui::GraphAxis& axis, const QString& s
     m.SetHorzZoom(true);
     m.SetUprightPointLabels(true);
     m.AddLine(ui::GraphLine{0, 0, QString::number(H), Qt::black, Qt::AlignLeft});
-    QStringList labels;
-    for (int k = 0; k < count; ++k)
-        labels << QString::number(fStats.First() + k);
-    m.SetPointLabels(labels);
-    for (int n = 1; n <= H; ++n) {
-        ui::GraphSeries s{Fmt(seriesFormat, {n}), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0};
-        s.values.reserve(count);
-        for (int k = 0; k < count; ++k)
-            s.values << value(n, k);
-        m.AddSeries(s);
-    }
+    m.SetPointLabelSource([first = fStats.First()](int p) { return QString::number(first + p); });
+    // A long range shows its newest drawings in a window of points, the older ones reached by scrolling:
+    // the graph draws every point it shows, far more than the plot has pixels.
+    const int count = fStats.Count();
+    m.SetPointsInView(count > kGraphPointsInView ? kGraphPointsInView : 0);
+    m.SetScrollPosition(std::max(0, count - kGraphPointsInView));
+    for (int n = 1; n <= H; ++n)
+        m.AddSeries({Fmt(seriesFormat, {n}), {}, ui::ColorFromTColor(0xFF0000), std::nullopt, 0});
+    fGraphValues = std::move(values);
 }
 
 void TRankChartForm::ShowGraphNumber(int n) {
-    peGraph1->Model().SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
-                                            {History() ? History()->GameName() : QString(), n}));
+    ui::GraphModel& m = peGraph1->Model();
+    // The shown number's points replace those of the number shown before.
+    if (fGraphValues && n >= 1 && n <= m.SeriesCount() && m.Series(n - 1).values.isEmpty() &&
+        fStats.Count() > 0) {
+        for (int i = 0; i < m.SeriesCount(); ++i)
+            if (i != n - 1) m.Series(i).values = QVector<double>();
+        m.Series(n - 1).values = fGraphValues(n);
+        m.Changed();
+    }
+    m.SetPointAxisTitle(Fmt(QStringLiteral("%s Drawing Numbers for Lotto Number %.2d"),
+                            {History() ? History()->GameName() : QString(), n}));
     peGraph1->SetShownSubset(n - 1);
     peGraph1->Redraw();
 }

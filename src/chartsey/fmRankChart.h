@@ -57,10 +57,11 @@ protected:
     // False when it did not move.
     bool StepColumns(bool right, bool page);
     // The one-number graph: no title, the scrolling hint with the notice, the value axis, one blue series
-    // per number 1..H named by seriesFormat with value(n, k) at the range's drawing First() + k, the
-    // drawing numbers upright below, and a blue line at 0 numbered H at its left.
+    // per number 1..H named by seriesFormat, the drawing numbers upright below, and a blue line at 0
+    // numbered H at its left. Only the shown series holds its points, values(n) (one per drawing of the
+    // range), made when it is shown: a long range would otherwise keep every number's points.
     void FillNumberGraph(const ui::GraphAxis& axis, const QString& seriesFormat,
-                         const std::function<double(int n, int k)>& value);
+                         std::function<QVector<double>(int n)> values);
     // Shows number n's series and names it in the point-axis title.
     void ShowGraphNumber(int n);
     // The grid printed with drawings as columns: the caption with " " + game name inserted at insertAt.
@@ -73,4 +74,5 @@ protected:
 
 private:
     const int fGraphTab;
+    std::function<QVector<double>(int n)> fGraphValues;
 };

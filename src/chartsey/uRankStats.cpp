@@ -4,64 +4,61 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
-#include <new>
-#include <sys/mman.h>
-
-void* tRankStats::allocateRows(std::size_t bytes) {
-    constexpr std::size_t huge = std::size_t(2) << 20;
-    if (bytes < 2 * huge) {
-        if (void* p = std::malloc(std::max<std::size_t>(1, bytes))) return p;
-        throw std::bad_alloc();
-    }
-    const std::size_t rounded = (bytes + huge - 1) / huge * huge;
-    void* p = std::aligned_alloc(huge, rounded);
-    if (!p) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-    return p;
-}
-
-void tRankStats::freeRows(void* p) noexcept {
-    std::free(p);
-}
 
 void tRankStats::Clear() {
+    m_history = nullptr;
+    m_kind = tKind::None;
     m_highest = 0;
     m_first = 0;
     m_last = -1;
     m_count = 0;
-    m_hitRay.clear();
-    m_rankRay.clear();
-    m_skipRay.clear();
+    m_p1 = 1;
+    m_p2 = 0;
+    m_work.Reset();
+    m_blockHits.clear();
+    m_blockHits.shrink_to_fit();
+    m_blockOrder.clear();
+    m_blockOrder.shrink_to_fit();
+    for (tKeptBlock& b : m_kept)
+        b.block = -1;
 }
 
-bool tRankStats::begin(const tHvh& h) {
+bool tRankStats::begin(const tHvh& h, tKind kind) {
     Clear();
-    if (!h.IsLoaded() || h.DrawingCount() <= 0) return false;
-    m_highest = std::clamp(h.RangeHighestNumber(), 0, kMaxRanked);
+    if (!h.IsLoaded()) return false;
+    m_history = &h;
+    m_kind = kind;
+    // The game's numbers are ranked also over a range without drawings, so its grid keeps its rank rows.
+    int highest = h.RangeHighestNumber();
+    if (highest <= 0) highest = h.CurrentHighestNumber();
+    m_highest = std::clamp(highest, 0, kMaxRanked);
+    if (h.DrawingCount() <= 0) return false;
     m_first = std::max(1, h.RangeFirst());
     m_last = std::min(h.RangeLast(), h.DrawingCount());
     m_count = std::max(0, m_last - m_first + 1);
-    return m_count > 0;
+    std::tie(m_p1, m_p2) = h.AnalysedPositions();
+    if (m_count <= 0) {
+        m_first = 0, m_last = -1, m_count = 0;
+        return false;
+    }
+    return true;
 }
 
-// Calls drawn(k, numbers, count) for every drawing first + k of the range with its distinct numbers
-// 1..H, ascending.
 template <typename F>
-void tRankStats::forEachDrawing(const tHvh& h, F&& drawn) const {
-    const auto [p1, p2] = h.AnalysedPositions();
+void tRankStats::forEachDrawing(const tHvh& h, int k0, int k1, F&& drawn) const {
+    k0 = std::max(0, k0);
+    k1 = std::min(k1, m_count);
     const int rs = h.RecordSize();
-    if (m_count <= 0 || p2 < p1) {
-        for (int k = 0; k < m_count; ++k)
+    // A history changed since the ranking (shorter, other positions) is not read past its records.
+    if (m_count <= 0 || m_p2 < m_p1 || m_p2 > rs - 3 || h.DrawingCount() < m_last) {
+        for (int k = k0; k < k1; ++k)
             drawn(k, static_cast<const int*>(nullptr), 0);
         return;
     }
-    const std::uint8_t* rec = h.DrawingRecord(m_first) + hvhrec::Numbers + p1 - 1;
-    const int width = p2 - p1 + 1, H = m_highest;
+    const std::uint8_t* rec = h.DrawingRecord(m_first + k0) + hvhrec::Numbers + m_p1 - 1;
+    const int width = m_p2 - m_p1 + 1, H = m_highest;
     int numbers[kRowSize];
-    for (int k = 0; k < m_count; ++k, rec += rs) {
+    for (int k = k0; k < k1; ++k, rec += rs) {
         // The numbers as bits 1..H of two words: repeats fall together and they come out ascending.
         std::uint64_t bits[2] = {0, 0};
         for (int p = 0; p < width; ++p) {
@@ -77,86 +74,156 @@ void tRankStats::forEachDrawing(const tHvh& h, F&& drawn) const {
     }
 }
 
+// ---- Replayed blocks ------------------------------------------------------------------------------------
+
+const std::int32_t* tRankStats::blockRows(int d) const {
+    if (!InRange(d) || !m_history || m_kind == tKind::None) return nullptr;
+    // Drawings removed since the ranking leave nothing to show until the next one.
+    if (m_history->DrawingCount() < m_last) return nullptr;
+    const int k = d - m_first, block = k / kBlock, stride = rowStride();
+    tKeptBlock* slot = &m_kept[0];
+    for (tKeptBlock& b : m_kept) {
+        if (b.block == block) {
+            b.used = ++m_clock;
+            return b.rows.data() + std::size_t(k % kBlock) * stride;
+        }
+        if (b.block < 0 || (slot->block >= 0 && b.used < slot->used)) slot = &b;
+    }
+    slot->rows.resize(std::size_t(kBlock) * stride);
+    if (m_kind == tKind::Hits)
+        replayHits(block, slot->rows.data());
+    else
+        replaySkips(block, slot->rows.data());
+    slot->block = block;
+    slot->used = ++m_clock;
+    return slot->rows.data() + std::size_t(k % kBlock) * stride;
+}
+
+const std::int32_t* tRankStats::hitRow(int d) const {
+    return m_kind == tKind::Hits ? blockRows(d) : nullptr;
+}
+
+const std::int32_t* tRankStats::rankRow(int d) const {
+    const std::int32_t* rows = hitRow(d);
+    return rows ? rows + kRowSize : nullptr;
+}
+
 // ---- Hit ranking ----------------------------------------------------------------------------------------
 
-int tRankStats::DenseRank(int p) const {
+void tRankStats::tHitOrder::Reset() {
+    for (int p = 0; p < kRowSize; ++p) {
+        hits[p] = 0;
+        numAt[p] = p;
+        posOf[p] = p;
+    }
+}
+
+int tRankStats::tHitOrder::DenseRank(int p) const {
     int rank = p;
     for (int i = 1; i <= p && i < kRowSize; ++i) {
-        const int prev = i == 1 ? 0 : m_hits[m_numAt[i - 1]];
-        if (m_hits[m_numAt[i]] == prev) --rank;
+        const int prev = i == 1 ? 0 : hits[numAt[i - 1]];
+        if (hits[numAt[i]] == prev) --rank;
     }
     return rank;
 }
 
-void tRankStats::RecalcHits(const tHvh& h) {
-    if (!begin(h)) return;
-    const int H = m_highest;
-    for (int p = 0; p < kRowSize; ++p) {
-        m_hits[p] = 0;
-        m_numAt[p] = p;
-        m_posOf[p] = p;
+void tRankStats::tHitOrder::Hit(int n) {
+    const int count = ++hits[n];
+    int p = posOf[n];
+    while (RanksAbove(count, p - 1)) {
+        const int other = numAt[p - 1];
+        numAt[p - 1] = n;
+        numAt[p] = other;
+        posOf[other] = p;
+        --p;
     }
-    m_hitRay.resize(std::size_t(m_count) * kRowSize);
-    m_rankRay.resize(std::size_t(m_count) * kRowSize);
-    forEachDrawing(h, [&](int k, const int* numbers, int c) {
-        for (int i = 0; i < c; ++i) {
-            const int n = numbers[i];
-            const int count = ++m_hits[n];
-            int p = m_posOf[n];
-            while (RanksAbove(count, p - 1)) {
-                const int other = m_numAt[p - 1];
-                m_numAt[p - 1] = n;
-                m_numAt[p] = other;
-                m_posOf[other] = p;
-                --p;
+    posOf[n] = p;
+}
+
+void tRankStats::RecalcHits(const tHvh& h) {
+    if (!begin(h, tKind::Hits)) return;
+    const int H = m_highest;
+    const std::size_t blocks = std::size_t(m_count + kBlock - 1) / kBlock;
+    m_blockHits.resize(blocks * H);
+    m_blockOrder.resize(blocks * H);
+    // A hit moves its number up past every number it now ranks above, so the order always stands sorted by
+    // hits, more first, and equal hits by the lower number: only the hits are counted here, and the order
+    // is sorted where a block starts and after the last drawing.
+    std::int32_t* hits = m_work.hits;
+    auto sortOrder = [&] {
+        std::sort(m_work.numAt + 1, m_work.numAt + H + 1,
+                  [&](int a, int b) { return hits[a] != hits[b] ? hits[a] > hits[b] : a < b; });
+    };
+    forEachDrawing(h, 0, m_count, [&](int k, const int* numbers, int c) {
+        if (k % kBlock == 0) {
+            sortOrder();
+            const std::size_t at = std::size_t(k / kBlock) * H;
+            for (int i = 1; i <= H; ++i) {
+                m_blockHits[at + i - 1] = hits[i];
+                m_blockOrder[at + i - 1] = std::uint8_t(m_work.numAt[i]);
             }
-            m_posOf[n] = p;
         }
-        // Both rows in one pass down the order; the dense rank steps up wherever the hits change.
-        std::int32_t* hitRow = m_hitRay.data() + std::size_t(k) * kRowSize;
-        std::int32_t* rankRow = m_rankRay.data() + std::size_t(k) * kRowSize;
-        hitRow[0] = rankRow[0] = 0;
+        for (int i = 0; i < c; ++i)
+            ++hits[numbers[i]];
+    });
+    sortOrder();
+    for (int p = 1; p <= H; ++p)
+        m_work.posOf[m_work.numAt[p]] = p;
+}
+
+void tRankStats::replayHits(int block, std::int32_t* rows) const {
+    const int H = m_highest;
+    tHitOrder w;
+    w.Reset();
+    const std::size_t at = std::size_t(block) * H;
+    for (int i = 1; i <= H; ++i) {
+        w.hits[i] = m_blockHits[at + i - 1];
+        w.numAt[i] = m_blockOrder[at + i - 1];
+    }
+    for (int p = 1; p <= H; ++p)
+        w.posOf[w.numAt[p]] = p;
+    const int k0 = block * kBlock;
+    forEachDrawing(*m_history, k0, k0 + kBlock, [&](int k, const int* numbers, int c) {
+        for (int i = 0; i < c; ++i)
+            w.Hit(numbers[i]);
+        // Entry p of the hit row: 100 x hits + the number at p; entry n of the rank row: 100 x hits + the
+        // dense rank of n, which steps up wherever the hits change down the order.
+        std::int32_t* hitRow = rows + std::size_t(k - k0) * 2 * kRowSize;
+        std::int32_t* rankRow = hitRow + kRowSize;
+        std::fill(hitRow, hitRow + 2 * kRowSize, 0);
         int prev = 0, rank = 0;
         for (int p = 1; p <= H; ++p) {
-            const int n = m_numAt[p], hits = m_hits[n];
+            const int n = w.numAt[p], hits = w.hits[n];
             rank += hits != prev;
             prev = hits;
             hitRow[p] = 100 * hits + n;
             rankRow[n] = 100 * hits + rank;
         }
-        std::fill(hitRow + H + 1, hitRow + kRowSize, 0);
-        std::fill(rankRow + H + 1, rankRow + kRowSize, 0);
     });
 }
 
-const std::int32_t* tRankStats::HitRow(int d) const {
-    if (!InRange(d) || m_hitRay.empty()) return nullptr;
-    return m_hitRay.data() + std::size_t(d - m_first) * kRowSize;
-}
-
-const std::int32_t* tRankStats::RankRow(int d) const {
-    if (!InRange(d) || m_rankRay.empty()) return nullptr;
-    return m_rankRay.data() + std::size_t(d - m_first) * kRowSize;
-}
-
 int tRankStats::NumberAtRank(int d, int p) const {
-    const std::int32_t* row = HitRow(d);
-    return row && p >= 1 && p <= m_highest ? row[p] % 100 : 0;
+    if (p < 1 || p > m_highest) return 0;
+    const std::int32_t* row = hitRow(d);
+    return row ? row[p] % 100 : 0;
 }
 
 int tRankStats::HitsAtRank(int d, int p) const {
-    const std::int32_t* row = HitRow(d);
-    return row && p >= 1 && p <= m_highest ? row[p] / 100 : 0;
+    if (p < 1 || p > m_highest) return 0;
+    const std::int32_t* row = hitRow(d);
+    return row ? row[p] / 100 : 0;
 }
 
 int tRankStats::RankOfNumber(int d, int n) const {
-    const std::int32_t* row = RankRow(d);
-    return row && n >= 1 && n <= m_highest ? row[n] % 100 : 0;
+    if (n < 1 || n > m_highest) return 0;
+    const std::int32_t* row = rankRow(d);
+    return row ? row[n] % 100 : 0;
 }
 
 int tRankStats::HitsOf(int d, int n) const {
-    const std::int32_t* row = RankRow(d);
-    return row && n >= 1 && n <= m_highest ? row[n] / 100 : 0;
+    if (n < 1 || n > m_highest) return 0;
+    const std::int32_t* row = rankRow(d);
+    return row ? row[n] / 100 : 0;
 }
 
 void tRankStats::PositionRun(int d, int p, int n, int& before, int& after) const {
@@ -178,55 +245,90 @@ void tRankStats::RankRun(int d, int n, int& before, int& after) const {
         ++after;
 }
 
+std::vector<std::uint8_t> tRankStats::RanksOf(int n) const {
+    if (m_kind != tKind::Hits || !m_history || n < 1 || n > m_highest) return {};
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(m_count));
+    tHitOrder w;
+    w.Reset();
+    forEachDrawing(*m_history, 0, m_count, [&](int k, const int* numbers, int c) {
+        for (int i = 0; i < c; ++i)
+            w.Hit(numbers[i]);
+        out[std::size_t(k)] = std::uint8_t(w.DenseRank(w.posOf[n]));
+    });
+    return out;
+}
+
 // ---- Skip ranking ---------------------------------------------------------------------------------------
 
 void tRankStats::RecalcSkips(const tHvh& h) {
-    if (!begin(h)) return;
+    if (!begin(h, tKind::Skips)) return;
     const int H = m_highest;
-    m_skipRay.resize(std::size_t(m_count) * kSkipRowSize);
-    // Sorting by skips keeps a simple shape: all counters grow by one, so the order of the numbers not
-    // drawn stays as it was (ties already in number order), and the drawn ones, all at 0, move to the
-    // front in number order. That is the stable ascending sort of the counters, one pass over the row
-    // before (number order before the first drawing).
-    std::uint8_t start[kSkipRowSize]{};
-    for (int m = 1; m <= H; ++m)
-        start[m] = std::uint8_t(m);
-    // One place beyond a row: the last write may fall past H.
-    std::uint8_t next[kSkipRowSize + 1]{}, drawn[kRowSize]{};
-    forEachDrawing(h, [&](int k, const int* numbers, int c) {
-        std::uint8_t* row = m_skipRay.data() + std::size_t(k) * kSkipRowSize;
-        const std::uint8_t* before = k == 0 ? start : row - kSkipRowSize;
+    const std::size_t blocks = std::size_t(m_count + kBlock - 1) / kBlock;
+    m_blockOrder.resize(blocks * H);
+    // The skip order is the order of the last hits, latest first, and equal ones (the same drawing, or none
+    // in the range) by the lower number: only the last hits are noted here, and the order is sorted where
+    // a block starts.
+    int last[kRowSize];
+    std::fill(std::begin(last), std::end(last), -1);
+    std::uint8_t order[kSkipRowSize];
+    forEachDrawing(h, 0, m_count, [&](int k, const int* numbers, int c) {
+        if (k % kBlock == 0) {
+            for (int m = 1; m <= H; ++m)
+                order[m - 1] = std::uint8_t(m);
+            std::sort(order, order + H,
+                      [&](int a, int b) { return last[a] != last[b] ? last[a] > last[b] : a < b; });
+            std::copy(order, order + H, m_blockOrder.begin() + std::ptrdiff_t(k / kBlock) * H);
+        }
+        for (int i = 0; i < c; ++i)
+            last[numbers[i]] = k;
+    });
+}
+
+void tRankStats::replaySkips(int block, std::int32_t* rows) const {
+    const int H = m_highest;
+    std::int32_t order[kRowSize]{};
+    std::uint8_t drawn[kRowSize]{};
+    std::copy(m_blockOrder.begin() + std::size_t(block) * H,
+              m_blockOrder.begin() + std::size_t(block + 1) * H, order + 1);
+    // Each drawing's numbers, all at skip 0, move to the front in number order; the others keep their order.
+    const int k0 = block * kBlock;
+    forEachDrawing(*m_history, k0, k0 + kBlock, [&](int k, const int* numbers, int c) {
+        std::int32_t* row = rows + std::size_t(k - k0) * kRowSize;
+        std::fill(row, row + kRowSize, 0);
         for (int i = 0; i < c; ++i) {
             drawn[numbers[i]] = 1;
-            next[i + 1] = std::uint8_t(numbers[i]);
+            row[i + 1] = numbers[i];
         }
-        // Without a branch per number: each is written at the next place, which only the undrawn keep
-        // (a drawn one last may be written one place past H).
         int m = c + 1;
         for (int i = 1; i <= H; ++i) {
-            const int n = before[i];
-            next[m] = std::uint8_t(n);
+            const int n = order[i];
+            row[m] = n;
             m += 1 - drawn[n];
         }
         for (int i = 0; i < c; ++i)
             drawn[numbers[i]] = 0;
-        next[H + 1] = 0;
-        std::copy(next, next + kSkipRowSize, row);
+        row[H + 1] = 0;
+        std::copy(row + 1, row + H + 1, order + 1);
     });
 }
 
 int tRankStats::NumberAtSkipRank(int d, int m) const {
-    if (!InRange(d) || m_skipRay.empty() || m < 1 || m > m_highest) return 0;
-    return m_skipRay[std::size_t(d - m_first) * kSkipRowSize + std::size_t(m)];
+    if (m_kind != tKind::Skips || m < 1 || m > m_highest) return 0;
+    const std::int32_t* row = blockRows(d);
+    return row ? row[m] : 0;
 }
 
+// ---- Games out ------------------------------------------------------------------------------------------
+
+// A number's count after drawing k is k - the index of its last hit (-1 before the first), and just before
+// a hit's reset it is k - the hit before.
 std::vector<std::int32_t> tRankStats::GamesOut(const tHvh& h, int& largestAtHit) const {
     largestAtHit = 0;
     const int H = m_highest;
     std::vector<std::int32_t> out(std::size_t(H) * std::size_t(std::max(0, m_count)), 0);
     if (m_count <= 0 || H <= 0) return out;
     std::int32_t counter[kRowSize]{};
-    forEachDrawing(h, [&](int k, const int* numbers, int c) {
+    forEachDrawing(h, 0, m_count, [&](int k, const int* numbers, int c) {
         for (int n = 1; n <= H; ++n)
             ++counter[n];
         for (int i = 0; i < c; ++i) {
@@ -237,6 +339,31 @@ std::vector<std::int32_t> tRankStats::GamesOut(const tHvh& h, int& largestAtHit)
             out[std::size_t(n - 1) * std::size_t(m_count) + std::size_t(k)] = counter[n];
     });
     return out;
+}
+
+std::vector<std::int32_t> tRankStats::GamesOutOf(int n) const {
+    if (!m_history || n < 1 || n > m_highest) return {};
+    std::vector<std::int32_t> out(static_cast<std::size_t>(m_count));
+    int last = -1;
+    forEachDrawing(*m_history, 0, m_count, [&](int k, const int* numbers, int c) {
+        if (std::binary_search(numbers, numbers + c, n)) last = k;
+        out[std::size_t(k)] = k - last;
+    });
+    return out;
+}
+
+int tRankStats::LargestGamesOutAtHit() const {
+    if (!m_history) return 0;
+    int last[kRowSize];
+    std::fill(std::begin(last), std::end(last), -1);
+    int largest = 0;
+    forEachDrawing(*m_history, 0, m_count, [&](int k, const int* numbers, int c) {
+        for (int i = 0; i < c; ++i) {
+            largest = std::max(largest, k - last[numbers[i]]);
+            last[numbers[i]] = k;
+        }
+    });
+    return largest;
 }
 
 // ---- Headings -------------------------------------------------------------------------------------------

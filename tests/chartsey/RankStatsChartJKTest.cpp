@@ -170,6 +170,84 @@ TEST_F(RankStatsChartJK, AHistoryWithoutDrawingsRanksNothing) {
     EXPECT_EQ(largest, 0);
 }
 
+// Reads in any order over more blocks than are kept replayed give what one pass over the drawings gives,
+// and the one-number series agree with the readers.
+TEST_F(RankStatsChartJK, ReadsInAnyOrderOverManyBlocksMatchAPlainPass) {
+    const fixture::Game game{6, 0, 49, 0};
+    const int count = 12 * tRankStats::kBlock + 37;
+    build(6, 49, fixture::series(game, count + 10, QDate(1990, 1, 1), 1), 11, count + 10);
+    stats.RecalcHits(h);
+    tRankStats skips;
+    skips.RecalcSkips(h);
+    ASSERT_EQ(stats.Count(), count);
+    // Per drawing of the range: the hit order, each number's dense rank and the skip order.
+    std::vector<std::vector<int>> hitOrders, ranks, skipOrders;
+    std::vector<int> hits(50, 0), skip(50, 0), order(49), rank(50);
+    for (int d = 11; d <= count + 10; ++d) {
+        for (int n = 1; n <= 49; ++n) {
+            ++skip[std::size_t(n)];
+            if (h.DrawingHasNumber(n, d)) ++hits[std::size_t(n)], skip[std::size_t(n)] = 0;
+        }
+        std::iota(order.begin(), order.end(), 1);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return hits[std::size_t(a)] > hits[std::size_t(b)]; });
+        hitOrders.push_back(order);
+        int r = 0, prev = 0;
+        for (int n : order) {
+            r += hits[std::size_t(n)] != prev;
+            prev = hits[std::size_t(n)];
+            rank[std::size_t(n)] = r;
+        }
+        ranks.push_back(rank);
+        std::iota(order.begin(), order.end(), 1);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return skip[std::size_t(a)] < skip[std::size_t(b)]; });
+        skipOrders.push_back(order);
+    }
+    // Jumps back and forth across the blocks, each read checked.
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        const int k = int(x % unsigned(count)), p = 1 + int((x >> 16) % 49);
+        const int d = 11 + k;
+        ASSERT_EQ(stats.NumberAtRank(d, p), hitOrders[std::size_t(k)][std::size_t(p - 1)]) << d << " " << p;
+        ASSERT_EQ(stats.RankOfNumber(d, p), ranks[std::size_t(k)][std::size_t(p)]) << d << " " << p;
+        ASSERT_EQ(skips.NumberAtSkipRank(d, p), skipOrders[std::size_t(k)][std::size_t(p - 1)])
+            << d << " " << p;
+    }
+    int largest = 0;
+    const std::vector<std::int32_t> out = skips.GamesOut(h, largest);
+    EXPECT_EQ(skips.LargestGamesOutAtHit(), largest);
+    for (int n : {1, 17, 49}) {
+        const std::vector<std::uint8_t> series = stats.RanksOf(n);
+        ASSERT_EQ(series.size(), std::size_t(count));
+        for (int k = 0; k < count; ++k)
+            ASSERT_EQ(series[std::size_t(k)], ranks[std::size_t(k)][std::size_t(n)]) << n << " " << k;
+        EXPECT_EQ(skips.GamesOutOf(n), std::vector<std::int32_t>(out.begin() + std::ptrdiff_t(n - 1) * count,
+                                                                 out.begin() + std::ptrdiff_t(n) * count))
+            << n;
+    }
+    EXPECT_TRUE(stats.RanksOf(50).empty());
+    EXPECT_TRUE(skips.GamesOutOf(0).empty());
+}
+
+// Drawings removed after the ranking are not read: the readers give 0 until the next ranking.
+TEST_F(RankStatsChartJK, AHistoryShortenedAfterTheRankingIsNotReadPastItsEnd) {
+    const fixture::Game game{6, 0, 49, 0};
+    const int count = 4 * tRankStats::kBlock;
+    build(6, 49, fixture::series(game, count, QDate(2000, 1, 1), 1), 1, count);
+    stats.RecalcHits(h);
+    tRankStats skips;
+    skips.RecalcSkips(h);
+    const std::vector<std::uint8_t> shorter(std::size_t(h.RecordSize()) * 10, 1);
+    h.ReplaceRecords(shorter.data(), std::int64_t(shorter.size()));
+    EXPECT_EQ(stats.NumberAtRank(count, 1), 0);
+    EXPECT_EQ(stats.RankOfNumber(count - 300, 5), 0);
+    EXPECT_EQ(skips.NumberAtSkipRank(count, 1), 0);
+    EXPECT_EQ(stats.RanksOf(5), std::vector<std::uint8_t>(std::size_t(count), 0));
+    EXPECT_EQ(skips.GamesOutOf(5).size(), std::size_t(count));
+}
+
 TEST(StackedDrawingHeadingChartJK, DigitsStandOneALineWithLeadingZerosAsEmptyLines) {
     const QString open = QStringLiteral("<p align=\"center\"><font size=8>");
     const QString close = QStringLiteral("</font></p>");

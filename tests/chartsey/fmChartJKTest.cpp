@@ -131,6 +131,78 @@ TEST_F(ChartJKFormTest, SkipTabMarksWhereTheNextDrawingsNumbersStood) {
     EXPECT_EQ(k->peGraph1->ShownSubset(), 8);
 }
 
+// A 6/49 history without drawings: each grid is its fixed column alone with a row for every rank (on J1 for
+// every number) up to 49, and each graph keeps a series per number without points.
+TEST_F(ChartJKFormTest, AnEmptyHistoryKeepsARowPerRankAndGraphsWithoutPoints) {
+    fixture::build(history(), root + QStringLiteral("hist/empty.hvh"), fixture::Game{6, 0, 49, 0}, {});
+    TChartJ* j = openChart<TChartJ>(19);
+    TChartK* k = openChart<TChartK>(20);
+    ASSERT_NE(j, nullptr);
+    ASSERT_NE(k, nullptr);
+    const struct {
+        TRankChartForm* chart;
+        int tab;
+        const char *heading, *first, *last;
+    } grids[] = {{j, 0, "Rank", "1", "49"}, {j, 1, "##", "01", "49"}, {k, 0, "Rank", "1", "49"}};
+    for (const auto& c : grids) {
+        SCOPED_TRACE(c.chart == j ? c.tab : 10);
+        c.chart->tabset1->setCurrentIndex(c.tab);
+        QCoreApplication::processEvents();
+        ui::StringGrid* g = c.chart->Grid;
+        EXPECT_EQ(g->ColCount(), 1);
+        ASSERT_EQ(g->RowCount(), 50);
+        EXPECT_EQ(plain(g, 0, 0), QString::fromLatin1(c.heading));
+        EXPECT_EQ(plain(g, 0, 1), QString::fromLatin1(c.first));
+        EXPECT_EQ(plain(g, 0, 49), QString::fromLatin1(c.last));
+    }
+    for (const auto& [chart, tab] : {std::pair<TRankChartForm*, int>{j, 2}, {k, 1}}) {
+        chart->tabset1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const ui::GraphModel& m = chart->peGraph1->Model();
+        EXPECT_EQ(m.SeriesCount(), 49);
+        EXPECT_EQ(m.PointCount(), 0);
+    }
+}
+
+// Over a long range each graph holds the points of the number it shows only, and shows the newest drawings in
+// a window the older ones are scrolled into; another number takes the points over.
+TEST_F(ChartJKFormTest, LongRangeGraphsHoldOnlyTheShownNumbersPointsInAWindowOfTheNewest) {
+    const int count = 6200;
+    fixture::build(history(), root + QStringLiteral("hist/long.hvh"), fixture::Game{6, 0, 49, 0},
+                   fixture::series(fixture::Game{6, 0, 49, 0}, count, QDate(2000, 1, 1), 1));
+    history().SetRangeEnd(count);
+    history().SetRangeStart(1);
+    TChartJ* j = openChart<TChartJ>(19);
+    TChartK* k = openChart<TChartK>(20);
+    ASSERT_NE(j, nullptr);
+    ASSERT_NE(k, nullptr);
+    const struct {
+        TRankChartForm* chart;
+        int tab;
+    } graphs[] = {{j, 2}, {k, 1}};
+    for (const auto& c : graphs) {
+        SCOPED_TRACE(c.tab);
+        c.chart->tabset1->setCurrentIndex(c.tab);
+        c.chart->NumberChosen(7);
+        const ui::GraphModel& m = c.chart->peGraph1->Model();
+        ASSERT_EQ(m.SeriesCount(), 49);
+        EXPECT_EQ(m.PointCount(), count);
+        EXPECT_LT(m.PointsInView(), count);
+        EXPECT_EQ(m.ScrollPosition() + m.PointsInView(), count);
+        EXPECT_EQ(m.PointLabel(count - 1), QString::number(count));
+        for (int s = 0; s < 49; ++s)
+            EXPECT_EQ(m.Series(s).values.size(), s == 6 ? count : 0) << s;
+    }
+    // The last points: J's rank plotted upside down, K's drawings out.
+    const int H = j->HighestNumber();
+    EXPECT_EQ(j->peGraph1->Model().Series(6).values.last(),
+              double(H - j->Statistics().RankOfNumber(count, 7) + 1));
+    int out = 0;
+    for (int d = count; d >= 1 && !history().DrawingHasNumber(7, d); --d)
+        ++out;
+    EXPECT_EQ(k->peGraph1->Model().Series(6).values.last(), double(out));
+}
+
 // One key on a chart's grid, from a left column, with what it should leave: the left column (-1: not
 // checked), whether the chart used the key (false: the grid's own handling runs) and the change of every
 // column's width (the kit's Ctrl+Left narrowing).
