@@ -225,18 +225,9 @@ bool TChart7::SetGroupSize(int g) {
     const int current = fStats.Size(g);
     QString text = QString::number(current);
     // A size the range cannot hold, or none at all, is refused with its reason while the dialog stays open.
-    const tInputCheck check = [this, h](const QString& value) -> tInputRefusal {
-        const int v = ParseLooseInteger(value);
-        if (InputHasNumber(value) && std::int64_t(h->RangeLast()) - v + 1 < h->RangeFirst())
-            return {windowTitle(), QStringLiteral("Group value is larger than the current range setting."),
-                    ui::Icon::Information};
-        if (!InputHasNumber(value) || v <= 0)
-            return {windowTitle(),
-                    Fmt(QStringLiteral("The group size is a number of drawings, from 1 to %d."),
-                        {std::max(1, h->RangeCount())}),
-                    ui::Icon::Information};
-        return {};
-    };
+    const tInputCheck check = DrawingCountCheck(windowTitle(), QStringLiteral("group size"),
+                                                QStringLiteral("Group value is larger than the current range setting."),
+                                                h->RangeCount());
     if (ExecuteInputForm(Chart7Form ? Chart7Form : this, Fmt(QStringLiteral("Change %d Game Group Size"), {current}),
                          Fmt(QStringLiteral("Enter new Group size (default is %d)\n(This applies to all chart 7 "
                                             "charts)."),

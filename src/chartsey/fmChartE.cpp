@@ -979,7 +979,9 @@ bool TChartE::ChangeWindow(int w) {
         this, Fmt(QStringLiteral("Change %d Game Group Size"), {fStats.Window(w)}),
         Fmt(QStringLiteral("Enter new Game Group size (default is %d)\n(This applies to all chart E charts)."),
             {fDefaultWindows[std::size_t(w)]}),
-        value, QString());
+        value, QString(),
+        DrawingCountCheck(QStringLiteral("Chart E"), QStringLiteral("group size"),
+                          QStringLiteral("Group value is larger than the current range setting."), fStats.RangeCount()));
     if (answer == 0) return false;
     const int v = ParseLooseInteger(value);
     if (v > fStats.RangeCount()) {

@@ -258,7 +258,9 @@ bool TChartG::ChangeInLast() {
     const int result = ExecuteInputForm(
         this, QStringLiteral("Change Draw-Group Size"),
         Fmt(QStringLiteral("Enter the number of drawings to include (default is %d Drawings)"), {fInLastDefault}),
-        value, isDefault ? QStringLiteral("~") + box : box);
+        value, isDefault ? QStringLiteral("~") + box : box,
+        DrawingCountCheck(windowTitle(), QStringLiteral("draw-group size"),
+                          QStringLiteral("Group value is larger than the current range setting."), h->RangeCount()));
     if (result == 0) return false;
     const int n = ParseLooseInteger(value);
     if (std::int64_t(h->RangeLast()) - n + 1 < h->RangeFirst()) {

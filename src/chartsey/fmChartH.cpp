@@ -177,7 +177,9 @@ bool TBiasChart::AskInLast() {
     const int answer = ExecuteInputForm(
         this, QStringLiteral("Change InLast drawings"),
         Fmt(QStringLiteral("Enter the number of drawings to include (default is %d Drawings)"), {fInLastDefault}),
-        text, QStringLiteral("Check to make this the default for all lotteries."));
+        text, QStringLiteral("Check to make this the default for all lotteries."),
+        DrawingCountCheck(windowTitle(), QStringLiteral("InLast group"),
+                          QStringLiteral("InLast is larger than the current range setting."), h->RangeCount()));
     if (answer == 0) return false;
     const int b = ParseLooseInteger(text);
     if (std::int64_t(h->RangeLast()) - b + 1 < h->RangeFirst()) {

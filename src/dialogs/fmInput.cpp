@@ -2,6 +2,7 @@
 #include "fmInput.h"
 
 #include "DialogService.h"
+#include "TarqNumbers.h"
 #include "TarqText.h"
 
 #include <QApplication>
@@ -149,6 +150,18 @@ void TInputForm::btnCancelClick() {
 
 bool InputHasNumber(const QString& value) {
     return std::any_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); });
+}
+
+tInputCheck DrawingCountCheck(const QString& caption, const QString& what, const QString& tooLarge, int rangeCount) {
+    return [=](const QString& value) -> tInputRefusal {
+        const int v = ParseLooseInteger(value);
+        if (!InputHasNumber(value) || v <= 0)
+            return {caption,
+                    QStringLiteral("The %1 is a number of drawings, from 1 to %2.").arg(what).arg(std::max(1, rangeCount)),
+                    ui::Icon::Information};
+        if (v > rangeCount) return {caption, tooLarge, ui::Icon::Information};
+        return {};
+    };
 }
 
 int ExecuteInputForm(QWidget* owner, const QString& caption, const QString& prompt, QString& value,

@@ -26,6 +26,11 @@ using tInputCheck = std::function<tInputRefusal(const QString& value)>;
 // read as 0).
 bool InputHasNumber(const QString& value);
 
+// The check of a count of drawings reaching back from the range's last drawing: a text without a number, or
+// below 1, is refused as "The <what> is a number of drawings, from 1 to <range count>.", and a count longer
+// than the range with tooLarge; both under the given caption.
+tInputCheck DrawingCountCheck(const QString& caption, const QString& what, const QString& tooLarge, int rangeCount);
+
 // 0 cancelled (or closed), 1 OK, -1 OK with the check box ticked; on OK value is the trimmed text. A verify
 // text starting with "~" shows the box ticked; an empty one hides it. With a check, OK takes only a value
 // the check accepts: any other is refused with its message, and the dialog stays open on the text.

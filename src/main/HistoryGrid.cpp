@@ -283,19 +283,19 @@ void HistoryGrid::SetInLast10(int n) {
 
 int HistoryGrid::AskInLast(int current, int defaultCount) {
     QString value = QString::number(current);
+    // A value out of bounds, or text without a number, is refused with the reason while the dialog stays
+    // open; an empty text changes nothing.
+    const tInputCheck check = [this](const QString& typed) -> tInputRefusal {
+        const int n = ParseLooseInteger(typed);
+        if ((typed.trimmed().isEmpty() || InputHasNumber(typed)) && n >= 0 && n <= kMaxInLast) return {};
+        return {QStringLiteral("Invalid In-Last Value"),
+                Fmt(QStringLiteral("The In-Last value must be between 0 and %d."), {kMaxInLast})};
+    };
     if (ExecuteInputForm(this, QStringLiteral("Change How Many Games Back"),
                          Fmt(QStringLiteral("New In-Last %d (Default = %d)"), {current, defaultCount}), value,
-                         QString()) == 0)
+                         QString(), check) == 0)
         return 0;
-    const int n = ParseLooseInteger(value);
-    if (n < 0) return 0;
-    if (n > kMaxInLast) {
-        ui::dialogs().warning(
-            QStringLiteral("Invalid In-Last Value"),
-            Fmt(QStringLiteral("The In-Last value must be between 0 and %d."), {kMaxInLast}), this);
-        return 0;
-    }
-    return n;
+    return std::clamp(ParseLooseInteger(value), 0, kMaxInLast);
 }
 
 // --- Font and band commands ---

@@ -267,10 +267,22 @@ TEST_F(ChartEHandMade, BiasTabReadsAnExactExpectationAndWindowChangesAreChecked)
 
     // Window 1 holds 50 drawings; the range only 7.
     const QString caption = QStringLiteral("Change 50 Game Group Size");
-    answerWindow(caption, QStringLiteral("abc"));
-    EXPECT_FALSE(chart->ChangeWindow(1));
-    answerWindow(caption, QStringLiteral("8"));
-    testsupport::dialogs().expectMessage(QStringLiteral("Group value is larger than the current range setting."));
+    // Refused lengths are told while the dialog stays open; a Cancel then changes nothing.
+    testsupport::dialogs().expectForm(caption, [](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
+        for (const char* typed : {"abc", "0", "8"}) {
+            SCOPED_TRACE(typed);
+            testsupport::dialogs().expectMessage(
+                QLatin1String(typed) == QLatin1String("8")
+                    ? QStringLiteral("Group value is larger than the current range setting.")
+                    : QStringLiteral("The group size is a number of drawings, from 1 to 7."));
+            edit->setText(QString::fromLatin1(typed));
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
+            EXPECT_NE(d.result(), QDialog::Accepted);
+        }
+        d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
     EXPECT_FALSE(chart->ChangeWindow(1));
     EXPECT_EQ(chart->Stats().Window(1), 50);
     // A click on the window's title changes it and recomputes.

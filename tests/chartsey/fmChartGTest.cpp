@@ -191,13 +191,23 @@ TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
     EXPECT_EQ(g->Cell(6, 11), QStringLiteral("<p align=\"right\">-59.2%</p>"));
     EXPECT_EQ(g->PlainText(7, 6).trimmed(), QStringLiteral("+3"));
     EXPECT_FALSE(g->Cell(0, 5).contains(QStringLiteral("<b>")));
-    // 0 and text without digits change nothing; a group past the range is refused.
-    for (const char* text : {"0", "abc"}) {
-        answerInLast(QString::fromLatin1(text), false);
-        EXPECT_FALSE(chart->ChangeInLast());
-    }
-    answerInLast(QStringLiteral("10"), false);
-    testsupport::dialogs().expectMessage(QStringLiteral("Group value is larger than the current range setting."));
+    // 0, text without digits and a group past the range are refused with the reason while the dialog stays
+    // open; a Cancel then changes nothing.
+    testsupport::dialogs().expectForm(QStringLiteral("Change Draw-Group Size"), [](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
+        for (const char* typed : {"0", "abc", "10"}) {
+            SCOPED_TRACE(typed);
+            testsupport::dialogs().expectMessage(
+                QLatin1String(typed) == QLatin1String("10")
+                    ? QStringLiteral("Group value is larger than the current range setting.")
+                    : QStringLiteral("The draw-group size is a number of drawings, from 1 to 8."));
+            edit->setText(QString::fromLatin1(typed));
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
+            EXPECT_NE(d.result(), QDialog::Accepted);
+        }
+        d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
     EXPECT_FALSE(chart->ChangeInLast());
     // The current value ticked becomes the global default without a change.
     answerInLast(QStringLiteral("6"), true);

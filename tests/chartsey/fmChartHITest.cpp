@@ -30,16 +30,22 @@ protected:
         return chart;
     }
     static QString plain(const QString& s) { return ui::MarkupToPlain(s).trimmed(); }
-    // The In-Last dialog answered with text and the box ticked or not; a null text cancels.
-    static void answerInLast(const QString& text, bool always) {
+    // The In-Last dialog answered with text and the box ticked or not; a null text cancels. A refused text
+    // (its reason given) is shown over the open dialog, which is then cancelled.
+    static void answerInLast(const QString& text, bool always, const QString& refusal = {}) {
         testsupport::dialogs().expectForm(QStringLiteral("Change InLast drawings"), [=](QDialog& d) {
             if (text.isNull()) {
                 d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
                 return;
             }
+            if (!refusal.isEmpty()) testsupport::dialogs().expectMessage(refusal);
             d.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(text);
             d.findChild<QCheckBox*>(QStringLiteral("cbVerify"))->setChecked(always);
             d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            if (refusal.isEmpty()) return;
+            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
+            EXPECT_NE(d.result(), QDialog::Accepted) << "a refused value closed the dialog";
+            d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         });
     }
 };
@@ -113,7 +119,9 @@ TEST_F(ChartHIForm, AnEmptyHistoryKeepsTheGamesSplitAndExpectation) {
     for (const Case c : {Case{17, "31 H"}, Case{18, "31e"}}) {
         TBiasChart* chart = openChart(c.chart);
         ASSERT_NE(chart, nullptr);
-        if (c.chart == 17) EXPECT_TRUE(chart->BiasCellHint(4, 0).contains(QStringLiteral("(1 to 25)")));
+        if (c.chart == 17) {
+            EXPECT_TRUE(chart->BiasCellHint(4, 0).contains(QStringLiteral("(1 to 25)")));
+        }
         chart->tabset1->setCurrentIndex(2);
         const ui::GraphModel& m = chart->peGraph1->Model();
         EXPECT_EQ(m.PointLabels(), QStringList{QString::fromLatin1(c.label)});
@@ -209,18 +217,21 @@ TEST_F(ChartHIForm, TheInLastDialogChangesTheSizeAndATickedBoxTheDefault) {
     struct Step {
         const char* reply; // null: Cancel
         bool ticked;
-        bool refused; // the range is too short
+        const char* refusal; // the reason a refused text is given, or null
         int inLast, globalDefault;
     };
     const Step steps[] = {
-        {"12", true, false, 12, 12},  {"15", false, false, 15, 12}, {nullptr, true, false, 15, 12},
-        {"56", true, true, 15, 12},   {"0", true, false, 15, 12},   {"abc", true, false, 15, 12},
-        {"55", false, false, 55, 12},
+        {"12", true, nullptr, 12, 12},
+        {"15", false, nullptr, 15, 12},
+        {nullptr, true, nullptr, 15, 12},
+        {"56", true, "InLast is larger than the current range setting.", 15, 12},
+        {"0", true, "The InLast group is a number of drawings, from 1 to 55.", 15, 12},
+        {"abc", true, "The InLast group is a number of drawings, from 1 to 55.", 15, 12},
+        {"55", false, nullptr, 55, 12},
     };
     for (const Step& s : steps) {
         const QString reply = s.reply ? QString::fromLatin1(s.reply) : QString();
-        answerInLast(reply, s.ticked);
-        if (s.refused) testsupport::dialogs().expectMessage(QStringLiteral("InLast is larger than the current range"));
+        answerInLast(reply, s.ticked, s.refusal ? QString::fromLatin1(s.refusal) : QString());
         chart->GridClickCell(5, 0);
         EXPECT_EQ(testsupport::dialogs().pending(), 0) << reply.toStdString();
         EXPECT_EQ(chart->InLast(), s.inLast) << reply.toStdString();

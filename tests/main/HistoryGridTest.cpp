@@ -143,10 +143,21 @@ TEST_F(HistoryGridTest, AskInLastKeepsOneBound) {
     const QString caption = QStringLiteral("Change How Many Games Back");
     answerInputForm(caption, QStringLiteral("New In-Last 5 (Default = 5)"), QStringLiteral("12"));
     EXPECT_EQ(g.AskInLast(5, 5), 12);
-    answerInputForm(caption, QStringLiteral("New In-Last"), QStringLiteral("26"));
-    testsupport::dialogs().expectMessage("The In-Last value must be between 0 and 25.");
-    EXPECT_EQ(g.AskInLast(5, 5), 0);
-    answerInputForm(caption, QStringLiteral("New In-Last"), QStringLiteral("-3"));
+    // Values out of bounds and text without a number are refused with the reason while the dialog stays
+    // open; an empty text then changes nothing.
+    testsupport::dialogs().expectForm(caption, [](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
+        for (const char* typed : {"26", "-3", "abc"}) {
+            SCOPED_TRACE(typed);
+            testsupport::dialogs().expectMessage("The In-Last value must be between 0 and 25.");
+            edit->setText(QString::fromLatin1(typed));
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
+            EXPECT_NE(d.result(), QDialog::Accepted);
+        }
+        edit->clear();
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
     EXPECT_EQ(g.AskInLast(5, 5), 0);
     answerInputForm(caption, QStringLiteral("New In-Last"), QString());
     EXPECT_EQ(g.AskInLast(10, 10), 0);
