@@ -1,0 +1,92 @@
+// Every chart the chart set opens, as a user meets it: opened to the painted form, a range step with it open
+// and the memory it takes, at a million drawings of 6/49, and opened and stepped at 100,000 drawings of keno
+// 20/80; each beside one counting pass over the range (the floor), alternated in the same iteration. A
+// chart's benchmarks carry its letter (BM_Chart9_Open, BM_ChartX_RangeStep, ...), so one chart is chosen
+// with --benchmark_filter=Chart9_ and one kind of wait across the set with --benchmark_filter=_RangeStep.
+// Chart 9's open runs its companion search; the search has its own benchmarks as well.
+#include "fmChart3.h"
+#include "fmChart4.h"
+#include "fmChart5.h"
+#include "fmChart6.h"
+#include "fmChart7.h"
+#include "fmChart8.h"
+#include "fmChart9.h"
+#include "fmChartA.h"
+#include "fmChartB.h"
+#include "fmChartC.h"
+#include "fmChartD.h"
+#include "fmChartE.h"
+#include "fmChartF.h"
+#include "fmChartG.h"
+#include "fmChartH.h"
+#include "fmChartI.h"
+#include "fmChartJ.h"
+#include "fmChartK.h"
+#include "fmChartL.h"
+#include "fmChartN.h"
+#include "fmChartP.h"
+#include "fmChartV.h"
+#include "fmChartW.h"
+#include "fmChartX.h"
+#include "fmChartY.h"
+
+#include "support/ChartFormBench.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+// The chart set's charts by number; each made once here, so every form's unit and registration is linked in.
+TChartForm* (*const kMakers[])() = {
+    [] () -> TChartForm* { return new TChart3; }, [] () -> TChartForm* { return new TChart4; },
+    [] () -> TChartForm* { return new TChart5; }, [] () -> TChartForm* { return new TChart6; },
+    [] () -> TChartForm* { return new TChart7; }, [] () -> TChartForm* { return new TChart8; },
+    [] () -> TChartForm* { return new TChart9; }, [] () -> TChartForm* { return new TChartA; },
+    [] () -> TChartForm* { return new TChartB; }, [] () -> TChartForm* { return new TChartC; },
+    [] () -> TChartForm* { return new TChartD; }, [] () -> TChartForm* { return new TChartE; },
+    [] () -> TChartForm* { return new TChartF; }, [] () -> TChartForm* { return new TChartG; },
+    [] () -> TChartForm* { return new TChartH; }, [] () -> TChartForm* { return new TChartI; },
+    [] () -> TChartForm* { return new TChartJ; }, [] () -> TChartForm* { return new TChartK; },
+    [] () -> TChartForm* { return new TChartL; }, [] () -> TChartForm* { return new TChartN; },
+    [] () -> TChartForm* { return new TChartP; }, [] () -> TChartForm* { return new TChartV; },
+    [] () -> TChartForm* { return new TChartW; }, [] () -> TChartForm* { return new TChartX; },
+    [] () -> TChartForm* { return new TChartY; },
+};
+
+constexpr int kCharts[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 25, 31, 32, 33, 34};
+static_assert(std::size(kCharts) == std::size(kMakers));
+
+const bool registered = [] {
+    benchmark::DoNotOptimize(kMakers);
+    for (const int n : kCharts) {
+        // The letters by number, spelled here: registration runs before other units' statics are made.
+        const std::string name = std::string("BM_Chart") + "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[n - 1];
+        for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}}) {
+            benchmark::RegisterBenchmark((name + "_Open").c_str(),
+                                         [n](benchmark::State& s) {
+                                             chartbench::OpenChart(s, n, chartbench::Made(int(s.range(0)),
+                                                                                          int(s.range(1))));
+                                         })
+                ->ArgNames({"game", "drawings"})->Args({game, drawings})
+                ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "_RangeStep").c_str(),
+                                         [n](benchmark::State& s) {
+                                             chartbench::RangeStep(s, n, chartbench::Made(int(s.range(0)),
+                                                                                          int(s.range(1))));
+                                         })
+                ->ArgNames({"game", "drawings"})->Args({game, drawings})
+                ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark((name + "_Memory").c_str(),
+                                     [n](benchmark::State& s) {
+                                         chartbench::ChartMemory(s, n, chartbench::Made(int(s.range(0)),
+                                                                                        int(s.range(1))));
+                                     })
+            ->ArgNames({"game", "drawings"})->Args({0, 1000000})
+            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace
