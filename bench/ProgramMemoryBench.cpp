@@ -1,9 +1,11 @@
-// The program's resident memory as a user meets it on a million 6/49 drawings: the main window started on the
-// history file and painted into its window, then chart 3 opened over it and painted, in a process of its own (offscreen; a
-// program that ran before, so no first-start question). The counters give the process's resident size before
-// the main window (Qt started, nothing loaded: base_mb), with the history shown (loaded_mb), with chart 3 open
-// (total_mb), its peak (peak_mb) and what stays once the heap's free pages are handed back (trimmed_mb); the floor is the base plus the history's records (floor_mb), and the ratio
-// is total over floor. The time is the whole wait: the main window's start and chart 3's open.
+// The program's resident memory as a user meets it on a million 6/49 drawings: the main window started on
+// the history file and painted into its window, then chart 3 opened over it and painted, in a process of its
+// own (offscreen; a program that ran before, so no first-start question). The counters give the process's
+// resident size before the main window (Qt started, nothing loaded: base_mb), with the history shown
+// (loaded_mb), with chart 3 open (total_mb), its peak (peak_mb) and what stays once the heap's free pages are
+// handed back (trimmed_mb). The floor is the base plus the history's records (floor_mb); the ratio is total
+// over floor. The time is the whole wait: the main window's start and chart 3's open.
+// Under X the same steps take about 6 MB more (the platform plugin's libraries, shared window images).
 #include "support/BenchHistory.h"
 
 #include "ProgramMain.h"
