@@ -3,7 +3,9 @@
 // 20/80; each beside one counting pass over the range (the floor), alternated in the same iteration. A
 // chart's benchmarks carry its letter (BM_Chart9_Open, BM_ChartX_RangeStep, ...), so one chart is chosen
 // with --benchmark_filter=Chart9_ and one kind of wait across the set with --benchmark_filter=_RangeStep.
-// Chart 9's open runs its companion search; the search has its own benchmarks as well.
+// Chart 9's open runs its companion search; the search has its own benchmarks as well. Chart O is no window of
+// the set but the main window's modal filter dialog: its open to the painted dialog and the memory it takes
+// are timed the same way, through a dialog service that paints the dialog and cancels it.
 #include "fmChart3.h"
 #include "fmChart4.h"
 #include "fmChart5.h"
@@ -24,6 +26,7 @@
 #include "fmChartK.h"
 #include "fmChartL.h"
 #include "fmChartN.h"
+#include "fmChartO.h"
 #include "fmChartP.h"
 #include "fmChartV.h"
 #include "fmChartW.h"
@@ -32,6 +35,9 @@
 
 #include "support/ChartFormBench.h"
 
+#include "DialogService.h"
+
+#include <QDialog>
 #include <benchmark/benchmark.h>
 #include <string>
 
@@ -56,6 +62,74 @@ TChartForm* (*const kMakers[])() = {
 
 constexpr int kCharts[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 25, 31, 32, 33, 34};
 static_assert(std::size(kCharts) == std::size(kMakers));
+
+// Answers every question with a cancel; a modal dialog is shown, painted, measured by `shown` and cancelled.
+class PaintAndCancel final : public ui::DialogService {
+public:
+    explicit PaintAndCancel(std::function<void()> shown) : m_shown(std::move(shown)) {}
+    ui::Answer message(const QString&, const QString&, ui::Icon, ui::Buttons, QWidget*) override {
+        return ui::Answer::Cancel;
+    }
+    bool input(const QString&, const QString&, QString&, QWidget*) override { return false; }
+    int choice(const QString&, const QString&, const QStringList&, int, QWidget*) override { return -1; }
+    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+    QString folderName(const QString&, const QString&, QWidget*) override { return {}; }
+    bool chooseFont(const QString&, QFont&, QWidget*) override { return false; }
+    bool chooseColor(const QString&, QColor&, QWidget*) override { return false; }
+    int execDialog(QDialog& dialog) override {
+        dialog.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(dialog.grab().cacheKey());
+        if (m_shown) m_shown();
+        dialog.hide();
+        return QDialog::Rejected;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
+struct DialogsInstalled {
+    explicit DialogsInstalled(ui::DialogService* s) { ui::setDialogs(s); }
+    ~DialogsInstalled() { ui::setDialogs(nullptr); }
+};
+
+// Chart O opened over the history to its painted dialog and cancelled, beside the floor.
+void ChartOOpen(benchmark::State& state, const tHvh& made) {
+    chartbench::World& w = chartbench::World::Get();
+    w.UseHistory(made);
+    PaintAndCancel service({});
+    DialogsInstalled installed(&service);
+    chartbench::Alternate(
+        state, [&] { chartbench::CountingPass(w.History()); }, [] { ExecuteChartO(nullptr); });
+    state.counters["drawings"] = w.History().RangeCount();
+}
+
+// The heap chart O holds once painted and the peak resident growth of its open, as for the charts.
+void ChartOMemory(benchmark::State& state, const tHvh& made) {
+    chartbench::World& w = chartbench::World::Get();
+    w.UseHistory(made);
+    double heap = 0, rss = 0;
+    std::vector<double> held, peaks;
+    PaintAndCancel service([&] {
+        held.push_back(chartbench::HeapBytes() - heap);
+        peaks.push_back(chartbench::StatusBytes("VmHWM") - rss);
+    });
+    DialogsInstalled installed(&service);
+    chartbench::Alternate(
+        state, [&] { chartbench::CountingPass(w.History()); },
+        [&] {
+            malloc_trim(0);
+            heap = chartbench::HeapBytes();
+            chartbench::ResetPeakRss();
+            rss = chartbench::StatusBytes("VmRSS");
+            ExecuteChartO(nullptr);
+        });
+    state.counters["heap_mb"] = chartbench::Median(held) / (1024.0 * 1024.0);
+    state.counters["peak_mb"] = chartbench::Median(peaks) / (1024.0 * 1024.0);
+    state.counters["drawings"] = w.History().RangeCount();
+}
 
 const bool registered = [] {
     benchmark::DoNotOptimize(kMakers);
@@ -86,6 +160,19 @@ const bool registered = [] {
             ->ArgNames({"game", "drawings"})->Args({0, 1000000})
             ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     }
+    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}})
+        benchmark::RegisterBenchmark("BM_ChartO_Open",
+                                     [](benchmark::State& s) {
+                                         ChartOOpen(s, chartbench::Made(int(s.range(0)), int(s.range(1))));
+                                     })
+            ->ArgNames({"game", "drawings"})->Args({game, drawings})
+            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ChartO_Memory",
+                                 [](benchmark::State& s) {
+                                     ChartOMemory(s, chartbench::Made(int(s.range(0)), int(s.range(1))));
+                                 })
+        ->ArgNames({"game", "drawings"})->Args({0, 1000000})
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     return true;
 }();
 
