@@ -3,9 +3,9 @@
 // 20/80; each beside one counting pass over the range (the floor), alternated in the same iteration. A
 // chart's benchmarks carry its letter (BM_Chart9_Open, BM_ChartX_RangeStep, ...), so one chart is chosen
 // with --benchmark_filter=Chart9_ and one kind of wait across the set with --benchmark_filter=_RangeStep.
-// Chart 9's open runs its companion search; the search has its own benchmarks as well. Chart O is no window of
-// the set but the main window's modal filter dialog: its open to the painted dialog and the memory it takes
-// are timed the same way, through a dialog service that paints the dialog and cancels it.
+// Chart 9's open runs its companion search; the search has its own benchmarks as well. Chart O is no window
+// of the set but the main window's modal filter dialog: its open to the painted dialog and the memory it
+// takes are timed the same way, through a dialog service that paints the dialog and cancels it.
 #include "fmChart3.h"
 #include "fmChart4.h"
 #include "fmChart5.h"
@@ -39,29 +39,33 @@
 
 #include <QDialog>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
-// The chart set's charts by number; each made once here, so every form's unit and registration is linked in.
-TChartForm* (*const kMakers[])() = {
-    [] () -> TChartForm* { return new TChart3; }, [] () -> TChartForm* { return new TChart4; },
-    [] () -> TChartForm* { return new TChart5; }, [] () -> TChartForm* { return new TChart6; },
-    [] () -> TChartForm* { return new TChart7; }, [] () -> TChartForm* { return new TChart8; },
-    [] () -> TChartForm* { return new TChart9; }, [] () -> TChartForm* { return new TChartA; },
-    [] () -> TChartForm* { return new TChartB; }, [] () -> TChartForm* { return new TChartC; },
-    [] () -> TChartForm* { return new TChartD; }, [] () -> TChartForm* { return new TChartE; },
-    [] () -> TChartForm* { return new TChartF; }, [] () -> TChartForm* { return new TChartG; },
-    [] () -> TChartForm* { return new TChartH; }, [] () -> TChartForm* { return new TChartI; },
-    [] () -> TChartForm* { return new TChartJ; }, [] () -> TChartForm* { return new TChartK; },
-    [] () -> TChartForm* { return new TChartL; }, [] () -> TChartForm* { return new TChartN; },
-    [] () -> TChartForm* { return new TChartP; }, [] () -> TChartForm* { return new TChartV; },
-    [] () -> TChartForm* { return new TChartW; }, [] () -> TChartForm* { return new TChartX; },
-    [] () -> TChartForm* { return new TChartY; },
+// The chart set's charts by number, each with a maker that keeps its form's unit, and so its registration,
+// linked in.
+struct Chart {
+    int number;
+    TChartForm* (*make)();
 };
-
-constexpr int kCharts[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 25, 31, 32, 33, 34};
-static_assert(std::size(kCharts) == std::size(kMakers));
+constexpr Chart kCharts[] = {
+    {3, []() -> TChartForm* { return new TChart3; }},  {4, []() -> TChartForm* { return new TChart4; }},
+    {5, []() -> TChartForm* { return new TChart5; }},  {6, []() -> TChartForm* { return new TChart6; }},
+    {7, []() -> TChartForm* { return new TChart7; }},  {8, []() -> TChartForm* { return new TChart8; }},
+    {9, []() -> TChartForm* { return new TChart9; }},  {10, []() -> TChartForm* { return new TChartA; }},
+    {11, []() -> TChartForm* { return new TChartB; }}, {12, []() -> TChartForm* { return new TChartC; }},
+    {13, []() -> TChartForm* { return new TChartD; }}, {14, []() -> TChartForm* { return new TChartE; }},
+    {15, []() -> TChartForm* { return new TChartF; }}, {16, []() -> TChartForm* { return new TChartG; }},
+    {17, []() -> TChartForm* { return new TChartH; }}, {18, []() -> TChartForm* { return new TChartI; }},
+    {19, []() -> TChartForm* { return new TChartJ; }}, {20, []() -> TChartForm* { return new TChartK; }},
+    {21, []() -> TChartForm* { return new TChartL; }}, {23, []() -> TChartForm* { return new TChartN; }},
+    {25, []() -> TChartForm* { return new TChartP; }}, {31, []() -> TChartForm* { return new TChartV; }},
+    {32, []() -> TChartForm* { return new TChartW; }}, {33, []() -> TChartForm* { return new TChartX; }},
+    {34, []() -> TChartForm* { return new TChartY; }},
+};
 
 // Answers every question with a cancel; a modal dialog is shown, painted, measured by `shown` and cancelled.
 class PaintAndCancel final : public ui::DialogService {
@@ -131,48 +135,43 @@ void ChartOMemory(benchmark::State& state, const tHvh& made) {
     state.counters["drawings"] = w.History().RangeCount();
 }
 
+// Registers one wait over the history of the given game and length.
+void add(const std::string& name, std::function<void(benchmark::State&, const tHvh&)> wait, int game,
+         int drawings, int iterations) {
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [wait](benchmark::State& s) { wait(s, chartbench::Made(int(s.range(0)), int(s.range(1)))); })
+        ->ArgNames({"game", "drawings"})
+        ->Args({game, drawings})
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+}
+
+constexpr std::pair<int, int> kGames[] = {{0, 1000000}, {1, 100000}};
+
 const bool registered = [] {
-    benchmark::DoNotOptimize(kMakers);
-    for (const int n : kCharts) {
+    for (const Chart& chart : kCharts) {
+        benchmark::DoNotOptimize(chart.make);
+        const int n = chart.number;
         // The letters by number, spelled here: registration runs before other units' statics are made.
         const std::string name = std::string("BM_Chart") + "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[n - 1];
-        for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}}) {
-            benchmark::RegisterBenchmark((name + "_Open").c_str(),
-                                         [n](benchmark::State& s) {
-                                             chartbench::OpenChart(s, n, chartbench::Made(int(s.range(0)),
-                                                                                          int(s.range(1))));
-                                         })
-                ->ArgNames({"game", "drawings"})->Args({game, drawings})
-                ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((name + "_RangeStep").c_str(),
-                                         [n](benchmark::State& s) {
-                                             chartbench::RangeStep(s, n, chartbench::Made(int(s.range(0)),
-                                                                                          int(s.range(1))));
-                                         })
-                ->ArgNames({"game", "drawings"})->Args({game, drawings})
-                ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        for (const auto& [game, drawings] : kGames) {
+            add(
+                name + "_Open", [n](benchmark::State& s, const tHvh& h) { chartbench::OpenChart(s, n, h); },
+                game, drawings, 3);
+            add(
+                name + "_RangeStep",
+                [n](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, n, h); }, game, drawings,
+                5);
         }
-        benchmark::RegisterBenchmark((name + "_Memory").c_str(),
-                                     [n](benchmark::State& s) {
-                                         chartbench::ChartMemory(s, n, chartbench::Made(int(s.range(0)),
-                                                                                        int(s.range(1))));
-                                     })
-            ->ArgNames({"game", "drawings"})->Args({0, 1000000})
-            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+        add(
+            name + "_Memory", [n](benchmark::State& s, const tHvh& h) { chartbench::ChartMemory(s, n, h); },
+            0, 1000000, 3);
     }
-    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}})
-        benchmark::RegisterBenchmark("BM_ChartO_Open",
-                                     [](benchmark::State& s) {
-                                         ChartOOpen(s, chartbench::Made(int(s.range(0)), int(s.range(1))));
-                                     })
-            ->ArgNames({"game", "drawings"})->Args({game, drawings})
-            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ChartO_Memory",
-                                 [](benchmark::State& s) {
-                                     ChartOMemory(s, chartbench::Made(int(s.range(0)), int(s.range(1))));
-                                 })
-        ->ArgNames({"game", "drawings"})->Args({0, 1000000})
-        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    for (const auto& [game, drawings] : kGames)
+        add("BM_ChartO_Open", ChartOOpen, game, drawings, 3);
+    add("BM_ChartO_Memory", ChartOMemory, 0, 1000000, 3);
     return true;
 }();
 
