@@ -79,8 +79,8 @@ double median(std::vector<double> v) {
 // into a row of bits per number (a bit per drawing), 64 drawings at a time so no row is zeroed first, and the
 // drawings of each combination the search reports are counted by ANDing its numbers' rows. Nothing can
 // report a combination's hits without reading every drawing and counting the drawings holding it, so no
-// search beats this; the search's own first steps (the number sets, the bit rows, the skip statistics of the
-// survivors) hold this work and more.
+// search beats this. The search itself reads the numbers twice (into number sets, then into the same bit
+// rows) and finds each reported combination's hits among many more it looks at.
 long long countReported(const tHvh& h, const std::vector<std::vector<std::uint8_t>>& reported) {
     const int N = h.NumbersPerDrawing(), first = h.RangeFirst(), n = h.RangeLast() - first + 1;
     if (n <= 0) return 0;
