@@ -1,14 +1,13 @@
 // Speed of the companion search as a chart runs it (a fresh search object, no cached result, best count
-// 1000) beside its floor in the same run: counting every drawing's k-number subsets, the cheapest way for
-// the case (a byte a combination, or a hash table of packed keys), which is what finding the combinations
-// drawn at least twice cannot do without. Cases: 6 of 49 over 5,000 and 100,000 drawings, keno 20 of 80
+// 1000) beside its floor in the same run. Cases: 6 of 49 over 5,000 and 100,000 drawings, keno 20 of 80
 // over 10,000 drawings (k = 2..4), 2,000 (k = 4, 5) and 500 (k = 6). Each iteration times the floor, then
 // the search; the counters give both medians, their ratio, the method used and the peak heap a fresh search
 // holds above what was allocated before it.
-// Where the search touches fewer subsets than the drawings hold, the ratio falls below 1 and no counting of
-// every subset bounds it: the enumeration skips every combination of a start drawn too rarely (keno triads
-// and quads over 10,000 drawings), and the pairwise method at keno k = 6 over 500 drawings enumerates only
-// the subsets two drawings share, where each drawing alone has 38,760.
+// The floor is the work every search must do, whichever method it takes: read every drawing's numbers once
+// and count the drawings of each combination it reports. Counting every drawing's k-subsets is no floor:
+// the enumeration skips every combination of a start drawn too rarely, and the pairwise method at keno
+// k = 6 looks only at the subsets two drawings share, where one keno drawing alone holds 38,760, so a
+// search can finish well below that count and a ratio under 1 would say nothing about it.
 #include "../tests/charts6d/CompanionFixture.h"
 #include "uCompanionSearch.h"
 
@@ -18,10 +17,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <malloc.h>
 #include <map>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<long long> g_live{0};
@@ -73,97 +75,68 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The floor: every k-subset of every drawing's numbers counted; answers how many were seen at least twice.
-// The cheapest counting for the case: where the game's k-combinations are not many more than the subsets to
-// count, a byte each, found by the subset's combinatorial rank; else each subset packed into one word (7 bits
-// a number) in an open-addressing table sized to the subsets that can occur. Ranks and keys are built a
-// number at a time as the subsets advance.
-long long countSubsets(const tHvh& h, int k, int highest) {
-    const int N = h.NumbersPerDrawing();
-    if (k < 2 || k > N || k > 8) return 0;
-    // C(m, t) at [m * (k + 1) + t] for m up to highest, capped where it no longer matters.
-    constexpr std::uint64_t kCap = std::uint64_t(1) << 50;
-    const int K = k + 1;
-    std::vector<std::uint64_t> c(std::size_t(highest + 1) * std::size_t(K), 0);
-    for (int m = 0; m <= highest; ++m) {
-        c[std::size_t(m * K)] = 1;
-        for (int t = 1; t <= k && t <= m; ++t)
-            c[std::size_t(m * K + t)] =
-                std::min(kCap, c[std::size_t((m - 1) * K + t - 1)] + c[std::size_t((m - 1) * K + t)]);
+// The floor: what every search does whatever its method, and no more. The drawings' numbers are read once
+// into a row of bits per number (a bit per drawing), 64 drawings at a time so no row is zeroed first, and the
+// drawings of each combination the search reports are counted by ANDing its numbers' rows. Nothing can
+// report a combination's hits without reading every drawing and counting the drawings holding it, so no
+// search beats this. The search itself reads the numbers twice (into number sets, then into the same bit
+// rows) and finds each reported combination's hits among many more it looks at.
+long long countReported(const tHvh& h, const std::vector<std::vector<std::uint8_t>>& reported) {
+    const int N = h.NumbersPerDrawing(), first = h.RangeFirst(), n = h.RangeLast() - first + 1;
+    if (n <= 0) return 0;
+    const int words = (n + 63) / 64, rs = h.RecordSize();
+    const std::unique_ptr<std::uint64_t[]> rows(new std::uint64_t[std::size_t(128) * std::size_t(words)]);
+    const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers;
+    for (int w = 0; w < words; ++w) {
+        std::uint64_t word[128] = {};
+        const int end = std::min(n, (w + 1) * 64);
+        for (int i = w * 64; i < end; ++i, rec += rs)
+            for (int p = 0; p < N; ++p)
+                word[rec[p] & 127] |= std::uint64_t(1) << (i % 64);
+        for (int m = 0; m < 128; ++m)
+            rows[std::size_t(m) * std::size_t(words) + std::size_t(w)] = word[m];
     }
-    const std::uint64_t* C = c.data();
-    const std::uint64_t combinations = C[highest * K + k];
-    const std::uint64_t subsets = C[N * K + k] * std::uint64_t(h.RangeCount());
-    const bool dense = combinations <= 4 * subsets;
-
-    std::vector<std::uint8_t> seen(dense ? std::size_t(combinations) : 0, 0);
-    int bits = 4;
-    while (!dense &&
-           (std::uint64_t(1) << bits) * 7 < std::min(combinations, subsets) * 10) // at most 70% full
-        ++bits;
-    const std::uint64_t mask = dense ? 0 : (std::uint64_t(1) << bits) - 1;
-    // A key of numbers 1 and up is never 0, which marks a free slot; bit 62 is set once it is seen again.
-    constexpr std::uint64_t kAgain = std::uint64_t(1) << 62, kKey = kAgain - 1;
-    std::vector<std::uint64_t> table(dense ? 0 : std::size_t(mask) + 1, 0);
-
-    long long twice = 0;
-    int idx[8];
-    std::uint64_t key[9], rank[9];
-    key[0] = rank[0] = 0;
-    for (int d = h.RangeFirst(); d <= h.RangeLast(); ++d) {
-        const std::uint8_t* numbers = h.DrawingRecord(d) + hvhrec::Numbers;
-        auto take = [&](int t, int at) {
-            idx[t] = at;
-            key[t + 1] = key[t] << 7 | numbers[at];
-            rank[t + 1] = rank[t] + C[(numbers[at] - 1) * K + t + 1];
-        };
-        // The first k - 1 numbers of a subset advance here; the last runs through the rest of the drawing.
-        for (int t = 0; t < k - 1; ++t)
-            take(t, t);
-        for (;;) {
-            if (dense) {
-                const std::uint64_t r = rank[k - 1];
-                for (int at = idx[k - 2] + 1; at < N; ++at) {
-                    std::uint8_t& n = seen[r + C[(numbers[at] - 1) * K + k]];
-                    twice += n == 1;
-                    n = std::uint8_t(n + (n < 2));
-                }
-            } else {
-                for (int at = idx[k - 2] + 1; at < N; ++at) {
-                    const std::uint64_t x = key[k - 1] << 7 | numbers[at];
-                    std::uint64_t slot = (x * 0x9E3779B97F4A7C15ull) >> (64 - bits);
-                    while (table[slot] != 0 && (table[slot] & kKey) != x)
-                        slot = (slot + 1) & mask;
-                    if (table[slot] == 0) {
-                        table[slot] = x;
-                    } else if (table[slot] == x) {
-                        table[slot] |= kAgain;
-                        ++twice;
-                    }
-                }
-            }
-            int t = k - 2;
-            while (t >= 0 && idx[t] == N - k + t)
-                --t;
-            if (t < 0) break;
-            take(t, idx[t] + 1);
-            for (int u = t + 1; u < k - 1; ++u)
-                take(u, idx[u - 1] + 1);
+    long long hits = 0;
+    const std::uint64_t* row[8];
+    for (const std::vector<std::uint8_t>& key : reported) {
+        const int k = std::min(int(key.size()), 8);
+        for (int t = 0; t < k; ++t)
+            row[t] = rows.get() + std::size_t(key[std::size_t(t)]) * std::size_t(words);
+        for (int w = 0; w < words; ++w) {
+            std::uint64_t x = ~std::uint64_t(0);
+            for (int t = 0; t < k; ++t)
+                x &= row[t][w];
+            hits += std::popcount(x);
         }
     }
-    return twice;
+    return hits;
+}
+
+// The combinations a fresh search reports, searched once untimed.
+std::vector<std::vector<std::uint8_t>> reportedBy(tHvh& h, int k) {
+    QTemporaryDir dir;
+    tCompanionSearch search(h, dir.path(), nullptr);
+    search.SetBestCount(1000);
+    search.SearchCompanions(k - 2);
+    std::vector<std::vector<std::uint8_t>> keys;
+    for (int i = 0; i < search.Store().Count(); ++i) {
+        const tComboRecord r = search.Store().ItemAt(i);
+        keys.emplace_back(r.Key(), r.Key() + r.Width());
+    }
+    return keys;
 }
 
 void BM_SearchCompanions(benchmark::State& state, const Game& g) {
     const int k = static_cast<int>(state.range(0));
     tHvh& h = history(g);
     std::vector<double> floors, searches;
-    long long peak = 0, found = 0, twice = 0;
+    const std::vector<std::vector<std::uint8_t>> reported = reportedBy(h, k);
+    long long peak = 0, found = 0, hits = 0;
     bool enumeration = false;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        twice = countSubsets(h, k, g.highest);
+        hits = countReported(h, reported);
         floors.push_back(double(t.nsecsElapsed()) / 1e9);
 
         QTemporaryDir dir;
@@ -187,7 +160,7 @@ void BM_SearchCompanions(benchmark::State& state, const Game& g) {
     state.counters["ratio"] = f > 0 ? s / f : 0;
     state.counters["enumeration"] = enumeration ? 1 : 0;
     state.counters["found"] = double(found);
-    state.counters["seen_twice"] = double(twice);
+    state.counters["reported_hits"] = double(hits);
     state.counters["peak_heap_bytes"] = double(peak);
 }
 

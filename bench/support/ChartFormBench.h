@@ -188,7 +188,9 @@ inline void OpenChart(benchmark::State& state, int n, const tHvh& made) {
 }
 
 // A range step (the chart's range buttons, down and up in turn) with chart n open, through the chart's
-// recomputation to its repainted form, beside the floor.
+// recomputation to its repainted form, beside the floor. A chart that locks its range has no buttons and
+// follows steps made elsewhere: there the range is shifted and every open chart recomputed, as another
+// chart's buttons do.
 inline void RangeStep(benchmark::State& state, int n, const tHvh& made) {
     World& w = World::Get();
     w.UseHistory(made);
@@ -197,7 +199,13 @@ inline void RangeStep(benchmark::State& state, int n, const tHvh& made) {
     Alternate(
         state, [&] { CountingPass(w.History()); },
         [&] {
-            (down ? chart->acRangeDown : chart->acRangeUp)->trigger();
+            QAction* button = down ? chart->acRangeDown : chart->acRangeUp;
+            if (button->isEnabled()) {
+                button->trigger();
+            } else {
+                w.History().ShiftRange(ConfigData()->GetRangeStep() * button->data().toInt());
+                ConfigData()->RefreshCharts();
+            }
             down = !down;
             benchmark::DoNotOptimize(chart->grab().cacheKey());
         });

@@ -4,7 +4,6 @@
 #include "TarqNumbers.h"
 #include "TarqText.h"
 #include "hvhu.h"
-#include "uHitStats.h"
 #include "uQsort.h"
 
 #include <QStringList>
@@ -13,9 +12,8 @@
 namespace {
 
 const char kChartCodes[] = "34567CD";
-const char* const kChartTitles[] = {"3: Tallisk",        "4: Orrumel Chart",   "5: Cavrell Chart",
-                                    "6: Belzane Chart",  "7: Tormaly",         "C: Sellidor Chart",
-                                    "D: Wendrake Chart"};
+const char* const kChartTitles[] = {"3: Tallisk", "4: Orrumel Chart",  "5: Cavrell Chart", "6: Belzane Chart",
+                                    "7: Tormaly", "C: Sellidor Chart", "D: Wendrake Chart"};
 
 } // namespace
 
@@ -53,26 +51,44 @@ void tChartVStats::Recalc(const tHvh& h) {
     m_highest = last >= 1 ? std::clamp(h.HighestNumberAt(last), 0, kMaxNumber) : 0;
     m_minHits = 0;
     if (m_highest == 0) return;
-    const THitStats stats(&h);
+    // One pass over the range up to `last`: each number's hits and latest drawing, at main and at bonus
+    // positions apart, which the bonus mode then combines.
+    const int from = std::max(1, h.RangeFirst());
+    const int N = h.NumbersPerDrawing(), positions = h.NumbersPlusBonus();
+    std::array<int, 256> mainHits{}, bonusHits{}, mainLatest{}, bonusLatest{};
+    for (int d = from; d <= last; ++d) {
+        const std::uint8_t* rec = h.DrawingRecord(d) + hvhrec::Numbers;
+        for (int p = 0; p < N; ++p) {
+            ++mainHits[rec[p]];
+            mainLatest[rec[p]] = d;
+        }
+        for (int p = N; p < positions; ++p) {
+            ++bonusHits[rec[p]];
+            bonusLatest[rec[p]] = d;
+        }
+    }
+    const bool main = h.BonusMode() != bmBonusOnly;
+    const bool bonus = h.BonusMode() == bmIncluded || h.BonusMode() == bmBonusOnly;
     int minHits = m_drawingCount;
     int maxHits = 0;
     for (int n = 1; n <= m_highest; ++n) {
         const auto i = std::size_t(n);
-        m_hits[i] = stats.HitCount(n, last);
+        m_hits[i] = (main ? mainHits[i] : 0) + (bonus ? bonusHits[i] : 0);
         minHits = std::min(minHits, m_hits[i]);
         maxHits = std::max(maxHits, m_hits[i]);
-        m_games[i] = stats.SkipsSinceHit(n, last);
+        // Drawings since the latest hit, counted from where the number is valid within the range.
+        const int validFrom = std::max(h.RangeFirst(), h.NumberValidFrom(last, n));
+        const int latest = std::max(main ? mainLatest[i] : 0, bonus ? bonusLatest[i] : 0);
+        m_games[i] = latest >= validFrom && latest > 0 ? last - latest : last - validFrom + 1;
         const double expected = h.ExpectedHits(n, last, h.BonusMode());
         m_ratio[i] = expected > 0 ? m_hits[i] / expected : 0.0;
     }
     // Hits above the fewest, at most 100 apart, break Total Score's ties.
     m_minHits = maxHits - minHits > 100 ? maxHits - 100 : minHits;
     // Last 10: oldest drawing first, "x" main, "a" bonus, "d" both, "-" neither.
-    const int N = h.NumbersPerDrawing();
     const auto [firstPos, lastPos] = h.AnalysedPositions();
-    const int from = std::max(h.RangeFirst(), last - 9);
     std::array<std::uint8_t, kMaxNumber + 1> seen{};
-    for (int d = from; d <= last; ++d) {
+    for (int d = std::max(h.RangeFirst(), last - 9); d <= last; ++d) {
         seen.fill(0);
         const std::uint8_t* rec = h.DrawingRecord(d) + hvhrec::Numbers;
         for (int p = firstPos; p <= lastPos; ++p) {

@@ -2,6 +2,7 @@
 #include "../core/HistoryFixture.h"
 #include "hvhu.h"
 #include "uChartV.h"
+#include "uHitStats.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,8 +25,11 @@ protected:
     void SetUp() override {
         const QDate d(2024, 1, 6);
         fixture::build(h, tmp.filePath(QStringLiteral("eight.hvh")), fixture::Game{2, 0, 8, 0},
-                       {{d, {1, 2}}, {d.addDays(7), {3, 4}}, {d.addDays(14), {1, 5}},
-                        {d.addDays(21), {2, 6}}, {d.addDays(28), {1, 3}}});
+                       {{d, {1, 2}},
+                        {d.addDays(7), {3, 4}},
+                        {d.addDays(14), {1, 5}},
+                        {d.addDays(21), {2, 6}},
+                        {d.addDays(28), {1, 3}}});
         picks::SetRecordLast(record, 5);
     }
     void compute(const W& weights = {1, 1, 1, 1, 1, 1, 1}) {
@@ -137,6 +141,43 @@ TEST(ChartVLast10, MarksMainBonusAndBothOverTheLastTenDrawingsOfTheRange) {
     h.SetRangeStart(3);
     stats.Recalc(h);
     EXPECT_EQ(stats.Last10(9), QStringLiteral("x--"));
+}
+
+// Hits and games out of every number agree with the occurrence index's answers in each bonus mode, over
+// ranges that cut into the history at either end, and in a game whose highest number grew midway (the new
+// numbers' games out counted from the growth).
+TEST(ChartVHitFigures, AgreeWithTheOccurrenceIndex) {
+    QTemporaryDir tmp;
+    const QDate start(2020, 1, 4);
+    for (const auto& [game, grownTo] :
+         {std::pair{fixture::Game{6, 1, 49, 0}, 0}, std::pair{fixture::Game{5, 2, 39, 0}, 45}}) {
+        tHvh h;
+        fixture::build(h, tmp.filePath(QStringLiteral("g.hvh")), game,
+                       fixture::series(game, 400, start, 3, false));
+        if (grownTo) AddStructure(h.Header(), start.addDays(3 * 250), grownTo);
+        const THitStats index(&h);
+        for (const tBonusMode mode : {bmNoBonus, bmIncluded, bmBonusOnly, bmLeftOut})
+            for (const auto& [first, last] :
+                 {std::pair{1, 400}, std::pair{37, 300}, std::pair{260, 400}, std::pair{395, 400}}) {
+                SCOPED_TRACE(QStringLiteral("%1/%2 mode %3 range %4-%5")
+                                 .arg(game.n)
+                                 .arg(game.highest)
+                                 .arg(int(mode))
+                                 .arg(first)
+                                 .arg(last)
+                                 .toStdString());
+                h.SetBonusMode(mode);
+                h.SetRangeEnd(last);
+                h.SetRangeStart(first);
+                tChartVStats stats;
+                stats.Recalc(h);
+                ASSERT_EQ(stats.Highest(), grownTo && last > 250 ? grownTo : game.highest);
+                for (int n = 1; n <= stats.Highest(); ++n) {
+                    EXPECT_EQ(stats.Hits(n), index.HitCount(n, last)) << n;
+                    EXPECT_EQ(stats.GamesOut(n), index.SkipsSinceHit(n, last)) << n;
+                }
+            }
+    }
 }
 
 TEST(ChartVWeights, TextReadsSevenWeightsMissingOnesZero) {
