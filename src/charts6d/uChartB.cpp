@@ -20,6 +20,38 @@ int skipsFrom(int lastHit, int validFrom, int a) {
     return lastHit >= validFrom && lastHit <= a ? a - lastHit : a - validFrom + 1;
 }
 
+// The structure a drawing falls in, as tHvh::StructureIndexOf gives it, asked again only when a date
+// leaves the dates between two structure starts, the stretch where the answer stays the same.
+class tStructureCursor {
+public:
+    explicit tStructureCursor(const tHvh& history) : m_history(history) {}
+
+    // Drawing i with its record (the one tHvh::DrawingRecord gives for i).
+    int At(int i, const std::uint8_t* record) {
+        const tPackedDate date = record ? hvhrec::date(record) : 0;
+        if (date == 0) return m_history.StructureIndexOf(i); // the history's own fallback date
+        if (date >= m_low && std::uint32_t(date) < m_high) return m_index;
+        const tHvhHeader& header = m_history.Header();
+        m_low = 0;
+        m_high = 0x10000;
+        for (int k = 0; k < StructureCount(header); ++k) {
+            const tPackedDate start = StructurePackedStart(header, k);
+            if (start <= date)
+                m_low = std::max(m_low, start);
+            else
+                m_high = std::min<std::uint32_t>(m_high, start);
+        }
+        m_index = m_history.StructureIndexOf(i);
+        return m_index;
+    }
+
+private:
+    const tHvh& m_history;
+    tPackedDate m_low = 1;
+    std::uint32_t m_high = 0; // empty: the first drawing looks up
+    int m_index = 0;
+};
+
 } // namespace
 
 std::int32_t tChartBStats::ClampRows(std::int32_t stored) {
@@ -128,10 +160,13 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
     auto counter = [&](int k) {
         return out[std::size_t(k)] + (k <= mainHighest ? step - base[std::size_t(k)] : 0);
     };
-    for (int r = 0; r < count; ++r) {
+    tStructureCursor structures(history);
+    const std::size_t rs = std::size_t(history.RecordSize());
+    const std::uint8_t* record = history.DrawingRecord(first);
+    for (int r = 0; r < count; ++r, record += rs) {
         const int d = first + r;
-        const std::uint8_t* numbers = history.DrawingRecord(d) + hvhrec::Numbers;
-        if (const int k = history.StructureIndexOf(d); k != structure) {
+        const std::uint8_t* numbers = record + hvhrec::Numbers;
+        if (const int k = structures.At(d, record); k != structure) {
             structure = k;
             for (int v = 1; v <= 100; ++v) {
                 out[std::size_t(v)] = counter(v);
@@ -213,8 +248,14 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     ShortCounts.assign(std::size_t(count), 0);
     LongCounts.assign(std::size_t(count), 0);
 
-    // A row's count stays as it is over a stretch of windows: the stretch is recorded when the count
-    // changes (or the range ends), as often as it lasted.
+    // A row's count in a window is at most the window's hits. With few rows and small windows every
+    // window adds one to its count's tally in each row (no branch on what changed), and the lowest,
+    // highest and sum come from the tallies at the end. Otherwise a row's count is recorded only when it
+    // changes (or the range ends), for the stretch of windows it lasted.
+    const std::size_t most = std::size_t(std::max(N, 0)) * std::size_t(used) + 1;
+    const bool tally = R <= 64 && R * most <= (std::size_t(1) << 20);
+    std::vector<std::int32_t> tallies(tally ? R * most : 0, 0);
+
     std::vector<int> since(R, first);
     auto flush = [&](int t, int end) {
         const int lo = std::max(since[std::size_t(t)], full), hi = std::min(end - 1, last);
@@ -239,29 +280,51 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         times[std::size_t(u)] += k;
     };
     // A drawing's changes are gathered per row first: a row that loses and gains a hit in the same
-    // drawing keeps its count and its stretch.
-    std::vector<std::int32_t> delta(R, 0);
+    // drawing keeps its count and its stretch. Games-out values past the rows (and none, -1) go to the
+    // spare row R, which nothing reads.
+    std::vector<std::int32_t> delta(R + 1, 0);
     std::vector<int> touched;
     touched.reserve(64);
     // Few rows are scanned whole; many are visited through the list of those touched.
     const bool scanRows = rows < 64;
-    if (scanRows)
-        for (int t = 0; t <= rows; ++t)
-            touched.push_back(t);
     auto change = [&](int t, int by) {
-        if (!scanRows && delta[std::size_t(t)] == 0) touched.push_back(t);
+        if (!scanRows && t <= rows && delta[std::size_t(t)] == 0) touched.push_back(t);
         delta[std::size_t(t)] += by;
     };
+    auto rowOf = [&](std::int32_t g) { return int(std::min(std::uint32_t(g), std::uint32_t(R))); };
     auto applyChanges = [&](int j) {
-        for (int t : touched) {
-            std::int32_t& d = delta[std::size_t(t)];
-            if (d != 0) {
-                flush(t, j);
-                WindowCount[std::size_t(t)] += d;
-                d = 0;
+        if (tally) {
+            std::int32_t* counts = WindowCount.data();
+            for (std::size_t t = 0; t < R; ++t) {
+                counts[t] += delta[t];
+                delta[t] = 0;
             }
+            if (j >= full)
+                for (std::size_t t = 0; t < R; ++t)
+                    ++tallies[t * most + std::size_t(counts[t])];
+            return;
         }
-        if (!scanRows) touched.clear();
+        if (scanRows) {
+            for (int t = 0; t <= rows; ++t) {
+                std::int32_t& d = delta[std::size_t(t)];
+                if (d != 0) {
+                    flush(t, j);
+                    WindowCount[std::size_t(t)] += d;
+                    d = 0;
+                }
+            }
+        } else {
+            for (int t : touched) {
+                std::int32_t& d = delta[std::size_t(t)];
+                if (d != 0) {
+                    flush(t, j);
+                    WindowCount[std::size_t(t)] += d;
+                    d = 0;
+                }
+            }
+            touched.clear();
+        }
+        delta[R] = 0;
     };
 
     // Each drawing's games-out values are kept for the N + 6 latest drawings: the window removes them N
@@ -285,26 +348,34 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     }
     std::array<int, 256> lastMain{}, lastBonus{}, valid{};
     int structure = -1;
-    for (int j = first; j <= last; ++j) {
+    tStructureCursor structures(history);
+    const std::size_t rs = std::size_t(history.RecordSize());
+    const std::uint8_t* record = history.DrawingRecord(first);
+    // The record of drawing a = j - 1, as tHvh::DrawingRecord gives it (drawing 0 reads drawing 1).
+    const std::uint8_t* before = first > 1 ? record - rs : record;
+    // The ring's slots of drawing j and of drawing j - N.
+    int slot = 0, leavingSlot = (ring - N) % ring;
+    for (int j = first; j <= last; ++j, before = record, record += rs) {
         const int a = j - 1;
-        const int k = history.StructureIndexOf(a);
+        const int k = structures.At(a, before);
         if (k != structure) {
             structure = k;
             for (int v = 1; v < 256; ++v)
                 valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v));
         }
+        std::int32_t* entering = kept.data() + std::size_t(slot) * std::size_t(used);
         if (j > full) {
-            const std::int32_t* leaving = keptAt(j - N);
+            const std::int32_t* leaving = kept.data() + std::size_t(leavingSlot) * std::size_t(used);
             for (int i = 0; i < used; ++i)
-                if (leaving[i] >= 0 && leaving[i] <= rows) change(leaving[i], -1);
+                change(rowOf(leaving[i]), -1);
         }
-        const std::uint8_t* numbers = history.DrawingRecord(j) + hvhrec::Numbers;
-        std::int32_t* entering = keptAt(j);
+        const std::uint8_t* numbers = record + hvhrec::Numbers;
         int m = 0, l = 0;
+        const bool counted = j > start;
         for (int p = p1; p <= p2; ++p) {
             const int v = numbers[p - 1];
-            std::int32_t& slot = entering[p - p1];
-            slot = -1;
+            std::int32_t& out = entering[p - p1];
+            out = -1;
             if (v == 0) continue;
             // The later of the last hits the position counts, not before the number is valid.
             const int hit = std::max(lastMain[std::size_t(v)] * fromMain[std::size_t(p)],
@@ -314,8 +385,8 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
             l += g < N75;
             m += g < N;
             g = std::min(g, kMaxGamesOut);
-            slot = g;
-            if (j > start && g <= rows) change(g, +1);
+            out = g;
+            if (counted) change(rowOf(g), +1);
         }
         applyChanges(j);
         for (int p = 1; p <= all; ++p) {
@@ -326,9 +397,34 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         LongCounts[std::size_t(j - first)] = l;
         ShortTotal += m;
         LongTotal += l;
+        if (++slot == ring) slot = 0;
+        if (++leavingSlot == ring) leavingSlot = 0;
     }
-    for (int t = 0; t <= rows; ++t)
-        flush(t, last + 1);
+    if (tally) {
+        for (std::size_t t = 0; t < R; ++t) {
+            const std::int32_t* times = tallies.data() + t * most;
+            std::size_t size = most;
+            while (size > 0 && times[size - 1] == 0)
+                --size;
+            m_countTimes[t].assign(times, times + size);
+            std::int64_t sum = 0;
+            std::int32_t lowest = count, highest = 0;
+            for (std::size_t u = 0; u < size; ++u) {
+                if (times[u] == 0) continue;
+                sum += std::int64_t(u) * times[u];
+                lowest = std::min(lowest, std::int32_t(u));
+                highest = std::max(highest, std::int32_t(u));
+            }
+            WindowSum[t] = sum;
+            WindowLow[t] = lowest;
+            LowTimes[t] = std::size_t(lowest) < size ? times[lowest] : 0;
+            WindowHigh[t] = highest;
+            HighTimes[t] = std::size_t(highest) < size ? times[highest] : 0;
+        }
+    } else {
+        for (int t = 0; t <= rows; ++t)
+            flush(t, last + 1);
+    }
     WindowTotal = std::max(0, last - full + 1);
 
     // Runs of equal short counts, and what followed a drawing with the last drawing's count.
