@@ -283,25 +283,27 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     // drawing keeps its count and its stretch. Games-out values past the rows (and none, -1) go to the
     // spare row R, which nothing reads.
     std::vector<std::int32_t> delta(R + 1, 0);
+    // The tallies take the changes into the counts at once (row R the spare one).
+    if (tally) WindowCount.push_back(0);
+    std::int32_t* const changed = tally ? WindowCount.data() : delta.data();
     std::vector<int> touched;
     touched.reserve(64);
     // Few rows are scanned whole; many are visited through the list of those touched.
     const bool scanRows = rows < 64;
     auto change = [&](int t, int by) {
-        if (!scanRows && t <= rows && delta[std::size_t(t)] == 0) touched.push_back(t);
+        if (!scanRows && t <= rows && delta[std::size_t(t)] == 0) [[unlikely]]
+            touched.push_back(t);
         delta[std::size_t(t)] += by;
     };
     auto rowOf = [&](std::int32_t g) { return int(std::min(std::uint32_t(g), std::uint32_t(R))); };
     auto applyChanges = [&](int j) {
         if (tally) {
-            std::int32_t* counts = WindowCount.data();
-            for (std::size_t t = 0; t < R; ++t) {
-                counts[t] += delta[t];
-                delta[t] = 0;
-            }
-            if (j >= full)
+            // The changes went straight into the counts.
+            if (j >= full) {
+                const std::int32_t* counts = WindowCount.data();
                 for (std::size_t t = 0; t < R; ++t)
                     ++tallies[t * most + std::size_t(counts[t])];
+            }
             return;
         }
         if (scanRows) {
@@ -346,7 +348,17 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
             fromBonus[std::size_t(p)] = mode == bmIncluded || mode == bmBonusOnly;
         }
     }
-    std::array<int, 256> lastMain{}, lastBonus{}, valid{};
+    // The last hits of each number: as a main number, as a bonus number, and either; a position reads the
+    // one it is measured from. Before its structure makes a number valid, its hits count from there.
+    std::array<std::array<int, 256>, 4> lastHits{}; // the fourth stays 0: a position measured from none
+    std::array<int, 256>&lastMain = lastHits[0], &lastBonus = lastHits[1], &lastEither = lastHits[2];
+    std::array<const int*, 26> lastOf{};
+    for (int p = p1; p <= p2 && p <= kMaxCount; ++p) {
+        const bool main = fromMain[std::size_t(p)] != 0, bonus = fromBonus[std::size_t(p)] != 0;
+        const int k = main && bonus ? 2 : main ? 0 : bonus ? 1 : 3;
+        lastOf[std::size_t(p)] = lastHits[std::size_t(k)].data();
+    }
+    std::array<int, 256> valid{};
     int structure = -1;
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
@@ -361,13 +373,17 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         if (k != structure) {
             structure = k;
             for (int v = 1; v < 256; ++v)
-                valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v));
+                valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v)) - 1;
         }
         std::int32_t* entering = kept.data() + std::size_t(slot) * std::size_t(used);
         if (j > full) {
             const std::int32_t* leaving = kept.data() + std::size_t(leavingSlot) * std::size_t(used);
-            for (int i = 0; i < used; ++i)
-                change(rowOf(leaving[i]), -1);
+            if (scanRows)
+                for (int i = 0; i < used; ++i)
+                    --changed[rowOf(leaving[i])];
+            else
+                for (int i = 0; i < used; ++i)
+                    change(rowOf(leaving[i]), -1);
         }
         const std::uint8_t* numbers = record + hvhrec::Numbers;
         int m = 0, l = 0;
@@ -378,20 +394,25 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
             out = -1;
             if (v == 0) continue;
             // The later of the last hits the position counts, not before the number is valid.
-            const int hit = std::max(lastMain[std::size_t(v)] * fromMain[std::size_t(p)],
-                                     lastBonus[std::size_t(v)] * fromBonus[std::size_t(p)]);
-            int g = a - std::max(hit, valid[std::size_t(v)] - 1);
+            int g = a - std::max(lastOf[std::size_t(p)][v], valid[std::size_t(v)]);
             if (g < 0) continue;
             l += g < N75;
             m += g < N;
             g = std::min(g, kMaxGamesOut);
             out = g;
-            if (counted) change(rowOf(g), +1);
+            if (!counted) continue;
+            if (scanRows)
+                ++changed[rowOf(g)];
+            else
+                change(rowOf(g), +1);
         }
         applyChanges(j);
         for (int p = 1; p <= all; ++p) {
             const int v = numbers[p - 1];
-            if (v != 0) (p <= n ? lastMain : lastBonus)[std::size_t(v)] = j;
+            if (v != 0) {
+                (p <= n ? lastMain : lastBonus)[std::size_t(v)] = j;
+                lastEither[std::size_t(v)] = j;
+            }
         }
         ShortCounts[std::size_t(j - first)] = m;
         LongCounts[std::size_t(j - first)] = l;
@@ -401,6 +422,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         if (++leavingSlot == ring) leavingSlot = 0;
     }
     if (tally) {
+        WindowCount.pop_back();
         for (std::size_t t = 0; t < R; ++t) {
             const std::int32_t* times = tallies.data() + t * most;
             std::size_t size = most;
