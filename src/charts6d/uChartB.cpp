@@ -163,6 +163,12 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
     const std::uint8_t* record = history.DrawingRecord(first);
+    // Kept in locals while counting: a store through the tables could otherwise be taken for one to them.
+    std::int32_t* outHits = OutHits.data();
+    int outSize = int(OutHits.size());
+    std::int32_t* sums = DrawingOutSums.data();
+    std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
+    std::int64_t sumTotal = 0;
     for (int r = 0; r < count; ++r, record += rs) {
         const int d = first + r;
         const std::uint8_t* numbers = record + hvhrec::Numbers;
@@ -181,17 +187,21 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
             if (p > n) limit = bonusHighest;
             const int v = numbers[p - 1];
             if (v == 0 || v > limit || v > 100) continue;
-            ++TotalDrawn;
+            ++drawn;
             const int g = counter(v);
-            if (g >= int(OutHits.size())) OutHits.resize(std::size_t(g) + 1, 0);
-            ++OutHits[std::size_t(g)];
+            if (g >= outSize) [[unlikely]] {
+                OutHits.resize(std::size_t(g) + 1, 0);
+                outHits = OutHits.data();
+                outSize = int(OutHits.size());
+            }
+            ++outHits[g];
             sum += g;
             largest = std::max(largest, g);
         }
-        DrawingOutSums[std::size_t(r)] = sum;
-        SumTotal += sum;
-        HighestSum = std::max(HighestSum, sum);
-        if (r > 9) LowestSum = LowestSum < 0 ? sum : std::min(LowestSum, sum);
+        sums[r] = sum;
+        sumTotal += sum;
+        highestSum = std::max(highestSum, sum);
+        if (r > 9) lowestSum = lowestSum < 0 ? sum : std::min(lowestSum, sum);
         ++step;
         for (int p = p1; p <= p2; ++p) {
             const int v = numbers[p - 1];
@@ -201,6 +211,10 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
             }
         }
     }
+    TotalDrawn = drawn;
+    SumTotal = sumTotal;
+    HighestSum = highestSum;
+    LowestSum = lowestSum;
     for (int v = 1; v <= 100; ++v)
         OutCounter[std::size_t(v)] = counter(v);
     const int analysed = history.NumbersAnalysed();
