@@ -294,11 +294,12 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         times[std::size_t(u)] += k;
     };
     // A drawing's changes are gathered per row first: a row that loses and gains a hit in the same
-    // drawing keeps its count and its stretch. Games-out values past the rows (and none, -1) go to the
-    // spare row R, which nothing reads.
-    std::vector<std::int32_t> delta(R + 1, 0);
-    // The tallies take the changes into the counts at once (row R the spare one).
-    if (tally) WindowCount.push_back(0);
+    // drawing keeps its count and its stretch. Games-out values past the rows (and none, -1) go to spare
+    // rows from R on, which nothing reads: one per position, so that their changes do not wait on each other.
+    constexpr std::size_t kSpare = kMaxCount + 1;
+    std::vector<std::int32_t> delta(R + kSpare, 0);
+    // The tallies take the changes into the counts at once.
+    if (tally) WindowCount.resize(R + kSpare, 0);
     std::int32_t* const changed = tally ? WindowCount.data() : delta.data();
     std::vector<int> touched;
     touched.reserve(64);
@@ -309,7 +310,6 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
             touched.push_back(t);
         delta[std::size_t(t)] += by;
     };
-    auto rowOf = [&](std::int32_t g) { return int(std::min(std::uint32_t(g), std::uint32_t(R))); };
     auto applyChanges = [&](int j) {
         if (tally) {
             // The changes went straight into the counts.
@@ -340,7 +340,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
             }
             touched.clear();
         }
-        delta[R] = 0;
+        std::fill(delta.begin() + std::ptrdiff_t(R), delta.end(), 0);
     };
 
     // Each drawing's games-out values are kept for the N + 6 latest drawings: the window removes them N
@@ -376,67 +376,89 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     int structure = -1;
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
-    const std::uint8_t* record = history.DrawingRecord(first);
-    // The record of drawing a = j - 1, as tHvh::DrawingRecord gives it (drawing 0 reads drawing 1).
-    const std::uint8_t* before = first > 1 ? record - rs : record;
-    // The ring's slots of drawing j and of drawing j - N.
-    int slot = 0, leavingSlot = (ring - N) % ring;
-    for (int j = first; j <= last; ++j, before = record, record += rs) {
-        const int a = j - 1;
-        const int k = structures.At(a, before);
-        if (k != structure) {
-            structure = k;
-            for (int v = 1; v < 256; ++v)
-                valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v)) - 1;
-        }
-        std::int32_t* entering = kept.data() + std::size_t(slot) * std::size_t(used);
-        if (j > full) {
-            const std::int32_t* leaving = kept.data() + std::size_t(leavingSlot) * std::size_t(used);
-            if (scanRows)
-                for (int i = 0; i < used; ++i)
-                    --changed[rowOf(leaving[i])];
-            else
-                for (int i = 0; i < used; ++i)
-                    change(rowOf(leaving[i]), -1);
-        }
-        const std::uint8_t* numbers = record + hvhrec::Numbers;
-        int m = 0, l = 0;
-        const bool counted = j > start;
-        for (int p = p1; p <= p2; ++p) {
-            const int v = numbers[p - 1];
-            std::int32_t& out = entering[p - p1];
-            out = -1;
-            if (v == 0) continue;
-            // The later of the last hits the position counts, not before the number is valid.
-            int g = a - std::max(lastOf[std::size_t(p)][v], valid[std::size_t(v)]);
-            if (g < 0) continue;
-            l += g < N75;
-            m += g < N;
-            g = std::min(g, kMaxGamesOut);
-            out = g;
-            if (!counted) continue;
-            if (scanRows)
-                ++changed[rowOf(g)];
-            else
-                change(rowOf(g), +1);
-        }
-        applyChanges(j);
-        for (int p = 1; p <= all; ++p) {
-            const int v = numbers[p - 1];
-            if (v != 0) {
-                (p <= n ? lastMain : lastBonus)[std::size_t(v)] = j;
-                lastEither[std::size_t(v)] = j;
+    // The walk over the drawings, made twice: once for tallied rows, where every change goes straight into
+    // its row, and once for the rest. Its state is in locals, so that the compiler keeps it in registers.
+    auto walk = [&]<bool Tallied>() {
+        std::int32_t* const rowsOf = changed;
+        std::int32_t* const shortCounts = ShortCounts.data();
+        std::int32_t* const longCounts = LongCounts.data();
+        std::int32_t* const ringData = kept.data();
+        const int* const validOf = valid.data();
+        const std::uint32_t lastRow = std::uint32_t(rows);
+        const int spare = int(R);
+        std::int64_t shortTotal = 0, longTotal = 0;
+        const std::uint8_t* record = history.DrawingRecord(first);
+        // The record of drawing a = j - 1, as tHvh::DrawingRecord gives it (drawing 0 reads drawing 1).
+        const std::uint8_t* before = first > 1 ? record - rs : record;
+        // The ring's slots of drawing j and of drawing j - N.
+        int slot = 0, leavingSlot = (ring - N) % ring;
+        for (int j = first; j <= last; ++j, before = record, record += rs) {
+            const int a = j - 1;
+            const int k = structures.At(a, before);
+            if (k != structure) [[unlikely]] {
+                structure = k;
+                for (int v = 1; v < 256; ++v)
+                    valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v)) - 1;
             }
+            std::int32_t* entering = ringData + std::size_t(slot) * std::size_t(used);
+            if (j > full) {
+                const std::int32_t* leaving = ringData + std::size_t(leavingSlot) * std::size_t(used);
+                for (int i = 0; i < used; ++i) {
+                    const std::int32_t g = leaving[i];
+                    const int row = std::uint32_t(g) <= lastRow ? g : spare + i;
+                    if constexpr (Tallied)
+                        --rowsOf[row];
+                    else
+                        change(row, -1);
+                }
+            }
+            const std::uint8_t* numbers = record + hvhrec::Numbers;
+            int m = 0, l = 0;
+            const bool counted = j > start;
+            for (int p = p1; p <= p2; ++p) {
+                const int v = numbers[p - 1];
+                std::int32_t& out = entering[p - p1];
+                out = -1;
+                if (v == 0) continue;
+                // The later of the last hits the position counts, not before the number is valid.
+                const int since = lastOf[std::size_t(p)][v], from = validOf[v];
+                int g = a - (since > from ? since : from);
+                if (g < 0) continue;
+                l += g < N75;
+                m += g < N;
+                g = std::min(g, kMaxGamesOut);
+                out = g;
+                if (!counted) continue;
+                const int row = std::uint32_t(g) <= lastRow ? g : spare + (p - p1);
+                if constexpr (Tallied)
+                    ++rowsOf[row];
+                else
+                    change(row, +1);
+            }
+            applyChanges(j);
+            for (int p = 1; p <= all; ++p) {
+                const int v = numbers[p - 1];
+                if (v != 0) {
+                    (p <= n ? lastMain : lastBonus)[std::size_t(v)] = j;
+                    lastEither[std::size_t(v)] = j;
+                }
+            }
+            shortCounts[j - first] = m;
+            longCounts[j - first] = l;
+            shortTotal += m;
+            longTotal += l;
+            if (++slot == ring) slot = 0;
+            if (++leavingSlot == ring) leavingSlot = 0;
         }
-        ShortCounts[std::size_t(j - first)] = m;
-        LongCounts[std::size_t(j - first)] = l;
-        ShortTotal += m;
-        LongTotal += l;
-        if (++slot == ring) slot = 0;
-        if (++leavingSlot == ring) leavingSlot = 0;
-    }
+        ShortTotal = shortTotal;
+        LongTotal = longTotal;
+    };
+    if (tally)
+        walk.template operator()<true>();
+    else
+        walk.template operator()<false>();
     if (tally) {
-        WindowCount.pop_back();
+        WindowCount.resize(R);
         for (std::size_t t = 0; t < R; ++t) {
             const std::int32_t* times = tallies.data() + t * most;
             std::size_t size = most;
