@@ -269,6 +269,16 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     const std::size_t most = std::size_t(std::max(N, 0)) * std::size_t(used) + 1;
     const bool tally = R <= 64 && R * most <= (std::size_t(1) << 20);
     std::vector<std::int32_t> tallies(tally ? R * most : 0, 0);
+    // Up to eight rows whose counts stay below 65536 are counted in one 128-bit number, 16 bits a row: a
+    // drawing's changes are additions in a register, not in memory. A row below 0 for a moment borrows
+    // from the next one and gives it back when its count comes back, so the lanes end exact.
+    using tLanes = unsigned __int128;
+    constexpr std::size_t kLanes = 8;
+    const bool laned = tally && R <= kLanes && most <= 0x10000;
+    std::array<tLanes, kLanes + 1> laneOne{}; // row t's one; the spare row past the rows adds nothing
+    for (std::size_t t = 0; t < std::min(R, kLanes); ++t)
+        laneOne[t] = tLanes(1) << (16 * t);
+    tLanes lanes = 0;
 
     std::vector<int> since(R, first);
     auto flush = [&](int t, int end) {
@@ -378,7 +388,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     const std::size_t rs = std::size_t(history.RecordSize());
     // The walk over the drawings, made twice: once for tallied rows, where every change goes straight into
     // its row, and once for the rest. Its state is in locals, so that the compiler keeps it in registers.
-    auto walk = [&]<bool Tallied>() {
+    auto walk = [&]<bool Laned, bool Tallied>() {
         std::int32_t* const rowsOf = changed;
         std::int32_t* const shortCounts = ShortCounts.data();
         std::int32_t* const longCounts = LongCounts.data();
@@ -386,6 +396,8 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         const int* const validOf = valid.data();
         const std::uint32_t lastRow = std::uint32_t(rows);
         const int spare = int(R);
+        tLanes counts = 0;
+        const tLanes* const one = laneOne.data();
         std::int64_t shortTotal = 0, longTotal = 0;
         const std::uint8_t* record = history.DrawingRecord(first);
         // The record of drawing a = j - 1, as tHvh::DrawingRecord gives it (drawing 0 reads drawing 1).
@@ -405,6 +417,10 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
                 const std::int32_t* leaving = ringData + std::size_t(leavingSlot) * std::size_t(used);
                 for (int i = 0; i < used; ++i) {
                     const std::int32_t g = leaving[i];
+                    if constexpr (Laned) {
+                        counts -= one[std::uint32_t(g) <= lastRow ? g : spare];
+                        continue;
+                    }
                     const int row = std::uint32_t(g) <= lastRow ? g : spare + i;
                     if constexpr (Tallied)
                         --rowsOf[row];
@@ -429,13 +445,26 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
                 g = std::min(g, kMaxGamesOut);
                 out = g;
                 if (!counted) continue;
+                if constexpr (Laned) {
+                    counts += one[std::uint32_t(g) <= lastRow ? g : spare];
+                    continue;
+                }
                 const int row = std::uint32_t(g) <= lastRow ? g : spare + (p - p1);
                 if constexpr (Tallied)
                     ++rowsOf[row];
                 else
                     change(row, +1);
             }
-            applyChanges(j);
+            if constexpr (Laned) {
+                if (j >= full) {
+                    std::int32_t* set = tallies.data();
+                    tLanes rest = counts;
+                    for (std::size_t t = 0; t < R; ++t, rest >>= 16, set += most)
+                        ++set[std::size_t(rest) & 0xFFFF];
+                }
+            } else {
+                applyChanges(j);
+            }
             for (int p = 1; p <= all; ++p) {
                 const int v = numbers[p - 1];
                 if (v != 0) {
@@ -452,11 +481,17 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         }
         ShortTotal = shortTotal;
         LongTotal = longTotal;
+        lanes = counts;
     };
-    if (tally)
-        walk.template operator()<true>();
+    if (laned)
+        walk.template operator()<true, true>();
+    else if (tally)
+        walk.template operator()<false, true>();
     else
-        walk.template operator()<false>();
+        walk.template operator()<false, false>();
+    if (laned)
+        for (std::size_t t = 0; t < R; ++t)
+            WindowCount[t] = std::int32_t(std::size_t(lanes >> (16 * t)) & 0xFFFF);
     if (tally) {
         WindowCount.resize(R);
         for (std::size_t t = 0; t < R; ++t) {

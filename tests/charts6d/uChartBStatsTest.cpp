@@ -332,6 +332,22 @@ TEST_F(ChartBStats, TheLargestWindowAndRowsEqualAPlainCount) {
     EXPECT_EQ(stats.WindowCountTimes(1996, 0), 0);
 }
 
+TEST_F(ChartBStats, WindowsOfEverySizeAndRowCountEqualAPlainCount) {
+    // Keno-sized drawings, so that long windows hold many hits per row.
+    build({20, 0, 80, 0}, fixture::series({20, 0, 80, 0}, 2500, QDate(1995, 1, 1), 1));
+    const struct {
+        int N, rows;
+    } cases[] = {{6, 7}, {6, 8}, {2, 5}, {900, 63}, {900, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "N " << c.N << " rows " << c.rows);
+        stats = {};
+        stats.ShortInLast = c.N;
+        stats.GamesOutRows = c.rows;
+        recalc();
+        expectPlainCount(h, hits, stats);
+    }
+}
+
 TEST_F(ChartBStats, ASharedBonusPoolInEachModeEqualsAPlainCount) {
     build({5, 2, 30, 0}, fixture::series({5, 2, 30, 0}, 400, QDate(2001, 1, 1), 1), 30);
     for (tBonusMode mode : {bmIncluded, bmLeftOut, bmBonusOnly}) {
