@@ -413,12 +413,14 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
                     valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v)) - 1;
             }
             std::int32_t* entering = ringData + std::size_t(slot) * std::size_t(used);
+            // The hits leaving and coming into the window, added up apart so neither waits for the other.
+            tLanes gone = 0, came = 0;
             if (j > full) {
                 const std::int32_t* leaving = ringData + std::size_t(leavingSlot) * std::size_t(used);
                 for (int i = 0; i < used; ++i) {
                     const std::int32_t g = leaving[i];
                     if constexpr (Laned) {
-                        counts -= one[std::uint32_t(g) <= lastRow ? g : spare];
+                        gone += one[std::uint32_t(g) <= lastRow ? g : spare];
                         continue;
                     }
                     const int row = std::uint32_t(g) <= lastRow ? g : spare + i;
@@ -446,7 +448,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
                 out = g;
                 if (!counted) continue;
                 if constexpr (Laned) {
-                    counts += one[std::uint32_t(g) <= lastRow ? g : spare];
+                    came += one[std::uint32_t(g) <= lastRow ? g : spare];
                     continue;
                 }
                 const int row = std::uint32_t(g) <= lastRow ? g : spare + (p - p1);
@@ -456,6 +458,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
                     change(row, +1);
             }
             if constexpr (Laned) {
+                counts = counts + came - gone;
                 if (j >= full) {
                     std::int32_t* set = tallies.data();
                     tLanes rest = counts;
