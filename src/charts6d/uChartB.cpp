@@ -73,7 +73,7 @@ int tChartBStats::SkipsOf(const tHvh& history, const THitStats& hits, int v, int
     return skipsFrom(hits.FindHit(v, a), s, a);
 }
 
-std::int32_t tChartBStats::Median10(std::vector<std::int32_t> values) {
+std::int32_t tChartBStats::Median10(const std::vector<std::int32_t>& values) {
     if (values.empty()) return 0;
     const std::size_t k = values.size() / 2;
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
@@ -95,9 +95,10 @@ std::int32_t tChartBStats::Median10(std::vector<std::int32_t> values) {
             }
         }
     } else {
-        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(k), values.end());
-        upper = values[k];
-        if (k > 0) lower = *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(k));
+        std::vector<std::int32_t> sorted = values;
+        std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(k), sorted.end());
+        upper = sorted[k];
+        if (k > 0) lower = *std::max_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(k));
     }
     if (values.size() % 2) return std::int32_t(upper * 10);
     return std::int32_t((lower + upper) * 10 / 2);
