@@ -399,6 +399,9 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         const int spare = int(R);
         tLanes counts = 0;
         const tLanes* const one = laneOne.data();
+        // What each drawing of the ring brought into the lanes.
+        std::vector<tLanes> cameRing(Laned ? std::size_t(ring) : 0);
+        tLanes* const cameAt = cameRing.data();
         std::int64_t shortTotal = 0, longTotal = 0;
         const std::uint8_t* record = history.DrawingRecord(first);
         // The record of drawing a = j - 1, as tHvh::DrawingRecord gives it (drawing 0 reads drawing 1).
@@ -418,12 +421,10 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
             tLanes gone = 0, came = 0;
             if (j > full) {
                 const std::int32_t* leaving = ringData + std::size_t(leavingSlot) * std::size_t(used);
-                for (int i = 0; i < used; ++i) {
+                // In lanes, the hits a drawing brought in are kept as one number and leave as one.
+                if constexpr (Laned) gone = cameAt[leavingSlot];
+                for (int i = 0; i < used && !Laned; ++i) {
                     const std::int32_t g = leaving[i];
-                    if constexpr (Laned) {
-                        gone += one[std::uint32_t(g) <= lastRow ? g : spare];
-                        continue;
-                    }
                     const int row = std::uint32_t(g) <= lastRow ? g : spare + i;
                     if constexpr (Tallied)
                         --rowsOf[row];
@@ -459,6 +460,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
                     change(row, +1);
             }
             if constexpr (Laned) {
+                cameAt[slot] = came;
                 counts = counts + came - gone;
                 if (j >= full) {
                     std::int32_t* set = tallies.data();
