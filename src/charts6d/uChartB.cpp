@@ -73,6 +73,30 @@ int tChartBStats::SkipsOf(const tHvh& history, const THitStats& hits, int v, int
     return skipsFrom(hits.FindHit(v, a), s, a);
 }
 
+namespace {
+
+// The median times ten of `size` values given as how many there are of each: counts[i] values equal to
+// low + i.
+std::int32_t median10OfCounts(const std::int32_t* counts, std::size_t span, std::int64_t low, std::size_t size) {
+    if (size == 0) return 0;
+    const std::size_t k = size / 2;
+    std::int64_t lower = 0, upper = 0;
+    std::size_t seen = 0;
+    bool lowerFound = false;
+    for (std::size_t i = 0; i < span; ++i) {
+        seen += std::size_t(counts[i]);
+        if (!lowerFound && k > 0 && seen >= k) lower = low + std::int64_t(i), lowerFound = true;
+        if (seen > k) {
+            upper = low + std::int64_t(i);
+            break;
+        }
+    }
+    if (size % 2) return std::int32_t(upper * 10);
+    return std::int32_t((lower + upper) * 10 / 2);
+}
+
+} // namespace
+
 std::int32_t tChartBStats::Median10(const std::vector<std::int32_t>& values) {
     if (values.empty()) return 0;
     const std::size_t k = values.size() / 2;
@@ -84,16 +108,7 @@ std::int32_t tChartBStats::Median10(const std::vector<std::int32_t>& values) {
         std::vector<std::int32_t> counts(std::size_t(span) + 1, 0);
         for (std::int32_t v : values)
             ++counts[std::size_t(v - low)];
-        std::size_t seen = 0;
-        bool lowerFound = false;
-        for (std::size_t i = 0; i < counts.size(); ++i) {
-            seen += std::size_t(counts[i]);
-            if (!lowerFound && k > 0 && seen >= k) lower = low + std::int64_t(i), lowerFound = true;
-            if (seen > k) {
-                upper = low + std::int64_t(i);
-                break;
-            }
-        }
+        return median10OfCounts(counts.data(), counts.size(), low, values.size());
     } else {
         std::vector<std::int32_t> sorted = values;
         std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(k), sorted.end());
@@ -526,24 +541,28 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     }
     WindowTotal = std::max(0, last - full + 1);
 
-    // Runs of equal short counts, and what followed a drawing with the last drawing's count.
+    // Runs of equal short counts, and what followed a drawing with the last drawing's count. A run that
+    // ends is noted where it belongs, one that goes on in a scratch place: no branch on the counts. The
+    // counts are tallied on the way for their medians (a count is at most the positions in use).
     CurrentInLast = ShortCounts.back();
+    std::vector<std::int32_t> shortTally(std::size_t(used) + 1, 0), longTally(std::size_t(used) + 1, 0);
+    std::int32_t scratch = 0;
     int previous = -1, run = 0;
     for (int r = 0; r < count; ++r) {
         const int m = std::min(ShortCounts[std::size_t(r)], kMaxCount);
+        ++shortTally[std::size_t(ShortCounts[std::size_t(r)])];
+        ++longTally[std::size_t(LongCounts[std::size_t(r)])];
         ++m_runs[std::size_t(m)][0];
-        if (previous == CurrentInLast) ++m_follow[std::size_t(m)];
-        if (m == previous) {
-            ++run;
-        } else {
-            if (run > 0 && previous >= 0) ++m_runs[std::size_t(previous)][std::size_t(std::min(run, kMaxGamesOut))];
-            previous = m;
-            run = 1;
-        }
+        m_follow[std::size_t(m)] += previous == CurrentInLast;
+        const bool ends = m != previous && run > 0 && previous >= 0;
+        std::int32_t* ended = &m_runs[std::size_t(std::max(previous, 0))][std::size_t(std::min(run, kMaxGamesOut))];
+        ++*(ends ? ended : &scratch);
+        run = m == previous ? run + 1 : 1;
+        previous = m;
     }
     ++m_runs[std::size_t(previous)][std::size_t(std::min(run, kMaxGamesOut))];
-    ShortMedian10 = Median10(ShortCounts);
-    LongMedian10 = Median10(LongCounts);
+    ShortMedian10 = median10OfCounts(shortTally.data(), shortTally.size(), 0, ShortCounts.size());
+    LongMedian10 = median10OfCounts(longTally.data(), longTally.size(), 0, LongCounts.size());
 
     // Skips due: the hits of the last N + k drawings by their games out.
     for (int i = 0, a = last; i < N + kDueColumns; ++i, --a) {

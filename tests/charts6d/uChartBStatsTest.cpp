@@ -310,6 +310,26 @@ void expectPlainCount(const tHvh& h, const THitStats& hits, const tChartBStats& 
         for (const auto& [u, n] : times[t])
             EXPECT_EQ(s.WindowCountTimes(int(t), u), n) << u;
     }
+    // Medians of the In-Last counts, and the runs of equal short counts with what followed the last one.
+    EXPECT_EQ(s.ShortMedian10, tChartBStats::Median10(s.ShortCounts));
+    EXPECT_EQ(s.LongMedian10, tChartBStats::Median10(s.LongCounts));
+    std::map<std::pair<int, int>, int> runs;
+    std::map<int, int> follow;
+    for (std::size_t r = 0; r < s.ShortCounts.size();) {
+        std::size_t e = r;
+        while (e < s.ShortCounts.size() && s.ShortCounts[e] == s.ShortCounts[r])
+            ++e;
+        ++runs[{s.ShortCounts[r], int(e - r)}];
+        r = e;
+    }
+    for (std::size_t r = 1; r < s.ShortCounts.size(); ++r)
+        if (s.ShortCounts[r - 1] == s.CurrentInLast) ++follow[s.ShortCounts[r]];
+    for (int m = 0; m <= 25; ++m) {
+        EXPECT_EQ(s.FollowCounts(m), follow[m]) << m;
+        EXPECT_EQ(s.InLastRuns(m, 0), std::count(s.ShortCounts.begin(), s.ShortCounts.end(), m)) << m;
+        for (int len = 1; len <= 50; ++len)
+            EXPECT_EQ(s.InLastRuns(m, len), (runs.count({m, len}) ? runs[{m, len}] : 0)) << m << "," << len;
+    }
     for (int k = 0; k < 6; ++k) {
         std::vector<int> due(2001);
         for (int d = std::max(first, last - N - k + 1); d <= last; ++d)
