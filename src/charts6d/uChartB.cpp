@@ -402,8 +402,8 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     int structure = -1;
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
-    // The walk over the drawings, made twice: once for tallied rows, where every change goes straight into
-    // its row, and once for the rest. Its state is in locals, so that the compiler keeps it in registers.
+    // The walk over the drawings, made for each way of counting the rows: in lanes, straight into tallied
+    // rows, or by stretches. Its state is in locals, so that the compiler keeps it in registers.
     auto walk = [&]<bool Laned, bool Tallied>() {
         std::int32_t* const rowsOf = changed;
         std::int32_t* const shortCounts = ShortCounts.data();
