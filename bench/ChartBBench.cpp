@@ -93,8 +93,12 @@ const bool registered = [] {
     benchmark::DoNotOptimize(+[] { return new TChartB; });
     // Floor and chart alternate per history, so both see the same machine state.
     for (int arg : {0, 1}) {
-        benchmark::RegisterBenchmark("BM_FloorGamesOutPass", BM_FloorGamesOutPass)->Arg(arg)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ChartBRecompute", BM_ChartBRecompute)->Arg(arg)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_FloorGamesOutPass", BM_FloorGamesOutPass)
+            ->Arg(arg)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartBRecompute", BM_ChartBRecompute)
+            ->Arg(arg)
+            ->Unit(benchmark::kMillisecond);
     }
     for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}}) {
         benchmark::RegisterBenchmark("BM_ChartBOpen", BM_ChartBOpen)

@@ -77,7 +77,8 @@ namespace {
 
 // The median times ten of `size` values given as how many there are of each: counts[i] values equal to
 // low + i.
-std::int32_t median10OfCounts(const std::int32_t* counts, std::size_t span, std::int64_t low, std::size_t size) {
+std::int32_t median10OfCounts(const std::int32_t* counts, std::size_t span, std::int64_t low,
+                              std::size_t size) {
     if (size == 0) return 0;
     const std::size_t k = size / 2;
     std::int64_t lower = 0, upper = 0;
@@ -555,7 +556,8 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         ++m_runs[std::size_t(m)][0];
         m_follow[std::size_t(m)] += previous == CurrentInLast;
         const bool ends = m != previous && run > 0 && previous >= 0;
-        std::int32_t* ended = &m_runs[std::size_t(std::max(previous, 0))][std::size_t(std::min(run, kMaxGamesOut))];
+        std::int32_t* ended =
+            &m_runs[std::size_t(std::max(previous, 0))][std::size_t(std::min(run, kMaxGamesOut))];
         ++*(ends ? ended : &scratch);
         run = m == previous ? run + 1 : 1;
         previous = m;
