@@ -1,16 +1,22 @@
 // Chart B's recomputation (games-out distribution, In-Last counts, windows, runs, skips due and the row
 // orders of its tabs) over a million drawings of 6/49 with the default N and rows, and over 100,000
 // drawings with N 2000 and 1995 rows; beside each the floor: one pass that works out every analysed
-// number's games out from each number's last hit.
+// number's games out from each number's last hit. Then the chart as a user meets it, over a million
+// drawings of 6/49 and 100,000 of keno 20/80, each beside one counting pass over the range in the same
+// iteration (counters floor_ms, path_ms and their ratio): opened through the chart set to its painted
+// window, a range step with it open, and the memory it takes (the heap it holds, the peak while opening).
+#include "fmChartB.h"
 #include "hvhu.h"
 #include "uChartB.h"
 #include "uHitStats.h"
 
 #include "support/BenchHistory.h"
+#include "support/ChartFormBench.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -67,10 +73,54 @@ void BM_ChartBRecompute(benchmark::State& state) {
     state.counters["rows"] = stats.GamesOutRows;
 }
 
-// Floor and chart alternate per history, so both see the same machine state.
-BENCHMARK(BM_FloorGamesOutPass)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartBRecompute)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorGamesOutPass)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartBRecompute)->Arg(1)->Unit(benchmark::kMillisecond);
+constexpr int kChartB = 11;
+
+// Arguments: the game (0 6/49, 1 keno 20/80) and the drawings.
+void BM_ChartBOpen(benchmark::State& state) {
+    chartbench::OpenChart(state, kChartB, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+void BM_ChartBRangeStep(benchmark::State& state) {
+    chartbench::RangeStep(state, kChartB, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+void BM_ChartBMemory(benchmark::State& state) {
+    chartbench::ChartMemory(state, kChartB, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+const bool registered = [] {
+    // Keeps the form's unit, and so its registration, linked in.
+    benchmark::DoNotOptimize(+[] { return new TChartB; });
+    // Floor and chart alternate per history, so both see the same machine state.
+    for (int arg : {0, 1}) {
+        benchmark::RegisterBenchmark("BM_FloorGamesOutPass", BM_FloorGamesOutPass)
+            ->Arg(arg)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartBRecompute", BM_ChartBRecompute)
+            ->Arg(arg)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}}) {
+        benchmark::RegisterBenchmark("BM_ChartBOpen", BM_ChartBOpen)
+            ->ArgNames({"game", "drawings"})
+            ->Args({game, drawings})
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartBRangeStep", BM_ChartBRangeStep)
+            ->ArgNames({"game", "drawings"})
+            ->Args({game, drawings})
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartBMemory", BM_ChartBMemory)
+            ->ArgNames({"game", "drawings"})
+            ->Args({game, drawings})
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 } // namespace

@@ -1,29 +1,20 @@
 // Chart F over a million drawings of a 6/49 game: the recalculation with the listing in sum order, beside
-// its floor, one plain pass adding up every drawing's numbers; a range step with the chart open on its sum
-// graph, timed through the form to the repainted window and alternated with that floor in each iteration
-// (the counters give both medians, their ratio and the heap the open chart holds); and the band lookups of
-// the largest games (9 of 99 and 10 of 80).
+// its floor, one plain pass adding up every drawing's numbers; then the chart as a user meets it, over a
+// million drawings of 6/49 and 100,000 of keno 20/80, each beside one counting pass over the range in the
+// same iteration (counters floor_ms, path_ms and their ratio): opened through the chart set to its painted
+// sum graph, a range step with it open, and the memory it takes (the heap it holds, the peak while
+// opening); and the band lookups of the largest games (9 of 99 and 10 of 80).
 #include "fmChartF.h"
 #include "hvhu.h"
 #include "uChartF.h"
-#include "uChartSet.h"
-#include "uData.h"
 #include "uPellaryRange.h"
-#include "uProgramPlace.h"
 
 #include "support/BenchHistory.h"
+#include "support/ChartFormBench.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QPixmap>
-#include <QTabBar>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <malloc.h>
 #include <memory>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -64,109 +55,19 @@ void BM_ChartFRecalc(benchmark::State& state) {
     state.counters["drawings"] = stats.RangeCount();
 }
 
-// The heap in use, large blocks included.
-double heapBytes() {
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
+constexpr int kChartF = 15;
+
+// Arguments: the game (0 6/49, 1 keno 20/80) and the drawings. The chart opens on its sum graph.
+void BM_ChartFOpen(benchmark::State& state) {
+    chartbench::OpenChart(state, kChartF, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+void BM_ChartFRangeStep(benchmark::State& state) {
+    chartbench::RangeStep(state, kChartF, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
 
-std::int64_t floorPass(const tHvh& h) {
-    const int first = h.RangeFirst(), last = h.RangeLast(), rs = h.RecordSize(), n = h.NumbersPerDrawing();
-    std::int64_t total = 0;
-    const std::uint8_t* rec = h.DrawingRecord(first) + hvhrec::Numbers;
-    for (int d = first; d <= last; ++d, rec += rs)
-        for (int p = 0; p < n; ++p)
-            total += rec[p];
-    return total;
-}
-
-// The settings object with the million drawings as its current history and chart F open on its sum graph at
-// a usual window size; made once.
-struct FormEnvironment {
-    FormEnvironment() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_ChartFBench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        const QString root = tmp.path() + QLatin1Char('/');
-        QDir().mkpath(root + QStringLiteral("bin"));
-        place = {root + QStringLiteral("bin/rookvale"), root + QStringLiteral("prefix/"),
-                 root + QStringLiteral("data/")};
-        env::SetProgramPlace(&place);
-        InstallChartSet([](QWidget*) {});
-        main = std::make_unique<QWidget>();
-        CreateConfigData(ProgramIniPath(QStringLiteral("evzelt")), main.get());
-        const tHvh& made = lotto();
-        tHvh& h = *ConfigData()->CurrentHistory();
-        h.ClearForNew();
-        h.SetFileName(made.FileName());
-        h.SetFileKind(3);
-        h.Header() = made.Header();
-        h.ReplaceRecords(made.DrawingRecord(1), std::int64_t(made.DrawingCount()) * made.RecordSize());
-        h.SetLoaded(true);
-        h.SetBonusMode(bmNoBonus);
-        // Room on both sides for the steps, which alternate down and up.
-        const int step = ConfigData()->GetRangeStep();
-        h.SetRangeEnd(made.DrawingCount() - step);
-        h.SetRangeStart(step + 1);
-        const double before = heapBytes();
-        ConfigData()->OpenChart(main.get(), 15);
-        chart = dynamic_cast<TChartF*>(ChartSet()->Form(15));
-        chart->resize(1200, 800);
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(chart->grab().cacheKey());
-        chartHeap = heapBytes() - before;
-    }
-    ~FormEnvironment() {
-        SaveConfig();
-        main.reset();
-        env::SetProgramPlace(nullptr);
-    }
-
-    QTemporaryDir tmp;
-    env::tProgramPlace place;
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<QWidget> main;
-    TChartF* chart = nullptr;
-    double chartHeap = 0;
-};
-
-FormEnvironment& formEnvironment() {
-    static FormEnvironment e;
-    return e;
-}
-
-// One range step as the user makes it (the chart's range button), through every open chart's recalculation
-// to the repainted chart; the floor, a plain pass summing every drawing's numbers, timed beside it.
-void BM_ChartFRangeStepThroughTheForm(benchmark::State& state) {
-    FormEnvironment& e = formEnvironment();
-    const tHvh& h = *ConfigData()->CurrentHistory();
-    std::vector<double> floors, steps;
-    bool down = true;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(floorPass(h));
-        auto t1 = std::chrono::steady_clock::now();
-        (down ? e.chart->acRangeDown : e.chart->acRangeUp)->trigger();
-        benchmark::DoNotOptimize(e.chart->grab().cacheKey());
-        auto t2 = std::chrono::steady_clock::now();
-        down = !down;
-        floors.push_back(std::chrono::duration<double>(t1 - t0).count());
-        steps.push_back(std::chrono::duration<double>(t2 - t1).count());
-        state.SetIterationTime(steps.back());
-    }
-    const double f = median(floors), s = median(steps);
-    state.counters["floor_ms"] = f * 1e3;
-    state.counters["step_ms"] = s * 1e3;
-    state.counters["ratio"] = f > 0 ? s / f : 0;
-    state.counters["drawings"] = h.RangeCount();
-    state.counters["chart_heap_mb"] = e.chartHeap / (1024.0 * 1024.0);
+void BM_ChartFMemory(benchmark::State& state) {
+    chartbench::ChartMemory(state, kChartF, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
 
 void BM_PellaryLookup(benchmark::State& state) {
@@ -182,10 +83,28 @@ const bool registered = [] {
         benchmark::RegisterBenchmark("BM_FloorSumPass", BM_FloorSumPass)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ChartFRecalc", BM_ChartFRecalc)->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("BM_ChartFRangeStepThroughTheForm", BM_ChartFRangeStepThroughTheForm)
-        ->UseManualTime()
-        ->Iterations(20)
-        ->Unit(benchmark::kMillisecond);
+    // Keeps the form's unit, and so its registration, linked in.
+    benchmark::DoNotOptimize(+[] { return new TChartF; });
+    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}}) {
+        benchmark::RegisterBenchmark("BM_ChartFOpen", BM_ChartFOpen)
+            ->ArgNames({"game", "drawings"})
+            ->Args({game, drawings})
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartFRangeStep", BM_ChartFRangeStep)
+            ->ArgNames({"game", "drawings"})
+            ->Args({game, drawings})
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartFMemory", BM_ChartFMemory)
+            ->ArgNames({"game", "drawings"})
+            ->Args({game, drawings})
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
     for (auto [k, n] : {std::pair{9, 99}, std::pair{10, 80}})
         benchmark::RegisterBenchmark("BM_PellaryLookup", BM_PellaryLookup)
             ->ArgNames({"k", "n"})

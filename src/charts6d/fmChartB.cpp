@@ -134,6 +134,7 @@ void TChartB::FormDestroy() {
     if (tConfigData* cfg = ConfigData())
         cfg->SetInteger(kHistorySection, QStringLiteral("showouts"), fStats.GamesOutRows, kDefaultRows);
     fDrawOrder.clear();
+    fDrawInRangeOrder = false;
     fStatsOrder.clear();
     fDueOrder.clear();
     if (ChartBForm == this) ChartBForm = nullptr;
@@ -297,8 +298,17 @@ void TChartB::sortTab(int tab) {
     const tHvh* h = History();
     if (!h) return;
     const int col = fSortCol[std::size_t(tab)], dir = fSortDir[std::size_t(tab)];
-    if (tab == 0)
-        fDrawOrder = fStats.SortDrawings(*h, col, dir);
+    if (tab == 0) {
+        // Draw #, DATE and DAY keep the range's order (or its reverse): rows map to drawings directly,
+        // without an order of a million entries.
+        fDrawInRangeOrder = col <= 2 || col > 8;
+        fDrawReversed = dir < 0;
+        fDrawCount = int(fStats.DrawingOutSums.size());
+        if (fDrawInRangeOrder)
+            fDrawOrder.clear();
+        else
+            fDrawOrder = fStats.SortDrawings(*h, col, dir);
+    }
     else if (tab == 1)
         fStatsOrder = fStats.SortInLastStats(col, dir);
     else
@@ -505,7 +515,9 @@ void TChartB::buildGraphB5() {
 // ---- Cell texts -----------------------------------------------------------------------------------------
 
 int TChartB::DrawingRow(int row) const {
-    return row >= 1 && row - 1 < int(fDrawOrder.size()) ? fDrawOrder[std::size_t(row - 1)] : -1;
+    const int i = row - 1;
+    if (fDrawInRangeOrder) return i >= 0 && i < fDrawCount ? (fDrawReversed ? fDrawCount - 1 - i : i) : -1;
+    return i >= 0 && i < int(fDrawOrder.size()) ? fDrawOrder[std::size_t(i)] : -1;
 }
 
 int TChartB::GamesOutRow(int row) const {

@@ -111,6 +111,10 @@ private:
     std::array<int, 3> fSortCol{0, 0, 0};
     std::array<int, 3> fSortDir{1, 1, 1};
     std::vector<int> fDrawOrder;
+    // Tab B in range order (or reversed): fDrawOrder stays empty and rows map to drawings directly.
+    bool fDrawInRangeOrder = false;
+    bool fDrawReversed = false;
+    int fDrawCount = 0;
     std::vector<int> fStatsOrder;
     std::vector<int> fDueOrder;
     bool fHighlightOn = false;

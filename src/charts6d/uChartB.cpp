@@ -20,6 +20,38 @@ int skipsFrom(int lastHit, int validFrom, int a) {
     return lastHit >= validFrom && lastHit <= a ? a - lastHit : a - validFrom + 1;
 }
 
+// The structure a drawing falls in, as tHvh::StructureIndexOf gives it, asked again only when a date
+// leaves the dates between two structure starts, the stretch where the answer stays the same.
+class tStructureCursor {
+public:
+    explicit tStructureCursor(const tHvh& history) : m_history(history) {}
+
+    // Drawing i with its record (the one tHvh::DrawingRecord gives for i).
+    int At(int i, const std::uint8_t* record) {
+        const tPackedDate date = record ? hvhrec::date(record) : 0;
+        if (date == 0) return m_history.StructureIndexOf(i); // the history's own fallback date
+        if (date >= m_low && std::uint32_t(date) < m_high) return m_index;
+        const tHvhHeader& header = m_history.Header();
+        m_low = 0;
+        m_high = 0x10000;
+        for (int k = 0; k < StructureCount(header); ++k) {
+            const tPackedDate start = StructurePackedStart(header, k);
+            if (start <= date)
+                m_low = std::max(m_low, start);
+            else
+                m_high = std::min<std::uint32_t>(m_high, start);
+        }
+        m_index = m_history.StructureIndexOf(i);
+        return m_index;
+    }
+
+private:
+    const tHvh& m_history;
+    tPackedDate m_low = 1;
+    std::uint32_t m_high = 0; // empty: the first drawing looks up
+    int m_index = 0;
+};
+
 } // namespace
 
 std::int32_t tChartBStats::ClampRows(std::int32_t stored) {
@@ -41,7 +73,32 @@ int tChartBStats::SkipsOf(const tHvh& history, const THitStats& hits, int v, int
     return skipsFrom(hits.FindHit(v, a), s, a);
 }
 
-std::int32_t tChartBStats::Median10(std::vector<std::int32_t> values) {
+namespace {
+
+// The median times ten of `size` values given as how many there are of each: counts[i] values equal to
+// low + i.
+std::int32_t median10OfCounts(const std::int32_t* counts, std::size_t span, std::int64_t low,
+                              std::size_t size) {
+    if (size == 0) return 0;
+    const std::size_t k = size / 2;
+    std::int64_t lower = 0, upper = 0;
+    std::size_t seen = 0;
+    bool lowerFound = false;
+    for (std::size_t i = 0; i < span; ++i) {
+        seen += std::size_t(counts[i]);
+        if (!lowerFound && k > 0 && seen >= k) lower = low + std::int64_t(i), lowerFound = true;
+        if (seen > k) {
+            upper = low + std::int64_t(i);
+            break;
+        }
+    }
+    if (size % 2) return std::int32_t(upper * 10);
+    return std::int32_t((lower + upper) * 10 / 2);
+}
+
+} // namespace
+
+std::int32_t tChartBStats::Median10(const std::vector<std::int32_t>& values) {
     if (values.empty()) return 0;
     const std::size_t k = values.size() / 2;
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
@@ -52,20 +109,12 @@ std::int32_t tChartBStats::Median10(std::vector<std::int32_t> values) {
         std::vector<std::int32_t> counts(std::size_t(span) + 1, 0);
         for (std::int32_t v : values)
             ++counts[std::size_t(v - low)];
-        std::size_t seen = 0;
-        bool lowerFound = false;
-        for (std::size_t i = 0; i < counts.size(); ++i) {
-            seen += std::size_t(counts[i]);
-            if (!lowerFound && k > 0 && seen >= k) lower = low + std::int64_t(i), lowerFound = true;
-            if (seen > k) {
-                upper = low + std::int64_t(i);
-                break;
-            }
-        }
+        return median10OfCounts(counts.data(), counts.size(), low, values.size());
     } else {
-        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(k), values.end());
-        upper = values[k];
-        if (k > 0) lower = *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(k));
+        std::vector<std::int32_t> sorted = values;
+        std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(k), sorted.end());
+        upper = sorted[k];
+        if (k > 0) lower = *std::max_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(k));
     }
     if (values.size() % 2) return std::int32_t(upper * 10);
     return std::int32_t((lower + upper) * 10 / 2);
@@ -128,10 +177,19 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
     auto counter = [&](int k) {
         return out[std::size_t(k)] + (k <= mainHighest ? step - base[std::size_t(k)] : 0);
     };
-    for (int r = 0; r < count; ++r) {
+    tStructureCursor structures(history);
+    const std::size_t rs = std::size_t(history.RecordSize());
+    const std::uint8_t* record = history.DrawingRecord(first);
+    // Kept in locals while counting: a store through the tables could otherwise be taken for one to them.
+    std::int32_t* outHits = OutHits.data();
+    int outSize = int(OutHits.size());
+    std::int32_t* sums = DrawingOutSums.data();
+    std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
+    std::int64_t sumTotal = 0;
+    for (int r = 0; r < count; ++r, record += rs) {
         const int d = first + r;
-        const std::uint8_t* numbers = history.DrawingRecord(d) + hvhrec::Numbers;
-        if (const int k = history.StructureIndexOf(d); k != structure) {
+        const std::uint8_t* numbers = record + hvhrec::Numbers;
+        if (const int k = structures.At(d, record); k != structure) {
             structure = k;
             for (int v = 1; v <= 100; ++v) {
                 out[std::size_t(v)] = counter(v);
@@ -146,17 +204,21 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
             if (p > n) limit = bonusHighest;
             const int v = numbers[p - 1];
             if (v == 0 || v > limit || v > 100) continue;
-            ++TotalDrawn;
+            ++drawn;
             const int g = counter(v);
-            if (g >= int(OutHits.size())) OutHits.resize(std::size_t(g) + 1, 0);
-            ++OutHits[std::size_t(g)];
+            if (g >= outSize) [[unlikely]] {
+                OutHits.resize(std::size_t(g) + 1, 0);
+                outHits = OutHits.data();
+                outSize = int(OutHits.size());
+            }
+            ++outHits[g];
             sum += g;
             largest = std::max(largest, g);
         }
-        DrawingOutSums[std::size_t(r)] = sum;
-        SumTotal += sum;
-        HighestSum = std::max(HighestSum, sum);
-        if (r > 9) LowestSum = LowestSum < 0 ? sum : std::min(LowestSum, sum);
+        sums[r] = sum;
+        sumTotal += sum;
+        highestSum = std::max(highestSum, sum);
+        if (r > 9) lowestSum = lowestSum < 0 ? sum : std::min(lowestSum, sum);
         ++step;
         for (int p = p1; p <= p2; ++p) {
             const int v = numbers[p - 1];
@@ -166,6 +228,10 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
             }
         }
     }
+    TotalDrawn = drawn;
+    SumTotal = sumTotal;
+    HighestSum = highestSum;
+    LowestSum = lowestSum;
     for (int v = 1; v <= 100; ++v)
         OutCounter[std::size_t(v)] = counter(v);
     const int analysed = history.NumbersAnalysed();
@@ -213,8 +279,24 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     ShortCounts.assign(std::size_t(count), 0);
     LongCounts.assign(std::size_t(count), 0);
 
-    // A row's count stays as it is over a stretch of windows: the stretch is recorded when the count
-    // changes (or the range ends), as often as it lasted.
+    // A row's count in a window is at most the window's hits. With few rows and small windows every
+    // window adds one to its count's tally in each row (no branch on what changed), and the lowest,
+    // highest and sum come from the tallies at the end. Otherwise a row's count is recorded only when it
+    // changes (or the range ends), for the stretch of windows it lasted.
+    const std::size_t most = std::size_t(std::max(N, 0)) * std::size_t(used) + 1;
+    const bool tally = R <= 64 && R * most <= (std::size_t(1) << 20);
+    std::vector<std::int32_t> tallies(tally ? R * most : 0, 0);
+    // Up to eight rows whose counts stay below 65536 are counted in one 128-bit number, 16 bits a row: a
+    // drawing's changes are additions in a register, not in memory. A row below 0 for a moment borrows
+    // from the next one and gives it back when its count comes back, so the lanes end exact.
+    using tLanes = unsigned __int128;
+    constexpr std::size_t kLanes = 8;
+    const bool laned = tally && R <= kLanes && most <= 0x10000;
+    std::array<tLanes, kLanes + 1> laneOne{}; // row t's one; the spare row past the rows adds nothing
+    for (std::size_t t = 0; t < std::min(R, kLanes); ++t)
+        laneOne[t] = tLanes(1) << (16 * t);
+    tLanes lanes = 0;
+
     std::vector<int> since(R, first);
     auto flush = [&](int t, int end) {
         const int lo = std::max(since[std::size_t(t)], full), hi = std::min(end - 1, last);
@@ -239,29 +321,53 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         times[std::size_t(u)] += k;
     };
     // A drawing's changes are gathered per row first: a row that loses and gains a hit in the same
-    // drawing keeps its count and its stretch.
-    std::vector<std::int32_t> delta(R, 0);
+    // drawing keeps its count and its stretch. Games-out values past the rows (and none, -1) go to spare
+    // rows from R on, which nothing reads: one per position, so that their changes do not wait on each other.
+    constexpr std::size_t kSpare = kMaxCount + 1;
+    std::vector<std::int32_t> delta(R + kSpare, 0);
+    // The tallies take the changes into the counts at once.
+    if (tally) WindowCount.resize(R + kSpare, 0);
+    std::int32_t* const changed = tally ? WindowCount.data() : delta.data();
     std::vector<int> touched;
     touched.reserve(64);
     // Few rows are scanned whole; many are visited through the list of those touched.
     const bool scanRows = rows < 64;
-    if (scanRows)
-        for (int t = 0; t <= rows; ++t)
-            touched.push_back(t);
     auto change = [&](int t, int by) {
-        if (!scanRows && delta[std::size_t(t)] == 0) touched.push_back(t);
+        if (!scanRows && t <= rows && delta[std::size_t(t)] == 0) [[unlikely]]
+            touched.push_back(t);
         delta[std::size_t(t)] += by;
     };
     auto applyChanges = [&](int j) {
-        for (int t : touched) {
-            std::int32_t& d = delta[std::size_t(t)];
-            if (d != 0) {
-                flush(t, j);
-                WindowCount[std::size_t(t)] += d;
-                d = 0;
+        if (tally) {
+            // The changes went straight into the counts.
+            if (j >= full) {
+                const std::int32_t* counts = WindowCount.data();
+                for (std::size_t t = 0; t < R; ++t)
+                    ++tallies[t * most + std::size_t(counts[t])];
             }
+            return;
         }
-        if (!scanRows) touched.clear();
+        if (scanRows) {
+            for (int t = 0; t <= rows; ++t) {
+                std::int32_t& d = delta[std::size_t(t)];
+                if (d != 0) {
+                    flush(t, j);
+                    WindowCount[std::size_t(t)] += d;
+                    d = 0;
+                }
+            }
+        } else {
+            for (int t : touched) {
+                std::int32_t& d = delta[std::size_t(t)];
+                if (d != 0) {
+                    flush(t, j);
+                    WindowCount[std::size_t(t)] += d;
+                    d = 0;
+                }
+            }
+            touched.clear();
+        }
+        std::fill(delta.begin() + std::ptrdiff_t(R), delta.end(), 0);
     };
 
     // Each drawing's games-out values are kept for the N + 6 latest drawings: the window removes them N
@@ -283,72 +389,182 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
             fromBonus[std::size_t(p)] = mode == bmIncluded || mode == bmBonusOnly;
         }
     }
-    std::array<int, 256> lastMain{}, lastBonus{}, valid{};
-    int structure = -1;
-    for (int j = first; j <= last; ++j) {
-        const int a = j - 1;
-        const int k = history.StructureIndexOf(a);
-        if (k != structure) {
-            structure = k;
-            for (int v = 1; v < 256; ++v)
-                valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v));
-        }
-        if (j > full) {
-            const std::int32_t* leaving = keptAt(j - N);
-            for (int i = 0; i < used; ++i)
-                if (leaving[i] >= 0 && leaving[i] <= rows) change(leaving[i], -1);
-        }
-        const std::uint8_t* numbers = history.DrawingRecord(j) + hvhrec::Numbers;
-        std::int32_t* entering = keptAt(j);
-        int m = 0, l = 0;
-        for (int p = p1; p <= p2; ++p) {
-            const int v = numbers[p - 1];
-            std::int32_t& slot = entering[p - p1];
-            slot = -1;
-            if (v == 0) continue;
-            // The later of the last hits the position counts, not before the number is valid.
-            const int hit = std::max(lastMain[std::size_t(v)] * fromMain[std::size_t(p)],
-                                     lastBonus[std::size_t(v)] * fromBonus[std::size_t(p)]);
-            int g = a - std::max(hit, valid[std::size_t(v)] - 1);
-            if (g < 0) continue;
-            l += g < N75;
-            m += g < N;
-            g = std::min(g, kMaxGamesOut);
-            slot = g;
-            if (j > start && g <= rows) change(g, +1);
-        }
-        applyChanges(j);
-        for (int p = 1; p <= all; ++p) {
-            const int v = numbers[p - 1];
-            if (v != 0) (p <= n ? lastMain : lastBonus)[std::size_t(v)] = j;
-        }
-        ShortCounts[std::size_t(j - first)] = m;
-        LongCounts[std::size_t(j - first)] = l;
-        ShortTotal += m;
-        LongTotal += l;
+    // The last hits of each number: as a main number, as a bonus number, and either; a position reads the
+    // one it is measured from. Before its structure makes a number valid, its hits count from there.
+    std::array<std::array<int, 256>, 4> lastHits{}; // the fourth stays 0: a position measured from none
+    std::array<int, 256>&lastMain = lastHits[0], &lastBonus = lastHits[1], &lastEither = lastHits[2];
+    std::array<const int*, 26> lastOf{};
+    for (int p = p1; p <= p2 && p <= kMaxCount; ++p) {
+        const bool main = fromMain[std::size_t(p)] != 0, bonus = fromBonus[std::size_t(p)] != 0;
+        const int k = main && bonus ? 2 : main ? 0 : bonus ? 1 : 3;
+        lastOf[std::size_t(p)] = lastHits[std::size_t(k)].data();
     }
-    for (int t = 0; t <= rows; ++t)
-        flush(t, last + 1);
+    std::array<int, 256> valid{};
+    int structure = -1;
+    tStructureCursor structures(history);
+    const std::size_t rs = std::size_t(history.RecordSize());
+    // The walk over the drawings, made for each way of counting the rows: in lanes, straight into tallied
+    // rows, or by stretches. Its state is in locals, so that the compiler keeps it in registers.
+    auto walk = [&]<bool Laned, bool Tallied>() {
+        std::int32_t* const rowsOf = changed;
+        std::int32_t* const shortCounts = ShortCounts.data();
+        std::int32_t* const longCounts = LongCounts.data();
+        std::int32_t* const ringData = kept.data();
+        const int* const validOf = valid.data();
+        const std::uint32_t lastRow = std::uint32_t(rows);
+        const int spare = int(R);
+        tLanes counts = 0;
+        const tLanes* const one = laneOne.data();
+        // What each drawing of the ring brought into the lanes.
+        std::vector<tLanes> cameRing(Laned ? std::size_t(ring) : 0);
+        tLanes* const cameAt = cameRing.data();
+        std::int64_t shortTotal = 0, longTotal = 0;
+        const std::uint8_t* record = history.DrawingRecord(first);
+        // The record of drawing a = j - 1, as tHvh::DrawingRecord gives it (drawing 0 reads drawing 1).
+        const std::uint8_t* before = first > 1 ? record - rs : record;
+        // The ring's slots of drawing j and of drawing j - N.
+        int slot = 0, leavingSlot = (ring - N) % ring;
+        for (int j = first; j <= last; ++j, before = record, record += rs) {
+            const int a = j - 1;
+            const int k = structures.At(a, before);
+            if (k != structure) [[unlikely]] {
+                structure = k;
+                for (int v = 1; v < 256; ++v)
+                    valid[std::size_t(v)] = std::max(first, history.NumberValidFrom(a, v)) - 1;
+            }
+            std::int32_t* entering = ringData + std::size_t(slot) * std::size_t(used);
+            // The hits leaving and coming into the window, added up apart so neither waits for the other.
+            tLanes gone = 0, came = 0;
+            if (j > full) {
+                const std::int32_t* leaving = ringData + std::size_t(leavingSlot) * std::size_t(used);
+                // In lanes, the hits a drawing brought in are kept as one number and leave as one.
+                if constexpr (Laned) gone = cameAt[leavingSlot];
+                for (int i = 0; i < used && !Laned; ++i) {
+                    const std::int32_t g = leaving[i];
+                    const int row = std::uint32_t(g) <= lastRow ? g : spare + i;
+                    if constexpr (Tallied)
+                        --rowsOf[row];
+                    else
+                        change(row, -1);
+                }
+            }
+            const std::uint8_t* numbers = record + hvhrec::Numbers;
+            int m = 0, l = 0;
+            const bool counted = j > start;
+            for (int p = p1; p <= p2; ++p) {
+                const int v = numbers[p - 1];
+                std::int32_t& out = entering[p - p1];
+                out = -1;
+                if (v == 0) continue;
+                // The later of the last hits the position counts, not before the number is valid.
+                const int since = lastOf[std::size_t(p)][v], from = validOf[v];
+                int g = a - (since > from ? since : from);
+                if (g < 0) continue;
+                l += g < N75;
+                m += g < N;
+                g = std::min(g, kMaxGamesOut);
+                out = g;
+                if (!counted) continue;
+                if constexpr (Laned) {
+                    came += one[std::uint32_t(g) <= lastRow ? g : spare];
+                    continue;
+                }
+                const int row = std::uint32_t(g) <= lastRow ? g : spare + (p - p1);
+                if constexpr (Tallied)
+                    ++rowsOf[row];
+                else
+                    change(row, +1);
+            }
+            if constexpr (Laned) {
+                cameAt[slot] = came;
+                counts = counts + came - gone;
+                if (j >= full) {
+                    std::int32_t* set = tallies.data();
+                    tLanes rest = counts;
+                    for (std::size_t t = 0; t < R; ++t, rest >>= 16, set += most)
+                        ++set[std::size_t(rest) & 0xFFFF];
+                }
+            } else {
+                applyChanges(j);
+            }
+            for (int p = 1; p <= all; ++p) {
+                const int v = numbers[p - 1];
+                if (v != 0) {
+                    (p <= n ? lastMain : lastBonus)[std::size_t(v)] = j;
+                    lastEither[std::size_t(v)] = j;
+                }
+            }
+            shortCounts[j - first] = m;
+            longCounts[j - first] = l;
+            shortTotal += m;
+            longTotal += l;
+            if (++slot == ring) slot = 0;
+            if (++leavingSlot == ring) leavingSlot = 0;
+        }
+        ShortTotal = shortTotal;
+        LongTotal = longTotal;
+        lanes = counts;
+    };
+    if (laned)
+        walk.template operator()<true, true>();
+    else if (tally)
+        walk.template operator()<false, true>();
+    else
+        walk.template operator()<false, false>();
+    if (laned)
+        for (std::size_t t = 0; t < R; ++t)
+            WindowCount[t] = std::int32_t(std::size_t(lanes >> (16 * t)) & 0xFFFF);
+    if (tally) {
+        WindowCount.resize(R);
+        for (std::size_t t = 0; t < R; ++t) {
+            const std::int32_t* times = tallies.data() + t * most;
+            std::size_t size = most;
+            while (size > 0 && times[size - 1] == 0)
+                --size;
+            m_countTimes[t].assign(times, times + size);
+            std::int64_t sum = 0;
+            std::int32_t lowest = count, highest = 0;
+            for (std::size_t u = 0; u < size; ++u) {
+                if (times[u] == 0) continue;
+                sum += std::int64_t(u) * times[u];
+                lowest = std::min(lowest, std::int32_t(u));
+                highest = std::max(highest, std::int32_t(u));
+            }
+            WindowSum[t] = sum;
+            WindowLow[t] = lowest;
+            LowTimes[t] = std::size_t(lowest) < size ? times[lowest] : 0;
+            WindowHigh[t] = highest;
+            HighTimes[t] = std::size_t(highest) < size ? times[highest] : 0;
+        }
+    } else {
+        for (int t = 0; t <= rows; ++t)
+            flush(t, last + 1);
+    }
     WindowTotal = std::max(0, last - full + 1);
 
-    // Runs of equal short counts, and what followed a drawing with the last drawing's count.
+    // Runs of equal short counts, and what followed a drawing with the last drawing's count. A run that
+    // ends is noted where it belongs, one that goes on in a scratch place: no branch on the counts. The
+    // counts are tallied on the way for their medians (a count is at most the positions in use).
     CurrentInLast = ShortCounts.back();
+    std::vector<std::int32_t> shortTally(std::size_t(used) + 1, 0), longTally(std::size_t(used) + 1, 0);
+    std::int32_t scratch = 0;
     int previous = -1, run = 0;
     for (int r = 0; r < count; ++r) {
         const int m = std::min(ShortCounts[std::size_t(r)], kMaxCount);
+        ++shortTally[std::size_t(ShortCounts[std::size_t(r)])];
+        ++longTally[std::size_t(LongCounts[std::size_t(r)])];
         ++m_runs[std::size_t(m)][0];
-        if (previous == CurrentInLast) ++m_follow[std::size_t(m)];
-        if (m == previous) {
-            ++run;
-        } else {
-            if (run > 0 && previous >= 0) ++m_runs[std::size_t(previous)][std::size_t(std::min(run, kMaxGamesOut))];
-            previous = m;
-            run = 1;
-        }
+        m_follow[std::size_t(m)] += previous == CurrentInLast;
+        const bool ends = m != previous && run > 0 && previous >= 0;
+        std::int32_t* ended =
+            &m_runs[std::size_t(std::max(previous, 0))][std::size_t(std::min(run, kMaxGamesOut))];
+        ++*(ends ? ended : &scratch);
+        run = m == previous ? run + 1 : 1;
+        previous = m;
     }
     ++m_runs[std::size_t(previous)][std::size_t(std::min(run, kMaxGamesOut))];
-    ShortMedian10 = Median10(ShortCounts);
-    LongMedian10 = Median10(LongCounts);
+    ShortMedian10 = median10OfCounts(shortTally.data(), shortTally.size(), 0, ShortCounts.size());
+    LongMedian10 = median10OfCounts(longTally.data(), longTally.size(), 0, LongCounts.size());
 
     // Skips due: the hits of the last N + k drawings by their games out.
     for (int i = 0, a = last; i < N + kDueColumns; ++i, --a) {

@@ -101,7 +101,7 @@ public:
     std::vector<int> SortSkipsDue(int column, int direction) const;
 
     // The median of the values, times ten; 0 for none.
-    static std::int32_t Median10(std::vector<std::int32_t> values);
+    static std::int32_t Median10(const std::vector<std::int32_t>& values);
 
 private:
     void clear();

@@ -310,6 +310,26 @@ void expectPlainCount(const tHvh& h, const THitStats& hits, const tChartBStats& 
         for (const auto& [u, n] : times[t])
             EXPECT_EQ(s.WindowCountTimes(int(t), u), n) << u;
     }
+    // Medians of the In-Last counts, and the runs of equal short counts with what followed the last one.
+    EXPECT_EQ(s.ShortMedian10, tChartBStats::Median10(s.ShortCounts));
+    EXPECT_EQ(s.LongMedian10, tChartBStats::Median10(s.LongCounts));
+    std::map<std::pair<int, int>, int> runs;
+    std::map<int, int> follow;
+    for (std::size_t r = 0; r < s.ShortCounts.size();) {
+        std::size_t e = r;
+        while (e < s.ShortCounts.size() && s.ShortCounts[e] == s.ShortCounts[r])
+            ++e;
+        ++runs[{s.ShortCounts[r], int(e - r)}];
+        r = e;
+    }
+    for (std::size_t r = 1; r < s.ShortCounts.size(); ++r)
+        if (s.ShortCounts[r - 1] == s.CurrentInLast) ++follow[s.ShortCounts[r]];
+    for (int m = 0; m <= 25; ++m) {
+        EXPECT_EQ(s.FollowCounts(m), follow[m]) << m;
+        EXPECT_EQ(s.InLastRuns(m, 0), std::count(s.ShortCounts.begin(), s.ShortCounts.end(), m)) << m;
+        for (int len = 1; len <= 50; ++len)
+            EXPECT_EQ(s.InLastRuns(m, len), (runs.count({m, len}) ? runs[{m, len}] : 0)) << m << "," << len;
+    }
     for (int k = 0; k < 6; ++k) {
         std::vector<int> due(2001);
         for (int d = std::max(first, last - N - k + 1); d <= last; ++d)
@@ -330,6 +350,22 @@ TEST_F(ChartBStats, TheLargestWindowAndRowsEqualAPlainCount) {
     // Games out above 2000 would be capped; none indexes past the tables.
     EXPECT_EQ(stats.SkipsDue(2001, 0), 0);
     EXPECT_EQ(stats.WindowCountTimes(1996, 0), 0);
+}
+
+TEST_F(ChartBStats, WindowsOfEverySizeAndRowCountEqualAPlainCount) {
+    // Keno-sized drawings, so that long windows hold many hits per row.
+    build({20, 0, 80, 0}, fixture::series({20, 0, 80, 0}, 2500, QDate(1995, 1, 1), 1));
+    const struct {
+        int N, rows;
+    } cases[] = {{6, 7}, {6, 8}, {2, 5}, {900, 63}, {900, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "N " << c.N << " rows " << c.rows);
+        stats = {};
+        stats.ShortInLast = c.N;
+        stats.GamesOutRows = c.rows;
+        recalc();
+        expectPlainCount(h, hits, stats);
+    }
 }
 
 TEST_F(ChartBStats, ASharedBonusPoolInEachModeEqualsAPlainCount) {
