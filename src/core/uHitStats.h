@@ -1,12 +1,11 @@
 // THitStats: an index of every number occurrence of a history, so that hit counts and skips per number
-// and drawing are a bisection among one number's occurrences instead of a scan of the drawings. The
+// and drawing are a rank or a select among one number's occurrences instead of a scan of the drawings. The
 // queries follow the history's current active range and bonus mode.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 class tHvh;
@@ -45,26 +44,37 @@ public:
     // Expected hits over actual hits; 0 without hits.
     double ExpectedToActual(int n, int a) const;
 
-private:
-    // The drawings in which number key v occurs, ascending; empty for keys outside the index.
-    std::span<const int> occurrences(int v) const;
-    // The occurrences of v within first..last (both inclusive).
-    std::span<const int> occurrencesIn(int v, int first, int last) const;
-    int validFrom(int n, int a) const;
-
-    // The drawings in which one number key occurs, in drawing order: filled in one pass over the
-    // drawings, with room sized from a sample of them so that it is rarely moved.
-    struct Occurrences {
-        std::unique_ptr<int[]> drawings;
-        int size = 0;
-        int capacity = 0;
-        void reserve(int wanted);
+    // The drawings of one number key: bit d % 64 of word d / 64 is set when drawing d holds the key, and
+    // `before` counts the drawings with the key in the words before each word. A drawing that holds the
+    // key more than once (a damaged record) is set once, and each further occurrence is listed in `extra`.
+    struct KeyBits {
+        std::unique_ptr<std::uint64_t[]> bits;
+        std::unique_ptr<std::int32_t[]> before; // words + 1 entries
+        std::vector<int> extra;                  // ascending
+        int words = 0;                           // room of both arrays
+        int drawings = 0;                        // drawings with the key
+        bool present = false;
     };
+
+private:
+    // The key's entry, or nullptr for keys outside the index and keys that never occur.
+    const KeyBits* key(int v) const;
+    // Drawings up to d (clamped to the history) that hold the key.
+    int rank(const KeyBits& k, int d) const;
+    // The r-th drawing (from 1) that holds the key; r in 1..drawings.
+    int select(const KeyBits& k, int r) const;
+    // Further occurrences within lo..hi.
+    static int extraIn(const KeyBits& k, int lo, int hi);
+    // Occurrences (further ones included) within lo..hi.
+    int countIn(const KeyBits& k, int lo, int hi) const;
+    int validFrom(int n, int a) const;
+    void index(const tHvh& history);
 
     const tHvh* m_history = nullptr;
     // The records and shape the index was built from.
     std::vector<std::uint8_t> m_indexed;
     int m_indexedNumbers = -1, m_indexedPositions = -1;
-    std::array<Occurrences, kKeyLimit> m_keys;
+    int m_drawings = 0;
+    std::array<KeyBits, kKeyLimit> m_keys;
     int m_keyCount = 0;
 };

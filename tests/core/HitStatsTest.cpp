@@ -277,8 +277,9 @@ private:
     const tHvh& h;
 };
 
-// Random games (with and without bonus numbers, empty positions among them), ranges and modes: every query
-// answers as the plain walk does, also after drawings are edited in place, added and removed.
+// Random games (with and without bonus numbers; distinct numbers, or damaged records with empty positions
+// and a number twice in a drawing), ranges and modes: every query answers as the plain walk does, also
+// after drawings are edited in place, added and removed. The two highest numbers first occur late.
 TEST(HitStats, AnswersAsAPlainWalkOverRandomHistoriesAndEdits) {
     QTemporaryDir dir;
     std::uint32_t x = 0x9e3779b9u;
@@ -286,14 +287,24 @@ TEST(HitStats, AnswersAsAPlainWalkOverRandomHistoriesAndEdits) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
         return int(x % std::uint32_t(below));
     };
-    const fixture::Game games[] = {{6, 0, 12, 0}, {5, 1, 10, 0}, {5, 2, 9, 0}, {20, 0, 80, 0}, {3, 1, 100, 0}};
-    for (const fixture::Game& game : games) {
+    struct Case {
+        fixture::Game game;
+        bool damaged;
+    };
+    const Case cases[] = {{{6, 0, 12, 0}, true},  {{5, 1, 10, 0}, true},  {{5, 2, 9, 0}, true},
+                          {{20, 0, 80, 0}, true}, {{3, 1, 100, 0}, true}, {{6, 0, 49, 0}, false},
+                          {{5, 2, 30, 0}, false}, {{20, 0, 80, 0}, false}};
+    for (const auto& [game, damaged] : cases) {
         tHvh h;
         std::vector<fixture::Draw> draws;
-        for (int d = 0; d < 60; ++d) {
+        for (int d = 0; d < 300; ++d) {
             fixture::Draw draw{QDate(2024, 1, 1).addDays(d), {}, 0};
-            for (int k = 0; k < game.n + game.b; ++k)
-                draw.numbers.push_back(next(8) == 0 ? 0 : 1 + next(game.highest));
+            const int pool = d < 150 ? game.highest - 2 : game.highest;
+            while (int(draw.numbers.size()) < game.n + game.b) {
+                const int v = damaged && next(8) == 0 ? 0 : 1 + next(pool);
+                if (damaged || std::find(draw.numbers.begin(), draw.numbers.end(), v) == draw.numbers.end())
+                    draw.numbers.push_back(v);
+            }
             draws.push_back(draw);
         }
         fixture::build(h, dir.filePath(QStringLiteral("random.hvh")), game, draws);
@@ -329,7 +340,7 @@ TEST(HitStats, AnswersAsAPlainWalkOverRandomHistoriesAndEdits) {
         stats.Rebuild(&h);
         compare("edited");
         // Fewer drawings, then more.
-        const std::vector<std::uint8_t> fewer = fixture::records(game, {draws.begin(), draws.begin() + 25});
+        const std::vector<std::uint8_t> fewer = fixture::records(game, {draws.begin(), draws.begin() + 130});
         h.ReplaceRecords(fewer.data(), std::int64_t(fewer.size()));
         stats.Rebuild(&h);
         compare("shortened");
