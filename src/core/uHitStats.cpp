@@ -55,27 +55,51 @@ void THitStats::Rebuild(const tHvh* history) {
     m_history = history;
     m_keyCount = 0;
     m_drawings = 0;
-    for (KeyBits& k : m_keys) {
-        k.present = false;
-        k.drawings = 0;
-        k.extra.clear();
+    if (!history || history->DrawingCount() == 0) {
+        for (KeyBits& k : m_keys)
+            k = KeyBits();
+        return;
     }
-    if (history && history->DrawingCount() > 0) index(*history);
+    // Room for the keys of a sample of drawings and some more; a history with still more keys is indexed
+    // again with twice the room.
+    const int count = history->DrawingCount(), positions = history->NumbersPlusBonus();
+    const std::uint8_t* first = history->DrawingRecord(1) + hvhrec::Numbers;
+    std::array<bool, 256 + 100> seen{};
+    for (int d = 0; d < std::min(count, 4096); ++d)
+        for (int k = 0; k < positions; ++k) {
+            const int v = first[std::size_t(d) * std::size_t(history->RecordSize()) + std::size_t(k)];
+            seen[std::size_t(k < history->NumbersPerDrawing() || v == 0 ? v : v + 100)] = true;
+        }
+    int columns = int(std::count(seen.begin(), seen.end(), true)) + 8;
+    while (!index(*history, columns))
+        columns *= 2;
 }
 
-void THitStats::index(const tHvh& history) {
+bool THitStats::index(const tHvh& history, int columns) {
+    for (KeyBits& k : m_keys)
+        k = KeyBits();
+    m_keyCount = 0;
     const int count = history.DrawingCount();
     const int n = history.NumbersPerDrawing();
     const int positions = history.NumbersPlusBonus();
     const std::size_t rs = std::size_t(history.RecordSize());
     const std::uint8_t* first = history.DrawingRecord(1) + hvhrec::Numbers;
     const int words = count / 64 + 1;
+    columns = std::min(columns, kKeyLimit);
+    const std::size_t room = std::size_t(words + 1) * std::size_t(columns);
+    if (room > m_room) {
+        m_bits.reset(new std::uint64_t[room]);
+        m_before.reset(new std::int32_t[room]);
+        m_room = room;
+    }
+    m_columns = columns;
+    m_words = words;
     m_drawings = count;
 
     // Drawings are taken 64 at a time: each position ORs the drawing's bit into the mask of its key's slot,
-    // so no store waits on a value just loaded, and a block's masks become words of the keys' bit rows.
+    // so no store waits on a value just loaded, and a block's masks become one row of words.
     // Slot 0 takes empty positions and keys outside the index, slot 1 keys not met before; a block with
-    // such keys gives them slotCount and is gathered again.
+    // such keys gives them slots and is gathered again. Slot s is column s - 2.
     constexpr int kSlots = kKeyLimit + 2;
     std::array<std::uint8_t, 256> mainSlot{}, bonusSlot{};
     for (int v = 1; v < 256; ++v) {
@@ -83,8 +107,6 @@ void THitStats::index(const tHvh& history) {
         bonusSlot[std::size_t(v)] = v + 100 < kKeyLimit ? 1 : 0;
     }
     std::array<std::uint64_t, kSlots> masks{};
-    std::array<std::uint64_t*, kSlots> bitsOf{};
-    std::array<std::int32_t*, kSlots> beforeOf{};
     std::array<std::int32_t, kSlots> run{};
     std::array<int, kSlots> keyOf{};
     int slotCount = 2;
@@ -93,23 +115,21 @@ void THitStats::index(const tHvh& history) {
         const int key = k < n ? v : v == 0 ? 0 : v + 100;
         return key < kKeyLimit ? key : 0;
     };
+    // A key first met in block w: its words before are empty.
     auto activate = [&](int key, int w) {
-        KeyBits& k = m_keys[std::size_t(key)];
-        if (k.words < words) {
-            k.bits.reset(new std::uint64_t[std::size_t(words)]);
-            k.before.reset(new std::int32_t[std::size_t(words) + 1]);
-            k.words = words;
-        }
-        std::fill_n(k.bits.get(), w, 0);
-        std::fill_n(k.before.get(), w + 1, 0);
-        k.present = true;
+        const int column = slotCount - 2;
+        if (column >= columns) return false;
+        for (int x = 0; x < w; ++x)
+            m_bits[std::size_t(x) * std::size_t(columns) + std::size_t(column)] = 0;
+        for (int x = 0; x <= w; ++x)
+            m_before[std::size_t(x) * std::size_t(columns) + std::size_t(column)] = 0;
+        m_keys[std::size_t(key)].column = column;
         keyOf[std::size_t(slotCount)] = key;
-        bitsOf[std::size_t(slotCount)] = k.bits.get();
-        beforeOf[std::size_t(slotCount)] = k.before.get();
         run[std::size_t(slotCount)] = 0;
         mainSlot[std::size_t(key)] = std::uint8_t(slotCount);
         if (key > 100) bonusSlot[std::size_t(key - 100)] = std::uint8_t(slotCount);
         ++slotCount;
+        return true;
     };
     for (int w = 0; w < words; ++w) {
         const int lo = std::max(1, 64 * w), hi = std::min(count, 64 * w + 63);
@@ -136,20 +156,23 @@ void THitStats::index(const tHvh& history) {
             for (int d = lo; d <= hi; ++d, numbers += rs)
                 for (int k = 0; k < positions; ++k) {
                     const int key = keyAt(numbers, k);
-                    if (key != 0 && (k < n ? mainSlot : bonusSlot)[numbers[k]] == 1) activate(key, w);
+                    if (key != 0 && (k < n ? mainSlot : bonusSlot)[numbers[k]] == 1 && !activate(key, w))
+                        return false;
                 }
             std::fill_n(masks.begin(), slotCount, 0);
         }
         masks[0] = 0;
         int kept = 0;
+        std::uint64_t* bitsRow = m_bits.get() + std::size_t(w) * std::size_t(columns) - 2;
+        std::int32_t* beforeRow = m_before.get() + std::size_t(w + 1) * std::size_t(columns) - 2;
         for (int slot = 2; slot < slotCount; ++slot) {
             const std::uint64_t m = masks[std::size_t(slot)];
             masks[std::size_t(slot)] = 0;
             const int bits = bitCount(m);
             kept += bits;
-            bitsOf[std::size_t(slot)][w] = m;
+            bitsRow[slot] = m;
             run[std::size_t(slot)] += bits;
-            beforeOf[std::size_t(slot)][w + 1] = run[std::size_t(slot)];
+            beforeRow[slot] = run[std::size_t(slot)];
         }
         if (kept == (hi - lo + 1) * positions - dropped) continue;
         // A key twice in one drawing: list each further occurrence.
@@ -170,28 +193,34 @@ void THitStats::index(const tHvh& history) {
         k.drawings = run[std::size_t(slot)];
         m_keyCount += k.drawings + int(k.extra.size());
     }
+    return true;
 }
 
 const THitStats::KeyBits* THitStats::key(int v) const {
-    if (v <= 0 || v >= kKeyLimit || !m_keys[std::size_t(v)].present) return nullptr;
+    if (v <= 0 || v >= kKeyLimit || m_keys[std::size_t(v)].column < 0) return nullptr;
     return &m_keys[std::size_t(v)];
 }
 
 int THitStats::rank(const KeyBits& k, int d) const {
     d = std::min(d, m_drawings);
     if (d <= 0) return 0;
-    return k.before[std::size_t(d >> 6)] + std::popcount(k.bits[std::size_t(d >> 6)] & upTo(d));
+    return beforeAt(k, d >> 6) + std::popcount(bitsAt(k, d >> 6) & upTo(d));
 }
 
 int THitStats::select(const KeyBits& k, int r) const {
-    // The word whose drawings take the count from below r to r.
-    const std::int32_t* before = k.before.get();
-    const int words = m_drawings / 64 + 1;
-    const int w = int(std::lower_bound(before + 1, before + words + 1, r) - before) - 1;
-    std::uint64_t m = k.bits[std::size_t(w)];
-    for (int skip = r - 1 - before[w]; skip > 0; --skip)
+    // The word whose drawings take the count from below r to r: the first w with beforeAt(w + 1) >= r.
+    int lo = 0, hi = m_words - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (beforeAt(k, mid + 1) >= r)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    std::uint64_t m = bitsAt(k, lo);
+    for (int skip = r - 1 - beforeAt(k, lo); skip > 0; --skip)
         m &= m - 1;
-    return 64 * w + std::countr_zero(m);
+    return 64 * lo + std::countr_zero(m);
 }
 
 int THitStats::extraIn(const KeyBits& k, int lo, int hi) {
@@ -298,7 +327,7 @@ double THitStats::MedianSkip(int v, int a) const {
     std::vector<int> hits;
     auto extra = std::lower_bound(kb->extra.begin(), kb->extra.end(), lo);
     for (int w = std::max(lo, 0) >> 6; lo <= hi && w <= hi >> 6; ++w) {
-        std::uint64_t m = kb->bits[std::size_t(w)];
+        std::uint64_t m = bitsAt(*kb, w);
         if (w == lo >> 6) m &= ~(upTo(lo) >> 1);
         if (w == hi >> 6) m &= upTo(hi);
         for (; m != 0; m &= m - 1) {

@@ -44,16 +44,13 @@ public:
     // Expected hits over actual hits; 0 without hits.
     double ExpectedToActual(int n, int a) const;
 
-    // The drawings of one number key: bit d % 64 of word d / 64 is set when drawing d holds the key, and
-    // `before` counts the drawings with the key in the words before each word. A drawing that holds the
-    // key more than once (a damaged record) is set once, and each further occurrence is listed in `extra`.
+    // The drawings of one number key: bit d % 64 of word d / 64 of its column is set when drawing d holds
+    // the key. A drawing that holds the key more than once (a damaged record) is set once, and each further
+    // occurrence is listed in `extra`.
     struct KeyBits {
-        std::unique_ptr<std::uint64_t[]> bits;
-        std::unique_ptr<std::int32_t[]> before; // words + 1 entries
-        std::vector<int> extra;                  // ascending
-        int words = 0;                           // room of both arrays
-        int drawings = 0;                        // drawings with the key
-        bool present = false;
+        int column = -1;      // -1 for a key that never occurs
+        int drawings = 0;     // drawings with the key
+        std::vector<int> extra; // ascending
     };
 
 private:
@@ -68,7 +65,15 @@ private:
     // Occurrences (further ones included) within lo..hi.
     int countIn(const KeyBits& k, int lo, int hi) const;
     int validFrom(int n, int a) const;
-    void index(const tHvh& history);
+
+    // Builds the index with room for `columns` keys; false when the history has more.
+    bool index(const tHvh& history, int columns);
+    std::uint64_t bitsAt(const KeyBits& k, int w) const {
+        return m_bits[std::size_t(w) * std::size_t(m_columns) + std::size_t(k.column)];
+    }
+    std::int32_t beforeAt(const KeyBits& k, int w) const {
+        return m_before[std::size_t(w) * std::size_t(m_columns) + std::size_t(k.column)];
+    }
 
     const tHvh* m_history = nullptr;
     // The records and shape the index was built from.
@@ -76,5 +81,11 @@ private:
     int m_indexedNumbers = -1, m_indexedPositions = -1;
     int m_drawings = 0;
     std::array<KeyBits, kKeyLimit> m_keys;
+    // Word w of every key's column side by side (w × columns + column), so that a block of drawings writes
+    // one run of words; and beside each, the drawings with the key in the words before it (words + 1 rows).
+    int m_columns = 0, m_words = 0;
+    std::unique_ptr<std::uint64_t[]> m_bits;
+    std::unique_ptr<std::int32_t[]> m_before;
+    std::size_t m_room = 0;
     int m_keyCount = 0;
 };
