@@ -22,6 +22,44 @@ inline int bitCount(std::uint64_t x) {
     return int((x * 0x0101010101010101ull) >> 56);
 }
 
+// Moves the masks of slots 2..slotCount-1 into their columns of a row of words (bitsRow and beforeRow point
+// to column 0 less two), adds their bits to the slots' running counts and writes those beside; clears the
+// masks. The number of bits moved.
+[[gnu::always_inline]] inline int closeBlockBody(std::uint64_t* masks, int slotCount, std::uint64_t* bitsRow,
+                                                 std::int32_t* beforeRow, std::int32_t* run, bool instruction) {
+    int kept = 0;
+    for (int slot = 2; slot < slotCount; ++slot) {
+        const std::uint64_t m = masks[slot];
+        masks[slot] = 0;
+        const int bits = instruction ? __builtin_popcountll(m) : bitCount(m);
+        kept += bits;
+        bitsRow[slot] = m;
+        run[slot] += bits;
+        beforeRow[slot] = run[slot];
+    }
+    return kept;
+}
+
+[[gnu::target("popcnt")]] int closeBlockFast(std::uint64_t* masks, int slotCount, std::uint64_t* bitsRow,
+                                             std::int32_t* beforeRow, std::int32_t* run) {
+    return closeBlockBody(masks, slotCount, bitsRow, beforeRow, run, true);
+}
+
+int closeBlockBase(std::uint64_t* masks, int slotCount, std::uint64_t* bitsRow, std::int32_t* beforeRow,
+                   std::int32_t* run) {
+    return closeBlockBody(masks, slotCount, bitsRow, beforeRow, run, false);
+}
+
+using tCloseBlock = int (*)(std::uint64_t*, int, std::uint64_t*, std::int32_t*, std::int32_t*);
+
+tCloseBlock closeBlock() {
+    static const tCloseBlock chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt") ? closeBlockFast : closeBlockBase;
+    }();
+    return chosen;
+}
+
 // The bits of a word for drawings up to d % 64.
 inline std::uint64_t upTo(int d) {
     const int b = d & 63;
@@ -110,6 +148,7 @@ bool THitStats::index(const tHvh& history, int columns) {
     std::array<std::int32_t, kSlots> run{};
     std::array<int, kSlots> keyOf{};
     int slotCount = 2;
+    const tCloseBlock close = closeBlock();
     auto keyAt = [&](const std::uint8_t* numbers, int k) {
         const int v = numbers[k];
         const int key = k < n ? v : v == 0 ? 0 : v + 100;
@@ -162,18 +201,8 @@ bool THitStats::index(const tHvh& history, int columns) {
             std::fill_n(masks.begin(), slotCount, 0);
         }
         masks[0] = 0;
-        int kept = 0;
-        std::uint64_t* bitsRow = m_bits.get() + std::size_t(w) * std::size_t(columns) - 2;
-        std::int32_t* beforeRow = m_before.get() + std::size_t(w + 1) * std::size_t(columns) - 2;
-        for (int slot = 2; slot < slotCount; ++slot) {
-            const std::uint64_t m = masks[std::size_t(slot)];
-            masks[std::size_t(slot)] = 0;
-            const int bits = bitCount(m);
-            kept += bits;
-            bitsRow[slot] = m;
-            run[std::size_t(slot)] += bits;
-            beforeRow[slot] = run[std::size_t(slot)];
-        }
+        const int kept = close(masks.data(), slotCount, m_bits.get() + std::size_t(w) * std::size_t(columns) - 2,
+                               m_before.get() + std::size_t(w + 1) * std::size_t(columns) - 2, run.data());
         if (kept == (hi - lo + 1) * positions - dropped) continue;
         // A key twice in one drawing: list each further occurrence.
         const std::uint8_t* numbers = block;
@@ -221,6 +250,18 @@ int THitStats::select(const KeyBits& k, int r) const {
     for (int skip = r - 1 - beforeAt(k, lo); skip > 0; --skip)
         m &= m - 1;
     return 64 * lo + std::countr_zero(m);
+}
+
+int THitStats::latest(const KeyBits& k, int d) const {
+    d = std::min(d, m_drawings);
+    if (d <= 0) return 0;
+    // Mostly in d's word or the one before.
+    const int w = d >> 6;
+    if (const std::uint64_t m = bitsAt(k, w) & upTo(d)) return 64 * w + 63 - std::countl_zero(m);
+    if (w > 0)
+        if (const std::uint64_t m = bitsAt(k, w - 1)) return 64 * (w - 1) + 63 - std::countl_zero(m);
+    const int r = beforeAt(k, w);
+    return r > 0 ? select(k, r) : 0;
 }
 
 int THitStats::extraIn(const KeyBits& k, int lo, int hi) {
@@ -278,9 +319,8 @@ int THitStats::SkipsSinceHit(int n, int a) const {
     const int s = validFrom(n, a);
     auto skips = [&](int v) {
         const KeyBits* k = key(v);
-        const int r = k ? rank(*k, a) : 0;
-        const int latest = r > 0 ? select(*k, r) : 0;
-        return r > 0 && latest >= s ? a - latest : a - s + 1;
+        const int hit = k ? latest(*k, a) : 0;
+        return hit > 0 && hit >= s ? a - hit : a - s + 1;
     };
     switch (m_history->BonusMode()) {
     case bmIncluded:
@@ -303,10 +343,9 @@ int THitStats::PreviousSkip(int n, int a) const {
     auto gap = [&](int v) {
         const KeyBits* k = key(v);
         if (!k || countIn(*k, first, a) < 2) return -1;
-        const int r = rank(*k, a);
-        const int last = select(*k, r);
+        const int last = latest(*k, a);
         if (extraIn(*k, last, last) > 0) return -1; // the last two are the same drawing
-        return last - select(*k, r - 1) - 1;
+        return last - latest(*k, last - 1) - 1;
     };
     if (n < 100) {
         const int g = gap(n);

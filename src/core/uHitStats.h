@@ -60,6 +60,8 @@ private:
     int rank(const KeyBits& k, int d) const;
     // The r-th drawing (from 1) that holds the key; r in 1..drawings.
     int select(const KeyBits& k, int r) const;
+    // The latest drawing up to d that holds the key; 0 when none does.
+    int latest(const KeyBits& k, int d) const;
     // Further occurrences within lo..hi.
     static int extraIn(const KeyBits& k, int lo, int hi);
     // Occurrences (further ones included) within lo..hi.
