@@ -44,16 +44,16 @@ public:
     // Expected hits over actual hits; 0 without hits.
     double ExpectedToActual(int n, int a) const;
 
+private:
     // The drawings of one number key: bit d % 64 of word d / 64 of its column is set when drawing d holds
     // the key. A drawing that holds the key more than once (a damaged record) is set once, and each further
     // occurrence is listed in `extra`.
     struct KeyBits {
-        int column = -1;      // -1 for a key that never occurs
-        int drawings = 0;     // drawings with the key
+        int column = -1;        // -1 for a key that never occurs
+        int drawings = 0;       // drawings with the key
         std::vector<int> extra; // ascending
     };
 
-private:
     // The key's entry, or nullptr for keys outside the index and keys that never occur.
     const KeyBits* key(int v) const;
     // Drawings up to d (clamped to the history) that hold the key.
