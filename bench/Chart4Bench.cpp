@@ -1,6 +1,9 @@
 // Chart 4 over 1,000,000 drawings of a 6/49 game: building the skip lists and classifying every number by
 // its skip pattern, against a plain pass that reads every analysed number of the range once (the floor);
-// and one full repaint of view 4a at 1600 x 1000, whose cost must not grow with the range.
+// and one full repaint of view 4a at 1600 x 1000, whose cost must not grow with the range. Then a range step
+// with the chart open, from its range button to the repainted form, at a million 6/49 drawings and 100 000
+// keno 20/80 ones, beside one counting pass.
+#include "fmChart4.h"
 #include "fmChart4View.h"
 #include "hvhu.h"
 #include "uChart4Calc.h"
@@ -9,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include "support/BenchHistory.h"
+#include "support/ChartFormBench.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -16,15 +20,9 @@
 
 namespace {
 
+// The one application of the program, the one the chart forms run in.
 void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_Chart4Bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    chartbench::World::Get();
 }
 
 constexpr int kDrawings = 1000000;
@@ -95,5 +93,21 @@ void BM_Repaint4a(benchmark::State& state) {
     h.SetRangeStart(1);
 }
 BENCHMARK(BM_Repaint4a)->Arg(1000)->Arg(kDrawings)->Unit(benchmark::kMillisecond);
+
+constexpr int kChart4 = 4;
+
+void BM_Chart4RangeStep(benchmark::State& state) {
+    chartbench::RangeStep(state, kChart4, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+const bool registered = [] {
+    // Keeps the form's unit, and so its registration, linked in.
+    benchmark::DoNotOptimize(+[] { return new TChart4; });
+    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}})
+        benchmark::RegisterBenchmark("BM_Chart4RangeStep", BM_Chart4RangeStep)
+            ->ArgNames({"game", "drawings"})->Args({game, drawings})
+            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

@@ -1,8 +1,12 @@
 // Chart 5's numbers over a million 6/49 drawings: runs, Ambrevy, repeats and their tables in one pass,
 // beside its floor, one pass over the same drawings that counts each number's hits and the numbers shared
-// with the drawing before.
+// with the drawing before. Then a range step with the chart open, from its range button to the repainted
+// form, at a million 6/49 drawings and 100 000 keno 20/80 ones, beside one counting pass.
+#include "fmChart5.h"
 #include "hvhu.h"
 #include "uChart5.h"
+
+#include "support/ChartFormBench.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -80,5 +84,21 @@ void BM_Chart5Stats(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Chart5Stats)->Unit(benchmark::kMillisecond);
+
+constexpr int kChart5 = 5;
+
+void BM_Chart5RangeStep(benchmark::State& state) {
+    chartbench::RangeStep(state, kChart5, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+const bool registered = [] {
+    // Keeps the form's unit, and so its registration, linked in.
+    benchmark::DoNotOptimize(+[] { return new TChart5; });
+    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}})
+        benchmark::RegisterBenchmark("BM_Chart5RangeStep", BM_Chart5RangeStep)
+            ->ArgNames({"game", "drawings"})->Args({game, drawings})
+            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

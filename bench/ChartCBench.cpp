@@ -1,11 +1,15 @@
 // Chart C's recomputation (follow-ups per number and per drawing, runs, followers, window averages, picks
 // and the row orders of tabs C and C1) over a million drawings of 6/49 and of keno 20/80; beside each the
-// floor: one pass over the same drawings' analysed number bytes.
+// floor: one pass over the same drawings' analysed number bytes. Then a range step with the chart open, from
+// its range button to the repainted form, at a million 6/49 drawings and 100 000 keno ones, beside one
+// counting pass.
+#include "fmChartC.h"
 #include "hvhu.h"
 #include "uChartC.h"
 
 #include "support/BenchFloor.h"
 #include "support/BenchHistory.h"
+#include "support/ChartFormBench.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -32,6 +36,22 @@ void BM_ChartCRecompute(benchmark::State& state) {
         benchmark::DoNotOptimize(picks.PickCount);
     }
 }
+
+constexpr int kChartC = 12;
+
+void BM_ChartCRangeStep(benchmark::State& state) {
+    chartbench::RangeStep(state, kChartC, chartbench::Made(int(state.range(0)), int(state.range(1))));
+}
+
+const bool registered = [] {
+    // Keeps the form's unit, and so its registration, linked in.
+    benchmark::DoNotOptimize(+[] { return new TChartC; });
+    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}})
+        benchmark::RegisterBenchmark("BM_ChartCRangeStep", BM_ChartCRangeStep)
+            ->ArgNames({"game", "drawings"})->Args({game, drawings})
+            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // Floor and chart alternate per game, so both see the same machine state.
 BENCHMARK(BM_FloorOnePassOverTheRange)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,14 @@
 // The occurrence index every chart stands on, over a million 6/49 drawings: building it and asking the hits
-// and current skips of every number, beside its floor, one counting pass over the same drawings.
+// and current skips of every number, alternating with its floor, one counting pass over the same drawings.
 #include "hvhu.h"
 #include "uHitStats.h"
 
 #include <array>
 #include "support/BenchHistory.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -21,42 +23,63 @@ const tHvh& history() {
 }
 
 // The floor: one pass over the drawings filling each number's count and last drawing.
-void BM_CountingFloor(benchmark::State& state) {
-    const tHvh& h = history();
+void countingFloor(const tHvh& h) {
     const std::uint8_t* records = h.DrawingRecord(1);
     const int rs = h.RecordSize(), n = h.NumbersPerDrawing(), count = h.DrawingCount();
-    for (auto _ : state) {
-        std::array<int, 102> counts{}, last{};
-        const std::uint8_t* rec = records + hvhrec::Numbers;
-        for (int j = 1; j <= count; ++j, rec += rs)
-            for (int k = 0; k < n; ++k) {
-                ++counts[rec[k]];
-                last[rec[k]] = j;
-            }
-        benchmark::DoNotOptimize(counts.data());
-        benchmark::DoNotOptimize(last.data());
-    }
+    std::array<int, 102> counts{}, last{};
+    const std::uint8_t* rec = records + hvhrec::Numbers;
+    for (int j = 1; j <= count; ++j, rec += rs)
+        for (int k = 0; k < n; ++k) {
+            ++counts[rec[k]];
+            last[rec[k]] = j;
+        }
+    benchmark::DoNotOptimize(counts.data());
+    benchmark::DoNotOptimize(last.data());
+}
+
+void BM_CountingFloor(benchmark::State& state) {
+    const tHvh& h = history();
+    for (auto _ : state)
+        countingFloor(h);
 }
 BENCHMARK(BM_CountingFloor)->Unit(benchmark::kMillisecond);
 
-// What a chart does on opening: the index, then every number's hits and current skips.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// What a chart does on opening: the index, then every number's hits and current skips; the floor runs
+// before it in every iteration, and the medians of both and their ratio are reported.
 void BM_BuildThenHitsAndSkips(benchmark::State& state) {
     const tHvh& h = history();
     THitStats stats(nullptr);
     const int last = h.DrawingCount();
+    std::vector<double> floors, paths;
+    auto seconds = [](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     for (auto _ : state) {
         // Drawings the index holds already would keep it: start each round from an empty index.
-        state.PauseTiming();
         stats.Rebuild(nullptr);
-        state.ResumeTiming();
-        stats.Rebuild(&h);
-        long sum = 0;
-        for (int v = 1; v <= 49; ++v)
-            sum += stats.HitCount(v, last) + stats.SkipsSinceHit(v, last);
-        benchmark::DoNotOptimize(sum);
+        floors.push_back(seconds([&] { countingFloor(h); }));
+        paths.push_back(seconds([&] {
+            stats.Rebuild(&h);
+            long sum = 0;
+            for (int v = 1; v <= 49; ++v)
+                sum += stats.HitCount(v, last) + stats.SkipsSinceHit(v, last);
+            benchmark::DoNotOptimize(sum);
+        }));
+        state.SetIterationTime(paths.back());
     }
+    const double f = median(floors), p = median(paths);
+    state.counters["floor_ms"] = f * 1e3;
+    state.counters["path_ms"] = p * 1e3;
+    state.counters["ratio"] = f > 0 ? p / f : 0;
 }
-BENCHMARK(BM_BuildThenHitsAndSkips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildThenHitsAndSkips)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // The main window's refresh after a range step or a save: the drawings are those indexed, so the index
 // stays; what is left is comparing them.

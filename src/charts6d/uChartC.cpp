@@ -176,12 +176,17 @@ void tChartCStats::Recalc(const tHvh& h) {
         // The followers of the numbers in U and L: one above (the highest wrapping to 1), one below.
         auto above = [&](W U) { return ((U << 1) & valid) | (((U >> top) & 1) << 1); };
         auto below = [&](W L) { return ((L >> 1) & valid) | (((L >> 1) & 1) << top); };
-        tSlicedCounter<W> adjCount, upperCount, lowerCount;
+        // Counted per number: the drawings that had it in U, in L, and in both. Follow-ups are U or L, the
+        // upper neighbour's times are U one number up and the lower neighbour's L one number down. Both is
+        // rare with few numbers a drawing (a 64-bit game): counted bit by bit there, else bit-sliced too.
+        constexpr bool kSparseBoth = sizeof(W) == 8;
+        tSlicedCounter<W> upperCount, lowerCount, bothCount;
+        tNumberArray inUpper{}, inLower{}, inBoth{};
         int pending = 0;
         auto flush = [&] {
-            adjCount.flushInto(AdjHits, H);
-            upperCount.flushInto(UpperTimes, H);
-            lowerCount.flushInto(LowerTimes, H);
+            upperCount.flushInto(inUpper, H);
+            lowerCount.flushInto(inLower, H);
+            if constexpr (!kSparseBoth) bothCount.flushInto(inBoth, H);
             pending = 0;
         };
         const std::uint8_t* rec = h.DrawingRecord(m_first);
@@ -193,9 +198,14 @@ void tChartCStats::Recalc(const tHvh& h) {
             const auto [U, L] = pairSets(mask, nextMask, lowBit, highBit);
             const W followed = U | L;
             const int k = std::min(popcount(followed), kMaxCount);
-            adjCount.add(followed);
-            upperCount.add(above(U));
-            lowerCount.add(below(L));
+            upperCount.add(U);
+            lowerCount.add(L);
+            if constexpr (kSparseBoth) {
+                if (const W both = U & L) [[unlikely]]
+                    forEachBit(both, [&](int n) { ++inBoth[std::size_t(n)]; });
+            } else {
+                bothCount.add(U & L);
+            }
             if (++pending == 255) flush();
             // The next drawing's numbers with a neighbour in this one.
             W adjacent = nextMask & ((mask << 1) | (mask >> 1));
@@ -215,6 +225,11 @@ void tChartCStats::Recalc(const tHvh& h) {
             mask = nextMask;
         }
         flush();
+        for (int n = 1; n <= H; ++n) {
+            AdjHits[std::size_t(n)] += inUpper[std::size_t(n)] + inLower[std::size_t(n)] - inBoth[std::size_t(n)];
+            UpperTimes[std::size_t(n)] += inUpper[std::size_t(n == 1 ? H : n - 1)];
+            LowerTimes[std::size_t(n)] += inLower[std::size_t(n == H ? 1 : n + 1)];
+        }
 
         // The last pairs, from the range end back until every number's last follow-up is found.
         std::array<std::int32_t, 256> unused{};

@@ -1,12 +1,11 @@
 // THitStats: an index of every number occurrence of a history, so that hit counts and skips per number
-// and drawing are a bisection among one number's occurrences instead of a scan of the drawings. The
+// and drawing are a rank or a select among one number's occurrences instead of a scan of the drawings. The
 // queries follow the history's current active range and bonus mode.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 class tHvh;
@@ -46,25 +45,49 @@ public:
     double ExpectedToActual(int n, int a) const;
 
 private:
-    // The drawings in which number key v occurs, ascending; empty for keys outside the index.
-    std::span<const int> occurrences(int v) const;
-    // The occurrences of v within first..last (both inclusive).
-    std::span<const int> occurrencesIn(int v, int first, int last) const;
+    // The drawings of one number key: bit d % 64 of word d / 64 of its column is set when drawing d holds
+    // the key. A drawing that holds the key more than once (a damaged record) is set once, and each further
+    // occurrence is listed in `extra`.
+    struct KeyBits {
+        int column = -1;        // -1 for a key that never occurs
+        int drawings = 0;       // drawings with the key
+        std::vector<int> extra; // ascending
+    };
+
+    // The key's entry, or nullptr for keys outside the index and keys that never occur.
+    const KeyBits* key(int v) const;
+    // Drawings up to d (clamped to the history) that hold the key.
+    int rank(const KeyBits& k, int d) const;
+    // The r-th drawing (from 1) that holds the key; r in 1..drawings.
+    int select(const KeyBits& k, int r) const;
+    // The latest drawing up to d that holds the key; 0 when none does.
+    int latest(const KeyBits& k, int d) const;
+    // Further occurrences within lo..hi.
+    static int extraIn(const KeyBits& k, int lo, int hi);
+    // Occurrences (further ones included) within lo..hi.
+    int countIn(const KeyBits& k, int lo, int hi) const;
     int validFrom(int n, int a) const;
 
-    // The drawings in which one number key occurs, in drawing order: filled in one pass over the
-    // drawings, with room sized from a sample of them so that it is rarely moved.
-    struct Occurrences {
-        std::unique_ptr<int[]> drawings;
-        int size = 0;
-        int capacity = 0;
-        void reserve(int wanted);
-    };
+    // Builds the index with room for `columns` keys; false when the history has more.
+    bool index(const tHvh& history, int columns);
+    std::uint64_t bitsAt(const KeyBits& k, int w) const {
+        return m_bits[std::size_t(w) * std::size_t(m_columns) + std::size_t(k.column)];
+    }
+    std::int32_t beforeAt(const KeyBits& k, int w) const {
+        return m_before[std::size_t(w) * std::size_t(m_columns) + std::size_t(k.column)];
+    }
 
     const tHvh* m_history = nullptr;
     // The records and shape the index was built from.
     std::vector<std::uint8_t> m_indexed;
     int m_indexedNumbers = -1, m_indexedPositions = -1;
-    std::array<Occurrences, kKeyLimit> m_keys;
+    int m_drawings = 0;
+    std::array<KeyBits, kKeyLimit> m_keys;
+    // Word w of every key's column side by side (w × columns + column), so that a block of drawings writes
+    // one run of words; and beside each, the drawings with the key in the words before it (words + 1 rows).
+    int m_columns = 0, m_words = 0;
+    std::unique_ptr<std::uint64_t[]> m_bits;
+    std::unique_ptr<std::int32_t[]> m_before;
+    std::size_t m_room = 0;
     int m_keyCount = 0;
 };

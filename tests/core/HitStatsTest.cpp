@@ -3,7 +3,10 @@
 #include "uHitStats.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -186,6 +189,166 @@ TEST(HitStats, SmallAndMissingHistoriesAnswerWithoutFailing) {
     EXPECT_EQ(stats.MedianSkip(5, 2), 0.0);
     EXPECT_EQ(stats.HitMissRatio(5, 2), 0.0);
     EXPECT_EQ(stats.ExpectedToActual(5, 2), 0.0);
+}
+
+// The queries worked out by walking the drawings, position by position, as the rules read.
+class PlainHits {
+public:
+    explicit PlainHits(const tHvh& h) : h(h) {}
+
+    // How often drawing d holds number key v (a bonus position holds its number + 100).
+    int occurrencesAt(int v, int d) const {
+        const std::uint8_t* rec = h.DrawingRecord(d) + hvhrec::Numbers;
+        int found = 0;
+        for (int k = 0; k < h.NumbersPlusBonus(); ++k)
+            found += rec[k] != 0 && (k < h.NumbersPerDrawing() ? rec[k] : rec[k] + 100) == v;
+        return found;
+    }
+    // A drawing holding the key twice (a damaged record) is listed twice.
+    std::vector<int> drawingsOf(int v, int first, int last) const {
+        std::vector<int> out;
+        for (int d = std::max(first, 1); d <= std::min(last, h.DrawingCount()); ++d)
+            out.insert(out.end(), std::size_t(occurrencesAt(v, d)), d);
+        return out;
+    }
+    int hitsUpTo(int v, int a) const {
+        int hits = 0;
+        for (int d = h.RangeFirst(); d <= std::min(a, h.RangeLast()); ++d)
+            hits += occurrencesAt(v, d);
+        return hits;
+    }
+    int findHit(int v, int a) const {
+        const std::vector<int> all = drawingsOf(v, 1, h.DrawingCount());
+        if (all.empty()) return 0;
+        const int b = std::max(h.RangeFirst(), a);
+        for (std::size_t j = 0; j < all.size(); ++j)
+            if (all[j] >= b) return a < all[j] && j > 0 && all[j - 1] >= h.RangeFirst() ? all[j - 1] : all[j];
+        return all.back();
+    }
+    int hitCount(int n, int a) const {
+        n = n > 100 ? n - 100 : n;
+        switch (h.BonusMode()) {
+        case bmIncluded: return hitsUpTo(n, a) + hitsUpTo(n + 100, a);
+        case bmBonusOnly: return hitsUpTo(n + 100, a);
+        default: return hitsUpTo(n, a);
+        }
+    }
+    int skipsSinceHit(int n, int a) const {
+        n = n > 100 ? n - 100 : n;
+        const int s = std::max(h.RangeFirst(), h.NumberValidFrom(a, n));
+        auto skips = [&](int v) {
+            for (int d = a; d >= s; --d)
+                if (d <= h.DrawingCount() && occurrencesAt(v, d)) return a - d;
+            return a - s + 1;
+        };
+        switch (h.BonusMode()) {
+        case bmIncluded: return std::min(skips(n), skips(n + 100));
+        case bmBonusOnly: return skips(n + 100);
+        default: return skips(n);
+        }
+    }
+    int previousSkip(int n, int a) const {
+        const int first = h.RangeFirst();
+        if (n % 100 < h.LowestNumber() || n % 100 > h.HighestNumberAt(0) || a <= first) return 0;
+        auto gap = [&](int v) {
+            const std::vector<int> hits = drawingsOf(v, first, a);
+            return hits.size() < 2 ? -1 : hits[hits.size() - 1] - hits[hits.size() - 2] - 1;
+        };
+        if (n < 100) {
+            const int g = gap(n);
+            return g >= 0 ? g : a - std::max(first, h.NumberValidFrom(a, n));
+        }
+        n = n > 100 ? n - 100 : n;
+        const int main = std::max(gap(n), 0), bonus = gap(n + 100);
+        return bonus >= 0 ? std::min(main, bonus) : main;
+    }
+    double medianSkip(int v, int a) const {
+        const std::vector<int> hits = drawingsOf(v, h.RangeFirst(), std::min(a, h.RangeLast()));
+        if (hits.empty()) return 0;
+        std::vector<int> values{0};
+        for (std::size_t i = 1; i < hits.size(); ++i)
+            values.push_back(hits[i] - hits[i - 1] - 1);
+        std::sort(values.begin(), values.end());
+        const std::size_t k = values.size();
+        return k % 2 ? values[k / 2] : (values[k / 2 - 1] + values[k / 2]) / 2.0;
+    }
+
+private:
+    const tHvh& h;
+};
+
+// Random games (with and without bonus numbers; distinct numbers, or damaged records with empty positions
+// and a number twice in a drawing), ranges and modes: every query answers as the plain walk does, also
+// after drawings are edited in place, added and removed. The two highest numbers first occur late.
+TEST(HitStats, AnswersAsAPlainWalkOverRandomHistoriesAndEdits) {
+    QTemporaryDir dir;
+    std::uint32_t x = 0x9e3779b9u;
+    auto next = [&](int below) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        return int(x % std::uint32_t(below));
+    };
+    struct Case {
+        fixture::Game game;
+        bool damaged;
+    };
+    const Case cases[] = {{{6, 0, 12, 0}, true},  {{5, 1, 10, 0}, true},  {{5, 2, 9, 0}, true},
+                          {{20, 0, 80, 0}, true}, {{3, 1, 100, 0}, true}, {{6, 0, 49, 0}, false},
+                          {{5, 2, 30, 0}, false}, {{20, 0, 80, 0}, false}};
+    for (const auto& [game, damaged] : cases) {
+        tHvh h;
+        std::vector<fixture::Draw> draws;
+        for (int d = 0; d < 300; ++d) {
+            fixture::Draw draw{QDate(2024, 1, 1).addDays(d), {}, 0};
+            const int pool = d < 150 ? game.highest - 2 : game.highest;
+            while (int(draw.numbers.size()) < game.n + game.b) {
+                const int v = damaged && next(8) == 0 ? 0 : 1 + next(pool);
+                if (damaged || std::find(draw.numbers.begin(), draw.numbers.end(), v) == draw.numbers.end())
+                    draw.numbers.push_back(v);
+            }
+            draws.push_back(draw);
+        }
+        fixture::build(h, dir.filePath(QStringLiteral("random.hvh")), game, draws);
+        THitStats stats(&h);
+        const PlainHits plain(h);
+        auto compare = [&](const char* stage) {
+            const int count = h.DrawingCount();
+            for (int round = 0; round < 6; ++round) {
+                const int first = 1 + next(count), last = first + next(count - first + 1);
+                h.SetRangeEnd(last);
+                h.SetRangeStart(first);
+                h.SetBonusMode(tBonusMode(next(4)));
+                for (int v = 0; v <= game.highest + 101; v += 1 + next(3)) {
+                    const int a = next(count + 3);
+                    const std::string where = std::string(stage) + " game " + std::to_string(game.n) + "+" +
+                                              std::to_string(game.b) + " range " + std::to_string(first) + ".." +
+                                              std::to_string(last) + " mode " + std::to_string(int(h.BonusMode())) +
+                                              " v" + std::to_string(v) + " a" + std::to_string(a);
+                    EXPECT_EQ(stats.HitsUpTo(v, a), plain.hitsUpTo(v, a)) << where;
+                    EXPECT_EQ(stats.FindHit(v, a), plain.findHit(v, a)) << where;
+                    EXPECT_EQ(stats.HitCount(v, a), plain.hitCount(v, a)) << where;
+                    EXPECT_EQ(stats.SkipsSinceHit(v, a), plain.skipsSinceHit(v, a)) << where;
+                    EXPECT_EQ(stats.PreviousSkip(v, a), plain.previousSkip(v, a)) << where;
+                    EXPECT_DOUBLE_EQ(stats.MedianSkip(v, a), plain.medianSkip(v, a)) << where;
+                }
+            }
+        };
+        compare("built");
+        // One byte changed in place, the drawing count the same: the index must notice.
+        for (int i = 0; i < 5; ++i)
+            h.DrawingRecord(1 + next(h.DrawingCount()))[hvhrec::Numbers + next(game.n + game.b)] =
+                std::uint8_t(1 + next(game.highest));
+        stats.Rebuild(&h);
+        compare("edited");
+        // Fewer drawings, then more.
+        const std::vector<std::uint8_t> fewer = fixture::records(game, {draws.begin(), draws.begin() + 130});
+        h.ReplaceRecords(fewer.data(), std::int64_t(fewer.size()));
+        stats.Rebuild(&h);
+        compare("shortened");
+        const std::vector<std::uint8_t> all = fixture::records(game, draws);
+        h.ReplaceRecords(all.data(), std::int64_t(all.size()));
+        stats.Rebuild(&h);
+        compare("lengthened");
+    }
 }
 
 } // namespace
