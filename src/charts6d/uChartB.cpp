@@ -151,21 +151,82 @@ void tChartBStats::clear() {
 
 void tChartBStats::Recalc(const tHvh& history, const THitStats& hits) {
     (void)hits;
-    clear();
     m_rangeFirst = history.RangeFirst();
     m_rangeLast = history.RangeLast();
-    if (history.DrawingCount() == 0 || m_rangeFirst < 1 || m_rangeLast < m_rangeFirst) return;
-    GamesOutReport(history);
-    inLastAndWindows(history);
+    const bool some = history.DrawingCount() > 0 && m_rangeFirst >= 1 && m_rangeLast >= m_rangeFirst;
+    // The per-drawing results before a resume point are those of the last recalculation: kept in place.
+    const int gamesOutFrom = some ? resumableGamesOut(history) : 0;
+    std::vector<std::int32_t> sums = std::move(DrawingOutSums);
+    std::vector<std::int32_t> shortCounts = std::move(ShortCounts), longCounts = std::move(LongCounts);
+    clear();
+    if (!some) {
+        m_resumeKey = {};
+        m_gamesOutPoints.clear();
+        m_inLastPoints.clear();
+        return;
+    }
+    if (gamesOutFrom > 0) DrawingOutSums = std::move(sums);
+    GamesOutReport(history, gamesOutFrom);
+    const int inLastFrom = resumableInLast();
+    if (inLastFrom > 0) {
+        ShortCounts = std::move(shortCounts);
+        LongCounts = std::move(longCounts);
+    }
+    inLastAndWindows(history, inLastFrom);
     m_ready = true;
 }
 
-void tChartBStats::GamesOutReport(const tHvh& history) {
+int tChartBStats::resumableGamesOut(const tHvh& history) {
+    const int count = m_rangeLast - m_rangeFirst + 1;
+    const std::size_t size = std::size_t(history.DrawingCount()) * std::size_t(history.RecordSize());
+    const std::uint8_t* records = history.DrawingRecord(1);
+    const std::uint8_t* header = history.Header().data();
+    tResumeKey& k = m_resumeKey;
+    const bool same = k.first == m_rangeFirst && k.p1 == history.FirstPositionInUse() &&
+                      k.p2 == history.LastPositionInUse() && k.n == history.NumbersPerDrawing() &&
+                      k.all == history.NumbersPlusBonus() && k.mode == int(history.BonusMode()) &&
+                      k.recordSize == history.RecordSize() && k.separate == history.HasSeparateBonusPool() &&
+                      k.loaded == history.IsLoaded() && k.header.size() == sizeof(tHvhHeader) &&
+                      std::equal(k.header.begin(), k.header.end(), header) && k.records.size() == size &&
+                      (size == 0 || std::equal(k.records.begin(), k.records.end(), records));
+    if (!same) {
+        k.first = m_rangeFirst;
+        k.p1 = history.FirstPositionInUse();
+        k.p2 = history.LastPositionInUse();
+        k.n = history.NumbersPerDrawing();
+        k.all = history.NumbersPlusBonus();
+        k.mode = int(history.BonusMode());
+        k.recordSize = history.RecordSize();
+        k.separate = history.HasSeparateBonusPool();
+        k.loaded = history.IsLoaded();
+        k.header.assign(header, header + sizeof(tHvhHeader));
+        k.records.assign(records, records + size);
+        m_gamesOutPoints.clear();
+        m_inLastPoints.clear();
+        return 0;
+    }
+    // Points past the new end would read per-drawing results that are about to be cut off.
+    auto beyond = [count](const auto& point) { return point.r > count; };
+    std::erase_if(m_gamesOutPoints, beyond);
+    std::erase_if(m_inLastPoints, beyond);
+    return m_gamesOutPoints.empty() ? 0 : m_gamesOutPoints.back().r;
+}
+
+int tChartBStats::resumableInLast() {
+    const tInLastKey key{ShortInLast, LongInLast, GamesOutRows};
+    if (!(key == m_inLastKey)) {
+        m_inLastKey = key;
+        m_inLastPoints.clear();
+    }
+    return m_inLastPoints.empty() ? 0 : m_inLastPoints.back().r;
+}
+
+void tChartBStats::GamesOutReport(const tHvh& history, int from) {
     const int first = m_rangeFirst, count = m_rangeLast - m_rangeFirst + 1;
     const int n = history.NumbersPerDrawing();
     const int p1 = history.FirstPositionInUse(), p2 = history.LastPositionInUse();
     OutHits.assign(1000, 0);
-    DrawingOutSums.assign(std::size_t(count), 0);
+    DrawingOutSums.resize(std::size_t(count), 0);
     int largest = 0;
     // Games out of each number since its last hit. Every drawing adds one for the numbers up to its
     // highest: that is counted as the drawings (step) since a number's base, and written into the
@@ -179,14 +240,36 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
     };
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
-    const std::uint8_t* record = history.DrawingRecord(first);
+    std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
+    std::int64_t sumTotal = 0;
+    if (from > 0) {
+        const tGamesOutPoint& point = m_gamesOutPoints.back();
+        out = point.out;
+        base = point.base;
+        step = point.step;
+        structure = point.structure;
+        mainHighest = point.mainHighest;
+        bonusHighest = point.bonusHighest;
+        largest = point.largest;
+        OutHits = point.outHits;
+        drawn = point.drawn;
+        highestSum = point.highestSum;
+        lowestSum = point.lowestSum;
+        sumTotal = point.sumTotal;
+    }
+    const std::uint8_t* record = history.DrawingRecord(first) + std::size_t(from) * rs;
     // Kept in locals while counting: a store through the tables could otherwise be taken for one to them.
     std::int32_t* outHits = OutHits.data();
     int outSize = int(OutHits.size());
     std::int32_t* sums = DrawingOutSums.data();
-    std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
-    std::int64_t sumTotal = 0;
-    for (int r = 0; r < count; ++r, record += rs) {
+    int nextPoint = (from / kResumeStep + 1) * kResumeStep;
+    for (int r = from; r < count; ++r, record += rs) {
+        if (r == nextPoint) [[unlikely]] {
+            nextPoint += kResumeStep;
+            m_gamesOutPoints.push_back({r, out, base, step, structure, mainHighest, bonusHighest, largest,
+                                        std::vector<std::int32_t>(outHits, outHits + outSize), drawn,
+                                        highestSum, lowestSum, sumTotal});
+        }
         const int d = first + r;
         const std::uint8_t* numbers = record + hvhrec::Numbers;
         if (const int k = structures.At(d, record); k != structure) {
@@ -258,7 +341,7 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
     SumMedianPerNumber100 = analysed > 0 ? std::int32_t(std::int64_t(SumMedian10) * 10 / analysed) : 0;
 }
 
-void tChartBStats::inLastAndWindows(const tHvh& history) {
+void tChartBStats::inLastAndWindows(const tHvh& history, int from) {
     const int first = m_rangeFirst, last = m_rangeLast, count = last - first + 1;
     const int N = ShortInLast, N75 = LongInLast, rows = GamesOutRows;
     const int start = first + N, full = first + 2 * N;
@@ -276,8 +359,8 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     WindowHigh.assign(R, 0);
     HighTimes.assign(R, 0);
     m_countTimes.assign(R, {});
-    ShortCounts.assign(std::size_t(count), 0);
-    LongCounts.assign(std::size_t(count), 0);
+    ShortCounts.resize(std::size_t(count), 0);
+    LongCounts.resize(std::size_t(count), 0);
 
     // A row's count in a window is at most the window's hits. With few rows and small windows every
     // window adds one to its count's tally in each row (no branch on what changed), and the lowest,
@@ -403,6 +486,24 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     int structure = -1;
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
+    // What each drawing of the ring brought into the lanes.
+    std::vector<tLanes> cameRing(laned ? std::size_t(ring) : 0);
+    std::int64_t shortTotalFrom = 0, longTotalFrom = 0;
+    if (from > 0) {
+        const tInLastPoint& point = m_inLastPoints.back();
+        lastHits = point.lastHits;
+        valid = point.valid;
+        structure = point.structure;
+        kept = point.kept;
+        cameRing = point.came;
+        lanes = point.counts;
+        std::copy(point.windowCount.begin(), point.windowCount.end(), WindowCount.begin());
+        tallies = point.tallies;
+        shortTotalFrom = point.shortTotal;
+        longTotalFrom = point.longTotal;
+    }
+    // Resume points are kept where the walk's whole state is small: its tallies and ring.
+    const bool keepPoints = tally && (tallies.size() + kept.size() + 4 * cameRing.size()) <= (std::size_t(1) << 14);
     // The walk over the drawings, made for each way of counting the rows: in lanes, straight into tallied
     // rows, or by stretches. Its state is in locals, so that the compiler keeps it in registers.
     auto walk = [&]<bool Laned, bool Tallied>() {
@@ -413,18 +514,22 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         const int* const validOf = valid.data();
         const std::uint32_t lastRow = std::uint32_t(rows);
         const int spare = int(R);
-        tLanes counts = 0;
+        tLanes counts = lanes;
         const tLanes* const one = laneOne.data();
-        // What each drawing of the ring brought into the lanes.
-        std::vector<tLanes> cameRing(Laned ? std::size_t(ring) : 0);
         tLanes* const cameAt = cameRing.data();
-        std::int64_t shortTotal = 0, longTotal = 0;
-        const std::uint8_t* record = history.DrawingRecord(first);
+        std::int64_t shortTotal = shortTotalFrom, longTotal = longTotalFrom;
+        const std::uint8_t* record = history.DrawingRecord(first + from);
         // The record of drawing a = j - 1, as tHvh::DrawingRecord gives it (drawing 0 reads drawing 1).
-        const std::uint8_t* before = first > 1 ? record - rs : record;
+        const std::uint8_t* before = first + from > 1 ? record - rs : record;
         // The ring's slots of drawing j and of drawing j - N.
-        int slot = 0, leavingSlot = (ring - N) % ring;
-        for (int j = first; j <= last; ++j, before = record, record += rs) {
+        int slot = from % ring, leavingSlot = (from % ring + ring - N) % ring;
+        int nextPoint = keepPoints ? (from / kResumeStep + 1) * kResumeStep : count;
+        for (int j = first + from; j <= last; ++j, before = record, record += rs) {
+            if (j - first == nextPoint) [[unlikely]] {
+                nextPoint += kResumeStep;
+                m_inLastPoints.push_back({j - first, lastHits, valid, structure, kept, cameRing, counts,
+                                          WindowCount, tallies, shortTotal, longTotal});
+            }
             const int a = j - 1;
             const int k = structures.At(a, before);
             if (k != structure) [[unlikely]] {
