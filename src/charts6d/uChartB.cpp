@@ -652,22 +652,56 @@ void tChartBStats::inLastAndWindows(const tHvh& history, int from) {
     // counts are tallied on the way for their medians (a count is at most the positions in use).
     CurrentInLast = ShortCounts.back();
     std::vector<std::int32_t> shortTally(std::size_t(used) + 1, 0), longTally(std::size_t(used) + 1, 0);
+    // Which count followed which, the row before the first drawing's standing for none: what followed the
+    // last drawing's count is read from it at the end, so that it can be kept at resume points.
+    std::array<std::array<std::int32_t, kRunRows>, kRunRows + 1> followed{};
     std::int32_t scratch = 0;
-    int previous = -1, run = 0;
-    for (int r = 0; r < count; ++r) {
+    int previous = -1, run = 0, longest = 0, r = 0;
+    if (from > 0) {
+        const tInLastPoint& point = m_inLastPoints[std::size_t(std::ranges::find(m_inLastPoints, from, &tInLastPoint::r) - m_inLastPoints.begin())];
+        const std::size_t cols = std::size_t(point.longest) + 1;
+        for (std::size_t m = 0; m < std::size_t(kRunRows); ++m)
+            std::copy_n(point.runs.begin() + std::ptrdiff_t(m * cols), cols, m_runs[m].begin());
+        shortTally = point.shortTally;
+        longTally = point.longTally;
+        followed = point.followed;
+        previous = point.previous;
+        run = point.run;
+        longest = point.longest;
+        r = from;
+    }
+    auto nextPoint = std::ranges::upper_bound(m_inLastPoints, r, {}, &tInLastPoint::r);
+    for (; r < count; ++r) {
+        if (nextPoint != m_inLastPoints.end() && nextPoint->r == r) [[unlikely]] {
+            const std::size_t cols = std::size_t(longest) + 1;
+            nextPoint->runs.resize(std::size_t(kRunRows) * cols);
+            for (std::size_t m = 0; m < std::size_t(kRunRows); ++m)
+                std::copy_n(m_runs[m].begin(), cols, nextPoint->runs.begin() + std::ptrdiff_t(m * cols));
+            nextPoint->shortTally = shortTally;
+            nextPoint->longTally = longTally;
+            nextPoint->followed = followed;
+            nextPoint->previous = previous;
+            nextPoint->run = run;
+            nextPoint->longest = longest;
+            ++nextPoint;
+        }
         const int m = std::min(ShortCounts[std::size_t(r)], kMaxCount);
         ++shortTally[std::size_t(ShortCounts[std::size_t(r)])];
         ++longTally[std::size_t(LongCounts[std::size_t(r)])];
         ++m_runs[std::size_t(m)][0];
-        m_follow[std::size_t(m)] += previous == CurrentInLast;
+        ++followed[std::size_t(previous + 1)][std::size_t(m)];
         const bool ends = m != previous && run > 0 && previous >= 0;
-        std::int32_t* ended =
-            &m_runs[std::size_t(std::max(previous, 0))][std::size_t(std::min(run, kMaxGamesOut))];
+        const int length = std::min(run, kMaxGamesOut);
+        std::int32_t* ended = &m_runs[std::size_t(std::max(previous, 0))][std::size_t(length)];
         ++*(ends ? ended : &scratch);
+        longest = std::max(longest, ends ? length : 0);
         run = m == previous ? run + 1 : 1;
         previous = m;
     }
     ++m_runs[std::size_t(previous)][std::size_t(std::min(run, kMaxGamesOut))];
+    if (CurrentInLast >= 0 && CurrentInLast <= kMaxCount)
+        for (int m = 0; m <= kMaxCount; ++m)
+            m_follow[std::size_t(m)] = followed[std::size_t(CurrentInLast + 1)][std::size_t(m)];
     ShortMedian10 = median10OfCounts(shortTally.data(), shortTally.size(), 0, ShortCounts.size());
     LongMedian10 = median10OfCounts(longTally.data(), longTally.size(), 0, LongCounts.size());
 

@@ -136,6 +136,12 @@ private:
         unsigned __int128 counts = 0;
         std::vector<std::int32_t> windowCount, tallies;
         std::int64_t shortTotal = 0, longTotal = 0;
+        // The runs of equal counts so far: the runs table up to its longest run written, the open run,
+        // the tallies of the counts and which count followed which.
+        std::vector<std::int32_t> runs;
+        int previous = -1, run = 0, longest = 0;
+        std::vector<std::int32_t> shortTally, longTally;
+        std::array<std::array<std::int32_t, kMaxCount + 1>, kMaxCount + 2> followed{};
     };
     struct tResumeKey {
         int first = 0, p1 = 0, p2 = 0, n = 0, all = 0, mode = 0, recordSize = 0;
