@@ -503,7 +503,8 @@ void tChartBStats::inLastAndWindows(const tHvh& history, int from) {
         longTotalFrom = point.longTotal;
     }
     // Resume points are kept where the walk's whole state is small: its tallies and ring.
-    const bool keepPoints = tally && (tallies.size() + kept.size() + 4 * cameRing.size()) <= (std::size_t(1) << 14);
+    const bool keepPoints =
+        tally && tallies.size() + kept.size() + 4 * cameRing.size() <= (std::size_t(1) << 14);
     // The walk over the drawings, made for each way of counting the rows: in lanes, straight into tallied
     // rows, or by stretches. Its state is in locals, so that the compiler keeps it in registers.
     auto walk = [&]<bool Laned, bool Tallied>() {
@@ -527,8 +528,18 @@ void tChartBStats::inLastAndWindows(const tHvh& history, int from) {
         for (int j = first + from; j <= last; ++j, before = record, record += rs) {
             if (j - first == nextPoint) [[unlikely]] {
                 nextPoint += kResumeStep;
-                m_inLastPoints.push_back({j - first, lastHits, valid, structure, kept, cameRing, counts,
-                                          WindowCount, tallies, shortTotal, longTotal});
+                tInLastPoint& point = m_inLastPoints.emplace_back();
+                point.r = j - first;
+                point.lastHits = lastHits;
+                point.valid = valid;
+                point.structure = structure;
+                point.kept = kept;
+                point.came = cameRing;
+                point.counts = counts;
+                point.windowCount = WindowCount;
+                point.tallies = tallies;
+                point.shortTotal = shortTotal;
+                point.longTotal = longTotal;
             }
             const int a = j - 1;
             const int k = structures.At(a, before);
@@ -658,7 +669,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history, int from) {
     std::int32_t scratch = 0;
     int previous = -1, run = 0, longest = 0, r = 0;
     if (from > 0) {
-        const tInLastPoint& point = m_inLastPoints[std::size_t(std::ranges::find(m_inLastPoints, from, &tInLastPoint::r) - m_inLastPoints.begin())];
+        const tInLastPoint& point = *std::ranges::find(m_inLastPoints, from, &tInLastPoint::r);
         const std::size_t cols = std::size_t(point.longest) + 1;
         for (std::size_t m = 0; m < std::size_t(kRunRows); ++m)
             std::copy_n(point.runs.begin() + std::ptrdiff_t(m * cols), cols, m_runs[m].begin());
