@@ -1,6 +1,7 @@
 // Chart B's figures over the active range: the games-out distribution in one pass, then the In-Last
 // counts, windows, runs and skips due in a second pass that keeps each number's last hit, so that no
-// games-out value is looked up twice.
+// games-out value is looked up twice. Both passes keep their state every so many drawings, so that a range
+// whose end alone moved is walked again only from the latest such point before its new end.
 #include "uChartB.h"
 
 #include "TarqNumbers.h"
@@ -182,13 +183,14 @@ int tChartBStats::resumableGamesOut(const tHvh& history) {
     const std::uint8_t* records = history.DrawingRecord(1);
     const std::uint8_t* header = history.Header().data();
     tResumeKey& k = m_resumeKey;
-    const bool same = k.first == m_rangeFirst && k.p1 == history.FirstPositionInUse() &&
+    const bool sameDrawings =
+        k.header.size() == sizeof(tHvhHeader) && std::equal(k.header.begin(), k.header.end(), header) &&
+        k.records.size() == size && (size == 0 || std::equal(k.records.begin(), k.records.end(), records));
+    const bool same = sameDrawings && k.first == m_rangeFirst && k.p1 == history.FirstPositionInUse() &&
                       k.p2 == history.LastPositionInUse() && k.n == history.NumbersPerDrawing() &&
                       k.all == history.NumbersPlusBonus() && k.mode == int(history.BonusMode()) &&
                       k.recordSize == history.RecordSize() && k.separate == history.HasSeparateBonusPool() &&
-                      k.loaded == history.IsLoaded() && k.header.size() == sizeof(tHvhHeader) &&
-                      std::equal(k.header.begin(), k.header.end(), header) && k.records.size() == size &&
-                      (size == 0 || std::equal(k.records.begin(), k.records.end(), records));
+                      k.loaded == history.IsLoaded();
     if (!same) {
         k.first = m_rangeFirst;
         k.p1 = history.FirstPositionInUse();
@@ -199,8 +201,10 @@ int tChartBStats::resumableGamesOut(const tHvh& history) {
         k.recordSize = history.RecordSize();
         k.separate = history.HasSeparateBonusPool();
         k.loaded = history.IsLoaded();
-        k.header.assign(header, header + sizeof(tHvhHeader));
-        k.records.assign(records, records + size);
+        if (!sameDrawings) {
+            k.header.assign(header, header + sizeof(tHvhHeader));
+            k.records.assign(records, records + size);
+        }
         m_gamesOutPoints.clear();
         m_inLastPoints.clear();
         return 0;
