@@ -4,7 +4,8 @@
 // number's games out from each number's last hit. Then the chart as a user meets it, over a million
 // drawings of 6/49 and 100,000 of keno 20/80, each beside one counting pass over the range in the same
 // iteration (counters floor_ms, path_ms and their ratio): opened through the chart set to its painted
-// window, a range step with it open, and the memory it takes (the heap it holds, the peak while opening).
+// window, a range step with it open (also in last-N mode), and the memory it takes (the heap it holds,
+// the peak while opening).
 #include "fmChartB.h"
 #include "hvhu.h"
 #include "uChartB.h"
@@ -84,6 +85,25 @@ void BM_ChartBRangeStep(benchmark::State& state) {
     chartbench::RangeStep(state, kChartB, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
 
+// The same in last-N mode, where a step moves the range's start as well: the games out count from the
+// start, so each step computes the whole range again.
+void BM_ChartBRangeStepLastN(benchmark::State& state) {
+    chartbench::World& w = chartbench::World::Get();
+    w.UseHistory(chartbench::Made(int(state.range(0)), int(state.range(1))));
+    w.History().SetLastN(w.History().RangeCount());
+    TChartForm* chart = w.Open(kChartB);
+    bool down = true;
+    chartbench::Alternate(
+        state, [&] { chartbench::CountingPass(w.History()); },
+        [&] {
+            (down ? chart->acRangeDown : chart->acRangeUp)->trigger();
+            down = !down;
+            benchmark::DoNotOptimize(chart->grab().cacheKey());
+        });
+    state.counters["drawings"] = w.History().RangeCount();
+    w.Close(kChartB);
+}
+
 void BM_ChartBMemory(benchmark::State& state) {
     chartbench::ChartMemory(state, kChartB, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
@@ -108,6 +128,12 @@ const bool registered = [] {
             ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ChartBRangeStep", BM_ChartBRangeStep)
+            ->ArgNames({"game", "drawings"})
+            ->Args({game, drawings})
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartBRangeStepLastN", BM_ChartBRangeStepLastN)
             ->ArgNames({"game", "drawings"})
             ->Args({game, drawings})
             ->UseManualTime()

@@ -1,6 +1,7 @@
 // Chart B's figures over the active range: the games-out distribution in one pass, then the In-Last
 // counts, windows, runs and skips due in a second pass that keeps each number's last hit, so that no
-// games-out value is looked up twice.
+// games-out value is looked up twice. Both passes keep their state every so many drawings, so that a range
+// whose end alone moved is walked again only from the latest such point before its new end.
 #include "uChartB.h"
 
 #include "TarqNumbers.h"
@@ -151,21 +152,85 @@ void tChartBStats::clear() {
 
 void tChartBStats::Recalc(const tHvh& history, const THitStats& hits) {
     (void)hits;
-    clear();
     m_rangeFirst = history.RangeFirst();
     m_rangeLast = history.RangeLast();
-    if (history.DrawingCount() == 0 || m_rangeFirst < 1 || m_rangeLast < m_rangeFirst) return;
-    GamesOutReport(history);
-    inLastAndWindows(history);
+    const bool some = history.DrawingCount() > 0 && m_rangeFirst >= 1 && m_rangeLast >= m_rangeFirst;
+    // The per-drawing results before a resume point are those of the last recalculation: kept in place.
+    const int gamesOutFrom = some ? resumableGamesOut(history) : 0;
+    std::vector<std::int32_t> sums = std::move(DrawingOutSums);
+    std::vector<std::int32_t> shortCounts = std::move(ShortCounts), longCounts = std::move(LongCounts);
+    clear();
+    if (!some) {
+        m_resumeKey = {};
+        m_gamesOutPoints.clear();
+        m_inLastPoints.clear();
+        return;
+    }
+    if (gamesOutFrom > 0) DrawingOutSums = std::move(sums);
+    GamesOutReport(history, gamesOutFrom);
+    const int inLastFrom = resumableInLast();
+    if (inLastFrom > 0) {
+        ShortCounts = std::move(shortCounts);
+        LongCounts = std::move(longCounts);
+    }
+    inLastAndWindows(history, inLastFrom);
     m_ready = true;
 }
 
-void tChartBStats::GamesOutReport(const tHvh& history) {
+int tChartBStats::resumableGamesOut(const tHvh& history) {
+    const int count = m_rangeLast - m_rangeFirst + 1;
+    const std::size_t size = std::size_t(history.DrawingCount()) * std::size_t(history.RecordSize());
+    const std::uint8_t* records = history.DrawingRecord(1);
+    const std::uint8_t* header = history.Header().data();
+    tResumeKey& k = m_resumeKey;
+    const bool sameDrawings =
+        k.header.size() == sizeof(tHvhHeader) && std::equal(k.header.begin(), k.header.end(), header) &&
+        k.records.size() == size && (size == 0 || std::equal(k.records.begin(), k.records.end(), records));
+    const bool same = sameDrawings && k.first == m_rangeFirst && k.p1 == history.FirstPositionInUse() &&
+                      k.p2 == history.LastPositionInUse() && k.n == history.NumbersPerDrawing() &&
+                      k.all == history.NumbersPlusBonus() && k.mode == int(history.BonusMode()) &&
+                      k.recordSize == history.RecordSize() && k.separate == history.HasSeparateBonusPool() &&
+                      k.loaded == history.IsLoaded();
+    if (!same) {
+        k.first = m_rangeFirst;
+        k.p1 = history.FirstPositionInUse();
+        k.p2 = history.LastPositionInUse();
+        k.n = history.NumbersPerDrawing();
+        k.all = history.NumbersPlusBonus();
+        k.mode = int(history.BonusMode());
+        k.recordSize = history.RecordSize();
+        k.separate = history.HasSeparateBonusPool();
+        k.loaded = history.IsLoaded();
+        if (!sameDrawings) {
+            k.header.assign(header, header + sizeof(tHvhHeader));
+            k.records.assign(records, records + size);
+        }
+        m_gamesOutPoints.clear();
+        m_inLastPoints.clear();
+        return 0;
+    }
+    // Points past the new end would read per-drawing results that are about to be cut off.
+    auto beyond = [count](const auto& point) { return point.r > count; };
+    std::erase_if(m_gamesOutPoints, beyond);
+    std::erase_if(m_inLastPoints, beyond);
+    return m_gamesOutPoints.empty() ? 0 : m_gamesOutPoints.back().r;
+}
+
+int tChartBStats::resumableInLast() {
+    const tInLastKey key{ShortInLast, LongInLast, GamesOutRows};
+    if (!(key == m_inLastKey)) {
+        m_inLastKey = key;
+        m_inLastPoints.clear();
+    }
+    return m_inLastPoints.empty() ? 0 : m_inLastPoints.back().r;
+}
+
+void tChartBStats::GamesOutReport(const tHvh& history, int from) {
     const int first = m_rangeFirst, count = m_rangeLast - m_rangeFirst + 1;
     const int n = history.NumbersPerDrawing();
     const int p1 = history.FirstPositionInUse(), p2 = history.LastPositionInUse();
     OutHits.assign(1000, 0);
-    DrawingOutSums.assign(std::size_t(count), 0);
+    DrawingOutSums.resize(std::size_t(count), 0);
     int largest = 0;
     // Games out of each number since its last hit. Every drawing adds one for the numbers up to its
     // highest: that is counted as the drawings (step) since a number's base, and written into the
@@ -179,14 +244,36 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
     };
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
-    const std::uint8_t* record = history.DrawingRecord(first);
+    std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
+    std::int64_t sumTotal = 0;
+    if (from > 0) {
+        const tGamesOutPoint& point = m_gamesOutPoints.back();
+        out = point.out;
+        base = point.base;
+        step = point.step;
+        structure = point.structure;
+        mainHighest = point.mainHighest;
+        bonusHighest = point.bonusHighest;
+        largest = point.largest;
+        OutHits = point.outHits;
+        drawn = point.drawn;
+        highestSum = point.highestSum;
+        lowestSum = point.lowestSum;
+        sumTotal = point.sumTotal;
+    }
+    const std::uint8_t* record = history.DrawingRecord(first) + std::size_t(from) * rs;
     // Kept in locals while counting: a store through the tables could otherwise be taken for one to them.
     std::int32_t* outHits = OutHits.data();
     int outSize = int(OutHits.size());
     std::int32_t* sums = DrawingOutSums.data();
-    std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
-    std::int64_t sumTotal = 0;
-    for (int r = 0; r < count; ++r, record += rs) {
+    int nextPoint = (from / kResumeStep + 1) * kResumeStep;
+    for (int r = from; r < count; ++r, record += rs) {
+        if (r == nextPoint) [[unlikely]] {
+            nextPoint += kResumeStep;
+            m_gamesOutPoints.push_back({r, out, base, step, structure, mainHighest, bonusHighest, largest,
+                                        std::vector<std::int32_t>(outHits, outHits + outSize), drawn,
+                                        highestSum, lowestSum, sumTotal});
+        }
         const int d = first + r;
         const std::uint8_t* numbers = record + hvhrec::Numbers;
         if (const int k = structures.At(d, record); k != structure) {
@@ -258,7 +345,7 @@ void tChartBStats::GamesOutReport(const tHvh& history) {
     SumMedianPerNumber100 = analysed > 0 ? std::int32_t(std::int64_t(SumMedian10) * 10 / analysed) : 0;
 }
 
-void tChartBStats::inLastAndWindows(const tHvh& history) {
+void tChartBStats::inLastAndWindows(const tHvh& history, int from) {
     const int first = m_rangeFirst, last = m_rangeLast, count = last - first + 1;
     const int N = ShortInLast, N75 = LongInLast, rows = GamesOutRows;
     const int start = first + N, full = first + 2 * N;
@@ -276,8 +363,8 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     WindowHigh.assign(R, 0);
     HighTimes.assign(R, 0);
     m_countTimes.assign(R, {});
-    ShortCounts.assign(std::size_t(count), 0);
-    LongCounts.assign(std::size_t(count), 0);
+    ShortCounts.resize(std::size_t(count), 0);
+    LongCounts.resize(std::size_t(count), 0);
 
     // A row's count in a window is at most the window's hits. With few rows and small windows every
     // window adds one to its count's tally in each row (no branch on what changed), and the lowest,
@@ -403,6 +490,25 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     int structure = -1;
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
+    // What each drawing of the ring brought into the lanes.
+    std::vector<tLanes> cameRing(laned ? std::size_t(ring) : 0);
+    std::int64_t shortTotalFrom = 0, longTotalFrom = 0;
+    if (from > 0) {
+        const tInLastPoint& point = m_inLastPoints.back();
+        lastHits = point.lastHits;
+        valid = point.valid;
+        structure = point.structure;
+        kept = point.kept;
+        cameRing = point.came;
+        lanes = point.counts;
+        std::copy(point.windowCount.begin(), point.windowCount.end(), WindowCount.begin());
+        tallies = point.tallies;
+        shortTotalFrom = point.shortTotal;
+        longTotalFrom = point.longTotal;
+    }
+    // Resume points are kept where the walk's whole state is small: its tallies and ring.
+    const bool keepPoints =
+        tally && tallies.size() + kept.size() + 4 * cameRing.size() <= (std::size_t(1) << 14);
     // The walk over the drawings, made for each way of counting the rows: in lanes, straight into tallied
     // rows, or by stretches. Its state is in locals, so that the compiler keeps it in registers.
     auto walk = [&]<bool Laned, bool Tallied>() {
@@ -413,18 +519,32 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
         const int* const validOf = valid.data();
         const std::uint32_t lastRow = std::uint32_t(rows);
         const int spare = int(R);
-        tLanes counts = 0;
+        tLanes counts = lanes;
         const tLanes* const one = laneOne.data();
-        // What each drawing of the ring brought into the lanes.
-        std::vector<tLanes> cameRing(Laned ? std::size_t(ring) : 0);
         tLanes* const cameAt = cameRing.data();
-        std::int64_t shortTotal = 0, longTotal = 0;
-        const std::uint8_t* record = history.DrawingRecord(first);
+        std::int64_t shortTotal = shortTotalFrom, longTotal = longTotalFrom;
+        const std::uint8_t* record = history.DrawingRecord(first + from);
         // The record of drawing a = j - 1, as tHvh::DrawingRecord gives it (drawing 0 reads drawing 1).
-        const std::uint8_t* before = first > 1 ? record - rs : record;
+        const std::uint8_t* before = first + from > 1 ? record - rs : record;
         // The ring's slots of drawing j and of drawing j - N.
-        int slot = 0, leavingSlot = (ring - N) % ring;
-        for (int j = first; j <= last; ++j, before = record, record += rs) {
+        int slot = from % ring, leavingSlot = (from % ring + ring - N) % ring;
+        int nextPoint = keepPoints ? (from / kResumeStep + 1) * kResumeStep : count;
+        for (int j = first + from; j <= last; ++j, before = record, record += rs) {
+            if (j - first == nextPoint) [[unlikely]] {
+                nextPoint += kResumeStep;
+                tInLastPoint& point = m_inLastPoints.emplace_back();
+                point.r = j - first;
+                point.lastHits = lastHits;
+                point.valid = valid;
+                point.structure = structure;
+                point.kept = kept;
+                point.came = cameRing;
+                point.counts = counts;
+                point.windowCount = WindowCount;
+                point.tallies = tallies;
+                point.shortTotal = shortTotal;
+                point.longTotal = longTotal;
+            }
             const int a = j - 1;
             const int k = structures.At(a, before);
             if (k != structure) [[unlikely]] {
@@ -547,22 +667,56 @@ void tChartBStats::inLastAndWindows(const tHvh& history) {
     // counts are tallied on the way for their medians (a count is at most the positions in use).
     CurrentInLast = ShortCounts.back();
     std::vector<std::int32_t> shortTally(std::size_t(used) + 1, 0), longTally(std::size_t(used) + 1, 0);
+    // Which count followed which, the row before the first drawing's standing for none: what followed the
+    // last drawing's count is read from it at the end, so that it can be kept at resume points.
+    std::array<std::array<std::int32_t, kRunRows>, kRunRows + 1> followed{};
     std::int32_t scratch = 0;
-    int previous = -1, run = 0;
-    for (int r = 0; r < count; ++r) {
+    int previous = -1, run = 0, longest = 0, r = 0;
+    if (from > 0) {
+        const tInLastPoint& point = *std::ranges::find(m_inLastPoints, from, &tInLastPoint::r);
+        const std::size_t cols = std::size_t(point.longest) + 1;
+        for (std::size_t m = 0; m < std::size_t(kRunRows); ++m)
+            std::copy_n(point.runs.begin() + std::ptrdiff_t(m * cols), cols, m_runs[m].begin());
+        shortTally = point.shortTally;
+        longTally = point.longTally;
+        followed = point.followed;
+        previous = point.previous;
+        run = point.run;
+        longest = point.longest;
+        r = from;
+    }
+    auto nextPoint = std::ranges::upper_bound(m_inLastPoints, r, {}, &tInLastPoint::r);
+    for (; r < count; ++r) {
+        if (nextPoint != m_inLastPoints.end() && nextPoint->r == r) [[unlikely]] {
+            const std::size_t cols = std::size_t(longest) + 1;
+            nextPoint->runs.resize(std::size_t(kRunRows) * cols);
+            for (std::size_t m = 0; m < std::size_t(kRunRows); ++m)
+                std::copy_n(m_runs[m].begin(), cols, nextPoint->runs.begin() + std::ptrdiff_t(m * cols));
+            nextPoint->shortTally = shortTally;
+            nextPoint->longTally = longTally;
+            nextPoint->followed = followed;
+            nextPoint->previous = previous;
+            nextPoint->run = run;
+            nextPoint->longest = longest;
+            ++nextPoint;
+        }
         const int m = std::min(ShortCounts[std::size_t(r)], kMaxCount);
         ++shortTally[std::size_t(ShortCounts[std::size_t(r)])];
         ++longTally[std::size_t(LongCounts[std::size_t(r)])];
         ++m_runs[std::size_t(m)][0];
-        m_follow[std::size_t(m)] += previous == CurrentInLast;
+        ++followed[std::size_t(previous + 1)][std::size_t(m)];
         const bool ends = m != previous && run > 0 && previous >= 0;
-        std::int32_t* ended =
-            &m_runs[std::size_t(std::max(previous, 0))][std::size_t(std::min(run, kMaxGamesOut))];
+        const int length = std::min(run, kMaxGamesOut);
+        std::int32_t* ended = &m_runs[std::size_t(std::max(previous, 0))][std::size_t(length)];
         ++*(ends ? ended : &scratch);
+        longest = std::max(longest, ends ? length : 0);
         run = m == previous ? run + 1 : 1;
         previous = m;
     }
     ++m_runs[std::size_t(previous)][std::size_t(std::min(run, kMaxGamesOut))];
+    if (CurrentInLast >= 0 && CurrentInLast <= kMaxCount)
+        for (int m = 0; m <= kMaxCount; ++m)
+            m_follow[std::size_t(m)] = followed[std::size_t(CurrentInLast + 1)][std::size_t(m)];
     ShortMedian10 = median10OfCounts(shortTally.data(), shortTally.size(), 0, ShortCounts.size());
     LongMedian10 = median10OfCounts(longTally.data(), longTally.size(), 0, LongCounts.size());
 

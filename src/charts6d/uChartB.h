@@ -105,8 +105,57 @@ public:
 
 private:
     void clear();
-    void GamesOutReport(const tHvh& history);
-    void inLastAndWindows(const tHvh& history);
+    // Each pass starts at the drawing of the range it is given (0: the first), from the state it kept there.
+    void GamesOutReport(const tHvh& history, int from);
+    void inLastAndWindows(const tHvh& history, int from);
+    // Where the passes can start again for the current range: the drawings of the range whose results
+    // are kept. Drops what no longer applies.
+    int resumableGamesOut(const tHvh& history);
+    int resumableInLast();
+
+    // What a pass had reached after the first r drawings of the range, kept every kResumeStep drawings:
+    // moving only the range's end (a range step) walks again from the latest one at or before the new
+    // end instead of from the range's start. Kept only while the history's drawings and header, the
+    // range's start, the positions in use and N, N75 and the rows stay as they were.
+    static constexpr int kResumeStep = 1 << 15;
+    struct tGamesOutPoint {
+        int r = 0;
+        std::array<std::int32_t, 101> out{}, base{};
+        int step = 0, structure = -1, mainHighest = 0, bonusHighest = 0, largest = 0;
+        std::vector<std::int32_t> outHits;
+        std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
+        std::int64_t sumTotal = 0;
+    };
+    struct tInLastPoint {
+        int r = 0;
+        std::array<std::array<int, 256>, 4> lastHits{};
+        std::array<int, 256> valid{};
+        int structure = -1;
+        std::vector<std::int32_t> kept;      // the ring of games-out values
+        std::vector<unsigned __int128> came; // what each drawing of the ring brought into the lanes
+        unsigned __int128 counts = 0;
+        std::vector<std::int32_t> windowCount, tallies;
+        std::int64_t shortTotal = 0, longTotal = 0;
+        // The runs of equal counts so far: the runs table up to its longest run written, the open run,
+        // the tallies of the counts and which count followed which.
+        std::vector<std::int32_t> runs;
+        int previous = -1, run = 0, longest = 0;
+        std::vector<std::int32_t> shortTally, longTally;
+        std::array<std::array<std::int32_t, kMaxCount + 1>, kMaxCount + 2> followed{};
+    };
+    struct tResumeKey {
+        int first = 0, p1 = 0, p2 = 0, n = 0, all = 0, mode = 0, recordSize = 0;
+        bool separate = false, loaded = false;
+        std::vector<std::uint8_t> header, records;
+    };
+    struct tInLastKey {
+        int N = 0, N75 = 0, rows = 0;
+        bool operator==(const tInLastKey&) const = default;
+    };
+    tResumeKey m_resumeKey;
+    std::vector<tGamesOutPoint> m_gamesOutPoints;
+    tInLastKey m_inLastKey;
+    std::vector<tInLastPoint> m_inLastPoints;
 
     std::vector<std::vector<std::int32_t>> m_countTimes; // per row t, by count u
     std::vector<std::array<std::int32_t, kDueColumns>> m_skipsDue;

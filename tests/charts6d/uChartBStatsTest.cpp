@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -379,6 +381,146 @@ TEST_F(ChartBStats, ASharedBonusPoolInEachModeEqualsAPlainCount) {
         stats.GamesOutRows = 30;
         recalc();
         expectPlainCount(h, hits, stats);
+    }
+}
+
+// Everything the chart shows from the statistics, for comparing two computations.
+void expectSameFigures(const tChartBStats& a, const tChartBStats& b, const std::string& step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(a.Ready(), b.Ready());
+    EXPECT_EQ(a.OutHits, b.OutHits);
+    EXPECT_EQ(a.OutCumulative, b.OutCumulative);
+    EXPECT_EQ(a.TotalDrawn, b.TotalDrawn);
+    EXPECT_EQ(a.DrawingOutSums, b.DrawingOutSums);
+    EXPECT_EQ(a.SumTotal, b.SumTotal);
+    EXPECT_EQ(a.HighestSum, b.HighestSum);
+    EXPECT_EQ(a.LowestSum, b.LowestSum);
+    EXPECT_EQ(a.SumMedian10, b.SumMedian10);
+    EXPECT_EQ(a.SumAverage10, b.SumAverage10);
+    EXPECT_EQ(a.SumMedianPerNumber100, b.SumMedianPerNumber100);
+    EXPECT_EQ(a.OutCounter, b.OutCounter);
+    EXPECT_EQ(a.ShortCounts, b.ShortCounts);
+    EXPECT_EQ(a.LongCounts, b.LongCounts);
+    EXPECT_EQ(a.ShortTotal, b.ShortTotal);
+    EXPECT_EQ(a.LongTotal, b.LongTotal);
+    EXPECT_EQ(a.ShortMedian10, b.ShortMedian10);
+    EXPECT_EQ(a.LongMedian10, b.LongMedian10);
+    EXPECT_EQ(a.CurrentInLast, b.CurrentInLast);
+    EXPECT_EQ(a.WindowCount, b.WindowCount);
+    EXPECT_EQ(a.WindowLow, b.WindowLow);
+    EXPECT_EQ(a.LowTimes, b.LowTimes);
+    EXPECT_EQ(a.WindowSum, b.WindowSum);
+    EXPECT_EQ(a.WindowHigh, b.WindowHigh);
+    EXPECT_EQ(a.HighTimes, b.HighTimes);
+    EXPECT_EQ(a.WindowTotal, b.WindowTotal);
+    bool same = true;
+    for (int t = 0; t <= tChartBStats::kMaxGamesOut && same; ++t) {
+        for (int u = 0; u <= 200; ++u)
+            same = same && a.WindowCountTimes(t, u) == b.WindowCountTimes(t, u);
+        for (int k = 0; k < tChartBStats::kDueColumns; ++k)
+            same = same && a.SkipsDue(t, k) == b.SkipsDue(t, k);
+    }
+    for (int m = 0; m <= tChartBStats::kMaxCount; ++m) {
+        for (int len = 0; len <= tChartBStats::kMaxGamesOut; ++len)
+            same = same && a.InLastRuns(m, len) == b.InLastRuns(m, len);
+        same = same && a.FollowCounts(m) == b.FollowCounts(m);
+    }
+    EXPECT_TRUE(same) << "window tallies, skips due, runs or follow counts differ";
+}
+
+// A history long enough that a range step starts again well inside the range: 6/49 with a bonus number
+// from a separate pool of 10, the main pool growing to 52 a third of the way in.
+std::unique_ptr<tHvh> longHistory(int count) {
+    const int rs = 6 + 1 + 3, perDay = 2;
+    const QDate start(1960, 1, 1), grows = start.addDays(count / 3 / perDay);
+    std::vector<std::uint8_t> records(std::size_t(count) * rs, 0);
+    std::uint32_t x = 2463534242u;
+    auto next = [&x](int below) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        return 1 + int(x % unsigned(below));
+    };
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* rec = records.data() + std::size_t(i) * rs;
+        const QDate date = start.addDays(i / perDay);
+        hvhrec::setDate(rec, DateToPacked(date));
+        const int highest = date >= grows ? 52 : 49;
+        std::vector<int> drawn;
+        while (drawn.size() < 6)
+            if (const int v = next(highest); std::find(drawn.begin(), drawn.end(), v) == drawn.end())
+                drawn.push_back(v);
+        std::sort(drawn.begin(), drawn.end());
+        for (int p = 0; p < 6; ++p)
+            rec[hvhrec::Numbers + p] = std::uint8_t(drawn[std::size_t(p)]);
+        rec[hvhrec::Numbers + 6] = std::uint8_t(next(10));
+    }
+    auto h = std::make_unique<tHvh>();
+    h->ClearForNew();
+    h->SetFileName(QStringLiteral("/tmp/steps.ezh"));
+    h->SetFileKind(3);
+    h->Header()[hvhoff::NumbersPerDrawing] = 6;
+    h->Header()[hvhoff::BonusPerDrawing] = 1;
+    AddStructure(h->Header(), start, 49);
+    AddStructure(h->Header(), grows, 52);
+    h->ReplaceRecords(records.data(), std::int64_t(records.size()));
+    h->SetLoaded(true);
+    h->SetStructureBonusHighest(0, 10);
+    h->SetStructureBonusHighest(1, 10);
+    h->SetPowerballType(true);
+    h->SetBonusMode(bmNoBonus);
+    h->SetRangeEnd(count - 20000);
+    h->SetRangeStart(1);
+    return h;
+}
+
+// Range steps of every kind, with edits and changed settings between them, leave the chart with the same
+// figures as computing the new range afresh.
+TEST(ChartBStatsSteps, RangeStepsEqualAFreshRecomputation) {
+    const std::unique_ptr<tHvh> made = longHistory(120000);
+    tHvh& h = *made;
+    const THitStats hits(&h);
+    tChartBStats stepped;
+    stepped.Recalc(h, hits);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"down one", [&] { h.ShiftRange(-1); }},
+        {"up one", [&] { h.ShiftRange(1); }},
+        {"down past a kept point", [&] { h.ShiftRange(-40000); }},
+        {"up past several", [&] { h.ShiftRange(55000); }},
+        {"up to the end", [&] { h.ShiftRange(5000); }},
+        {"a number edited early in the range", [&] { h.DrawingRecord(30)[hvhrec::Numbers + 2] = 50; }},
+        {"down after the edit", [&] { h.ShiftRange(-7); }},
+        {"a drawing's date edited",
+         [&] { hvhrec::setDate(h.DrawingRecord(50), hvhrec::date(h.DrawingRecord(40000))); }},
+        {"bonus included", [&] { h.SetBonusMode(bmIncluded); }},
+        {"down in bonus mode", [&] { h.ShiftRange(-33000); }},
+        {"bonus only", [&] { h.SetBonusMode(bmBonusOnly); }},
+        {"up in bonus only", [&] { h.ShiftRange(9000); }},
+        {"bonus left out", [&] { h.SetBonusMode(bmLeftOut); }},
+        {"another N", [&] { stepped.ShortInLast = 11; }},
+        {"down with it", [&] { h.ShiftRange(-12345); }},
+        {"many rows", [&] { stepped.GamesOutRows = 300; }},
+        {"down with many rows", [&] { h.ShiftRange(-3); }},
+        {"few rows again", [&] { stepped.GamesOutRows = 7; }},
+        {"up with few rows", [&] { h.ShiftRange(4); }},
+        {"a later start", [&] { h.SetRangeStart(1000); }},
+        {"down from it", [&] { h.ShiftRange(-2); }},
+        {"the last 70000", [&] { h.SetLastN(70000); }},
+        {"last N down", [&] { h.ShiftRange(-33000); }},
+        {"last N up", [&] { h.ShiftRange(1); }},
+        {"back to a fixed start", [&] { h.SetRangeStart(1); }},
+        {"up after it", [&] { h.ShiftRange(3); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        stepped.Recalc(h, THitStats(&h));
+        tChartBStats fresh;
+        fresh.ShortInLast = stepped.ShortInLast;
+        fresh.LongInLast = stepped.LongInLast;
+        fresh.GamesOutRows = stepped.GamesOutRows;
+        fresh.DefaultShortInLast = stepped.DefaultShortInLast;
+        fresh.DefaultLongInLast = stepped.DefaultLongInLast;
+        fresh.Recalc(h, THitStats(&h));
+        expectSameFigures(stepped, fresh, name);
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
