@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -288,36 +292,161 @@ bool appendAsciiCell(std::string& out, std::string& text, const tReplacePairs& p
 
 } // namespace
 
+namespace {
+
+// What every row of one export shares.
+struct tRowLayout {
+    tExportSelection rows;
+    std::vector<int> shown; // the columns written, in order
+    tReplacePairs pairs;
+    int separator = 0;
+    char sep = ',';
+    int firstRow = 0; // the rows that may be written: firstRow up to endRow, less those rows leaves out
+    int endRow = 0;
+};
+
+// Empty shown when no column is selected.
+tRowLayout rowLayout(const tExportSettings& settings, int colCount, int rowCount) {
+    tRowLayout layout;
+    layout.rows = ParseSelection(settings.Rows);
+    const tExportSelection cols = ParseSelection(settings.Columns);
+    const tExportSelection except = ParseSelection(settings.ExceptColumns);
+    layout.pairs = ParseReplacePairs(settings.Replace);
+    layout.separator = settings.Separator;
+    layout.sep = char(ExportSeparatorChar(settings.Separator).unicode());
+    for (int col = 0; col < colCount; ++col)
+        if (cols.Contains(col) && !except.Contains(col)) layout.shown.push_back(col);
+    layout.firstRow = settings.Headings ? 0 : 1;
+    layout.endRow = rowCount;
+    if (layout.rows.IsRange()) {
+        layout.firstRow = std::max(layout.firstRow, layout.rows.From);
+        layout.endRow = std::min(rowCount, layout.rows.To + 1);
+    }
+    return layout;
+}
+
+// Appends one row ended by CR LF. Without cell, a cell the bytes cannot write leaves out as it was and
+// answers false.
+bool appendRow(std::string& out, std::string& scratch, const tRowLayout& layout, int row,
+               const tExportCellBytes& bytes, const std::function<QString(int col, int row)>* cell) {
+    const std::size_t start = out.size();
+    for (std::size_t c = 0; c < layout.shown.size(); ++c) {
+        if (c > 0) out += layout.sep;
+        scratch.clear();
+        if (bytes && bytes(layout.shown[c], row, scratch) &&
+            appendAsciiCell(out, scratch, layout.pairs, layout.separator))
+            continue;
+        if (!cell) {
+            out.resize(start);
+            return false;
+        }
+        appendCell(out, (*cell)(layout.shown[c], row), layout.pairs, layout.separator);
+    }
+    out += "\r\n";
+    return true;
+}
+
+// The rows of one block as a worker wrote them, and the rows it left to the calling thread: each at the
+// offset in text where it belongs.
+struct tRowBlock {
+    std::string text;
+    std::vector<std::pair<std::size_t, int>> left;
+};
+
+} // namespace
+
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
                            const std::function<QString(int col, int row)>& cell,
                            const tExportCellBytes& bytes) {
-    const tExportSelection rows = ParseSelection(settings.Rows);
-    const tExportSelection cols = ParseSelection(settings.Columns);
-    const tExportSelection except = ParseSelection(settings.ExceptColumns);
-    const tReplacePairs pairs = ParseReplacePairs(settings.Replace);
-    const char sep = char(ExportSeparatorChar(settings.Separator).unicode());
-    std::vector<int> shown;
-    for (int col = 0; col < colCount; ++col)
-        if (cols.Contains(col) && !except.Contains(col)) shown.push_back(col);
+    const tRowLayout layout = rowLayout(settings, colCount, rowCount);
     // No column selected is nothing to export, as no row is: not a text of blank lines.
-    if (shown.empty()) return {};
+    if (layout.shown.empty()) return {};
     QByteArray out;
     std::string line, scratch; // a row is made in line, then appended whole
-    for (int row = settings.Headings ? 0 : 1; row < rowCount; ++row) {
-        if (!rows.Contains(row)) continue;
+    for (int row = layout.firstRow; row < layout.endRow; ++row) {
+        if (!layout.rows.Contains(row)) continue;
         line.clear();
-        for (std::size_t c = 0; c < shown.size(); ++c) {
-            if (c > 0) line += sep;
-            scratch.clear();
-            if (bytes && bytes(shown[c], row, scratch) &&
-                appendAsciiCell(line, scratch, pairs, settings.Separator))
-                continue;
-            appendCell(line, cell(shown[c], row), pairs, settings.Separator);
-        }
-        line += "\r\n";
+        appendRow(line, scratch, layout, row, bytes, &cell);
         out.append(line.data(), qsizetype(line.size()));
     }
     return out;
+}
+
+QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
+                           const std::function<QString(int col, int row)>& cell, const tExportCellBytes& bytes,
+                           const tExportCellBytesMaker& makeWorkerBytes, tExportWorkers workers) {
+    const tRowLayout layout = rowLayout(settings, colCount, rowCount);
+    const int blockRows = std::max(1, workers.blockRows);
+    const int blockCount = layout.endRow > layout.firstRow ? (layout.endRow - layout.firstRow - 1) / blockRows + 1 : 0;
+    const int threads = std::min(workers.threads, blockCount);
+    if (layout.shown.empty() || threads < 2 || !makeWorkerBytes)
+        return BuildExportUtf8(settings, colCount, rowCount, cell, bytes);
+
+    // Every writer is made here, on the calling thread; each worker then uses its own.
+    std::vector<tExportCellBytes> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.push_back(makeWorkerBytes());
+    std::vector<tRowBlock> blocks(static_cast<std::size_t>(blockCount));
+    std::atomic<int> nextBlock{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&](const tExportCellBytes& writer) {
+        try {
+            std::string scratch;
+            for (int b = nextBlock++; b < blockCount && !failed; b = nextBlock++) {
+                tRowBlock& block = blocks[std::size_t(b)];
+                const int from = layout.firstRow + b * blockRows;
+                const int to = std::min(layout.endRow, from + blockRows);
+                for (int row = from; row < to; ++row)
+                    if (layout.rows.Contains(row) && !appendRow(block.text, scratch, layout, row, writer, nullptr))
+                        block.left.emplace_back(block.text.size(), row);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            failed = true;
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(work, std::cref(writers[std::size_t(t)]));
+        work(writers[0]);
+    }
+    if (failure) std::rethrow_exception(failure);
+
+    // The rows the workers left, written here where the grid may be asked for its own texts.
+    std::string scratch;
+    std::size_t total = 0;
+    for (tRowBlock& block : blocks) {
+        if (!block.left.empty()) {
+            std::string whole;
+            std::size_t at = 0;
+            for (const auto& [offset, row] : block.left) {
+                whole.append(block.text, at, offset - at);
+                appendRow(whole, scratch, layout, row, bytes, &cell);
+                at = offset;
+            }
+            whole.append(block.text, at, std::string::npos);
+            block.text.swap(whole);
+            block.left.clear();
+        }
+        total += block.text.size();
+    }
+    if (total == 0) return {};
+    QByteArray out(qsizetype(total), Qt::Uninitialized);
+    char* to = out.data();
+    for (tRowBlock& block : blocks) {
+        std::copy(block.text.begin(), block.text.end(), to);
+        to += block.text.size();
+        std::string().swap(block.text);
+    }
+    return out;
+}
+
+int ExportWorkerThreads() {
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
 }
 
 QString BuildExportText(const tExportSettings& settings, int colCount, int rowCount,

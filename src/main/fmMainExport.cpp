@@ -14,14 +14,48 @@
 
 namespace {
 
+// A text the grid makes from one value (a date, a ballset, a bonus number), made once per value.
+struct CachedText {
+    enum : signed char { Unknown, Ascii, Other } state = Unknown;
+    std::string text;
+};
+
+// Those texts by value, shared by the writers of one export.
+struct HistoryValueTexts {
+    static constexpr std::size_t kPackedDates = 65536;
+    std::vector<CachedText> dates = std::vector<CachedText>(kPackedDates);
+    std::vector<CachedText> days = std::vector<CachedText>(kPackedDates);
+    std::vector<CachedText> ballsets = std::vector<CachedText>(256);
+    std::vector<CachedText> bonus = std::vector<CachedText>(512);
+};
+
 // The history grid's cells written as bytes straight from the drawings, a million rows without a QString
 // per cell: the text HistoryGrid shows, for every cell of plain ASCII. Headings, bold marks of found
 // numbers and texts beyond ASCII answer false and take the grid's own way.
+//
+// A writer that may not ask the grid (one of several on worker threads) only reads the drawings and the
+// value texts made beforehand by FillValueTexts; a cell that would need the grid's own text answers false.
 class HistoryCellBytes {
 public:
-    explicit HistoryCellBytes(const HistoryGrid& grid)
-        : m_grid(grid), m_h(*grid.History()), m_cells(grid.Cells()), m_dates(kPackedDates),
-          m_days(kPackedDates), m_ballsets(256), m_bonus(512) {}
+    HistoryCellBytes(const HistoryGrid& grid, HistoryValueTexts& texts, bool mayAskGrid)
+        : m_grid(grid), m_h(*grid.History()), m_cells(grid.Cells()), m_texts(texts), m_mayAskGrid(mayAskGrid) {}
+
+    // Makes the value texts of every drawing the grid's columns show, so that writers which may not ask
+    // the grid find them. Only for a writer that may ask it, on the grid's thread.
+    void FillValueTexts() {
+        if (!m_mayAskGrid || !m_grid.Ready()) return;
+        std::vector<tColType> kinds;
+        for (const tColType kind : m_grid.Kinds())
+            if ((kind == ctDate || kind == ctDay || kind == ctBallSet || (kind >= ctBonus1 && kind <= ctBonus4)) &&
+                std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+                kinds.push_back(kind);
+        if (kinds.empty()) return;
+        for (int d = 1; d <= m_h.DrawingCount(); ++d) {
+            const std::uint8_t* rec = m_h.DrawingRecord(d);
+            for (const tColType kind : kinds)
+                valueText(kind, d, rec, nullptr);
+        }
+    }
 
     bool operator()(int col, int row, std::string& out) {
         if (row < 1 || !m_grid.Ready() || col < 0 || col >= int(m_grid.Kinds().size())) return false;
@@ -36,9 +70,13 @@ public:
             out += ' ';
             return true;
         case ctDate:
-            return cached(m_dates[hvhrec::date(rec)], kind, d, out);
         case ctDay:
-            return cached(m_days[hvhrec::date(rec)], kind, d, out);
+        case ctBallSet:
+        case ctBonus1:
+        case ctBonus2:
+        case ctBonus3:
+        case ctBonus4:
+            return valueText(kind, d, rec, &out);
         case ctNumbers:
             if (m_cells.Found().Any() && m_cells.Matches(d)) return false; // bold marks
             for (int p = 0; p < n; ++p) {
@@ -48,19 +86,6 @@ public:
                 appendNumber(out, v);
             }
             return true;
-        case ctBonus1:
-        case ctBonus2:
-        case ctBonus3:
-        case ctBonus4: {
-            const int k = kind - ctBonus1 + 1;
-            if (k > m_h.BonusPerDrawing()) return true; // no such bonus: an empty cell
-            if (m_cells.Found().withBonus && m_cells.Found().Any() && m_cells.Matches(d)) return false;
-            const int stored = rec[hvhrec::Numbers + n + k - 1];
-            const bool fromZero = m_h.StructureBonusFromZero(m_h.StructureIndexOf(d));
-            return cached(m_bonus[std::size_t(fromZero) << 8 | std::size_t(stored)], kind, d, out);
-        }
-        case ctBallSet:
-            return cached(m_ballsets[rec[hvhrec::Ballset]], kind, d, out);
         default:
             break;
         }
@@ -91,7 +116,7 @@ public:
             const double v = m_h.StdDevAt(d);
             const double whole = std::floor(v), part = v - whole;
             if (!(v >= 0 && v < 999) || std::fabs(part - 0.5) < 1e-6)
-                return ascii(m_cells.Text(kind, d), out);
+                return m_mayAskGrid && ascii(m_cells.Text(kind, d), out);
             appendNumber(out, int(whole) + (part > 0.5 ? 1 : 0));
             out += ' ';
             return true;
@@ -106,13 +131,25 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPackedDates = 65536;
-
-    // A text the grid makes from one value (a date, a ballset, a bonus number), made once per value.
-    struct Cached {
-        enum : signed char { Unknown, Ascii, Other } state = Unknown;
-        std::string text;
-    };
+    // A cell whose text follows from one value of the drawing, appended to out when out is given.
+    bool valueText(tColType kind, int d, const std::uint8_t* rec, std::string* out) {
+        switch (kind) {
+        case ctDate:
+            return cached(m_texts.dates[hvhrec::date(rec)], kind, d, out);
+        case ctDay:
+            return cached(m_texts.days[hvhrec::date(rec)], kind, d, out);
+        case ctBallSet:
+            return cached(m_texts.ballsets[rec[hvhrec::Ballset]], kind, d, out);
+        default: {
+            const int k = kind - ctBonus1 + 1;
+            if (k > m_h.BonusPerDrawing()) return true; // no such bonus: an empty cell
+            if (m_cells.Found().withBonus && m_cells.Found().Any() && m_cells.Matches(d)) return false;
+            const int stored = rec[hvhrec::Numbers + m_h.NumbersPerDrawing() + k - 1];
+            const bool fromZero = m_h.StructureBonusFromZero(m_h.StructureIndexOf(d));
+            return cached(m_texts.bonus[std::size_t(fromZero) << 8 | std::size_t(stored)], kind, d, out);
+        }
+        }
+    }
 
     static void appendNumber(std::string& out, int v) {
         // Most cells hold one or two digits: those go without a call.
@@ -161,19 +198,22 @@ private:
         return true;
     }
 
-    bool cached(Cached& c, tColType kind, int d, std::string& out) {
-        if (c.state == Cached::Unknown) {
-            c.state = ascii(m_cells.Text(kind, d), c.text) ? Cached::Ascii : Cached::Other;
+    // Only a writer that may ask the grid fills a text; the others read the ones made.
+    bool cached(CachedText& c, tColType kind, int d, std::string* out) {
+        if (c.state == CachedText::Unknown) {
+            if (!m_mayAskGrid) return false;
+            c.state = ascii(m_cells.Text(kind, d), c.text) ? CachedText::Ascii : CachedText::Other;
         }
-        if (c.state != Cached::Ascii) return false;
-        out += c.text;
+        if (c.state != CachedText::Ascii) return false;
+        if (out) *out += c.text;
         return true;
     }
 
     const HistoryGrid& m_grid;
     const tHvh& m_h;
     const tHistoryCells& m_cells;
-    std::vector<Cached> m_dates, m_days, m_ballsets, m_bonus;
+    HistoryValueTexts& m_texts;
+    bool m_mayAskGrid;
     std::array<int, 256> m_lastSeen{}; // by number: the last drawing up to m_seenUpTo that holds it
     int m_seenUpTo = 0;
 };
@@ -189,6 +229,14 @@ void TEvzeltMainForm::buildExportAction() {
 }
 
 void TEvzeltMainForm::acExportExecute() {
-    HistoryCellBytes bytes(*HistGrid);
-    ExecuteExportForm(QStringLiteral("Chart_2"), *HistGrid, std::ref(bytes));
+    HistoryValueTexts texts;
+    HistoryCellBytes bytes(*HistGrid, texts, true);
+    bool filled = false;
+    // Asked on this thread, before the workers start.
+    auto workerBytes = [&]() -> tExportCellBytes {
+        if (!filled) bytes.FillValueTexts();
+        filled = true;
+        return HistoryCellBytes(*HistGrid, texts, false);
+    };
+    ExecuteExportForm(QStringLiteral("Chart_2"), *HistGrid, std::ref(bytes), workerBytes);
 }
