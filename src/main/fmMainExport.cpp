@@ -25,6 +25,7 @@ struct HistoryValueTexts {
     static constexpr std::size_t kPackedDates = 65536;
     std::vector<CachedText> dates = std::vector<CachedText>(kPackedDates);
     std::vector<CachedText> days = std::vector<CachedText>(kPackedDates);
+    std::array<CachedText, 8> weekdays;
     std::vector<CachedText> ballsets = std::vector<CachedText>(256);
     std::vector<CachedText> bonus = std::vector<CachedText>(512);
 };
@@ -136,8 +137,19 @@ private:
         switch (kind) {
         case ctDate:
             return cached(m_texts.dates[hvhrec::date(rec)], kind, d, out);
-        case ctDay:
-            return cached(m_texts.days[hvhrec::date(rec)], kind, d, out);
+        case ctDay: {
+            // The name of the weekday: made once for each of the seven, then kept for each date.
+            CachedText& c = m_texts.days[hvhrec::date(rec)];
+            if (c.state == CachedText::Unknown && m_mayAskGrid) {
+                const int weekday = m_h.DrawingDate(d).dayOfWeek();
+                if (weekday >= 1 && weekday <= 7) {
+                    CachedText& named = m_texts.weekdays[std::size_t(weekday)];
+                    cached(named, kind, d, nullptr);
+                    c = named;
+                }
+            }
+            return cached(c, kind, d, out);
+        }
         case ctBallSet:
             return cached(m_texts.ballsets[rec[hvhrec::Ballset]], kind, d, out);
         default: {
