@@ -353,6 +353,32 @@ struct tRowBlock {
     std::vector<std::pair<std::size_t, int>> left;
 };
 
+// Runs work(t, next, failed) on threads 1..threads-1 and on the calling thread as 0, and waits for all. The
+// threads share next, to take turns at the blocks. An exception stops the others at their next block and is
+// thrown again here.
+template <class Work> void onThreads(int threads, Work work) {
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto guarded = [&](int t) {
+        try {
+            work(t, next, failed);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            failed = true;
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(guarded, t);
+        guarded(0);
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
 } // namespace
 
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
@@ -387,34 +413,25 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
     for (int t = 0; t < threads; ++t)
         writers.push_back(makeWorkerBytes());
     std::vector<tRowBlock> blocks(static_cast<std::size_t>(blockCount));
-    std::atomic<int> nextBlock{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&](const tExportCellBytes& writer) {
-        try {
-            std::string scratch;
-            for (int b = nextBlock++; b < blockCount && !failed; b = nextBlock++) {
-                tRowBlock& block = blocks[std::size_t(b)];
-                const int from = layout.firstRow + b * blockRows;
-                const int to = std::min(layout.endRow, from + blockRows);
-                for (int row = from; row < to; ++row)
-                    if (layout.rows.Contains(row) && !appendRow(block.text, scratch, layout, row, writer, nullptr))
-                        block.left.emplace_back(block.text.size(), row);
+    onThreads(threads, [&](int t, std::atomic<int>& next, const std::atomic<bool>& failed) {
+        const tExportCellBytes& writer = writers[std::size_t(t)];
+        std::string scratch;
+        for (int b = next++; b < blockCount && !failed; b = next++) {
+            tRowBlock& block = blocks[std::size_t(b)];
+            const int from = layout.firstRow + b * blockRows;
+            const int to = std::min(layout.endRow, from + blockRows);
+            bool sized = false;
+            for (int row = from; row < to; ++row) {
+                if (!layout.rows.Contains(row)) continue;
+                if (!appendRow(block.text, scratch, layout, row, writer, nullptr)) {
+                    block.left.emplace_back(block.text.size(), row);
+                } else if (!sized) { // room for the block's rows, as long as the first
+                    block.text.reserve(block.text.size() * std::size_t(to - row) * 9 / 8 + 64);
+                    sized = true;
+                }
             }
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure) failure = std::current_exception();
-            failed = true;
         }
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(work, std::cref(writers[std::size_t(t)]));
-        work(writers[0]);
-    }
-    if (failure) std::rethrow_exception(failure);
+    });
 
     // The rows the workers left, written here where the grid may be asked for its own texts.
     std::string scratch;
@@ -436,12 +453,21 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
     }
     if (total == 0) return {};
     QByteArray out(qsizetype(total), Qt::Uninitialized);
-    char* to = out.data();
-    for (tRowBlock& block : blocks) {
-        std::copy(block.text.begin(), block.text.end(), to);
-        to += block.text.size();
-        std::string().swap(block.text);
+    std::vector<std::size_t> offsets;
+    std::size_t offset = 0;
+    for (const tRowBlock& block : blocks) {
+        offsets.push_back(offset);
+        offset += block.text.size();
     }
+    // Copied on the threads too: the pages of a file this size take a while to come in.
+    char* const to = out.data();
+    onThreads(threads, [&](int, std::atomic<int>& next, const std::atomic<bool>&) {
+        for (int b = next++; b < blockCount; b = next++) {
+            std::string& text = blocks[std::size_t(b)].text;
+            std::copy(text.begin(), text.end(), to + offsets[std::size_t(b)]);
+            std::string().swap(text);
+        }
+    });
     return out;
 }
 
