@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -301,7 +302,7 @@ struct tRowLayout {
     tReplacePairs pairs;
     int separator = 0;
     char sep = ',';
-    int firstRow = 0; // the rows that may be written: firstRow up to endRow, less those rows leaves out
+    int firstRow = 0; // the rows that may be written: firstRow up to endRow, less those the selection skips
     int endRow = 0;
 };
 
@@ -354,8 +355,8 @@ struct tRowBlock {
 };
 
 // Runs work(t, next, failed) on threads 1..threads-1 and on the calling thread as 0, and waits for all. The
-// threads share next, to take turns at the blocks. An exception stops the others at their next block and is
-// thrown again here.
+// threads share next, to take turns at the blocks, so fewer threads (when the system gives no more) still
+// do every block. An exception stops the others at their next block and is thrown again here.
 template <class Work> void onThreads(int threads, Work work) {
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
@@ -372,8 +373,11 @@ template <class Work> void onThreads(int threads, Work work) {
     };
     {
         std::vector<std::jthread> pool;
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(guarded, t);
+        try {
+            for (int t = 1; t < threads; ++t)
+                pool.emplace_back(guarded, t);
+        } catch (const std::system_error&) {
+        }
         guarded(0);
     }
     if (failure) std::rethrow_exception(failure);
