@@ -328,11 +328,11 @@ void TExportForm::BtnExportClick() {
     tConfigData* cfg = ConfigData();
     if (cfg) cfg->SetExportRules(fSection, FormatExportSettings(s));
     const QByteArray text =
-        fGrid ? BuildExportUtf8(
-                    s, fColCount, fRowCount,
-                    [this](int col, int row) { return fGrid->DisplayText(col, row); }, fCellBytes,
-                    fWorkerBytes, tExportWorkers{.threads = ExportWorkerThreads()})
-              : QByteArray();
+        fGrid
+            ? BuildExportUtf8(
+                  s, fColCount, fRowCount, [this](int col, int row) { return fGrid->DisplayText(col, row); },
+                  fCellBytes, fWorkerBytes, tExportWorkers{.threads = ExportWorkerThreads()})
+            : QByteArray();
     if (!text.isEmpty()) {
         const QString ext = ExportExtension(s.Separator);
         QString folder = cfg ? cfg->GetExportDir() : tConfigData::DefaultExportDir();

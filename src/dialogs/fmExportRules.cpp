@@ -403,11 +403,13 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
 }
 
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
-                           const std::function<QString(int col, int row)>& cell, const tExportCellBytes& bytes,
-                           const tExportCellBytesMaker& makeWorkerBytes, tExportWorkers workers) {
+                           const std::function<QString(int col, int row)>& cell,
+                           const tExportCellBytes& bytes, const tExportCellBytesMaker& makeWorkerBytes,
+                           tExportWorkers workers) {
     const tRowLayout layout = rowLayout(settings, colCount, rowCount);
     const int blockRows = std::max(1, workers.blockRows);
-    const int blockCount = layout.endRow > layout.firstRow ? (layout.endRow - layout.firstRow - 1) / blockRows + 1 : 0;
+    const int blockCount =
+        layout.endRow > layout.firstRow ? (layout.endRow - layout.firstRow - 1) / blockRows + 1 : 0;
     const int threads = std::min(workers.threads, blockCount);
     if (layout.shown.empty() || threads < 2 || !makeWorkerBytes)
         return BuildExportUtf8(settings, colCount, rowCount, cell, bytes);

@@ -87,7 +87,8 @@ struct tExportWorkers {
 
 // The same file, its rows formatted in blocks on several threads and joined in order.
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
-                           const std::function<QString(int col, int row)>& cell, const tExportCellBytes& bytes,
-                           const tExportCellBytesMaker& makeWorkerBytes, tExportWorkers workers);
+                           const std::function<QString(int col, int row)>& cell,
+                           const tExportCellBytes& bytes, const tExportCellBytesMaker& makeWorkerBytes,
+                           tExportWorkers workers);
 // The worker threads an export of many rows uses on this machine.
 int ExportWorkerThreads();

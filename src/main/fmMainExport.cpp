@@ -39,7 +39,8 @@ struct HistoryValueTexts {
 class HistoryCellBytes {
 public:
     HistoryCellBytes(const HistoryGrid& grid, HistoryValueTexts& texts, bool mayAskGrid)
-        : m_grid(grid), m_h(*grid.History()), m_cells(grid.Cells()), m_texts(texts), m_mayAskGrid(mayAskGrid) {}
+        : m_grid(grid), m_h(*grid.History()), m_cells(grid.Cells()), m_texts(texts),
+          m_mayAskGrid(mayAskGrid) {}
 
     // Makes the value texts of every drawing the grid's columns show, so that writers which may not ask
     // the grid find them. Only for a writer that may ask it, on the grid's thread.
@@ -47,7 +48,8 @@ public:
         if (!m_mayAskGrid || !m_grid.Ready()) return;
         std::vector<tColType> kinds;
         for (const tColType kind : m_grid.Kinds())
-            if ((kind == ctDate || kind == ctDay || kind == ctBallSet || (kind >= ctBonus1 && kind <= ctBonus4)) &&
+            if ((kind == ctDate || kind == ctDay || kind == ctBallSet ||
+                 (kind >= ctBonus1 && kind <= ctBonus4)) &&
                 std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
                 kinds.push_back(kind);
         if (kinds.empty()) return;

@@ -165,7 +165,8 @@ TEST(ExportRules, RowsWrittenOnThreadsJoinInOrder) {
     const int cols = 4, rows = 600;
     auto text = [](int col, int row) {
         if (row == 0) return QStringLiteral("Head %1").arg(col);
-        if (col == 2 && row % 37 == 0) return QStringLiteral("\u00e9t\u00e9 %1").arg(row); // only the grid has it
+        if (col == 2 && row % 37 == 0)
+            return QStringLiteral("\u00e9t\u00e9 %1").arg(row); // only the grid has it
         return QStringLiteral("%1-%2 ").arg(row, 2, 10, QLatin1Char('0')).arg(col * row % 23);
     };
     // The calling thread's writer leaves the headings to the grid; the workers' also rows ending in 5.
@@ -184,14 +185,16 @@ TEST(ExportRules, RowsWrittenOnThreadsJoinInOrder) {
         ++made;
         return writer(true);
     };
-    for (const char* rules : {"1;comma;all;all;;", "0;tab;all;1,3;;0/o", "1;space;33..410;all;;", "1;comma;0,5,15,99;all;;"}) {
+    for (const char* rules :
+         {"1;comma;all;all;;", "0;tab;all;1,3;;0/o", "1;space;33..410;all;;", "1;comma;0,5,15,99;all;;"}) {
         const tExportSettings s = ParseExportSettings(QString::fromLatin1(rules));
         const QByteArray one = BuildExportUtf8(s, cols, rows, text, writer(false));
         ASSERT_FALSE(one.isEmpty()) << rules;
         EXPECT_EQ(one, BuildExportUtf8(s, cols, rows, text));
         for (const int blockRows : {1, 7, 64}) {
             made = 0;
-            EXPECT_EQ(BuildExportUtf8(s, cols, rows, text, writer(false), workers, {.threads = 4, .blockRows = blockRows}),
+            EXPECT_EQ(BuildExportUtf8(s, cols, rows, text, writer(false), workers,
+                                      {.threads = 4, .blockRows = blockRows}),
                       one)
                 << rules << ", blocks of " << blockRows;
             if (QString::fromLatin1(rules).contains(QLatin1String("all;all"))) EXPECT_EQ(made, 4);
@@ -205,8 +208,9 @@ TEST(ExportRules, RowsWrittenOnThreadsJoinInOrder) {
             return false;
         };
     };
-    EXPECT_THROW(BuildExportUtf8(tExportSettings{}, cols, rows, text, {}, failing, {.threads = 3, .blockRows = 16}),
-                 std::runtime_error);
+    EXPECT_THROW(
+        BuildExportUtf8(tExportSettings{}, cols, rows, text, {}, failing, {.threads = 3, .blockRows = 16}),
+        std::runtime_error);
 }
 
 } // namespace

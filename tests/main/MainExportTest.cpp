@@ -280,9 +280,9 @@ TEST_F(MainExportTest, ALongHistoryWrittenOnThreadsIsTheGridsText) {
         QLocale::setDefault(found == 2 ? QLocale(QLocale::Russian, QLocale::Russia) : before);
         const QByteArray written =
             exportWithRules(QStringLiteral("1;comma;all;all;;"), root + QStringLiteral("long.csv"));
-        const QByteArray shown = BuildExportUtf8(ParseExportSettings(QStringLiteral("1;comma;all;all;;")),
-                                                 grid->ColCount(), grid->RowCount(),
-                                                 [grid](int col, int row) { return grid->DisplayText(col, row); });
+        const QByteArray shown = BuildExportUtf8(
+            ParseExportSettings(QStringLiteral("1;comma;all;all;;")), grid->ColCount(), grid->RowCount(),
+            [grid](int col, int row) { return grid->DisplayText(col, row); });
         EXPECT_GT(written.size(), 10000 * 40);
         EXPECT_TRUE(written == shown) << "case " << found;
     }
