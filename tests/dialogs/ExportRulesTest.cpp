@@ -197,7 +197,7 @@ TEST(ExportRules, RowsWrittenOnThreadsJoinInOrder) {
                                       {.threads = 4, .blockRows = blockRows}),
                       one)
                 << rules << ", blocks of " << blockRows;
-            if (QString::fromLatin1(rules).contains(QLatin1String("all;all"))) EXPECT_EQ(made, 4);
+            EXPECT_EQ(made, 4) << "a writer for each thread";
         }
     }
 
