@@ -62,11 +62,16 @@ public:
 
     bool operator()(int col, int row, std::string& out) {
         if (row < 1 || !m_grid.Ready() || col < 0 || col >= int(m_grid.Kinds().size())) return false;
-        const int d = m_grid.RowToDrawing(row);
-        if (d < 1 || d > m_h.DrawingCount()) return false;
-        const std::uint8_t* rec = m_h.DrawingRecord(d);
+        if (row != m_row) { // a row's cells come one after another: its drawing is looked up once
+            m_row = row;
+            m_d = m_grid.RowToDrawing(row);
+            m_rec = m_d >= 1 && m_d <= m_h.DrawingCount() ? m_h.DrawingRecord(m_d) : nullptr;
+        }
+        if (!m_rec) return false;
+        const int d = m_d;
+        const std::uint8_t* rec = m_rec;
         const int n = m_h.NumbersPerDrawing();
-        const tColType kind = m_grid.KindOf(col);
+        const tColType kind = m_grid.Kinds()[std::size_t(col)];
         switch (kind) {
         case ctDraw:
             appendNumber(out, d);
@@ -228,6 +233,8 @@ private:
     const tHistoryCells& m_cells;
     HistoryValueTexts& m_texts;
     bool m_mayAskGrid;
+    int m_row = 0, m_d = 0;
+    const std::uint8_t* m_rec = nullptr;
     std::array<int, 256> m_lastSeen{}; // by number: the last drawing up to m_seenUpTo that holds it
     int m_seenUpTo = 0;
 };
