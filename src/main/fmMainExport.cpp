@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,11 +55,59 @@ public:
                 std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
                 kinds.push_back(kind);
         if (kinds.empty()) return;
-        for (int d = 1; d <= m_h.DrawingCount(); ++d) {
-            const std::uint8_t* rec = m_h.DrawingRecord(d);
-            for (const tColType kind : kinds)
-                valueText(kind, d, rec, nullptr);
+        // A drawing for each value, found on several threads that only read the drawings; the texts of
+        // those drawings are then made here. Any drawing of a value gives its text.
+        struct Holders {
+            std::vector<int> dates = std::vector<int>(HistoryValueTexts::kPackedDates);
+            std::array<int, 256> ballsets{};
+            std::array<std::array<int, 512>, 4> bonus{}; // by position, then as m_texts.bonus
+        };
+        const int count = m_h.DrawingCount();
+        const int bonusCount = std::min(m_h.BonusPerDrawing(), 4);
+        const bool foundBonus = m_cells.Found().withBonus && m_cells.Found().Any();
+        const int threads = std::clamp(count / 65536, 1, ExportWorkerThreads());
+        std::vector<Holders> holders(static_cast<std::size_t>(threads));
+        auto scan = [&](int t) {
+            Holders& h = holders[std::size_t(t)];
+            const int to = int(std::int64_t(count) * (t + 1) / threads);
+            for (int d = 1 + int(std::int64_t(count) * t / threads); d <= to; ++d) {
+                const std::uint8_t* rec = m_h.DrawingRecord(d);
+                h.dates[hvhrec::date(rec)] = d;
+                h.ballsets[rec[hvhrec::Ballset]] = d;
+                if (bonusCount == 0 || (foundBonus && m_cells.Matches(d))) continue; // shown bold
+                const std::size_t fromZero = m_h.StructureBonusFromZero(m_h.StructureIndexOf(d)) ? 1 : 0;
+                const std::uint8_t* stored = rec + hvhrec::Numbers + m_h.NumbersPerDrawing();
+                for (int k = 0; k < bonusCount; ++k)
+                    h.bonus[std::size_t(k)][fromZero << 8 | stored[k]] = d;
+            }
+        };
+        {
+            std::vector<std::jthread> pool;
+            try {
+                for (int t = 1; t < threads; ++t)
+                    pool.emplace_back(scan, t);
+            } catch (const std::system_error&) { // the scan of such a thread is made here
+                for (int t = int(pool.size()) + 1; t < threads; ++t)
+                    scan(t);
+            }
+            scan(0);
         }
+        auto make = [&](tColType kind, int d) {
+            if (d > 0) valueText(kind, d, m_h.DrawingRecord(d), nullptr);
+        };
+        for (const Holders& h : holders)
+            for (const tColType kind : kinds) {
+                if (kind == ctDate || kind == ctDay) {
+                    for (const int d : h.dates)
+                        make(kind, d);
+                } else if (kind == ctBallSet) {
+                    for (const int d : h.ballsets)
+                        make(kind, d);
+                } else if (kind - ctBonus1 < bonusCount) {
+                    for (const int d : h.bonus[std::size_t(kind - ctBonus1)])
+                        make(kind, d);
+                }
+            }
     }
 
     bool operator()(int col, int row, std::string& out) {
