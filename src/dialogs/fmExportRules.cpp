@@ -326,33 +326,40 @@ tRowLayout rowLayout(const tExportSettings& settings, int colCount, int rowCount
     return layout;
 }
 
-// Appends one row ended by CR LF. Without cell, a cell the bytes cannot write leaves out as it was and
-// answers false.
-bool appendRow(std::string& out, std::string& scratch, const tRowLayout& layout, int row,
-               const tExportCellBytes& bytes, const std::function<QString(int col, int row)>* cell) {
-    const std::size_t start = out.size();
+// One cell as it is written, its text asked of the grid when the bytes cannot carry it.
+void appendCellOf(std::string& out, std::string& scratch, const tRowLayout& layout, int col, int row,
+                  const tExportCellBytes& bytes, const std::function<QString(int col, int row)>& cell) {
+    scratch.clear();
+    if (bytes && bytes(col, row, scratch) && appendAsciiCell(out, scratch, layout.pairs, layout.separator))
+        return;
+    appendCell(out, cell(col, row), layout.pairs, layout.separator);
+}
+
+// A cell a worker left to the calling thread, and where in the block's text it belongs.
+struct tLeftCell {
+    std::size_t offset;
+    int col, row;
+};
+
+// The rows of one block as a worker wrote them, with the cells it left.
+struct tRowBlock {
+    std::string text;
+    std::vector<tLeftCell> left;
+};
+
+// Appends one row ended by CR LF, as a worker: a cell the bytes cannot write is left out and noted in left.
+void appendRowLeaving(tRowBlock& block, std::string& scratch, const tRowLayout& layout, int row,
+                      const tExportCellBytes& bytes) {
+    std::string& out = block.text;
     for (std::size_t c = 0; c < layout.shown.size(); ++c) {
         if (c > 0) out += layout.sep;
         scratch.clear();
-        if (bytes && bytes(layout.shown[c], row, scratch) &&
-            appendAsciiCell(out, scratch, layout.pairs, layout.separator))
-            continue;
-        if (!cell) {
-            out.resize(start);
-            return false;
-        }
-        appendCell(out, (*cell)(layout.shown[c], row), layout.pairs, layout.separator);
+        if (!bytes || !bytes(layout.shown[c], row, scratch) ||
+            !appendAsciiCell(out, scratch, layout.pairs, layout.separator))
+            block.left.push_back({out.size(), layout.shown[c], row});
     }
     out += "\r\n";
-    return true;
 }
-
-// The rows of one block as a worker wrote them, and the rows it left to the calling thread: each at the
-// offset in text where it belongs.
-struct tRowBlock {
-    std::string text;
-    std::vector<std::pair<std::size_t, int>> left;
-};
 
 // Runs work(t, next, failed) on threads 1..threads-1 and on the calling thread as 0, and waits for all. The
 // threads share next, to take turns at the blocks, so fewer threads (when the system gives no more) still
@@ -396,7 +403,11 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
     for (int row = layout.firstRow; row < layout.endRow; ++row) {
         if (!layout.rows.Contains(row)) continue;
         line.clear();
-        appendRow(line, scratch, layout, row, bytes, &cell);
+        for (std::size_t c = 0; c < layout.shown.size(); ++c) {
+            if (c > 0) line += layout.sep;
+            appendCellOf(line, scratch, layout, layout.shown[c], row, bytes, cell);
+        }
+        line += "\r\n";
         out.append(line.data(), qsizetype(line.size()));
     }
     return out;
@@ -429,9 +440,8 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
             bool sized = false;
             for (int row = from; row < to; ++row) {
                 if (!layout.rows.Contains(row)) continue;
-                if (!appendRow(block.text, scratch, layout, row, writer, nullptr)) {
-                    block.left.emplace_back(block.text.size(), row);
-                } else if (!sized) { // room for the block's rows, as long as the first
+                appendRowLeaving(block, scratch, layout, row, writer);
+                if (!sized) { // room for the block's rows, as long as the first
                     block.text.reserve(block.text.size() * std::size_t(to - row) * 9 / 8 + 64);
                     sized = true;
                 }
@@ -439,17 +449,18 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
         }
     });
 
-    // The rows the workers left, written here where the grid may be asked for its own texts.
+    // The cells the workers left, written here where the grid may be asked for its own texts.
     std::string scratch;
     std::size_t total = 0;
     for (tRowBlock& block : blocks) {
         if (!block.left.empty()) {
             std::string whole;
+            whole.reserve(block.text.size() + block.left.size() * 8);
             std::size_t at = 0;
-            for (const auto& [offset, row] : block.left) {
-                whole.append(block.text, at, offset - at);
-                appendRow(whole, scratch, layout, row, bytes, &cell);
-                at = offset;
+            for (const tLeftCell& left : block.left) {
+                whole.append(block.text, at, left.offset - at);
+                appendCellOf(whole, scratch, layout, left.col, left.row, bytes, cell);
+                at = left.offset;
             }
             whole.append(block.text, at, std::string::npos);
             block.text.swap(whole);

@@ -76,7 +76,7 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
 
 // Makes a cell writer for one worker thread. Each writer it gives runs on a thread of its own beside the
 // others while the caller waits, so it may read only what stays unchanged meanwhile (no widgets, no cache
-// it shares with another writer). A cell it cannot write so answers false: that row is written afterwards
+// it shares with another writer). A cell it cannot write so answers false: that cell is written afterwards
 // on the calling thread, through bytes and cell.
 using tExportCellBytesMaker = std::function<tExportCellBytes()>;
 

@@ -159,8 +159,8 @@ TEST(ExportRules, CellsGivenAsBytesWriteTheSameFile) {
     }
 }
 
-// Rows written in blocks on several threads give the file one thread writes: in order, with the rows a worker
-// leaves (a cell it cannot write) written afterwards in their places, for every selection of rows.
+// Rows written in blocks on several threads give the file one thread writes: in order, with the cells a
+// worker cannot write written afterwards in their places, for every selection of rows.
 TEST(ExportRules, RowsWrittenOnThreadsJoinInOrder) {
     const int cols = 4, rows = 600;
     auto text = [](int col, int row) {
