@@ -58,10 +58,11 @@ std::function<bool(const QString& file)>& ExportFileOpener() {
     return opener;
 }
 
-void ExecuteExportForm(const QString& name, ui::StringGrid& grid, const tExportCellBytes& bytes) {
+void ExecuteExportForm(const QString& name, ui::StringGrid& grid, const tExportCellBytes& bytes,
+                       const tExportCellBytesMaker& workerBytes) {
     TExportForm form;
     form.Init(name, grid);
-    form.SetCellBytes(bytes);
+    form.SetCellBytes(bytes, workerBytes);
     ui::dialogs().execDialog(form);
 }
 
@@ -327,10 +328,11 @@ void TExportForm::BtnExportClick() {
     tConfigData* cfg = ConfigData();
     if (cfg) cfg->SetExportRules(fSection, FormatExportSettings(s));
     const QByteArray text =
-        fGrid ? BuildExportUtf8(
-                    s, fColCount, fRowCount,
-                    [this](int col, int row) { return fGrid->DisplayText(col, row); }, fCellBytes)
-              : QByteArray();
+        fGrid
+            ? BuildExportUtf8(
+                  s, fColCount, fRowCount, [this](int col, int row) { return fGrid->DisplayText(col, row); },
+                  fCellBytes, fWorkerBytes, tExportWorkers{.threads = ExportWorkerThreads()})
+            : QByteArray();
     if (!text.isEmpty()) {
         const QString ext = ExportExtension(s.Separator);
         QString folder = cfg ? cfg->GetExportDir() : tConfigData::DefaultExportDir();

@@ -18,8 +18,10 @@ class StringGrid;
 }
 
 // name: the export name ("Chart_2", "Chart_3-b", "Hit_With_Chart"); the rules are kept per name. bytes, when
-// given, writes the grid's cells without a QString each (see tExportCellBytes).
-void ExecuteExportForm(const QString& name, ui::StringGrid& grid, const tExportCellBytes& bytes = {});
+// given, writes the grid's cells without a QString each (see tExportCellBytes); workerBytes, when given,
+// lets a long export write its rows on several threads (see tExportCellBytesMaker).
+void ExecuteExportForm(const QString& name, ui::StringGrid& grid, const tExportCellBytes& bytes = {},
+                       const tExportCellBytesMaker& workerBytes = {});
 
 // Shows an exported file with the desktop's default handler for it; false when nothing could be started.
 // Tests replace it.
@@ -32,7 +34,10 @@ public:
 
     // Loads the stored rules of the export name into the controls.
     void Init(const QString& exportName, ui::StringGrid& grid);
-    void SetCellBytes(const tExportCellBytes& bytes) { fCellBytes = bytes; }
+    void SetCellBytes(const tExportCellBytes& bytes, const tExportCellBytesMaker& workerBytes = {}) {
+        fCellBytes = bytes;
+        fWorkerBytes = workerBytes;
+    }
     // The rules as the controls show them.
     tExportSettings Gather() const;
     // Stores the rules, writes the file the user names and closes.
@@ -51,6 +56,7 @@ private:
     QString fSection;
     ui::StringGrid* fGrid = nullptr;
     tExportCellBytes fCellBytes;
+    tExportCellBytesMaker fWorkerBytes;
     bool fReady = false;
     int fRowCount = 0;
     int fColCount = 0;

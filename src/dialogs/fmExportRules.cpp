@@ -7,7 +7,12 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -288,36 +293,203 @@ bool appendAsciiCell(std::string& out, std::string& text, const tReplacePairs& p
 
 } // namespace
 
+namespace {
+
+// What every row of one export shares.
+struct tRowLayout {
+    tExportSelection rows;
+    std::vector<int> shown; // the columns written, in order
+    tReplacePairs pairs;
+    int separator = 0;
+    char sep = ',';
+    int firstRow = 0; // the rows that may be written: firstRow up to endRow, less those the selection skips
+    int endRow = 0;
+};
+
+// Empty shown when no column is selected.
+tRowLayout rowLayout(const tExportSettings& settings, int colCount, int rowCount) {
+    tRowLayout layout;
+    layout.rows = ParseSelection(settings.Rows);
+    const tExportSelection cols = ParseSelection(settings.Columns);
+    const tExportSelection except = ParseSelection(settings.ExceptColumns);
+    layout.pairs = ParseReplacePairs(settings.Replace);
+    layout.separator = settings.Separator;
+    layout.sep = char(ExportSeparatorChar(settings.Separator).unicode());
+    for (int col = 0; col < colCount; ++col)
+        if (cols.Contains(col) && !except.Contains(col)) layout.shown.push_back(col);
+    layout.firstRow = settings.Headings ? 0 : 1;
+    layout.endRow = rowCount;
+    if (layout.rows.IsRange()) {
+        layout.firstRow = std::max(layout.firstRow, layout.rows.From);
+        layout.endRow = std::min(rowCount, layout.rows.To + 1);
+    }
+    return layout;
+}
+
+// One cell as it is written, its text asked of the grid when the bytes cannot carry it.
+void appendCellOf(std::string& out, std::string& scratch, const tRowLayout& layout, int col, int row,
+                  const tExportCellBytes& bytes, const std::function<QString(int col, int row)>& cell) {
+    scratch.clear();
+    if (bytes && bytes(col, row, scratch) && appendAsciiCell(out, scratch, layout.pairs, layout.separator))
+        return;
+    appendCell(out, cell(col, row), layout.pairs, layout.separator);
+}
+
+// A cell a worker left to the calling thread, and where in the block's text it belongs.
+struct tLeftCell {
+    std::size_t offset;
+    int col, row;
+};
+
+// The rows of one block as a worker wrote them, with the cells it left.
+struct tRowBlock {
+    std::string text;
+    std::vector<tLeftCell> left;
+};
+
+// Appends one row ended by CR LF, as a worker: a cell the bytes cannot write is left out and noted in left.
+void appendRowLeaving(tRowBlock& block, std::string& scratch, const tRowLayout& layout, int row,
+                      const tExportCellBytes& bytes) {
+    std::string& out = block.text;
+    for (std::size_t c = 0; c < layout.shown.size(); ++c) {
+        if (c > 0) out += layout.sep;
+        scratch.clear();
+        if (!bytes || !bytes(layout.shown[c], row, scratch) ||
+            !appendAsciiCell(out, scratch, layout.pairs, layout.separator))
+            block.left.push_back({out.size(), layout.shown[c], row});
+    }
+    out += "\r\n";
+}
+
+// Runs work(t, next, failed) on threads 1..threads-1 and on the calling thread as 0, and waits for all. The
+// threads share next, to take turns at the blocks, so fewer threads (when the system gives no more) still
+// do every block. An exception stops the others at their next block and is thrown again here.
+template <class Work> void onThreads(int threads, Work work) {
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto guarded = [&](int t) {
+        try {
+            work(t, next, failed);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            failed = true;
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        try {
+            for (int t = 1; t < threads; ++t)
+                pool.emplace_back(guarded, t);
+        } catch (const std::system_error&) {
+        }
+        guarded(0);
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace
+
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
                            const std::function<QString(int col, int row)>& cell,
                            const tExportCellBytes& bytes) {
-    const tExportSelection rows = ParseSelection(settings.Rows);
-    const tExportSelection cols = ParseSelection(settings.Columns);
-    const tExportSelection except = ParseSelection(settings.ExceptColumns);
-    const tReplacePairs pairs = ParseReplacePairs(settings.Replace);
-    const char sep = char(ExportSeparatorChar(settings.Separator).unicode());
-    std::vector<int> shown;
-    for (int col = 0; col < colCount; ++col)
-        if (cols.Contains(col) && !except.Contains(col)) shown.push_back(col);
+    const tRowLayout layout = rowLayout(settings, colCount, rowCount);
     // No column selected is nothing to export, as no row is: not a text of blank lines.
-    if (shown.empty()) return {};
+    if (layout.shown.empty()) return {};
     QByteArray out;
     std::string line, scratch; // a row is made in line, then appended whole
-    for (int row = settings.Headings ? 0 : 1; row < rowCount; ++row) {
-        if (!rows.Contains(row)) continue;
+    for (int row = layout.firstRow; row < layout.endRow; ++row) {
+        if (!layout.rows.Contains(row)) continue;
         line.clear();
-        for (std::size_t c = 0; c < shown.size(); ++c) {
-            if (c > 0) line += sep;
-            scratch.clear();
-            if (bytes && bytes(shown[c], row, scratch) &&
-                appendAsciiCell(line, scratch, pairs, settings.Separator))
-                continue;
-            appendCell(line, cell(shown[c], row), pairs, settings.Separator);
+        for (std::size_t c = 0; c < layout.shown.size(); ++c) {
+            if (c > 0) line += layout.sep;
+            appendCellOf(line, scratch, layout, layout.shown[c], row, bytes, cell);
         }
         line += "\r\n";
         out.append(line.data(), qsizetype(line.size()));
     }
     return out;
+}
+
+QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
+                           const std::function<QString(int col, int row)>& cell,
+                           const tExportCellBytes& bytes, const tExportCellBytesMaker& makeWorkerBytes,
+                           tExportWorkers workers) {
+    const tRowLayout layout = rowLayout(settings, colCount, rowCount);
+    const int blockRows = std::max(1, workers.blockRows);
+    const int blockCount =
+        layout.endRow > layout.firstRow ? (layout.endRow - layout.firstRow - 1) / blockRows + 1 : 0;
+    const int threads = std::min(workers.threads, blockCount);
+    if (layout.shown.empty() || threads < 2 || !makeWorkerBytes)
+        return BuildExportUtf8(settings, colCount, rowCount, cell, bytes);
+
+    // Every writer is made here, on the calling thread; each worker then uses its own.
+    std::vector<tExportCellBytes> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.push_back(makeWorkerBytes());
+    std::vector<tRowBlock> blocks(static_cast<std::size_t>(blockCount));
+    onThreads(threads, [&](int t, std::atomic<int>& next, const std::atomic<bool>& failed) {
+        const tExportCellBytes& writer = writers[std::size_t(t)];
+        std::string scratch;
+        for (int b = next++; b < blockCount && !failed; b = next++) {
+            tRowBlock& block = blocks[std::size_t(b)];
+            const int from = layout.firstRow + b * blockRows;
+            const int to = std::min(layout.endRow, from + blockRows);
+            bool sized = false;
+            for (int row = from; row < to; ++row) {
+                if (!layout.rows.Contains(row)) continue;
+                appendRowLeaving(block, scratch, layout, row, writer);
+                if (!sized) { // room for the block's rows, as long as the first
+                    block.text.reserve(block.text.size() * std::size_t(to - row) * 9 / 8 + 64);
+                    sized = true;
+                }
+            }
+        }
+    });
+
+    // The cells the workers left, written here where the grid may be asked for its own texts.
+    std::string scratch;
+    std::size_t total = 0;
+    for (tRowBlock& block : blocks) {
+        if (!block.left.empty()) {
+            std::string whole;
+            whole.reserve(block.text.size() + block.left.size() * 8);
+            std::size_t at = 0;
+            for (const tLeftCell& left : block.left) {
+                whole.append(block.text, at, left.offset - at);
+                appendCellOf(whole, scratch, layout, left.col, left.row, bytes, cell);
+                at = left.offset;
+            }
+            whole.append(block.text, at, std::string::npos);
+            block.text.swap(whole);
+            block.left.clear();
+        }
+        total += block.text.size();
+    }
+    if (total == 0) return {};
+    QByteArray out(qsizetype(total), Qt::Uninitialized);
+    std::vector<std::size_t> offsets;
+    std::size_t offset = 0;
+    for (const tRowBlock& block : blocks) {
+        offsets.push_back(offset);
+        offset += block.text.size();
+    }
+    // Copied on the threads too: the pages of a file this size take a while to come in.
+    char* const to = out.data();
+    onThreads(threads, [&](int, std::atomic<int>& next, const std::atomic<bool>&) {
+        for (int b = next++; b < blockCount; b = next++) {
+            std::string& text = blocks[std::size_t(b)].text;
+            std::copy(text.begin(), text.end(), to + offsets[std::size_t(b)]);
+            std::string().swap(text);
+        }
+    });
+    return out;
+}
+
+int ExportWorkerThreads() {
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
 }
 
 QString BuildExportText(const tExportSettings& settings, int colCount, int rowCount,

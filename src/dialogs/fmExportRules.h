@@ -73,3 +73,22 @@ using tExportCellBytes = std::function<bool(int col, int row, std::string& out)>
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
                            const std::function<QString(int col, int row)>& cell,
                            const tExportCellBytes& bytes = {});
+
+// Makes a cell writer for one worker thread. Each writer it gives runs on a thread of its own beside the
+// others while the caller waits, so it may read only what stays unchanged meanwhile (no widgets, no cache
+// it shares with another writer). A cell it cannot write so answers false: that cell is written afterwards
+// on the calling thread, through bytes and cell.
+using tExportCellBytesMaker = std::function<tExportCellBytes()>;
+
+struct tExportWorkers {
+    int threads = 1;      // 1 writes every row on the calling thread
+    int blockRows = 4096; // rows a worker takes at a time
+};
+
+// The same file, its rows formatted in blocks on several threads and joined in order.
+QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
+                           const std::function<QString(int col, int row)>& cell,
+                           const tExportCellBytes& bytes, const tExportCellBytesMaker& makeWorkerBytes,
+                           tExportWorkers workers);
+// The worker threads an export of many rows uses on this machine.
+int ExportWorkerThreads();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
 namespace {
 
 TEST(ExportRules, StoredRulesReadAndWriteBack) {
@@ -153,6 +157,60 @@ TEST(ExportRules, CellsGivenAsBytesWriteTheSameFile) {
             EXPECT_GT(asked, 15);
         }
     }
+}
+
+// Rows written in blocks on several threads give the file one thread writes: in order, with the cells a
+// worker cannot write written afterwards in their places, for every selection of rows.
+TEST(ExportRules, RowsWrittenOnThreadsJoinInOrder) {
+    const int cols = 4, rows = 600;
+    auto text = [](int col, int row) {
+        if (row == 0) return QStringLiteral("Head %1").arg(col);
+        if (col == 2 && row % 37 == 0)
+            return QStringLiteral("\u00e9t\u00e9 %1").arg(row); // only the grid has it
+        return QStringLiteral("%1-%2 ").arg(row, 2, 10, QLatin1Char('0')).arg(col * row % 23);
+    };
+    // The calling thread's writer leaves the headings to the grid; the workers' also rows ending in 5.
+    auto writer = [text](bool worker) -> tExportCellBytes {
+        return [text, worker](int col, int row, std::string& out) {
+            if (row == 0 || (worker && row % 10 == 5)) return false;
+            const QString t = text(col, row);
+            for (const QChar c : t)
+                if (c.unicode() >= 0x80) return false;
+            out += t.toStdString();
+            return true;
+        };
+    };
+    std::atomic<int> made{0};
+    const tExportCellBytesMaker workers = [&] {
+        ++made;
+        return writer(true);
+    };
+    for (const char* rules :
+         {"1;comma;all;all;;", "0;tab;all;1,3;;0/o", "1;space;33..410;all;;", "1;comma;0,5,15,99;all;;"}) {
+        const tExportSettings s = ParseExportSettings(QString::fromLatin1(rules));
+        const QByteArray one = BuildExportUtf8(s, cols, rows, text, writer(false));
+        ASSERT_FALSE(one.isEmpty()) << rules;
+        EXPECT_EQ(one, BuildExportUtf8(s, cols, rows, text));
+        for (const int blockRows : {1, 7, 64}) {
+            made = 0;
+            EXPECT_EQ(BuildExportUtf8(s, cols, rows, text, writer(false), workers,
+                                      {.threads = 4, .blockRows = blockRows}),
+                      one)
+                << rules << ", blocks of " << blockRows;
+            EXPECT_EQ(made, 4) << "a writer for each thread";
+        }
+    }
+
+    // A writer that fails stops the export with its error, on the calling thread.
+    const tExportCellBytesMaker failing = [] {
+        return [](int, int row, std::string&) -> bool {
+            if (row == 300) throw std::runtime_error("no memory");
+            return false;
+        };
+    };
+    EXPECT_THROW(
+        BuildExportUtf8(tExportSettings{}, cols, rows, text, {}, failing, {.threads = 3, .blockRows = 16}),
+        std::runtime_error);
 }
 
 } // namespace

@@ -234,4 +234,59 @@ TEST_F(MainExportTest, EveryOptionWritesWhatTheGridShows) {
     QLocale::setDefault(before);
 }
 
+// A history long enough for its rows to be written in blocks on several threads gives the file of the grid's
+// own texts, with rows only the grid can write among them (found numbers in bold, day names beyond ASCII).
+TEST_F(MainExportTest, ALongHistoryWrittenOnThreadsIsTheGridsText) {
+    std::vector<fixture::Draw> draws;
+    std::uint32_t x = 88172645u;
+    auto next = [&x](unsigned below) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        return int(x % below);
+    };
+    for (int i = 0; i < 10000; ++i) {
+        fixture::Draw d{QDate(1990, 1, 1).addDays(i), {}, next(28)};
+        while (d.numbers.size() < 6) {
+            const int v = 1 + next(49);
+            if (std::find(d.numbers.begin(), d.numbers.end(), v) == d.numbers.end()) d.numbers.push_back(v);
+        }
+        std::sort(d.numbers.begin(), d.numbers.end());
+        d.numbers.push_back(1 + next(26));
+        draws.push_back(d);
+    }
+    const QString longer = root + QStringLiteral("hist/long.ezh");
+    {
+        tHvh h;
+        fixture::build(h, longer, {6, 1, 49, 0}, draws);
+        h.SetPowerballType(true);
+        h.SetDrawTagKind(2);
+        ASSERT_TRUE(h.SaveToFile());
+    }
+    form->ShowHistory(longer, false);
+    auto* grid = form->findChild<HistoryGrid*>(QStringLiteral("HistGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->RowCount(), 10001);
+    ASSERT_GT(grid->RowCount(), 2 * tExportWorkers{}.blockRows);
+
+    const QLocale before;
+    for (const int found : {0, 1, 2}) { // none; 7 and 30 with the bonus; the same sorted, in Russian
+        tFoundNumbers numbers;
+        if (found > 0) {
+            numbers.numbers.set(7);
+            numbers.numbers.set(30);
+            numbers.withBonus = true;
+        }
+        grid->SetFound(numbers);
+        if (found == 2) grid->SortByColumn(grid->ColumnOf(ctSum));
+        QLocale::setDefault(found == 2 ? QLocale(QLocale::Russian, QLocale::Russia) : before);
+        const QByteArray written =
+            exportWithRules(QStringLiteral("1;comma;all;all;;"), root + QStringLiteral("long.csv"));
+        const QByteArray shown = BuildExportUtf8(
+            ParseExportSettings(QStringLiteral("1;comma;all;all;;")), grid->ColCount(), grid->RowCount(),
+            [grid](int col, int row) { return grid->DisplayText(col, row); });
+        EXPECT_GT(written.size(), 10000 * 40);
+        EXPECT_TRUE(written == shown) << "case " << found;
+    }
+    QLocale::setDefault(before);
+}
+
 } // namespace
