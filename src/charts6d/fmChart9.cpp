@@ -484,7 +484,14 @@ void TChart9::acChangeBestExecute() {
     if (ExecuteInputForm(Chart9Form ? Chart9Form : this, QStringLiteral("Change How Size of Best n"),
                          Fmt(QStringLiteral("Enter New Value for how many combinations to show (Default = %d)"),
                              {DefaultBestCount}),
-                         value, QString()) == 0)
+                         value, QString(), [this](const QString& typed) -> tInputRefusal {
+                             const int v = ParseLooseInteger(typed);
+                             if (InputHasNumber(typed) && v > 10 && v < INT_MAX) return {};
+                             return {windowTitle(),
+                                     Fmt(QStringLiteral("The number of combinations to show is from 11 to %d."),
+                                         {INT_MAX - 1}),
+                                     ui::Icon::Information};
+                         }) == 0)
         return;
     const int v = ParseLooseInteger(value);
     if (v > 10 && v < INT_MAX) SetBestCount(v);

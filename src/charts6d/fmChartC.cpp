@@ -141,11 +141,23 @@ void TChartC::changeWindow(bool isShort) {
     int& length = isShort ? fStats.InLastShort : fStats.InLastLong;
     const int def = isShort ? tChartCStats::kDefaultShort : tChartCStats::kDefaultLong;
     QString text = QString::number(length);
+    // A window must be shorter than the range: anything else is refused with the reason while the dialog
+    // stays open.
+    const int longest = h->RangeCount() - 1;
+    const tInputCheck lengthCheck = [this, longest, isShort](const QString& value) -> tInputRefusal {
+        const int v = ParseLooseInteger(value);
+        if (InputHasNumber(value) && v >= 1 && v <= longest) return {};
+        return {windowTitle(),
+                longest < 1 ? QStringLiteral("The range holds too few drawings for a group: it needs at least 2.")
+                            : Fmt(QStringLiteral("The %s group is a number of drawings, from 1 to %d."),
+                                  {isShort ? QStringLiteral("Short") : QStringLiteral("Long"), longest}),
+                ui::Icon::Information};
+    };
     if (ExecuteInputForm(ChartCForm ? ChartCForm : this,
                          Fmt(QStringLiteral("%s: Change L-%d"), {QStringLiteral("chartc"), length}),
                          Fmt(QStringLiteral("Enter number of drawings in %s-group (default is %d)"),
                              {isShort ? QStringLiteral("Short") : QStringLiteral("Long"), def}),
-                         text, QString()) == 0)
+                         text, QString(), lengthCheck) == 0)
         return;
     const int v = ParseLooseInteger(text);
     if (v < 1 || v == length || v >= h->RangeCount()) return;

@@ -225,7 +225,19 @@ TEST_F(Chart9Test, TheBestCountKeepsAtMostThatManyAndIsRefusedDuringASearch) {
         chart->acChangeBest->trigger();
     };
     int started = log.started;
-    enter("10");
+    // 10 or less, or no number, is refused with the reason while the dialog stays open.
+    testsupport::dialogs().expectForm("Change How Size of Best n", [](QDialog& d) {
+        for (const char* typed : {"10", "abc"}) {
+            SCOPED_TRACE(typed);
+            testsupport::dialogs().expectMessage("The number of combinations to show is from 11 to 2147483646.");
+            d.findChild<QLineEdit*>("edValue")->setText(typed);
+            d.findChild<QPushButton*>("btnOK")->click();
+            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
+            EXPECT_NE(d.result(), QDialog::Accepted);
+        }
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    chart->acChangeBest->trigger();
     EXPECT_EQ(log.started, started);
     EXPECT_EQ(chart->Search()->Store().Count(), before);
     EXPECT_FALSE(cfg->KeyExists("chart9", "bestcount"));

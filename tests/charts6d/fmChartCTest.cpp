@@ -226,12 +226,23 @@ TEST_F(ChartCForm, AShortWindowOfSevenIsKeptPerHistoryAndSortsTheTrackerBySevenD
     TChartC* chart = openC();
     chart->tabset1->setCurrentIndex(1);
     const QString caption = QStringLiteral("chartc: Change L-5");
-    // 0, the current length and the drawings of the range change nothing.
-    for (const char* text : {"0", "5", "55", "x"}) {
-        answerLength(caption, QString::fromLatin1(text));
-        chart->acLastShort->trigger();
-        EXPECT_EQ(chart->Statistics().InLastShort, 5) << text;
-    }
+    // 0, text without a number and the range's own length are refused with the reason while the dialog
+    // stays open; the current length then changes nothing.
+    testsupport::dialogs().expectForm(caption, [](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
+        for (const char* typed : {"0", "55", "x"}) {
+            SCOPED_TRACE(typed);
+            testsupport::dialogs().expectMessage(QStringLiteral("The Short group is a number of drawings, from 1 to 54."));
+            edit->setText(QString::fromLatin1(typed));
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
+            EXPECT_NE(d.result(), QDialog::Accepted);
+        }
+        edit->setText(QStringLiteral("5"));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    chart->acLastShort->trigger();
+    EXPECT_EQ(chart->Statistics().InLastShort, 5);
     EXPECT_FALSE(cfg->ValueExists(chart->HistoryBaseName(), QStringLiteral("InLastShort")));
     answerLength(caption, QStringLiteral("7"));
     chart->acLastShort->trigger();
