@@ -1,7 +1,9 @@
 // Chart B's figures over the active range: the games-out distribution in one pass, then the In-Last
 // counts, windows, runs and skips due in a second pass that keeps each number's last hit, so that no
 // games-out value is looked up twice. Both passes keep their state every so many drawings, so that a range
-// whose end alone moved is walked again only from the latest such point before its new end.
+// whose end moved is walked again only from the latest such point before its new end; when its start moved
+// too (the last N drawings), only the stretch up to the first point where the games out no longer depend
+// on the start is walked from the new start, and the later points are carried over.
 #include "uChartB.h"
 
 #include "TarqNumbers.h"
@@ -10,6 +12,7 @@
 #include "uQsort.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace {
 
@@ -186,11 +189,13 @@ int tChartBStats::resumableGamesOut(const tHvh& history) {
     const bool sameDrawings =
         k.header.size() == sizeof(tHvhHeader) && std::equal(k.header.begin(), k.header.end(), header) &&
         k.records.size() == size && (size == 0 || std::equal(k.records.begin(), k.records.end(), records));
-    const bool same = sameDrawings && k.first == m_rangeFirst && k.p1 == history.FirstPositionInUse() &&
-                      k.p2 == history.LastPositionInUse() && k.n == history.NumbersPerDrawing() &&
-                      k.all == history.NumbersPlusBonus() && k.mode == int(history.BonusMode()) &&
-                      k.recordSize == history.RecordSize() && k.separate == history.HasSeparateBonusPool() &&
-                      k.loaded == history.IsLoaded();
+    const bool setup = sameDrawings && k.p1 == history.FirstPositionInUse() &&
+                       k.p2 == history.LastPositionInUse() && k.n == history.NumbersPerDrawing() &&
+                       k.all == history.NumbersPlusBonus() && k.mode == int(history.BonusMode()) &&
+                       k.recordSize == history.RecordSize() && k.separate == history.HasSeparateBonusPool() &&
+                       k.loaded == history.IsLoaded();
+    if (setup && k.first != m_rangeFirst && movePointsToNewStart(history)) k.first = m_rangeFirst;
+    const bool same = setup && k.first == m_rangeFirst;
     if (!same) {
         k.first = m_rangeFirst;
         k.p1 = history.FirstPositionInUse();
@@ -204,6 +209,13 @@ int tChartBStats::resumableGamesOut(const tHvh& history) {
         if (!sameDrawings) {
             k.header.assign(header, header + sizeof(tHvhHeader));
             k.records.assign(records, records + size);
+            const int all = std::min(history.NumbersPlusBonus(), kMaxCount);
+            const std::size_t rs = std::size_t(history.RecordSize());
+            for (auto& seen : k.seen)
+                seen.reset();
+            for (std::size_t at = 0; rs > 0 && at + rs <= size; at += rs)
+                for (int p = 1; p <= all; ++p)
+                    k.seen[std::size_t(p)].set(records[at + hvhrec::Numbers + std::size_t(p) - 1]);
         }
         m_gamesOutPoints.clear();
         m_inLastPoints.clear();
@@ -216,6 +228,159 @@ int tChartBStats::resumableGamesOut(const tHvh& history) {
     return m_gamesOutPoints.empty() ? 0 : m_gamesOutPoints.back().r;
 }
 
+bool tChartBStats::movePointsToNewStart(const tHvh& history) {
+    const int oldFirst = m_resumeKey.first, first = m_rangeFirst, last = m_rangeLast;
+    const int N = ShortInLast;
+    if (N <= 0 || LongInLast <= 0 || GamesOutRows <= 0 || oldFirst < 1 || DefaultShortInLast <= 0 ||
+        DefaultLongInLast <= 0 || !(m_inLastKey == tInLastKey{ShortInLast, LongInLast, GamesOutRows}))
+        return false;
+    // The first point past the first windows of both ranges, kept by both passes.
+    const int gate = std::max(oldFirst, first) + 2 * N + 1;
+    auto inLastAt = std::ranges::find_if(
+        m_inLastPoints, [&](const tInLastPoint& q) { return oldFirst + q.r >= gate && !q.runs.empty(); });
+    if (inLastAt == m_inLastPoints.end()) return false;
+    const int P = oldFirst + inLastAt->r;
+    auto gamesAt = std::ranges::find(m_gamesOutPoints, inLastAt->r, &tGamesOutPoint::r);
+    if (P > last || gamesAt == m_gamesOutPoints.end()) return false;
+
+    // The new range's passes up to P, from its own start.
+    std::vector<tGamesOutPoint> oldGames = std::move(m_gamesOutPoints);
+    std::vector<tInLastPoint> oldInLast = std::move(m_inLastPoints);
+    std::vector<std::int32_t> oldSums = std::move(DrawingOutSums), oldShort = std::move(ShortCounts),
+                              oldLong = std::move(LongCounts);
+    const tGamesOutPoint oldGame = *std::ranges::find(oldGames, P - oldFirst, &tGamesOutPoint::r);
+    const tInLastPoint oldIn = *std::ranges::find(oldInLast, P - oldFirst, &tInLastPoint::r);
+    m_gamesOutPoints.clear();
+    m_inLastPoints.clear();
+    clear();
+    m_rangeLast = P;
+    GamesOutReport(history, 0);
+    inLastAndWindows(history, 0);
+    m_rangeLast = last;
+    auto fail = [&] {
+        m_gamesOutPoints.clear();
+        m_inLastPoints.clear();
+        return false;
+    };
+    if (m_gamesOutPoints.empty() || m_inLastPoints.empty() || m_gamesOutPoints.back().r != P - first ||
+        m_inLastPoints.back().r != P - first)
+        return fail();
+    const tGamesOutPoint newGame = m_gamesOutPoints.back();
+    const tInLastPoint newIn = m_inLastPoints.back();
+
+    // From P on both walks go alike when every number's games out there are the same counted from either
+    // start: each number the drawings can hold has hit since the later start.
+    auto counter = [](const tGamesOutPoint& q, int v) {
+        return q.out[std::size_t(v)] + (v <= q.mainHighest ? q.step - q.base[std::size_t(v)] : 0);
+    };
+    if (oldGame.structure != newGame.structure || oldGame.mainHighest != newGame.mainHighest ||
+        oldGame.bonusHighest != newGame.bonusHighest)
+        return fail();
+    for (int v = 1; v <= 100; ++v)
+        if (counter(oldGame, v) != counter(newGame, v)) return fail();
+    const int p1 = history.FirstPositionInUse(), p2 = history.LastPositionInUse(),
+              n = history.NumbersPerDrawing();
+    const bool separate = history.HasSeparateBonusPool();
+    const tBonusMode mode = history.BonusMode();
+    const int used = std::max(0, p2 - p1 + 1), ring = N + 6, later = std::max(oldFirst, first);
+    for (int p = p1; p <= p2; ++p) {
+        if (p > kMaxCount) return fail();
+        const bool bonusPosition = p > n;
+        const bool main = separate ? !bonusPosition : mode != bmBonusOnly;
+        const bool bonus = separate ? bonusPosition : (mode == bmIncluded || mode == bmBonusOnly);
+        const std::size_t k = main && bonus ? 2 : main ? 0 : bonus ? 1 : 3;
+        const std::bitset<256>& seen = m_resumeKey.seen[std::size_t(p)];
+        for (std::size_t v = 1; v < 256; ++v)
+            if (seen[v] && (oldIn.lastHits[k][v] != newIn.lastHits[k][v] || newIn.lastHits[k][v] < later))
+                return fail();
+    }
+    const int shift = first - oldFirst;
+    const int turn = ((shift % ring) + ring) % ring;
+    auto turned = [&](std::vector<std::int32_t> v, std::size_t width) {
+        if (!v.empty())
+            std::rotate(v.begin(), v.begin() + std::ptrdiff_t(std::size_t(turn) * width), v.end());
+        return v;
+    };
+    std::vector<unsigned __int128> came = oldIn.came;
+    if (!came.empty()) std::rotate(came.begin(), came.begin() + turn, came.end());
+    const std::size_t R = std::size_t(GamesOutRows) + 1;
+    if (oldIn.structure != newIn.structure || oldIn.previous != newIn.previous || oldIn.run != newIn.run ||
+        oldIn.counts != newIn.counts || came != newIn.came ||
+        turned(oldIn.kept, std::size_t(used)) != newIn.kept || oldIn.windowCount.size() < R ||
+        newIn.windowCount.size() < R ||
+        !std::equal(oldIn.windowCount.begin(), oldIn.windowCount.begin() + std::ptrdiff_t(R),
+                    newIn.windowCount.begin()))
+        return fail();
+
+    // The later points: what they summed up past P is kept, what came before P is that of the new start.
+    auto moved = [](const std::vector<std::int32_t>& at, const std::vector<std::int32_t>& was,
+                    const std::vector<std::int32_t>& now) {
+        std::vector<std::int32_t> sum(std::max({at.size(), was.size(), now.size()}), 0);
+        for (std::size_t i = 0; i < sum.size(); ++i)
+            sum[i] =
+                (i < at.size() ? at[i] : 0) - (i < was.size() ? was[i] : 0) + (i < now.size() ? now[i] : 0);
+        return sum;
+    };
+    for (tGamesOutPoint& q : oldGames) {
+        if (q.r <= P - oldFirst) continue;
+        q.r -= shift;
+        q.step -= shift;
+        for (auto& b : q.base)
+            b -= shift;
+        q.outHits = moved(q.outHits, oldGame.outHits, newGame.outHits);
+        int largest = int(q.outHits.size()) - 1;
+        while (largest > 0 && q.outHits[std::size_t(largest)] == 0)
+            --largest;
+        q.largest = std::max(largest, 0);
+        q.drawn += newGame.drawn - oldGame.drawn;
+        q.sumTotal += newGame.sumTotal - oldGame.sumTotal;
+        m_gamesOutPoints.push_back(std::move(q));
+    }
+    // The runs are kept row by row, as wide as the point's longest run.
+    auto runsOf = [](const tInLastPoint& q, std::size_t cols) {
+        const std::size_t had = std::size_t(q.longest) + 1;
+        std::vector<std::int32_t> wide(std::size_t(kRunRows) * cols, 0);
+        for (std::size_t m = 0; m < std::size_t(kRunRows); ++m)
+            std::copy_n(q.runs.begin() + std::ptrdiff_t(m * had), std::min(had, cols),
+                        wide.begin() + std::ptrdiff_t(m * cols));
+        return wide;
+    };
+    for (tInLastPoint& q : oldInLast) {
+        if (q.r <= P - oldFirst) continue;
+        if (q.runs.empty()) break; // not reached by the runs of the last recalculation
+        q.r -= shift;
+        q.kept = turned(std::move(q.kept), std::size_t(used));
+        if (!q.came.empty()) std::rotate(q.came.begin(), q.came.begin() + turn, q.came.end());
+        q.tallies = moved(q.tallies, oldIn.tallies, newIn.tallies);
+        q.shortTotal += newIn.shortTotal - oldIn.shortTotal;
+        q.longTotal += newIn.longTotal - oldIn.longTotal;
+        const int longest = std::max({q.longest, oldIn.longest, newIn.longest});
+        const std::size_t cols = std::size_t(longest) + 1;
+        q.runs = moved(runsOf(q, cols), runsOf(oldIn, cols), runsOf(newIn, cols));
+        q.longest = longest;
+        q.shortTally = moved(q.shortTally, oldIn.shortTally, newIn.shortTally);
+        q.longTally = moved(q.longTally, oldIn.longTally, newIn.longTally);
+        for (std::size_t a = 0; a < q.followed.size(); ++a)
+            for (std::size_t b = 0; b < q.followed[a].size(); ++b)
+                q.followed[a][b] += newIn.followed[a][b] - oldIn.followed[a][b];
+        m_inLastPoints.push_back(std::move(q));
+    }
+
+    // The per-drawing results: the new start's up to P, the old ones shifted from there.
+    const std::size_t head = std::size_t(P - first), count = std::size_t(last - first + 1);
+    auto joined = [&](std::vector<std::int32_t>& now, const std::vector<std::int32_t>& was) {
+        now.resize(count, 0);
+        for (std::size_t r = head; r < count; ++r) {
+            const std::ptrdiff_t o = std::ptrdiff_t(r) + shift;
+            now[r] = o >= 0 && std::size_t(o) < was.size() ? was[std::size_t(o)] : 0;
+        }
+    };
+    joined(DrawingOutSums, oldSums);
+    joined(ShortCounts, oldShort);
+    joined(LongCounts, oldLong);
+    return true;
+}
+
 int tChartBStats::resumableInLast() {
     const tInLastKey key{ShortInLast, LongInLast, GamesOutRows};
     if (!(key == m_inLastKey)) {
@@ -223,6 +388,10 @@ int tChartBStats::resumableInLast() {
         m_inLastPoints.clear();
     }
     return m_inLastPoints.empty() ? 0 : m_inLastPoints.back().r;
+}
+
+int tChartBStats::nextPointAfter(int first, int from) {
+    return ((first + from) / kResumeStep + 1) * kResumeStep - first;
 }
 
 void tChartBStats::GamesOutReport(const tHvh& history, int from) {
@@ -244,7 +413,7 @@ void tChartBStats::GamesOutReport(const tHvh& history, int from) {
     };
     tStructureCursor structures(history);
     const std::size_t rs = std::size_t(history.RecordSize());
-    std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
+    std::int32_t drawn = 0;
     std::int64_t sumTotal = 0;
     if (from > 0) {
         const tGamesOutPoint& point = m_gamesOutPoints.back();
@@ -257,8 +426,6 @@ void tChartBStats::GamesOutReport(const tHvh& history, int from) {
         largest = point.largest;
         OutHits = point.outHits;
         drawn = point.drawn;
-        highestSum = point.highestSum;
-        lowestSum = point.lowestSum;
         sumTotal = point.sumTotal;
     }
     const std::uint8_t* record = history.DrawingRecord(first) + std::size_t(from) * rs;
@@ -266,13 +433,13 @@ void tChartBStats::GamesOutReport(const tHvh& history, int from) {
     std::int32_t* outHits = OutHits.data();
     int outSize = int(OutHits.size());
     std::int32_t* sums = DrawingOutSums.data();
-    int nextPoint = (from / kResumeStep + 1) * kResumeStep;
+    int nextPoint = nextPointAfter(first, from);
     for (int r = from; r < count; ++r, record += rs) {
         if (r == nextPoint) [[unlikely]] {
             nextPoint += kResumeStep;
             m_gamesOutPoints.push_back({r, out, base, step, structure, mainHighest, bonusHighest, largest,
                                         std::vector<std::int32_t>(outHits, outHits + outSize), drawn,
-                                        highestSum, lowestSum, sumTotal});
+                                        sumTotal});
         }
         const int d = first + r;
         const std::uint8_t* numbers = record + hvhrec::Numbers;
@@ -304,8 +471,6 @@ void tChartBStats::GamesOutReport(const tHvh& history, int from) {
         }
         sums[r] = sum;
         sumTotal += sum;
-        highestSum = std::max(highestSum, sum);
-        if (r > 9) lowestSum = lowestSum < 0 ? sum : std::min(lowestSum, sum);
         ++step;
         for (int p = p1; p <= p2; ++p) {
             const int v = numbers[p - 1];
@@ -317,8 +482,10 @@ void tChartBStats::GamesOutReport(const tHvh& history, int from) {
     }
     TotalDrawn = drawn;
     SumTotal = sumTotal;
-    HighestSum = highestSum;
-    LowestSum = lowestSum;
+    // The highest sum, and the lowest from the eleventh drawing on, over the sums as they now stand.
+    HighestSum = count > 0 ? *std::max_element(DrawingOutSums.begin(), DrawingOutSums.end()) : 0;
+    HighestSum = std::max(HighestSum, 0);
+    LowestSum = count > 10 ? *std::min_element(DrawingOutSums.begin() + 10, DrawingOutSums.end()) : -1;
     for (int v = 1; v <= 100; ++v)
         OutCounter[std::size_t(v)] = counter(v);
     const int analysed = history.NumbersAnalysed();
@@ -528,7 +695,7 @@ void tChartBStats::inLastAndWindows(const tHvh& history, int from) {
         const std::uint8_t* before = first + from > 1 ? record - rs : record;
         // The ring's slots of drawing j and of drawing j - N.
         int slot = from % ring, leavingSlot = (from % ring + ring - N) % ring;
-        int nextPoint = keepPoints ? (from / kResumeStep + 1) * kResumeStep : count;
+        int nextPoint = keepPoints ? nextPointAfter(first, from) : count;
         for (int j = first + from; j <= last; ++j, before = record, record += rs) {
             if (j - first == nextPoint) [[unlikely]] {
                 nextPoint += kResumeStep;

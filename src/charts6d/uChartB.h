@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -112,18 +113,25 @@ private:
     // are kept. Drops what no longer applies.
     int resumableGamesOut(const tHvh& history);
     int resumableInLast();
+    // A range whose start moved keeps the points from the first one past which the games out counted
+    // from either start are the same, and the per-drawing results from there; false when there is none.
+    bool movePointsToNewStart(const tHvh& history);
 
     // What a pass had reached after the first r drawings of the range, kept every kResumeStep drawings:
     // moving only the range's end (a range step) walks again from the latest one at or before the new
     // end instead of from the range's start. Kept only while the history's drawings and header, the
-    // range's start, the positions in use and N, N75 and the rows stay as they were.
+    // positions in use and N, N75 and the rows stay as they were; a new start keeps them when
+    // movePointsToNewStart can carry them over. They lie on the drawings whose number is a multiple of
+    // kResumeStep, so that ranges with another start keep theirs on the same drawings.
     static constexpr int kResumeStep = 1 << 15;
+    // The range position of the first kept point after position from.
+    static int nextPointAfter(int first, int from);
     struct tGamesOutPoint {
         int r = 0;
         std::array<std::int32_t, 101> out{}, base{};
         int step = 0, structure = -1, mainHighest = 0, bonusHighest = 0, largest = 0;
         std::vector<std::int32_t> outHits;
-        std::int32_t drawn = 0, highestSum = 0, lowestSum = -1;
+        std::int32_t drawn = 0;
         std::int64_t sumTotal = 0;
     };
     struct tInLastPoint {
@@ -147,6 +155,7 @@ private:
         int first = 0, p1 = 0, p2 = 0, n = 0, all = 0, mode = 0, recordSize = 0;
         bool separate = false, loaded = false;
         std::vector<std::uint8_t> header, records;
+        std::array<std::bitset<256>, kMaxCount + 1> seen{}; // the numbers met at each position
     };
     struct tInLastKey {
         int N = 0, N75 = 0, rows = 0;

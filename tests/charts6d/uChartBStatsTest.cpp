@@ -508,6 +508,30 @@ TEST(ChartBStatsSteps, RangeStepsEqualAFreshRecomputation) {
         {"last N up", [&] { h.ShiftRange(1); }},
         {"back to a fixed start", [&] { h.SetRangeStart(1); }},
         {"up after it", [&] { h.ShiftRange(3); }},
+        {"the last 60000",
+         [&] {
+             h.SetRangeEnd(110000);
+             h.SetLastN(60000);
+         }},
+        {"last N down one", [&] { h.ShiftRange(-1); }},
+        {"last N up two", [&] { h.ShiftRange(2); }},
+        {"last N down past a kept point", [&] { h.ShiftRange(-40000); }},
+        {"last N up past several", [&] { h.ShiftRange(45000); }},
+        {"a number edited early in the last N",
+         [&] { h.DrawingRecord(h.RangeFirst() + 3)[hvhrec::Numbers + 1] = 51; }},
+        {"last N up after the edit", [&] { h.ShiftRange(5); }},
+        {"last N with bonus included", [&] { h.SetBonusMode(bmIncluded); }},
+        {"last N down in bonus mode", [&] { h.ShiftRange(-6); }},
+        {"last N up in bonus mode", [&] { h.ShiftRange(700); }},
+        {"last N with bonus only", [&] { h.SetBonusMode(bmBonusOnly); }},
+        {"last N down in bonus only", [&] { h.ShiftRange(-9); }},
+        {"last N with bonus left out", [&] { h.SetBonusMode(bmLeftOut); }},
+        {"last N down with it", [&] { h.ShiftRange(-33000); }},
+        {"last N with many rows", [&] { stepped.GamesOutRows = 300; }},
+        {"last N down with many rows", [&] { h.ShiftRange(-4); }},
+        {"last N with few rows", [&] { stepped.GamesOutRows = 6; }},
+        {"last N down with few rows", [&] { h.ShiftRange(-2); }},
+        {"last N up a long way", [&] { h.ShiftRange(30000); }},
     };
     for (const auto& [name, step] : steps) {
         step();
