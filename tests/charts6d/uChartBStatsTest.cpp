@@ -532,6 +532,16 @@ TEST(ChartBStatsSteps, RangeStepsEqualAFreshRecomputation) {
         {"last N with few rows", [&] { stepped.GamesOutRows = 6; }},
         {"last N down with few rows", [&] { h.ShiftRange(-2); }},
         {"last N up a long way", [&] { h.ShiftRange(30000); }},
+        {"a number left out of most of the range",
+         [&] {
+             for (int d = h.RangeFirst() + 4; d < h.RangeFirst() + 45000; ++d)
+                 for (int p = 0; p < 6; ++p)
+                     if (h.DrawingRecord(d)[hvhrec::Numbers + p] == 5)
+                         h.DrawingRecord(d)[hvhrec::Numbers + p] = 0;
+         }},
+        {"last N up past its early hits", [&] { h.ShiftRange(3); }},
+        {"last N up again", [&] { h.ShiftRange(8); }},
+        {"last N down before them", [&] { h.ShiftRange(-20); }},
     };
     for (const auto& [name, step] : steps) {
         step();
