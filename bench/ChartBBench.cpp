@@ -86,7 +86,8 @@ void BM_ChartBRangeStep(benchmark::State& state) {
 }
 
 // The same in last-N mode, where a step moves the range's start as well: the games out count from the
-// start, so each step computes the whole range again.
+// start, so a step walks from the new start up to the first kept point where that no longer matters, and
+// from the latest kept point to the new end.
 void BM_ChartBRangeStepLastN(benchmark::State& state) {
     chartbench::World& w = chartbench::World::Get();
     w.UseHistory(chartbench::Made(int(state.range(0)), int(state.range(1))));
