@@ -18,7 +18,9 @@
 #include "uPrintSpt.h"
 #include "uProgramPlace.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QStringList>
@@ -210,6 +212,35 @@ protected:
     ui::StringGrid* mainGrid = nullptr;
     tConfigData* cfg = nullptr;
     tChartClass registered[8];
+};
+
+// The chart numbers that have a class in the program.
+inline QList<int> ProgramCharts() {
+    QList<int> numbers;
+    for (int n = 1; n < 36; ++n)
+        if (ChartClassOf(n)) numbers << n;
+    return numbers;
+}
+
+// The program's own charts in place of the fixture's stand-ins, opened and closed through the chart set as
+// the main window does.
+class ProgramChartTest : public ChartTest {
+protected:
+    void SetUp() override {
+        ChartTest::SetUp();
+        for (int n : {3, 6, 7})
+            if (registered[n]) RegisterChartClass(n, registered[n]);
+    }
+    tChartSet* set() { return static_cast<tChartSet*>(cfg->Charts.get()); }
+    // Opens chart n through the registry; its form, null when creation failed.
+    TChartForm* openAny(int n) {
+        cfg->OpenChart(main.get(), n);
+        return set()->Form(n);
+    }
+    void closeChart(int n) {
+        if (TChartForm* f = set()->Form(n)) f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 // Printing on the PDF file printer alone, into pdf.

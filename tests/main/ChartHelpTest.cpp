@@ -60,23 +60,20 @@ QString pageTitle(const QString& page) {
 }
 
 // The real charts on a 6/49 history, help pages from the build's data, and every page asked for recorded.
-class ChartHelpTest : public ChartTest {
+class ChartHelpTest : public ProgramChartTest {
 protected:
     void SetUp() override {
         savedFolder = HelpFolder();
         // Before the settings object is made, so that it installs the F1 key.
         SetHelpFolder(testsupport::buildDataPath(QStringLiteral("help/")));
         SetHelpViewer([this](int context, const QString& page) { shown << qMakePair(context, page); });
-        ChartTest::SetUp();
-        // The program's own charts in place of the fixture's stand-ins.
-        for (int n : {3, 6, 7})
-            if (registered[n]) RegisterChartClass(n, registered[n]);
+        ProgramChartTest::SetUp();
         main->setProperty("helpContext", 10001);
         main->show();
         mainGrid->setFocus();
     }
     void TearDown() override {
-        ChartTest::TearDown();
+        ProgramChartTest::TearDown();
         SetHelpViewer({});
         SetHelpFolder(savedFolder);
         testsupport::dialogs().verifyAndClear();

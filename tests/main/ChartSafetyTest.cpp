@@ -12,37 +12,11 @@ using namespace charttest;
 
 namespace {
 
-// The chart numbers that have a class in the program.
-QList<int> registeredCharts() {
-    QList<int> numbers;
-    for (int n = 1; n < 36; ++n)
-        if (ChartClassOf(n)) numbers << n;
-    return numbers;
-}
-
-class AllCharts : public ChartTest {
-protected:
-    void SetUp() override {
-        ChartTest::SetUp();
-        // The fixture's stand-ins go: here the program's own charts open.
-        for (int n : {3, 6, 7})
-            if (registered[n]) RegisterChartClass(n, registered[n]);
-    }
-    tChartSet* set() { return static_cast<tChartSet*>(cfg->Charts.get()); }
-    // Opens chart n through the registry; its form, null when creation failed.
-    TChartForm* openAny(int n) {
-        cfg->OpenChart(main.get(), n);
-        return set()->Form(n);
-    }
-    void closeChart(int n) {
-        if (TChartForm* f = set()->Form(n)) f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
+using AllCharts = ProgramChartTest;
 
 TEST_F(AllCharts, TheProgramRegistersEveryChart) {
     // The walks below mean something only when they meet the program's charts.
-    EXPECT_GE(registeredCharts().size(), 25);
+    EXPECT_GE(ProgramCharts().size(), 25);
 }
 
 TEST_F(AllCharts, EveryChartOpensEmptyWithOneLineOnAHistoryWithoutDrawings) {
@@ -53,7 +27,7 @@ TEST_F(AllCharts, EveryChartOpensEmptyWithOneLineOnAHistoryWithoutDrawings) {
     three->FormKeyPress(QLatin1Char('+'));
     EXPECT_EQ(history().RangeLast(), 0) << "the range stays on the drawings there are";
     closeChart(3);
-    for (int n : registeredCharts()) {
+    for (int n : ProgramCharts()) {
         SCOPED_TRACE(tConfigData::ChartLetter(n).toStdString());
         // Chart P tells it in a message of its own as well.
         if (n == 25) testsupport::dialogs().expectMessage(QStringLiteral("The history file has no drawings."));
@@ -67,7 +41,7 @@ TEST_F(AllCharts, EveryChartOpensEmptyWithOneLineOnAHistoryWithoutDrawings) {
 
 TEST_F(AllCharts, NoChartOffersABonusModeOnAGameWithoutBonusNumbers) {
     loadGame(fixture::Game{6, 0, 49, 0});
-    for (int n : registeredCharts()) {
+    for (int n : ProgramCharts()) {
         SCOPED_TRACE(tConfigData::ChartLetter(n).toStdString());
         TChartForm* chart = openAny(n);
         ASSERT_NE(chart, nullptr);

@@ -19,14 +19,6 @@ using namespace charttest;
 
 namespace {
 
-// The chart numbers that have a class in the program.
-QList<int> programCharts() {
-    QList<int> numbers;
-    for (int n = 1; n < 36; ++n)
-        if (ChartClassOf(n)) numbers << n;
-    return numbers;
-}
-
 QString letterOf(int n) {
     return tConfigData::ChartLetter(n);
 }
@@ -52,27 +44,12 @@ QStringList showEveryTab(TChartForm* chart) {
     return lost;
 }
 
-class ChartSweep : public ChartTest {
+class ChartSweep : public ProgramChartTest {
 protected:
-    void SetUp() override {
-        ChartTest::SetUp();
-        // The fixture's stand-ins go: the program's own charts open here.
-        for (int n : {3, 6, 7})
-            if (registered[n]) RegisterChartClass(n, registered[n]);
-    }
     void TearDown() override {
         tConfig::SetReadObserver(nullptr);
         if (set()) set()->CloseAll();
-        ChartTest::TearDown();
-    }
-    tChartSet* set() { return static_cast<tChartSet*>(cfg->Charts.get()); }
-    TChartForm* openAny(int n) {
-        cfg->OpenChart(main.get(), n);
-        return set()->Form(n);
-    }
-    void closeChart(int n) {
-        if (TChartForm* f = set()->Form(n)) f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramChartTest::TearDown();
     }
     // Steps the range back and forth past both ends, as the "-" and "+" keys do.
     static void stepRange(TChartForm* chart) {
@@ -128,7 +105,7 @@ TEST_P(ChartsOnFewDrawings, EveryChartOpensStepsAndShowsEveryTab) {
     history().SetRangeStart(1);
     history().SetBonusMode(p.game.b > 0 ? bmIncluded : bmNoBonus);
     const bool empty = p.drawings == 0;
-    for (int n : programCharts()) {
+    for (int n : ProgramCharts()) {
         SCOPED_TRACE(letterOf(n).toStdString());
         // Chart P says so in a message of its own, once per window; the range steps ask nothing more.
         if (empty && n == tConfigData::ChartNumber(QStringLiteral("P")))
@@ -202,7 +179,7 @@ TEST_P(ChartsOnHostileIni, EveryChartOpensOnItWhateverItsKeysHold) {
     history().SetRangeStart(1);
     history().SetBonusMode(p.game.b > 0 ? bmIncluded : bmNoBonus);
     const QString value = QString::fromLatin1(p.value);
-    for (int n : programCharts()) {
+    for (int n : ProgramCharts()) {
         SCOPED_TRACE(letterOf(n).toStdString());
         const QList<Key> keys = keysReadBy(n);
         ASSERT_FALSE(keys.isEmpty());
@@ -314,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(, ForcedBonusModes, ::testing::ValuesIn(kForcing), [](c
 // comes back once the last forcing chart has gone, and no chart keeps a mode of its own behind.
 TEST_F(ChartSweep, OverlappingChartsGiveTheUsersModeBackWhateverTheClosingOrder) {
     ASSERT_TRUE(history().LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo569.hvh"))));
-    const QList<int> all = programCharts();
+    const QList<int> all = ProgramCharts();
     for (int userMode : {int(bmIncluded), int(bmBonusOnly)}) {
         SCOPED_TRACE(userMode);
         history().SetBonusMode(tBonusMode(userMode));
@@ -340,7 +317,7 @@ TEST_F(ChartSweep, OverlappingChartsGiveTheUsersModeBackWhateverTheClosingOrder)
 TEST_F(ChartSweep, EachChartKeepsItsBonusButtonsOnEveryTab) {
     ASSERT_TRUE(history().LoadFromFile(testsupport::buildDataPath(QStringLiteral("demo569.hvh"))));
     history().SetBonusMode(bmIncluded);
-    for (int n : programCharts()) {
+    for (int n : ProgramCharts()) {
         SCOPED_TRACE(letterOf(n).toStdString());
         TChartForm* chart = openAny(n);
         ASSERT_NE(chart, nullptr);

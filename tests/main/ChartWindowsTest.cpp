@@ -18,13 +18,10 @@ std::string text(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-class ChartWindows : public ChartTest {
+class ChartWindows : public ProgramChartTest {
 protected:
     void SetUp() override {
-        ChartTest::SetUp();
-        // The program's own charts open here, not the fixture's stand-ins.
-        for (int n : {3, 6, 7})
-            if (registered[n]) RegisterChartClass(n, registered[n]);
+        ProgramChartTest::SetUp();
         wa = QGuiApplication::primaryScreen()->availableGeometry();
         // A main window as users keep it: as large as the screen allows, not maximised.
         main->setGeometry(wa);
@@ -41,15 +38,11 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    tChartSet* set() { return static_cast<tChartSet*>(cfg->Charts.get()); }
+    // Opens chart n and lets it lay itself out.
     TChartForm* openAny(int n) {
-        cfg->OpenChart(main.get(), n);
+        ProgramChartTest::openAny(n);
         settle();
         return set()->Form(n);
-    }
-    void closeChart(int n) {
-        if (TChartForm* f = set()->Form(n)) f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void loadDemo(const QString& file) {
         ASSERT_TRUE(history().LoadFromFile(testsupport::buildDataPath(file))) << file.toStdString();
@@ -66,13 +59,6 @@ int scrollingWidth(const ui::StringGrid& g) {
     return w;
 }
 
-QList<int> registeredCharts() {
-    QList<int> numbers;
-    for (int n = 1; n < 36; ++n)
-        if (ChartClassOf(n)) numbers << n;
-    return numbers;
-}
-
 TEST_F(ChartWindows, EveryChartFitsTheScreenAndItsGridOnTheDemos) {
     // The screen size matters here (chart 5's projection tab, sized to its content, needs about 900 pixels
     // of height on keno): CTest runs this on its 1600 x 1000 screen.
@@ -80,10 +66,10 @@ TEST_F(ChartWindows, EveryChartFitsTheScreenAndItsGridOnTheDemos) {
     if (screen.isEmpty()) GTEST_SKIP() << "runs as main.ChartWindowsOn1600x1000";
     const QRect whole = QGuiApplication::primaryScreen()->geometry();
     ASSERT_EQ(QStringLiteral("%1x%2").arg(whole.width()).arg(whole.height()), QString::fromLatin1(screen));
-    ASSERT_GE(registeredCharts().size(), 25);
+    ASSERT_GE(ProgramCharts().size(), 25);
     for (const char* demo : {"demo649.hvh", "demo569.hvh", "demokeno.hvh"}) {
         loadDemo(QString::fromLatin1(demo));
-        for (int n : registeredCharts()) {
+        for (int n : ProgramCharts()) {
             const std::string where = std::string(demo) + " chart " + tConfigData::ChartLetter(n).toStdString();
             SCOPED_TRACE(where);
             TChartForm* chart = openAny(n);
