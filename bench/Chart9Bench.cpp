@@ -72,17 +72,7 @@ struct Environment {
     // for the steps, which alternate down and up.
     void useHistory(const tHvh& made) {
         closeChart();
-        tHvh& h = *ConfigData()->CurrentHistory();
-        h.ClearForNew();
-        h.SetFileName(made.FileName());
-        h.SetFileKind(3);
-        h.Header() = made.Header();
-        h.ReplaceRecords(made.DrawingRecord(1), std::int64_t(made.DrawingCount()) * made.RecordSize());
-        h.SetLoaded(true);
-        h.SetBonusMode(bmNoBonus);
-        const int step = ConfigData()->GetRangeStep();
-        h.SetRangeEnd(made.DrawingCount() - step);
-        h.SetRangeStart(step + 1);
+        CopyWithStepRoom(*ConfigData()->CurrentHistory(), made, ConfigData()->GetRangeStep());
     }
 
     // Opens chart 9 and waits until its first search is done and the window painted.

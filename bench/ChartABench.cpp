@@ -6,12 +6,12 @@
 #include "hvhu.h"
 #include "uChartA.h"
 
+#include "support/AlternateTiming.h"
 #include "support/BenchHistory.h"
 
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -39,34 +39,19 @@ std::array<std::uint32_t, 256> neighbourPass(const tHvh& h) {
     return runs;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // state.range(0): 1 excludes sub-runs; state.range(1): 1 rebuilds the number sets each time.
 void BM_ChartARecompute(benchmark::State& state) {
     tHvh& h = lotto();
     tChartAStats stats;
     const bool exclude = state.range(0) != 0, rebuild = state.range(1) != 0;
     stats.Recalc(h, 2, h.RangeHighestNumber(), exclude);
-    std::vector<double> floors, paths;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(neighbourPass(h));
-        const auto t1 = std::chrono::steady_clock::now();
-        if (rebuild) tMapArray().swap(h.NumberSets());
-        stats.Recalc(h, 2, h.RangeHighestNumber(), exclude);
-        benchmark::DoNotOptimize(stats.Total());
-        const auto t2 = std::chrono::steady_clock::now();
-        floors.push_back(std::chrono::duration<double>(t1 - t0).count());
-        paths.push_back(std::chrono::duration<double>(t2 - t1).count());
-        state.SetIterationTime(paths.back());
-    }
-    const double f = median(floors), p = median(paths);
-    state.counters["floor_ms"] = f * 1e3;
-    state.counters["path_ms"] = p * 1e3;
-    state.counters["ratio"] = f > 0 ? p / f : 0;
+    chartbench::Alternate(
+        state, [&] { benchmark::DoNotOptimize(neighbourPass(h)); },
+        [&] {
+            if (rebuild) tMapArray().swap(h.NumberSets());
+            stats.Recalc(h, 2, h.RangeHighestNumber(), exclude);
+            benchmark::DoNotOptimize(stats.Total());
+        });
 }
 
 BENCHMARK(BM_ChartARecompute)

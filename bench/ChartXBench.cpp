@@ -5,12 +5,12 @@
 #include "hvhu.h"
 #include "uTestNrs.h"
 
+#include "support/AlternateTiming.h"
 #include "support/BenchHistory.h"
 
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -48,29 +48,12 @@ std::array<std::uint32_t, 8> tableLookupPass(const tHvh& h) {
     return held;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_ChartXAddMost(benchmark::State& state) {
     const tTestNumbers t = tenNumbers();
     const tHvh& h = lotto();
-    std::vector<double> floors, paths;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(tableLookupPass(h));
-        const auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(TestNrsPickNumber(t, h.RangeFirst(), h.RangeLast(), 49, true));
-        const auto t2 = std::chrono::steady_clock::now();
-        floors.push_back(std::chrono::duration<double>(t1 - t0).count());
-        paths.push_back(std::chrono::duration<double>(t2 - t1).count());
-        state.SetIterationTime(paths.back());
-    }
-    const double f = median(floors), p = median(paths);
-    state.counters["floor_ms"] = f * 1e3;
-    state.counters["path_ms"] = p * 1e3;
-    state.counters["ratio"] = f > 0 ? p / f : 0;
+    chartbench::Alternate(
+        state, [&] { benchmark::DoNotOptimize(tableLookupPass(h)); },
+        [&] { benchmark::DoNotOptimize(TestNrsPickNumber(t, h.RangeFirst(), h.RangeLast(), 49, true)); });
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "uHitStats.h"
 
 #include <array>
+#include "support/AlternateTiming.h"
 #include "support/BenchHistory.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -44,40 +44,23 @@ void BM_CountingFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CountingFloor)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // What a chart does on opening: the index, then every number's hits and current skips; the floor runs
 // before it in every iteration, and the medians of both and their ratio are reported.
 void BM_BuildThenHitsAndSkips(benchmark::State& state) {
     const tHvh& h = history();
     THitStats stats(nullptr);
     const int last = h.DrawingCount();
-    std::vector<double> floors, paths;
-    auto seconds = [](auto&& work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    for (auto _ : state) {
-        // Drawings the index holds already would keep it: start each round from an empty index.
-        stats.Rebuild(nullptr);
-        floors.push_back(seconds([&] { countingFloor(h); }));
-        paths.push_back(seconds([&] {
+    chartbench::Alternate(
+        state, [&] { countingFloor(h); },
+        [&] {
             stats.Rebuild(&h);
             long sum = 0;
             for (int v = 1; v <= 49; ++v)
                 sum += stats.HitCount(v, last) + stats.SkipsSinceHit(v, last);
             benchmark::DoNotOptimize(sum);
-        }));
-        state.SetIterationTime(paths.back());
-    }
-    const double f = median(floors), p = median(paths);
-    state.counters["floor_ms"] = f * 1e3;
-    state.counters["path_ms"] = p * 1e3;
-    state.counters["ratio"] = f > 0 ? p / f : 0;
+        },
+        // Drawings the index holds already would keep it: each round starts from an empty index.
+        [&] { stats.Rebuild(nullptr); });
 }
 BENCHMARK(BM_BuildThenHitsAndSkips)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 

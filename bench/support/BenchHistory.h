@@ -75,6 +75,21 @@ inline tHvh& LottoOrKeno(std::int64_t which, bool sorted = true, int drawings = 
     return *h;
 }
 
+// Makes h a loaded copy of made (no bonus mode), its range all drawings but `step` at each end, room for
+// range steps down and up; the whole history when it is too short for that room.
+inline void CopyWithStepRoom(tHvh& h, const tHvh& made, int step) {
+    h.ClearForNew();
+    h.SetFileName(made.FileName());
+    h.SetFileKind(3);
+    h.Header() = made.Header();
+    h.ReplaceRecords(made.DrawingRecord(1), std::int64_t(made.DrawingCount()) * made.RecordSize());
+    h.SetLoaded(true);
+    h.SetBonusMode(bmNoBonus);
+    const bool room = made.DrawingCount() > 4 * step;
+    h.SetRangeEnd(room ? made.DrawingCount() - step : made.DrawingCount());
+    h.SetRangeStart(room ? step + 1 : 1);
+}
+
 // The floor of a chart that counts numbers over the range: every analysed position read once and counted
 // for its number.
 inline void CountAnalysedNumbers(const tHvh& h, std::array<std::uint32_t, 256>& counts) {

@@ -7,6 +7,7 @@
 // chart's registration is not linked in and the chart set cannot open it.
 #pragma once
 
+#include "AlternateTiming.h"
 #include "BenchHistory.h"
 
 #include "fmChart.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
 #include <QPointingDevice>
@@ -56,35 +56,6 @@ inline void ResetPeakRss() {
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-inline double SecondsOf(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
-inline double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Times the floor, then the path, in every iteration; the path's time is the benchmark's. `after` runs
-// untimed after the path.
-inline void Alternate(benchmark::State& state, const std::function<void()>& floor,
-                      const std::function<void()>& path, const std::function<void()>& after = {}) {
-    std::vector<double> floors, paths;
-    for (auto _ : state) {
-        floors.push_back(SecondsOf(floor));
-        paths.push_back(SecondsOf(path));
-        state.SetIterationTime(paths.back());
-        if (after) after();
-    }
-    const double f = Median(floors), p = Median(paths);
-    state.counters["floor_ms"] = f * 1e3;
-    state.counters["path_ms"] = p * 1e3;
-    state.counters["ratio"] = f > 0 ? p / f : 0;
-}
-
 // One counting pass over the analysed numbers of the range: the floor of opening or recomputing a chart.
 inline void CountingPass(const tHvh& h) {
     std::array<std::uint32_t, 256> counts{};
@@ -106,18 +77,7 @@ public:
     // end (room for steps down and up). Closes every open chart first.
     void UseHistory(const tHvh& made) {
         CloseAll();
-        tHvh& h = History();
-        h.ClearForNew();
-        h.SetFileName(made.FileName());
-        h.SetFileKind(3);
-        h.Header() = made.Header();
-        h.ReplaceRecords(made.DrawingRecord(1), std::int64_t(made.DrawingCount()) * made.RecordSize());
-        h.SetLoaded(true);
-        h.SetBonusMode(bmNoBonus);
-        const int step = ConfigData()->GetRangeStep();
-        const bool room = made.DrawingCount() > 4 * step;
-        h.SetRangeEnd(room ? made.DrawingCount() - step : made.DrawingCount());
-        h.SetRangeStart(room ? step + 1 : 1);
+        CopyWithStepRoom(History(), made, ConfigData()->GetRangeStep());
     }
 
     // Opens chart n through the chart set at a usual window size and paints it; the form.
