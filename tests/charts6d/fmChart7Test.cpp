@@ -2,6 +2,7 @@
 // shared sorts and the compare-to-all option, graph 7d's order, hints, group sizes from the headings and
 // the groups dialog, and the three grids printed.
 #include "fmChart7.h"
+#include "InputRefusals.h"
 #include "../charts/ChartFixture.h"
 #include "../charts/GraphTexts.h"
 #include "TarqNumbers.h"
@@ -192,32 +193,16 @@ TEST_F(Chart7Form, AHeadingSizeBeyondTheRangeIsRefused) {
 TEST_F(Chart7Form, TheGroupSizeDialogSaysWhyItRefusesAndStaysOpenForAnotherTry) {
     TChart7* chart = open7();
     // The range holds drawings 1 to 55.
-    struct Refused {
-        const char* typed;
-        const char* reason;
-    };
-    const Refused refused[] = {
-        {"abc", "The group size is a number of drawings, from 1 to 55."},
-        {"", "The group size is a number of drawings, from 1 to 55."},
-        {"0", "The group size is a number of drawings, from 1 to 55."},
-        {"-5", "The group size is a number of drawings, from 1 to 55."},
-        {"56", "Group value is larger than the current range setting."},
-    };
+    const QString bounds = QStringLiteral("The group size is a number of drawings, from 1 to 55.");
     bool accepted = false;
     testsupport::dialogs().expectForm(QStringLiteral("Change 50 Game Group Size"), [&](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
-        auto* ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"));
-        for (const Refused& r : refused) {
-            SCOPED_TRACE(r.typed);
-            testsupport::dialogs().expectMessage(QString::fromLatin1(r.reason));
-            edit->setText(QString::fromLatin1(r.typed));
-            ok->click();
-            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
-            EXPECT_NE(d.result(), QDialog::Accepted);
-            EXPECT_EQ(edit->text(), QString::fromLatin1(r.typed)) << "the refused text stays to be corrected";
-        }
-        edit->setText(QStringLiteral("20"));
-        ok->click();
+        testsupport::ExpectInputRefused(d, {{"abc", bounds},
+                                            {"", bounds},
+                                            {"0", bounds},
+                                            {"-5", bounds},
+                                            {"56", QStringLiteral("Group value is larger than the current range setting.")}});
+        d.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(QStringLiteral("20"));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
         accepted = d.result() == QDialog::Accepted;
     });
     chart->GridClickCell(4, 0);

@@ -2,6 +2,7 @@
 // search: tabs and keys, heading sorts, cell texts and the hit-with click, the best count, closing and
 // range changes during a search, closing every chart from inside a search, the bonus guard and printing.
 #include "../charts/ChartFixture.h"
+#include "InputRefusals.h"
 #include "CompanionFixture.h"
 #include "Fmt.h"
 #include "TarqNumbers.h"
@@ -227,14 +228,8 @@ TEST_F(Chart9Test, TheBestCountKeepsAtMostThatManyAndIsRefusedDuringASearch) {
     int started = log.started;
     // 10 or less, or no number, is refused with the reason while the dialog stays open.
     testsupport::dialogs().expectForm("Change How Size of Best n", [](QDialog& d) {
-        for (const char* typed : {"10", "abc"}) {
-            SCOPED_TRACE(typed);
-            testsupport::dialogs().expectMessage("The number of combinations to show is from 11 to 2147483646.");
-            d.findChild<QLineEdit*>("edValue")->setText(typed);
-            d.findChild<QPushButton*>("btnOK")->click();
-            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
-            EXPECT_NE(d.result(), QDialog::Accepted);
-        }
+        const QString bounds = QStringLiteral("The number of combinations to show is from 11 to 2147483646.");
+        testsupport::ExpectInputRefused(d, {{"10", bounds}, {"abc", bounds}});
         d.findChild<QPushButton*>("btnCancel")->click();
     });
     chart->acChangeBest->trigger();

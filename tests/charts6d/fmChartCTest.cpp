@@ -2,6 +2,7 @@
 // lists, the tracker's bold numbers, hints and window lengths, the analysis grid, the graph's stacked
 // bars, the view states and printing.
 #include "LookByEye.h"
+#include "InputRefusals.h"
 #include "fmChartC.h"
 #include "../charts/ChartFixture.h"
 #include "Fmt.h"
@@ -229,16 +230,9 @@ TEST_F(ChartCForm, AShortWindowOfSevenIsKeptPerHistoryAndSortsTheTrackerBySevenD
     // 0, text without a number and the range's own length are refused with the reason while the dialog
     // stays open; the current length then changes nothing.
     testsupport::dialogs().expectForm(caption, [](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
-        for (const char* typed : {"0", "55", "x"}) {
-            SCOPED_TRACE(typed);
-            testsupport::dialogs().expectMessage(QStringLiteral("The Short group is a number of drawings, from 1 to 54."));
-            edit->setText(QString::fromLatin1(typed));
-            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
-            EXPECT_NE(d.result(), QDialog::Accepted);
-        }
-        edit->setText(QStringLiteral("5"));
+        const QString bounds = QStringLiteral("The Short group is a number of drawings, from 1 to 54.");
+        testsupport::ExpectInputRefused(d, {{"0", bounds}, {"55", bounds}, {"x", bounds}});
+        d.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(QStringLiteral("5"));
         d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
     chart->acLastShort->trigger();

@@ -3,6 +3,7 @@
 // made by hand: the peek-ahead mark, hints, window changes, the tracker's colours, the drawings behind a
 // run and the colour menu.
 #include "fmChartE.h"
+#include "InputRefusals.h"
 #include "../charts/ChartFixture.h"
 #include "Colors.h"
 #include "LookByEye.h"
@@ -269,18 +270,9 @@ TEST_F(ChartEHandMade, BiasTabReadsAnExactExpectationAndWindowChangesAreChecked)
     const QString caption = QStringLiteral("Change 50 Game Group Size");
     // Refused lengths are told while the dialog stays open; a Cancel then changes nothing.
     testsupport::dialogs().expectForm(caption, [](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
-        for (const char* typed : {"abc", "0", "8"}) {
-            SCOPED_TRACE(typed);
-            testsupport::dialogs().expectMessage(
-                QLatin1String(typed) == QLatin1String("8")
-                    ? QStringLiteral("Group value is larger than the current range setting.")
-                    : QStringLiteral("The group size is a number of drawings, from 1 to 7."));
-            edit->setText(QString::fromLatin1(typed));
-            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
-            EXPECT_NE(d.result(), QDialog::Accepted);
-        }
+        const QString bounds = QStringLiteral("The group size is a number of drawings, from 1 to 7.");
+        testsupport::ExpectInputRefused(
+            d, {{"abc", bounds}, {"0", bounds}, {"8", QStringLiteral("Group value is larger than the current range setting.")}});
         d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
     });
     EXPECT_FALSE(chart->ChangeWindow(1));

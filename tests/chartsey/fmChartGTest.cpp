@@ -1,6 +1,7 @@
 // Chart G's form on small hand-made histories: the group grid's counts, colours and peek-ahead mark, the
 // analysis grid with its In-Last dialog and count clicks, the tracker's bold digit, and the last digits.
 #include "fmChartG.h"
+#include "InputRefusals.h"
 #include "../charts/ChartFixture.h"
 #include "CellMarkup.h"
 #include "Colors.h"
@@ -194,18 +195,9 @@ TEST_F(ChartGForm, AnalysisGridTextsInLastAndCountClicks) {
     // 0, text without digits and a group past the range are refused with the reason while the dialog stays
     // open; a Cancel then changes nothing.
     testsupport::dialogs().expectForm(QStringLiteral("Change Draw-Group Size"), [](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
-        for (const char* typed : {"0", "abc", "10"}) {
-            SCOPED_TRACE(typed);
-            testsupport::dialogs().expectMessage(
-                QLatin1String(typed) == QLatin1String("10")
-                    ? QStringLiteral("Group value is larger than the current range setting.")
-                    : QStringLiteral("The draw-group size is a number of drawings, from 1 to 8."));
-            edit->setText(QString::fromLatin1(typed));
-            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
-            EXPECT_NE(d.result(), QDialog::Accepted);
-        }
+        const QString bounds = QStringLiteral("The draw-group size is a number of drawings, from 1 to 8.");
+        testsupport::ExpectInputRefused(
+            d, {{"0", bounds}, {"abc", bounds}, {"10", QStringLiteral("Group value is larger than the current range setting.")}});
         d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
     });
     EXPECT_FALSE(chart->ChangeInLast());

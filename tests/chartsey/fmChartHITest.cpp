@@ -1,6 +1,7 @@
 // Charts H and I on the test game (60 drawings of 6/49, the range 1..55): tabs, cell texts, hints,
 // the graph, the keys kept at close and printing.
 #include "fmChartH.h"
+#include "InputRefusals.h"
 #include "fmChartI.h"
 #include "../charts/ChartFixture.h"
 #include "CellMarkup.h"
@@ -38,14 +39,15 @@ protected:
                 d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
                 return;
             }
-            if (!refusal.isEmpty()) testsupport::dialogs().expectMessage(refusal);
-            d.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(text);
             d.findChild<QCheckBox*>(QStringLiteral("cbVerify"))->setChecked(always);
+            if (!refusal.isEmpty()) {
+                const QByteArray typed = text.toLatin1();
+                testsupport::ExpectInputRefused(d, {{typed.constData(), refusal}});
+                d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                return;
+            }
+            d.findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(text);
             d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-            if (refusal.isEmpty()) return;
-            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
-            EXPECT_NE(d.result(), QDialog::Accepted) << "a refused value closed the dialog";
-            d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         });
     }
 };

@@ -1,6 +1,7 @@
 // The history grid as a user meets it: a demo history shown, a header click sorting, the grid's keys, Enter
 // on the last drawing and the In-Last question.
 #include "HistoryGrid.h"
+#include "InputRefusals.h"
 #include "InputFormReply.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -146,16 +147,9 @@ TEST_F(HistoryGridTest, AskInLastKeepsOneBound) {
     // Values out of bounds and text without a number are refused with the reason while the dialog stays
     // open; an empty text then changes nothing.
     testsupport::dialogs().expectForm(caption, [](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edValue"));
-        for (const char* typed : {"26", "-3", "abc"}) {
-            SCOPED_TRACE(typed);
-            testsupport::dialogs().expectMessage("The In-Last value must be between 0 and 25.");
-            edit->setText(QString::fromLatin1(typed));
-            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-            EXPECT_EQ(testsupport::dialogs().pending(), 0) << "no reason given";
-            EXPECT_NE(d.result(), QDialog::Accepted);
-        }
-        edit->clear();
+        const QString bounds = QStringLiteral("The In-Last value must be between 0 and 25.");
+        testsupport::ExpectInputRefused(d, {{"26", bounds}, {"-3", bounds}, {"abc", bounds}});
+        d.findChild<QLineEdit*>(QStringLiteral("edValue"))->clear();
         d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
     EXPECT_EQ(g.AskInLast(5, 5), 0);
