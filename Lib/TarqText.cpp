@@ -150,6 +150,25 @@ QString QuotedField(const QString& text, QChar separator, int n) {
     return t;
 }
 
+QString ReadDoubleQuoted(const QString& text, qsizetype& i) {
+    QString item;
+    const qsizetype n = text.size();
+    ++i;
+    while (i < n) {
+        if (text[i] == u'"') {
+            if (i + 1 < n && text[i + 1] == u'"') {
+                item += u'"';
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        item += text[i++];
+    }
+    return item;
+}
+
 void SplitFirst(QString& text, const QString& separator, QString& head) {
     const qsizetype i = separator.isEmpty() ? -1 : text.indexOf(separator);
     if (i < 0) {

@@ -85,6 +85,9 @@ QString FieldOfLine(QStringView line, QChar separator, int n);
 // The n-th field (from 1); a separator inside double quotes belongs to the field, and the quotes around a
 // quoted field are dropped. Empty when the text has fewer fields.
 QString QuotedField(const QString& text, QChar separator, int n);
+// The double-quoted item starting at text[i] (a '"'): its text with each doubled '"' read as one; i moves
+// past the closing quote (to the end when none closes it).
+QString ReadDoubleQuoted(const QString& text, qsizetype& i);
 // head := the text before the first `separator` (all of it when absent or when the separator is empty);
 // the text keeps what follows the separator (empty when absent).
 void SplitFirst(QString& text, const QString& separator, QString& head);

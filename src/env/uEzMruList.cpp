@@ -74,19 +74,7 @@ void tmrulist::SetCommaText(const QString& text) {
     while (i < n && Count() < fMaximum) {
         QString entry;
         if (text[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (text[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                        entry += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                entry += text[i++];
-            }
+            entry = ReadDoubleQuoted(text, i);
             // Anything between the closing quote and the next comma belongs to no entry.
             const qsizetype comma = text.indexOf(QLatin1Char(','), i);
             i = comma < 0 ? n : comma + 1;

@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "Fmt.h"
 #include "TarqFiles.h"
+#include "TarqText.h"
 #include "uHvcommon.h"
 #include "uHvhList2.h"
 #include "uLogging.h"
@@ -53,8 +54,8 @@ QString ToCommaText(const QStringList& items) {
 
 QStringList FromCommaText(const QString& text) {
     QStringList items;
-    const int n = int(text.size());
-    int i = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
     auto skipBlanks = [&] {
         while (i < n && text[i].unicode() <= ' ')
             ++i;
@@ -63,19 +64,7 @@ QStringList FromCommaText(const QString& text) {
     while (i < n) {
         QString item;
         if (text[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (text[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
-            }
+            item = ReadDoubleQuoted(text, i);
         } else {
             while (i < n && text[i].unicode() > ' ' && text[i] != QLatin1Char(','))
                 item += text[i++];
