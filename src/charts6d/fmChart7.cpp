@@ -235,7 +235,7 @@ bool TChart7::SetGroupSize(int g) {
                          text, QString(), check) == 0)
         return false;
     const int v = ParseLooseInteger(text);
-    if (v <= 0 || v == current) return false;
+    if (v == current) return false;
     fStats.SetSize(g, v);
     return true;
 }

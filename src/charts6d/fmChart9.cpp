@@ -493,8 +493,8 @@ void TChart9::acChangeBestExecute() {
                                      ui::Icon::Information};
                          }) == 0)
         return;
-    const int v = ParseLooseInteger(value);
-    if (v > 10 && v < INT_MAX) SetBestCount(v);
+    // The check let through only counts above 10.
+    SetBestCount(ParseLooseInteger(value));
 }
 
 bool TChart9::SetBestCount(int count) {

@@ -159,8 +159,9 @@ void TChartC::changeWindow(bool isShort) {
                              {isShort ? QStringLiteral("Short") : QStringLiteral("Long"), def}),
                          text, QString(), lengthCheck) == 0)
         return;
+    // The check let through only lengths shorter than the range.
     const int v = ParseLooseInteger(text);
-    if (v < 1 || v == length || v >= h->RangeCount()) return;
+    if (v == length) return;
     length = v;
     if (tConfigData* cfg = ConfigData()) {
         cfg->SetInteger(HistoryBaseName(), isShort ? QStringLiteral("InLastShort") : QStringLiteral("InLastLong"), v,

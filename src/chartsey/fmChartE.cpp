@@ -983,13 +983,9 @@ bool TChartE::ChangeWindow(int w) {
         DrawingCountCheck(QStringLiteral("Chart E"), QStringLiteral("group size"),
                           QStringLiteral("Group value is larger than the current range setting."), fStats.RangeCount()));
     if (answer == 0) return false;
+    // The check let through only lengths from 1 to the range's drawings.
     const int v = ParseLooseInteger(value);
-    if (v > fStats.RangeCount()) {
-        ui::dialogs().information(QStringLiteral("Chart E"),
-                                  QStringLiteral("Group value is larger than the current range setting."));
-        return false;
-    }
-    if (v <= 0 || v == fStats.Window(w)) return false;
+    if (v == fStats.Window(w)) return false;
     fStats.SetWindow(w, v);
     return true;
 }

@@ -262,12 +262,8 @@ bool TChartG::ChangeInLast() {
         DrawingCountCheck(windowTitle(), QStringLiteral("draw-group size"),
                           QStringLiteral("Group value is larger than the current range setting."), h->RangeCount()));
     if (result == 0) return false;
+    // The check let through only sizes from 1 to the range's drawings.
     const int n = ParseLooseInteger(value);
-    if (std::int64_t(h->RangeLast()) - n + 1 < h->RangeFirst()) {
-        ui::dialogs().information(windowTitle(), QStringLiteral("Group value is larger than the current range setting."), this);
-        return false;
-    }
-    if (n <= 0) return false;
     const bool changed = n != fInLast;
     fInLast = n;
     if (result == -1) {

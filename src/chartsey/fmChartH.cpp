@@ -181,13 +181,8 @@ bool TBiasChart::AskInLast() {
         DrawingCountCheck(windowTitle(), QStringLiteral("InLast group"),
                           QStringLiteral("InLast is larger than the current range setting."), h->RangeCount()));
     if (answer == 0) return false;
+    // The check let through only sizes from 1 to the range's drawings.
     const int b = ParseLooseInteger(text);
-    if (std::int64_t(h->RangeLast()) - b + 1 < h->RangeFirst()) {
-        ui::dialogs().information(windowTitle(), QStringLiteral("InLast is larger than the current range setting."),
-                                  this);
-        return false;
-    }
-    if (b <= 0) return false;
     const bool changed = b != fInLast;
     if (changed) SetInLast(b);
     if (answer < 0) {
