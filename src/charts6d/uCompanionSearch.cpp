@@ -2,6 +2,7 @@
 // the range; intersecting the rows of k numbers gives the drawings holding all of them. The combinations
 // reach the store in the order a plain pass of either method would add them, so the best n are the same.
 #include "uCompanionSearch.h"
+#include "CpuFeatures.h"
 
 #include "Clock.h"
 #include "CoreMessage.h"
@@ -59,14 +60,6 @@ using tSetPair = std::array<std::uint64_t, 2>;
 // instruction, and the processor's features pick one. The bodies use the compiler's built-ins, not the
 // standard templates: a compiler may leave template code unresolved in a function built for another target.
 
-bool haveBitCountInstruction() {
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("popcnt") != 0;
-    }();
-    return have;
-}
-
 // The drawings j in [from, to) sharing at least k numbers with si, ascending; their count. This pass over
 // every pair of drawings is the pairwise method's main cost.
 [[gnu::always_inline]] inline int scanPairsBody(const tSetPair* sets, tSetPair si, int from, int to, int k,
@@ -117,7 +110,7 @@ int scanPairsBase(const tSetPair* sets, tSetPair si, int from, int to, int k, in
     return scanPairsBody(sets, si, from, to, k, out);
 }
 int scanPairs(const tSetPair* sets, tSetPair si, int from, int to, int k, int* out) {
-    return haveBitCountInstruction() ? scanPairsFast(sets, si, from, to, k, out)
+    return HaveBitCountInstruction() ? scanPairsFast(sets, si, from, to, k, out)
                                      : scanPairsBase(sets, si, from, to, k, out);
 }
 
@@ -129,7 +122,7 @@ int andCountBase(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* 
     return andCountBody(a, b, out, w);
 }
 int andCount(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out, int w) {
-    return haveBitCountInstruction() ? andCountFast(a, b, out, w) : andCountBase(a, b, out, w);
+    return HaveBitCountInstruction() ? andCountFast(a, b, out, w) : andCountBase(a, b, out, w);
 }
 
 [[gnu::target("popcnt")]] int andRowsFast(const std::uint64_t* const* rows, int k, int w,
@@ -140,7 +133,7 @@ int andRowsBase(const std::uint64_t* const* rows, int k, int w, std::uint64_t la
     return andRowsBody(rows, k, w, lastMask, out);
 }
 int andRows(const std::uint64_t* const* rows, int k, int w, std::uint64_t lastMask, std::uint64_t* out) {
-    return haveBitCountInstruction() ? andRowsFast(rows, k, w, lastMask, out)
+    return HaveBitCountInstruction() ? andRowsFast(rows, k, w, lastMask, out)
                                      : andRowsBase(rows, k, w, lastMask, out);
 }
 

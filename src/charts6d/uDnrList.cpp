@@ -1,5 +1,6 @@
 // The drawings at which one combination hit, and its skip statistics.
 #include "uDnrList.h"
+#include "CpuFeatures.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,14 +11,6 @@ namespace {
 // Room past the last entry for the unconditional writes of appendBits: two, as a row of a long range
 // mostly has fewer bits than that a word.
 constexpr int kSpare = 2;
-
-bool haveBitCountInstruction() {
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("popcnt") != 0;
-    }();
-    return have;
-}
 
 // Writes base + 64 w + i for every bit i set in word w of all the rows, w from `from` to `to`, at out; the
 // end of what was written, or nullptr when it would pass end. The rows are a, b and the `more` others (b may
@@ -90,7 +83,7 @@ void tDnrList::AddCommonBits(const std::uint64_t* const* rows, int k, int words,
     const int more = std::max(k - 2, 0);
     const std::uint64_t* const* const others = more ? rows + 2 : nullptr;
     std::int32_t* const done =
-        haveBitCountInstruction()
+        HaveBitCountInstruction()
             ? appendBitsFast(rows[0], b, others, more, from / 64, words, firstMask, base, out, end)
             : appendBitsBase(rows[0], b, others, more, from / 64, words, firstMask, base, out, end);
     if (!done) throw std::range_error("tDnrList: more hits than drawings in the range");

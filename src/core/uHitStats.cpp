@@ -1,5 +1,6 @@
 // The occurrence index of a history and its per-number queries.
 #include "uHitStats.h"
+#include "CpuFeatures.h"
 
 #include "hvhu.h"
 
@@ -53,10 +54,7 @@ int closeBlockBase(std::uint64_t* masks, int slotCount, std::uint64_t* bitsRow, 
 using tCloseBlock = int (*)(std::uint64_t*, int, std::uint64_t*, std::int32_t*, std::int32_t*);
 
 tCloseBlock closeBlock() {
-    static const tCloseBlock chosen = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("popcnt") ? closeBlockFast : closeBlockBase;
-    }();
+    static const tCloseBlock chosen = HaveBitCountInstruction() ? closeBlockFast : closeBlockBase;
     return chosen;
 }
 
