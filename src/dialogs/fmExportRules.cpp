@@ -361,35 +361,6 @@ void appendRowLeaving(tRowBlock& block, std::string& scratch, const tRowLayout& 
     out += "\r\n";
 }
 
-// Runs work(t, next, failed) on threads 1..threads-1 and on the calling thread as 0, and waits for all. The
-// threads share next, to take turns at the blocks, so fewer threads (when the system gives no more) still
-// do every block. An exception stops the others at their next block and is thrown again here.
-template <class Work> void onThreads(int threads, Work work) {
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto guarded = [&](int t) {
-        try {
-            work(t, next, failed);
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure) failure = std::current_exception();
-            failed = true;
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        try {
-            for (int t = 1; t < threads; ++t)
-                pool.emplace_back(guarded, t);
-        } catch (const std::system_error&) {
-        }
-        guarded(0);
-    }
-    if (failure) std::rethrow_exception(failure);
-}
-
 } // namespace
 
 QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int rowCount,
@@ -430,21 +401,19 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
     for (int t = 0; t < threads; ++t)
         writers.push_back(makeWorkerBytes());
     std::vector<tRowBlock> blocks(static_cast<std::size_t>(blockCount));
-    onThreads(threads, [&](int t, std::atomic<int>& next, const std::atomic<bool>& failed) {
+    ForEachOnThreads(blockCount, threads, [&](int b, int t) {
         const tExportCellBytes& writer = writers[std::size_t(t)];
-        std::string scratch;
-        for (int b = next++; b < blockCount && !failed; b = next++) {
-            tRowBlock& block = blocks[std::size_t(b)];
-            const int from = layout.firstRow + b * blockRows;
-            const int to = std::min(layout.endRow, from + blockRows);
-            bool sized = false;
-            for (int row = from; row < to; ++row) {
-                if (!layout.rows.Contains(row)) continue;
-                appendRowLeaving(block, scratch, layout, row, writer);
-                if (!sized) { // room for the block's rows, as long as the first
-                    block.text.reserve(block.text.size() * std::size_t(to - row) * 9 / 8 + 64);
-                    sized = true;
-                }
+        std::string scratch; // each block its own: scratch strings side by side would share cache lines
+        tRowBlock& block = blocks[std::size_t(b)];
+        const int from = layout.firstRow + b * blockRows;
+        const int to = std::min(layout.endRow, from + blockRows);
+        bool sized = false;
+        for (int row = from; row < to; ++row) {
+            if (!layout.rows.Contains(row)) continue;
+            appendRowLeaving(block, scratch, layout, row, writer);
+            if (!sized) { // room for the block's rows, as long as the first
+                block.text.reserve(block.text.size() * std::size_t(to - row) * 9 / 8 + 64);
+                sized = true;
             }
         }
     });
@@ -478,14 +447,39 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
     }
     // Copied on the threads too: the pages of a file this size take a while to come in.
     char* const to = out.data();
-    onThreads(threads, [&](int, std::atomic<int>& next, const std::atomic<bool>&) {
-        for (int b = next++; b < blockCount; b = next++) {
-            std::string& text = blocks[std::size_t(b)].text;
-            std::copy(text.begin(), text.end(), to + offsets[std::size_t(b)]);
-            std::string().swap(text);
-        }
+    ForEachOnThreads(blockCount, threads, [&](int b, int) {
+        std::string& text = blocks[std::size_t(b)].text;
+        std::copy(text.begin(), text.end(), to + offsets[std::size_t(b)]);
+        std::string().swap(text);
     });
     return out;
+}
+
+void ForEachOnThreads(int count, int threads, const std::function<void(int item, int thread)>& work) {
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto run = [&](int t) {
+        try {
+            for (int i = next++; i < count && !failed; i = next++)
+                work(i, t);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            failed = true;
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        try {
+            for (int t = 1; t < threads; ++t)
+                pool.emplace_back(run, t);
+        } catch (const std::system_error&) { // the threads there are take every item between them
+        }
+        run(0);
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 int ExportWorkerThreads() {

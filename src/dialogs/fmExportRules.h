@@ -90,5 +90,10 @@ QByteArray BuildExportUtf8(const tExportSettings& settings, int colCount, int ro
                            const std::function<QString(int col, int row)>& cell,
                            const tExportCellBytes& bytes, const tExportCellBytesMaker& makeWorkerBytes,
                            tExportWorkers workers);
+// Runs work(item, thread) for every item in [0, count), each once, on up to `threads` threads (thread 0 is
+// the calling thread, which waits for the others); the threads take the items in turn, so fewer threads
+// (when the system gives no more) still do every item. An exception stops the others at their next item
+// and is thrown again here.
+void ForEachOnThreads(int count, int threads, const std::function<void(int item, int thread)>& work);
 // The worker threads an export of many rows uses on this machine.
 int ExportWorkerThreads();

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -67,7 +65,7 @@ public:
         const bool foundBonus = m_cells.Found().withBonus && m_cells.Found().Any();
         const int threads = std::clamp(count / 65536, 1, ExportWorkerThreads());
         std::vector<Holders> holders(static_cast<std::size_t>(threads));
-        auto scan = [&](int t) {
+        ForEachOnThreads(threads, threads, [&](int t, int) {
             Holders& h = holders[std::size_t(t)];
             const int to = int(std::int64_t(count) * (t + 1) / threads);
             for (int d = 1 + int(std::int64_t(count) * t / threads); d <= to; ++d) {
@@ -80,18 +78,7 @@ public:
                 for (int k = 0; k < bonusCount; ++k)
                     h.bonus[std::size_t(k)][fromZero << 8 | stored[k]] = d;
             }
-        };
-        {
-            std::vector<std::jthread> pool;
-            try {
-                for (int t = 1; t < threads; ++t)
-                    pool.emplace_back(scan, t);
-            } catch (const std::system_error&) { // the scan of such a thread is made here
-                for (int t = int(pool.size()) + 1; t < threads; ++t)
-                    scan(t);
-            }
-            scan(0);
-        }
+        });
         auto make = [&](tColType kind, int d) {
             if (d > 0) valueText(kind, d, m_h.DrawingRecord(d), nullptr);
         };
