@@ -94,19 +94,11 @@ void BM_Repaint4a(benchmark::State& state) {
 }
 BENCHMARK(BM_Repaint4a)->Arg(1000)->Arg(kDrawings)->Unit(benchmark::kMillisecond);
 
-constexpr int kChart4 = 4;
-
-void BM_Chart4RangeStep(benchmark::State& state) {
-    chartbench::RangeStep(state, kChart4, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
 const bool registered = [] {
     // Keeps the form's unit, and so its registration, linked in.
     benchmark::DoNotOptimize(+[] { return new TChart4; });
-    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}})
-        benchmark::RegisterBenchmark("BM_Chart4RangeStep", BM_Chart4RangeStep)
-            ->ArgNames({"game", "drawings"})->Args({game, drawings})
-            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    chartbench::RegisterWaitOnEachGame(
+        "BM_Chart4RangeStep", [](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, 4, h); }, 9);
     return true;
 }();
 

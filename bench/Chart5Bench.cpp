@@ -85,19 +85,11 @@ void BM_Chart5Stats(benchmark::State& state) {
 }
 BENCHMARK(BM_Chart5Stats)->Unit(benchmark::kMillisecond);
 
-constexpr int kChart5 = 5;
-
-void BM_Chart5RangeStep(benchmark::State& state) {
-    chartbench::RangeStep(state, kChart5, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
 const bool registered = [] {
     // Keeps the form's unit, and so its registration, linked in.
     benchmark::DoNotOptimize(+[] { return new TChart5; });
-    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}})
-        benchmark::RegisterBenchmark("BM_Chart5RangeStep", BM_Chart5RangeStep)
-            ->ArgNames({"game", "drawings"})->Args({game, drawings})
-            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    chartbench::RegisterWaitOnEachGame(
+        "BM_Chart5RangeStep", [](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, 5, h); }, 9);
     return true;
 }();
 

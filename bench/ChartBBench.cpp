@@ -76,21 +76,12 @@ void BM_ChartBRecompute(benchmark::State& state) {
 
 constexpr int kChartB = 11;
 
-// Arguments: the game (0 6/49, 1 keno 20/80) and the drawings.
-void BM_ChartBOpen(benchmark::State& state) {
-    chartbench::OpenChart(state, kChartB, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
-void BM_ChartBRangeStep(benchmark::State& state) {
-    chartbench::RangeStep(state, kChartB, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
 // The same in last-N mode, where a step moves the range's start as well: the games out count from the
 // start, so a step walks from the new start up to the first kept point where that no longer matters, and
 // from the latest kept point to the new end.
-void BM_ChartBRangeStepLastN(benchmark::State& state) {
+void ChartBRangeStepLastN(benchmark::State& state, const tHvh& made) {
     chartbench::World& w = chartbench::World::Get();
-    w.UseHistory(chartbench::Made(int(state.range(0)), int(state.range(1))));
+    w.UseHistory(made);
     w.History().SetLastN(w.History().RangeCount());
     TChartForm* chart = w.Open(kChartB);
     bool down = true;
@@ -105,9 +96,6 @@ void BM_ChartBRangeStepLastN(benchmark::State& state) {
     w.Close(kChartB);
 }
 
-void BM_ChartBMemory(benchmark::State& state) {
-    chartbench::ChartMemory(state, kChartB, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
 
 const bool registered = [] {
     // Keeps the form's unit, and so its registration, linked in.
@@ -121,32 +109,14 @@ const bool registered = [] {
             ->Arg(arg)
             ->Unit(benchmark::kMillisecond);
     }
-    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}}) {
-        benchmark::RegisterBenchmark("BM_ChartBOpen", BM_ChartBOpen)
-            ->ArgNames({"game", "drawings"})
-            ->Args({game, drawings})
-            ->UseManualTime()
-            ->Iterations(5)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ChartBRangeStep", BM_ChartBRangeStep)
-            ->ArgNames({"game", "drawings"})
-            ->Args({game, drawings})
-            ->UseManualTime()
-            ->Iterations(10)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ChartBRangeStepLastN", BM_ChartBRangeStepLastN)
-            ->ArgNames({"game", "drawings"})
-            ->Args({game, drawings})
-            ->UseManualTime()
-            ->Iterations(10)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ChartBMemory", BM_ChartBMemory)
-            ->ArgNames({"game", "drawings"})
-            ->Args({game, drawings})
-            ->UseManualTime()
-            ->Iterations(3)
-            ->Unit(benchmark::kMillisecond);
-    }
+    chartbench::RegisterWaitOnEachGame(
+        "BM_ChartBOpen", [](benchmark::State& s, const tHvh& h) { chartbench::OpenChart(s, kChartB, h); }, 5);
+    chartbench::RegisterWaitOnEachGame(
+        "BM_ChartBRangeStep", [](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, kChartB, h); },
+        10);
+    chartbench::RegisterWaitOnEachGame("BM_ChartBRangeStepLastN", ChartBRangeStepLastN, 10);
+    chartbench::RegisterWaitOnEachGame(
+        "BM_ChartBMemory", [](benchmark::State& s, const tHvh& h) { chartbench::ChartMemory(s, kChartB, h); }, 3);
     return true;
 }();
 

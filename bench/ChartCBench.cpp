@@ -37,19 +37,11 @@ void BM_ChartCRecompute(benchmark::State& state) {
     }
 }
 
-constexpr int kChartC = 12;
-
-void BM_ChartCRangeStep(benchmark::State& state) {
-    chartbench::RangeStep(state, kChartC, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
 const bool registered = [] {
     // Keeps the form's unit, and so its registration, linked in.
     benchmark::DoNotOptimize(+[] { return new TChartC; });
-    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}})
-        benchmark::RegisterBenchmark("BM_ChartCRangeStep", BM_ChartCRangeStep)
-            ->ArgNames({"game", "drawings"})->Args({game, drawings})
-            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    chartbench::RegisterWaitOnEachGame(
+        "BM_ChartCRangeStep", [](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, 12, h); }, 9);
     return true;
 }();
 

@@ -65,21 +65,9 @@ void BM_ChartERecalc(benchmark::State& state) {
 
 constexpr int kChartE = 14;
 
-void BM_ChartEOpen(benchmark::State& state) {
-    chartbench::OpenChart(state, kChartE, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
-void BM_ChartERangeStep(benchmark::State& state) {
-    chartbench::RangeStep(state, kChartE, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
 // Tab E4, the tracker with a row per drawing, shown from tab E.
 void BM_ChartETrackerTab(benchmark::State& state) {
     chartbench::ShowTab(state, kChartE, chartbench::Made(0, int(state.range(0))), 4);
-}
-
-void BM_ChartEMemory(benchmark::State& state) {
-    chartbench::ChartMemory(state, kChartE, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
 
 const bool registered = [] {
@@ -92,19 +80,19 @@ const bool registered = [] {
             ->ArgNames({"game"})->Arg(g)->Unit(benchmark::kMillisecond);
     }
     for (auto [game, drawings] : {std::pair{0, 100000}, std::pair{1, 100000}, std::pair{0, 1000000}}) {
-        benchmark::RegisterBenchmark("BM_ChartEOpen", BM_ChartEOpen)
-            ->ArgNames({"game", "drawings"})->Args({game, drawings})
-            ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ChartERangeStep", BM_ChartERangeStep)
-            ->ArgNames({"game", "drawings"})->Args({game, drawings})
-            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+        chartbench::RegisterWait(
+            "BM_ChartEOpen", [](benchmark::State& s, const tHvh& h) { chartbench::OpenChart(s, kChartE, h); }, game,
+            drawings, 5);
+        chartbench::RegisterWait(
+            "BM_ChartERangeStep", [](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, kChartE, h); },
+            game, drawings, 9);
     }
     benchmark::RegisterBenchmark("BM_ChartETrackerTab", BM_ChartETrackerTab)
         ->ArgNames({"drawings"})->Arg(1000000)
         ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ChartEMemory", BM_ChartEMemory)
-        ->ArgNames({"game", "drawings"})->Args({0, 1000000})
-        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    chartbench::RegisterWait(
+        "BM_ChartEMemory", [](benchmark::State& s, const tHvh& h) { chartbench::ChartMemory(s, kChartE, h); }, 0,
+        1000000, 3);
     return true;
 }();
 

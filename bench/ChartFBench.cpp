@@ -57,19 +57,6 @@ void BM_ChartFRecalc(benchmark::State& state) {
 
 constexpr int kChartF = 15;
 
-// Arguments: the game (0 6/49, 1 keno 20/80) and the drawings. The chart opens on its sum graph.
-void BM_ChartFOpen(benchmark::State& state) {
-    chartbench::OpenChart(state, kChartF, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
-void BM_ChartFRangeStep(benchmark::State& state) {
-    chartbench::RangeStep(state, kChartF, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
-void BM_ChartFMemory(benchmark::State& state) {
-    chartbench::ChartMemory(state, kChartF, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
 void BM_PellaryLookup(benchmark::State& state) {
     const int k = int(state.range(0)), n = int(state.range(1));
     for (auto _ : state) {
@@ -85,26 +72,14 @@ const bool registered = [] {
     }
     // Keeps the form's unit, and so its registration, linked in.
     benchmark::DoNotOptimize(+[] { return new TChartF; });
-    for (auto [game, drawings] : {std::pair{0, 1000000}, std::pair{1, 100000}}) {
-        benchmark::RegisterBenchmark("BM_ChartFOpen", BM_ChartFOpen)
-            ->ArgNames({"game", "drawings"})
-            ->Args({game, drawings})
-            ->UseManualTime()
-            ->Iterations(5)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ChartFRangeStep", BM_ChartFRangeStep)
-            ->ArgNames({"game", "drawings"})
-            ->Args({game, drawings})
-            ->UseManualTime()
-            ->Iterations(10)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ChartFMemory", BM_ChartFMemory)
-            ->ArgNames({"game", "drawings"})
-            ->Args({game, drawings})
-            ->UseManualTime()
-            ->Iterations(3)
-            ->Unit(benchmark::kMillisecond);
-    }
+    // The chart opens on its sum graph.
+    chartbench::RegisterWaitOnEachGame(
+        "BM_ChartFOpen", [](benchmark::State& s, const tHvh& h) { chartbench::OpenChart(s, kChartF, h); }, 5);
+    chartbench::RegisterWaitOnEachGame(
+        "BM_ChartFRangeStep", [](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, kChartF, h); },
+        10);
+    chartbench::RegisterWaitOnEachGame(
+        "BM_ChartFMemory", [](benchmark::State& s, const tHvh& h) { chartbench::ChartMemory(s, kChartF, h); }, 3);
     for (auto [k, n] : {std::pair{9, 99}, std::pair{10, 80}})
         benchmark::RegisterBenchmark("BM_PellaryLookup", BM_PellaryLookup)
             ->ArgNames({"k", "n"})

@@ -55,40 +55,28 @@ BENCHMARK(BM_ChartNCounts)->Unit(benchmark::kMillisecond);
 
 constexpr int kChartG = 16;
 
-void BM_ChartGOpen(benchmark::State& state) {
-    chartbench::OpenChart(state, kChartG, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
-void BM_ChartGRangeStep(benchmark::State& state) {
-    chartbench::RangeStep(state, kChartG, chartbench::Made(int(state.range(0)), int(state.range(1))));
-}
-
 // Tabs 2 and 3 (tracker and last digits, a row per drawing) shown from tab 0.
 void BM_ChartGRowsTab(benchmark::State& state) {
     chartbench::ShowTab(state, kChartG, chartbench::Made(0, 1000000), int(state.range(0)));
-}
-
-void BM_ChartGMemory(benchmark::State& state) {
-    chartbench::ChartMemory(state, kChartG, chartbench::Made(int(state.range(0)), int(state.range(1))));
 }
 
 const bool registered = [] {
     // Keeps the form's unit, and so its registration, linked in.
     benchmark::DoNotOptimize(+[] { return new TChartG; });
     for (auto [game, drawings] : {std::pair{0, 100000}, std::pair{1, 100000}, std::pair{0, 1000000}}) {
-        benchmark::RegisterBenchmark("BM_ChartGOpen", BM_ChartGOpen)
-            ->ArgNames({"game", "drawings"})->Args({game, drawings})
-            ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ChartGRangeStep", BM_ChartGRangeStep)
-            ->ArgNames({"game", "drawings"})->Args({game, drawings})
-            ->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+        chartbench::RegisterWait(
+            "BM_ChartGOpen", [](benchmark::State& s, const tHvh& h) { chartbench::OpenChart(s, kChartG, h); }, game,
+            drawings, 5);
+        chartbench::RegisterWait(
+            "BM_ChartGRangeStep", [](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, kChartG, h); },
+            game, drawings, 9);
     }
     benchmark::RegisterBenchmark("BM_ChartGRowsTab", BM_ChartGRowsTab)
         ->ArgNames({"tab"})->Arg(2)->Arg(3)
         ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ChartGMemory", BM_ChartGMemory)
-        ->ArgNames({"game", "drawings"})->Args({0, 1000000})
-        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    chartbench::RegisterWait(
+        "BM_ChartGMemory", [](benchmark::State& s, const tHvh& h) { chartbench::ChartMemory(s, kChartG, h); }, 0,
+        1000000, 3);
     return true;
 }();
 

@@ -135,43 +135,27 @@ void ChartOMemory(benchmark::State& state, const tHvh& made) {
     state.counters["drawings"] = w.History().RangeCount();
 }
 
-// Registers one wait over the history of the given game and length.
-void add(const std::string& name, std::function<void(benchmark::State&, const tHvh&)> wait, int game,
-         int drawings, int iterations) {
-    benchmark::RegisterBenchmark(
-        name.c_str(),
-        [wait](benchmark::State& s) { wait(s, chartbench::Made(int(s.range(0)), int(s.range(1)))); })
-        ->ArgNames({"game", "drawings"})
-        ->Args({game, drawings})
-        ->UseManualTime()
-        ->Iterations(iterations)
-        ->Unit(benchmark::kMillisecond);
-}
-
-constexpr std::pair<int, int> kGames[] = {{0, 1000000}, {1, 100000}};
-
 const bool registered = [] {
     for (const Chart& chart : kCharts) {
         benchmark::DoNotOptimize(chart.make);
         const int n = chart.number;
         // The letters by number, spelled here: registration runs before other units' statics are made.
         const std::string name = std::string("BM_Chart") + "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[n - 1];
-        for (const auto& [game, drawings] : kGames) {
-            add(
+        for (const auto& [game, drawings] : chartbench::kGames) {
+            chartbench::RegisterWait(
                 name + "_Open", [n](benchmark::State& s, const tHvh& h) { chartbench::OpenChart(s, n, h); },
                 game, drawings, 3);
-            add(
+            chartbench::RegisterWait(
                 name + "_RangeStep",
                 [n](benchmark::State& s, const tHvh& h) { chartbench::RangeStep(s, n, h); }, game, drawings,
                 5);
         }
-        add(
+        chartbench::RegisterWait(
             name + "_Memory", [n](benchmark::State& s, const tHvh& h) { chartbench::ChartMemory(s, n, h); },
             0, 1000000, 3);
     }
-    for (const auto& [game, drawings] : kGames)
-        add("BM_ChartO_Open", ChartOOpen, game, drawings, 3);
-    add("BM_ChartO_Memory", ChartOMemory, 0, 1000000, 3);
+    chartbench::RegisterWaitOnEachGame("BM_ChartO_Open", ChartOOpen, 3);
+    chartbench::RegisterWait("BM_ChartO_Memory", ChartOMemory, 0, 1000000, 3);
     return true;
 }();
 

@@ -28,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <utility>
 #include <malloc.h>
 #include <memory>
 #include <vector>
@@ -219,6 +221,30 @@ inline void ChartMemory(benchmark::State& state, int n, const tHvh& made) {
 // The histories the chart benchmarks open: 6/49 (game 0) or keno 20/80 (game 1), the given drawings.
 inline const tHvh& Made(int game, int drawings) {
     return LottoOrKeno(game, true, drawings);
+}
+
+// The games the chart benchmarks run on, with their drawings: a million of 6/49, 100,000 of keno 20/80.
+inline constexpr std::pair<int, int> kGames[] = {{0, 1000000}, {1, 100000}};
+
+// Registers a wait over the made history of the given game and drawings (arguments "game" and
+// "drawings"), timed by the wait, `iterations` times.
+inline void RegisterWait(const std::string& name, std::function<void(benchmark::State&, const tHvh&)> wait,
+                         int game, int drawings, int iterations) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [wait](benchmark::State& s) { wait(s, Made(int(s.range(0)), int(s.range(1)))); })
+        ->ArgNames({"game", "drawings"})
+        ->Args({game, drawings})
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The same over each of the games.
+inline void RegisterWaitOnEachGame(const std::string& name,
+                                   const std::function<void(benchmark::State&, const tHvh&)>& wait,
+                                   int iterations) {
+    for (const auto& [game, drawings] : kGames)
+        RegisterWait(name, wait, game, drawings, iterations);
 }
 
 } // namespace chartbench
